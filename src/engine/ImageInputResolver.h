@@ -1,0 +1,19 @@
+#pragma once
+// Turns what the user hands the application (dropped or chosen files and folders, text clippings
+// that name a file) into the list of image files a batch or the preview works on. Stateless; any thread.
+
+#include <QList>
+#include <QUrl>
+
+class ImageInputResolver
+{
+public:
+    // The cheap drop-time filter: keeps folders, clippings and files with a supported extension,
+    // opening no image. The URLs kept are the inputs themselves. Duplicates stay.
+    QList<QUrl> sanitizeInputURLs(const QList<QUrl>& urls) const;
+    // The full resolution: folders scanned recursively (hidden entries skipped), clippings replaced
+    // by the image they name, every file checked to be an image, each path taken once, order kept.
+    QList<QUrl> resolveImageFiles(const QList<QUrl>& urls) const;
+    // The drag-enter test: would sanitizeInputURLs keep anything?
+    bool containsPotentialInput(const QList<QUrl>& urls) const;
+};

@@ -1,0 +1,6 @@
+#include "SmartColorModeLabel.h"
+
+QString pillLabel(SmartColorMode)
+{
+    return {};
+}
