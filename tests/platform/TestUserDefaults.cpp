@@ -1,0 +1,139 @@
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+class TestUserDefaults : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void valuesSurviveARestart();
+    void typedReadsRejectOtherKinds_data();
+    void typedReadsRejectOtherKinds();
+    void fileIsPlainReadableJson();
+    void changesReachTheDiskShortlyAfter();
+    void unreadableFileIsKeptAside();
+    void writesFromAnotherThreadArrive();
+};
+
+void TestUserDefaults::valuesSurviveARestart()
+{
+    QTemporaryDir folder;
+    {
+        UserDefaults defaults(folder.path());
+        defaults.setBool(QStringLiteral("flag"), true);
+        defaults.setInteger(QStringLiteral("count"), 9'007'199'254'740'993LL); // beyond a double's precision
+        defaults.setReal(QStringLiteral("quality"), 0.95);
+        defaults.setText(QStringLiteral("name"), QStringLiteral("Grüße"));
+        defaults.setBytes(QStringLiteral("blob"), QByteArray("\x00\xff[]", 4));
+        defaults.setText(QStringLiteral("gone"), QStringLiteral("x"));
+        defaults.remove(QStringLiteral("gone"));
+    } // the destructor writes what is pending
+    UserDefaults reopened(folder.path());
+    QCOMPARE(reopened.boolValue(QStringLiteral("flag")), true);
+    QCOMPARE(reopened.integerValue(QStringLiteral("count")), 9'007'199'254'740'993LL);
+    QCOMPARE(reopened.realValue(QStringLiteral("quality")), 0.95);
+    QCOMPARE(reopened.textValue(QStringLiteral("name")), QStringLiteral("Grüße"));
+    QCOMPARE(reopened.bytesValue(QStringLiteral("blob")), QByteArray("\x00\xff[]", 4));
+    QVERIFY(!reopened.contains(QStringLiteral("gone")));
+}
+
+void TestUserDefaults::typedReadsRejectOtherKinds_data()
+{
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<bool>("isBool");
+    QTest::addColumn<bool>("isInteger");
+    QTest::addColumn<bool>("isReal");
+    QTest::addColumn<bool>("isText");
+    QTest::newRow("true") << QJsonValue(true) << true << false << false << false;
+    QTest::newRow("whole number") << QJsonValue(40) << false << true << true << false;
+    QTest::newRow("whole number written as 40.0") << QJsonValue(40.0) << false << true << true << false;
+    QTest::newRow("fraction") << QJsonValue(12.5) << false << false << true << false;
+    QTest::newRow("number as text") << QJsonValue(QStringLiteral("40")) << false << false << false << true;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << false << false << false;
+    QTest::newRow("array") << QJsonValue(QJsonArray{1, 2}) << false << false << false << false;
+}
+
+void TestUserDefaults::typedReadsRejectOtherKinds()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(bool, isBool);
+    QFETCH(bool, isInteger);
+    QFETCH(bool, isReal);
+    QFETCH(bool, isText);
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.path());
+    defaults.setObject(QStringLiteral("key"), stored);
+    QCOMPARE(defaults.boolValue(QStringLiteral("key")).has_value(), isBool);
+    QCOMPARE(defaults.integerValue(QStringLiteral("key")).has_value(), isInteger);
+    QCOMPARE(defaults.realValue(QStringLiteral("key")).has_value(), isReal);
+    QCOMPARE(defaults.textValue(QStringLiteral("key")).has_value(), isText);
+    QVERIFY(!defaults.bytesValue(QStringLiteral("key")));
+}
+
+void TestUserDefaults::fileIsPlainReadableJson()
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.path());
+    defaults.setBool(QStringLiteral("shadowEnabled"), true);
+    defaults.setInteger(QStringLiteral("primaryWidthPixel"), 40);
+    defaults.setText(QStringLiteral("randomizeBordersSeed"), QStringLiteral("18446744073709551615"));
+    QVERIFY(defaults.flush());
+    QFile file(defaults.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(object.value(QStringLiteral("shadowEnabled")), QJsonValue(true));
+    QCOMPARE(object.value(QStringLiteral("primaryWidthPixel")), QJsonValue(40));
+    QCOMPARE(object.value(QStringLiteral("randomizeBordersSeed")), QJsonValue(QStringLiteral("18446744073709551615")));
+    // Only the file itself is left in the folder: the atomic write removed its temporary file.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tessaline.json")});
+}
+
+void TestUserDefaults::changesReachTheDiskShortlyAfter()
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.path());
+    defaults.setBool(QStringLiteral("flag"), true);
+    QVERIFY(!QFile::exists(defaults.filePath()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(defaults.filePath()), 3000);
+}
+
+void TestUserDefaults::unreadableFileIsKeptAside()
+{
+    QTemporaryDir folder;
+    QFile broken(QDir(folder.path()).filePath(QStringLiteral("Tessaline.json")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"primaryWidthPixel\": 40,");
+    broken.close();
+
+    UserDefaults defaults(folder.path());
+    QVERIFY(!defaults.contains(QStringLiteral("primaryWidthPixel")));
+    const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("Tessaline.json.unreadable-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(QDir(folder.path()).filePath(kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), QByteArray("{\"primaryWidthPixel\": 40,"));
+}
+
+void TestUserDefaults::writesFromAnotherThreadArrive()
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.path());
+    QThread* worker = QThread::create([&defaults] {
+        for (int i = 0; i < 200; ++i)
+            defaults.setInteger(QStringLiteral("k%1").arg(i % 10), i);
+    });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QCOMPARE(defaults.integerValue(QStringLiteral("k9")), 199);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(defaults.filePath()), 3000);
+}
+
+QTEST_GUILESS_MAIN(TestUserDefaults)
+#include "TestUserDefaults.moc"
