@@ -10,8 +10,8 @@
 #include <cmath>
 
 namespace {
-const QString slotsKey = QStringLiteral("slots_v3");
-const QString legacySlotsKey = QStringLiteral("slots_v2");
+const QString slotsKey = QStringLiteral("colorSlots_v3");
+const QString legacySlotsKey = QStringLiteral("colorSlots_v2");
 constexpr double suppressionSeconds = 0.2;
 
 // An array of arrays of whole numbers with exactly `count` entries; anything else is unreadable.
