@@ -74,7 +74,7 @@ void SystemAppearance::watchPortal()
     if (!bus.isConnected())
         return;
     bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(portalSettingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface,
                                                        QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
@@ -88,10 +88,11 @@ void SystemAppearance::watchPortal()
     });
 }
 
-void SystemAppearance::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void SystemAppearance::portalSettingChanged(const QDBusMessage& message)
 {
-    if (group == appearanceGroup && key == colorSchemeKey)
-        takePortalValue(value.variant());
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+        takePortalValue(arguments[2]);
 }
 
 void SystemAppearance::takePortalValue(const QVariant& value)
