@@ -17,8 +17,8 @@ public:
     void post(const QString& name, const QVariantMap& userInfo = {});
 
     // The subscription ends when `context` is destroyed, or when the returned connection is disconnected.
-    QMetaObject::Connection subscribe(const QString& name, QObject* context,
-                                      std::function<void(const QVariantMap& userInfo)> handler);
+    QMetaObject::Connection subscribe(
+        const QString& name, QObject* context, std::function<void(const QVariantMap& userInfo)> handler);
 
 Q_SIGNALS:
     void posted(const QString& name, const QVariantMap& userInfo);

@@ -22,7 +22,8 @@ inline constexpr char requestCloseShortcutCheatSheet[] = "requestCloseShortcutCh
 inline constexpr char requestCloseCompactDropdowns[] = "requestCloseCompactDropdowns";
 inline constexpr char requestCancelPreviewCropEdit[] = "requestCancelPreviewCropEdit";
 inline constexpr char requestCancelPreviewImageEdit[] = "requestCancelPreviewImageEdit";
-inline constexpr char requestTogglePreviewImageEditPreviewStyle[] = "requestTogglePreviewImageEditPreviewStyle";
+inline constexpr char requestTogglePreviewImageEditPreviewStyle[]
+    = "requestTogglePreviewImageEditPreviewStyle";
 inline constexpr char requestTogglePreviewImageEditCompare[] = "requestTogglePreviewImageEditCompare";
 inline constexpr char requestTogglePreviewImageEditFullscreen[] = "requestTogglePreviewImageEditFullscreen";
 inline constexpr char requestTogglePreviewImageEditZoom[] = "requestTogglePreviewImageEditZoom";

@@ -12,7 +12,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<SystemAppearance*> installedAppearance{nullptr};
+std::atomic<SystemAppearance*> installedAppearance {nullptr};
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
@@ -74,9 +74,9 @@ void SystemAppearance::watchPortal()
     if (!bus.isConnected())
         return;
     bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QDBusMessage)));
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface,
-                                                       QStringLiteral("Read"));
+        SLOT(portalSettingChanged(QDBusMessage)));
+    QDBusMessage read
+        = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
     // Asynchronous: a portal that is slow to start must not hold up the application's start.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
@@ -91,7 +91,8 @@ void SystemAppearance::watchPortal()
 void SystemAppearance::portalSettingChanged(const QDBusMessage& message)
 {
     const QVariantList arguments = message.arguments();
-    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup
+        && arguments[1].toString() == colorSchemeKey)
         takePortalValue(arguments[2]);
 }
 

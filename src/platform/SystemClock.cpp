@@ -5,7 +5,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<Clock*> installedClock{nullptr};
+std::atomic<Clock*> installedClock {nullptr};
 }
 
 Clock& Clock::shared()

@@ -17,7 +17,7 @@
 Q_LOGGING_CATEGORY(defaultsLog, "tessaline.defaults")
 
 namespace {
-std::atomic<UserDefaults*> installedDefaults{nullptr};
+std::atomic<UserDefaults*> installedDefaults {nullptr};
 const QString bytesTag = QStringLiteral("$bytes");
 // Long enough to fold a slider drag into one write, short enough that a crash loses little.
 constexpr int writeDelayMs = 400;
@@ -75,7 +75,7 @@ void UserDefaults::load()
         qCWarning(defaultsLog) << "[Load] cannot read" << m_path << file.errorString();
         return;
     }
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error == QJsonParseError::NoError && document.isObject()) {
@@ -87,7 +87,8 @@ void UserDefaults::load()
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_path, aside);
     qCWarning(defaultsLog).noquote() << "[Load]" << m_path << "is not a JSON object (" << error.errorString()
-                                     << "); starting from defaults" << (moved ? "and keeping it as " + aside : QString());
+                                     << "); starting from defaults"
+                                     << (moved ? "and keeping it as " + aside : QString());
 }
 
 bool UserDefaults::contains(const QString& key) const
@@ -178,7 +179,7 @@ void UserDefaults::setText(const QString& key, const QString& value)
 
 void UserDefaults::setBytes(const QString& key, const QByteArray& value)
 {
-    store(key, QJsonObject{{bytesTag, QString::fromLatin1(value.toBase64())}});
+    store(key, QJsonObject {{bytesTag, QString::fromLatin1(value.toBase64())}});
 }
 
 void UserDefaults::setObject(const QString& key, const QJsonValue& value)
@@ -236,8 +237,8 @@ bool UserDefaults::flush()
         m_dirty = false;
     }
     QSaveFile file(m_path);
-    const bool written = QDir().mkpath(m_folder) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
-        && file.commit();
+    const bool written = QDir().mkpath(m_folder) && file.open(QIODevice::WriteOnly)
+        && file.write(text) == text.size() && file.commit();
     if (!written) {
         qCWarning(defaultsLog) << "[Write] cannot write" << m_path << file.errorString();
         QMutexLocker lock(&m_mutex);

@@ -15,13 +15,12 @@ int clampedToInt(qint64 value)
 
 QColor presetColor(qint64 red, qint64 green, qint64 blue)
 {
-    return BorderColorCoding::colorFromTriple(
-        {int(std::clamp<qint64>(red, 0, 255)), int(std::clamp<qint64>(green, 0, 255)), int(std::clamp<qint64>(blue, 0, 255))});
+    return BorderColorCoding::colorFromTriple({int(std::clamp<qint64>(red, 0, 255)),
+        int(std::clamp<qint64>(green, 0, 255)), int(std::clamp<qint64>(blue, 0, 255))});
 }
 
 // An unknown text gives the enumeration's first case.
-template <typename E>
-E presetEnum(const QString& text)
+template <typename E> E presetEnum(const QString& text)
 {
     return enumFromRawValue<E>(text).value_or(static_cast<E>(0));
 }
@@ -93,9 +92,9 @@ void AppSettings::apply(const PresetData& preset, const std::function<void()>& s
         setBeveledCornersEnabled(true);
     } else {
         publish(m_roundedCornersEnabled, false, QStringLiteral("roundedCornersEnabled"),
-                &AppSettings::roundedCornersEnabledChanged);
+            &AppSettings::roundedCornersEnabledChanged);
         publish(m_beveledCornersEnabled, false, QStringLiteral("beveledCornersEnabled"),
-                &AppSettings::beveledCornersEnabledChanged);
+            &AppSettings::beveledCornersEnabledChanged);
     }
     setCornerRadiusPercent(preset.cornerRadiusPercent);
     setRoundedCornersOuterBorderStraight(preset.roundedCornersOuterBorderStraight);

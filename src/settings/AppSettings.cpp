@@ -27,7 +27,8 @@ bool readBool(const UserDefaults& defaults, const QString& key, bool fallback)
 }
 
 // A fraction, a text or a missing key gives the default; the range applies to the result.
-qint64 readInteger(const UserDefaults& defaults, const QString& key, qint64 fallback, qint64 lower, qint64 upper)
+qint64 readInteger(
+    const UserDefaults& defaults, const QString& key, qint64 fallback, qint64 lower, qint64 upper)
 {
     return std::clamp(defaults.integerValue(key).value_or(fallback), lower, upper);
 }
@@ -37,8 +38,7 @@ double readReal(const UserDefaults& defaults, const QString& key, double fallbac
     return clampedReal(defaults.realValue(key).value_or(fallback), lower, upper);
 }
 
-template <typename E>
-E readEnum(const UserDefaults& defaults, const QString& key, E fallback)
+template <typename E> E readEnum(const UserDefaults& defaults, const QString& key, E fallback)
 {
     if (const std::optional<QString> text = defaults.textValue(key))
         return enumFromRawValue<E>(*text).value_or(fallback);
@@ -127,7 +127,8 @@ void AppSettings::load()
     m_appendBorderInfoToFilename = readBool(d, QStringLiteral("appendBorderInfoToFilename"), true);
     m_roundedCornersEnabled = readBool(d, QStringLiteral("roundedCornersEnabled"), false);
     m_cornerRadiusPercent = readReal(d, QStringLiteral("cornerRadiusPercent"), 15, 0, 100);
-    m_roundedCornersOuterBorderStraight = readBool(d, QStringLiteral("roundedCornersOuterBorderStraight"), false);
+    m_roundedCornersOuterBorderStraight
+        = readBool(d, QStringLiteral("roundedCornersOuterBorderStraight"), false);
     m_beveledCornersEnabled = readBool(d, QStringLiteral("beveledCornersEnabled"), false);
     m_bevelDepthPercent = readReal(d, QStringLiteral("bevelDepthPercent"), 15, 0, 100);
     m_shadowEnabled = readBool(d, QStringLiteral("shadowEnabled"), false);
@@ -138,15 +139,19 @@ void AppSettings::load()
     m_blackAndWhiteEnabled = readBool(d, QStringLiteral("blackAndWhiteEnabled"), false);
     m_blackAndWhiteLook = readEnum(d, QStringLiteral("blackAndWhiteLook"), BlackAndWhiteLook::neutral);
     m_blackAndWhiteIntensity = readReal(d, QStringLiteral("blackAndWhiteIntensity"), 100, 0, 100);
-    m_blackAndWhiteColorFilter = readEnum(d, QStringLiteral("blackAndWhiteColorFilter"), BlackAndWhiteColorFilter::none);
-    m_outputAspectRatioPreset = readEnum(d, QStringLiteral("outputAspectRatioPreset"), OutputAspectRatioPreset::original);
+    m_blackAndWhiteColorFilter
+        = readEnum(d, QStringLiteral("blackAndWhiteColorFilter"), BlackAndWhiteColorFilter::none);
+    m_outputAspectRatioPreset
+        = readEnum(d, QStringLiteral("outputAspectRatioPreset"), OutputAspectRatioPreset::original);
     m_outputAspectMode = readEnum(d, QStringLiteral("outputAspectMode"), OutputAspectMode::fit);
-    m_outputBackgroundStyle = readEnum(d, QStringLiteral("outputBackgroundStyle"), OutputBackgroundStyle::solid);
+    m_outputBackgroundStyle
+        = readEnum(d, QStringLiteral("outputBackgroundStyle"), OutputBackgroundStyle::solid);
     m_nimbusTone = readEnum(d, QStringLiteral("nimbusTone"), NimbusTone::cinematic);
     m_nimbusIntensityPercent = readReal(d, QStringLiteral("nimbusIntensityPercent"), 42, 0, 100);
     m_nimbusSpreadPercent = readReal(d, QStringLiteral("nimbusSpreadPercent"), 10, 0, 30);
     m_nimbusFocusPercent = readReal(d, QStringLiteral("nimbusFocusPercent"), 50, 0, 100);
-    m_outputDestinationMode = readEnum(d, QStringLiteral("outputDestinationMode"), OutputDestinationMode::originalFolder);
+    m_outputDestinationMode
+        = readEnum(d, QStringLiteral("outputDestinationMode"), OutputDestinationMode::originalFolder);
     m_outputDestinationBookmark = d.bytesValue(QStringLiteral("outputDestinationBookmark"));
     m_outputDestinationPath = d.textValue(QStringLiteral("outputDestinationPath"));
     // Formats the application no longer writes map to their nearest kin; the stored text stays
@@ -157,7 +162,8 @@ void AppSettings::load()
     else if (storedFormat == QLatin1String("heif"))
         m_outputFormatMode = OutputFormatMode::heic;
     else
-        m_outputFormatMode = enumFromRawValue<OutputFormatMode>(storedFormat).value_or(OutputFormatMode::original);
+        m_outputFormatMode
+            = enumFromRawValue<OutputFormatMode>(storedFormat).value_or(OutputFormatMode::original);
     m_jpegQuality = readReal(d, QStringLiteral("jpegQuality"), 0.95, 0.05, 1);
     m_heicQuality = readReal(d, QStringLiteral("heicQuality"), 0.95, 0.05, 1);
     m_pngCompression = int(readInteger(d, QStringLiteral("pngCompression"), 6, 0, 9));
@@ -176,23 +182,27 @@ void AppSettings::load()
         m_randomizeBordersSeed = drawSeed();
         writeText(QStringLiteral("randomizeBordersSeed"), QString::number(m_randomizeBordersSeed));
     }
-    m_smartColorMode = smartColorModeFromRawValue(d.integerValue(QStringLiteral("smartColorMode")).value_or(0))
-                           .value_or(SmartColorMode::none);
+    m_smartColorMode
+        = smartColorModeFromRawValue(d.integerValue(QStringLiteral("smartColorMode")).value_or(0))
+              .value_or(SmartColorMode::none);
     const qint64 target = d.integerValue(QStringLiteral("smartColorTarget")).value_or(0);
     m_smartColorTarget = target == 1 ? SmartColorTarget::secondary
         : target == 2                ? SmartColorTarget::both
                                      : SmartColorTarget::primary;
     m_smartColorPairIndex = int(readInteger(d, QStringLiteral("smartColorPairIndex"), 0, intMin, intMax));
     m_smartColorFeatureEnabled = readBool(d, QStringLiteral("smartColorFeatureEnabled"), true);
-    m_totalProcessedCount = readInteger(d, QStringLiteral("totalProcessedCount"), 0, 0, std::numeric_limits<qint64>::max());
-    m_reviewPromptNextThreshold = int(readInteger(d, QStringLiteral("reviewPromptNextThreshold"), 100, 100, intMax));
+    m_totalProcessedCount
+        = readInteger(d, QStringLiteral("totalProcessedCount"), 0, 0, std::numeric_limits<qint64>::max());
+    m_reviewPromptNextThreshold
+        = int(readInteger(d, QStringLiteral("reviewPromptNextThreshold"), 100, 100, intMax));
     if (const std::optional<qint64> pending = d.integerValue(QStringLiteral("reviewPromptPendingThreshold"));
         pending && *pending > 0 && *pending <= intMax)
         m_reviewPromptPendingThreshold = int(*pending);
     m_reviewPromptDisabled = readBool(d, QStringLiteral("reviewPromptDisabled"), false);
     m_reviewPromptForceOnNextLaunch = readBool(d, QStringLiteral("reviewPromptForceOnNextLaunch"), false);
     m_preferredLanguageCode = d.textValue(QStringLiteral("preferredLanguageCode"));
-    m_interfaceAppearanceMode = readEnum(d, QStringLiteral("interfaceAppearanceMode"), InterfaceAppearanceMode::system);
+    m_interfaceAppearanceMode
+        = readEnum(d, QStringLiteral("interfaceAppearanceMode"), InterfaceAppearanceMode::system);
     m_popoverHeight = readReal(d, QStringLiteral("popoverHeight"), 760, 560, 1800);
 
     m_defaults.remove(QStringLiteral("AppleLanguages"));
@@ -200,7 +210,7 @@ void AppSettings::load()
 
     m_observedSystemColorScheme = SystemAppearance::shared().currentScheme();
     m_themeObserver = connect(&SystemAppearance::shared(), &SystemAppearance::themeChanged, this,
-                              &AppSettings::scheduleSystemSchemeRead);
+        &AppSettings::scheduleSystemSchemeRead);
 }
 
 void AppSettings::scheduleSystemSchemeRead()
@@ -265,9 +275,12 @@ QString AppSettings::secondaryHex() const
 std::optional<ColorScheme> AppSettings::resolvedNSAppearance() const
 {
     switch (m_interfaceAppearanceMode) {
-    case InterfaceAppearanceMode::light: return ColorScheme::light;
-    case InterfaceAppearanceMode::dark: return ColorScheme::dark;
-    case InterfaceAppearanceMode::system: break;
+    case InterfaceAppearanceMode::light:
+        return ColorScheme::light;
+    case InterfaceAppearanceMode::dark:
+        return ColorScheme::dark;
+    case InterfaceAppearanceMode::system:
+        break;
     }
     return std::nullopt;
 }
@@ -290,57 +303,68 @@ bool AppSettings::effectiveAppendBorderInfoToFilename() const
 
 void AppSettings::setPrimaryWidthUnit(WidthUnit value)
 {
-    publish(m_primaryWidthUnit, value, QStringLiteral("primaryWidthUnit"), &AppSettings::primaryWidthUnitChanged);
+    publish(
+        m_primaryWidthUnit, value, QStringLiteral("primaryWidthUnit"), &AppSettings::primaryWidthUnitChanged);
 }
 
 void AppSettings::setPrimaryWidthPixel(int value)
 {
-    publish(m_primaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("primaryWidthPixel"), &AppSettings::primaryWidthPixelChanged);
+    publish(m_primaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("primaryWidthPixel"),
+        &AppSettings::primaryWidthPixelChanged);
 }
 
 void AppSettings::setPrimaryWidthPercent(double value)
 {
-    publish(m_primaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("primaryWidthPercent"), &AppSettings::primaryWidthPercentChanged);
+    publish(m_primaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("primaryWidthPercent"),
+        &AppSettings::primaryWidthPercentChanged);
 }
 
 void AppSettings::setDoubleBorderEnabled(bool value)
 {
-    publish(m_doubleBorderEnabled, value, QStringLiteral("doubleBorderEnabled"), &AppSettings::doubleBorderEnabledChanged);
+    publish(m_doubleBorderEnabled, value, QStringLiteral("doubleBorderEnabled"),
+        &AppSettings::doubleBorderEnabledChanged);
 }
 
 void AppSettings::setSecondaryWidthUnit(WidthUnit value)
 {
-    publish(m_secondaryWidthUnit, value, QStringLiteral("secondaryWidthUnit"), &AppSettings::secondaryWidthUnitChanged);
+    publish(m_secondaryWidthUnit, value, QStringLiteral("secondaryWidthUnit"),
+        &AppSettings::secondaryWidthUnitChanged);
 }
 
 void AppSettings::setSecondaryWidthPixel(int value)
 {
-    publish(m_secondaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("secondaryWidthPixel"), &AppSettings::secondaryWidthPixelChanged);
+    publish(m_secondaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("secondaryWidthPixel"),
+        &AppSettings::secondaryWidthPixelChanged);
 }
 
 void AppSettings::setSecondaryWidthPercent(double value)
 {
-    publish(m_secondaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("secondaryWidthPercent"), &AppSettings::secondaryWidthPercentChanged);
+    publish(m_secondaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("secondaryWidthPercent"),
+        &AppSettings::secondaryWidthPercentChanged);
 }
 
 void AppSettings::setAppendBorderInfoToFilename(bool value)
 {
-    publish(m_appendBorderInfoToFilename, value, QStringLiteral("appendBorderInfoToFilename"), &AppSettings::appendBorderInfoToFilenameChanged);
+    publish(m_appendBorderInfoToFilename, value, QStringLiteral("appendBorderInfoToFilename"),
+        &AppSettings::appendBorderInfoToFilenameChanged);
 }
 
 void AppSettings::setCornerRadiusPercent(double value)
 {
-    publish(m_cornerRadiusPercent, clampedReal(value, 0, 100), QStringLiteral("cornerRadiusPercent"), &AppSettings::cornerRadiusPercentChanged);
+    publish(m_cornerRadiusPercent, clampedReal(value, 0, 100), QStringLiteral("cornerRadiusPercent"),
+        &AppSettings::cornerRadiusPercentChanged);
 }
 
 void AppSettings::setRoundedCornersOuterBorderStraight(bool value)
 {
-    publish(m_roundedCornersOuterBorderStraight, value, QStringLiteral("roundedCornersOuterBorderStraight"), &AppSettings::roundedCornersOuterBorderStraightChanged);
+    publish(m_roundedCornersOuterBorderStraight, value, QStringLiteral("roundedCornersOuterBorderStraight"),
+        &AppSettings::roundedCornersOuterBorderStraightChanged);
 }
 
 void AppSettings::setBevelDepthPercent(double value)
 {
-    publish(m_bevelDepthPercent, clampedReal(value, 0, 100), QStringLiteral("bevelDepthPercent"), &AppSettings::bevelDepthPercentChanged);
+    publish(m_bevelDepthPercent, clampedReal(value, 0, 100), QStringLiteral("bevelDepthPercent"),
+        &AppSettings::bevelDepthPercentChanged);
 }
 
 void AppSettings::setShadowEnabled(bool value)
@@ -350,57 +374,68 @@ void AppSettings::setShadowEnabled(bool value)
 
 void AppSettings::setShadowOffsetPercent(double value)
 {
-    publish(m_shadowOffsetPercent, clampedReal(value, 0, 20), QStringLiteral("shadowOffsetPercent"), &AppSettings::shadowOffsetPercentChanged);
+    publish(m_shadowOffsetPercent, clampedReal(value, 0, 20), QStringLiteral("shadowOffsetPercent"),
+        &AppSettings::shadowOffsetPercentChanged);
 }
 
 void AppSettings::setShadowBlurPercent(double value)
 {
-    publish(m_shadowBlurPercent, clampedReal(value, 0, 20), QStringLiteral("shadowBlurPercent"), &AppSettings::shadowBlurPercentChanged);
+    publish(m_shadowBlurPercent, clampedReal(value, 0, 20), QStringLiteral("shadowBlurPercent"),
+        &AppSettings::shadowBlurPercentChanged);
 }
 
 void AppSettings::setShadowOpacityPercent(double value)
 {
-    publish(m_shadowOpacityPercent, clampedReal(value, 0, 100), QStringLiteral("shadowOpacityPercent"), &AppSettings::shadowOpacityPercentChanged);
+    publish(m_shadowOpacityPercent, clampedReal(value, 0, 100), QStringLiteral("shadowOpacityPercent"),
+        &AppSettings::shadowOpacityPercentChanged);
 }
 
 void AppSettings::setShadowAngleDegrees(double value)
 {
-    publish(m_shadowAngleDegrees, clampedReal(value, 0, 360), QStringLiteral("shadowAngleDegrees"), &AppSettings::shadowAngleDegreesChanged);
+    publish(m_shadowAngleDegrees, clampedReal(value, 0, 360), QStringLiteral("shadowAngleDegrees"),
+        &AppSettings::shadowAngleDegreesChanged);
 }
 
 void AppSettings::setBlackAndWhiteEnabled(bool value)
 {
-    publish(m_blackAndWhiteEnabled, value, QStringLiteral("blackAndWhiteEnabled"), &AppSettings::blackAndWhiteEnabledChanged);
+    publish(m_blackAndWhiteEnabled, value, QStringLiteral("blackAndWhiteEnabled"),
+        &AppSettings::blackAndWhiteEnabledChanged);
 }
 
 void AppSettings::setBlackAndWhiteLook(BlackAndWhiteLook value)
 {
-    publish(m_blackAndWhiteLook, value, QStringLiteral("blackAndWhiteLook"), &AppSettings::blackAndWhiteLookChanged);
+    publish(m_blackAndWhiteLook, value, QStringLiteral("blackAndWhiteLook"),
+        &AppSettings::blackAndWhiteLookChanged);
 }
 
 void AppSettings::setBlackAndWhiteIntensity(double value)
 {
-    publish(m_blackAndWhiteIntensity, clampedReal(value, 0, 100), QStringLiteral("blackAndWhiteIntensity"), &AppSettings::blackAndWhiteIntensityChanged);
+    publish(m_blackAndWhiteIntensity, clampedReal(value, 0, 100), QStringLiteral("blackAndWhiteIntensity"),
+        &AppSettings::blackAndWhiteIntensityChanged);
 }
 
 void AppSettings::setBlackAndWhiteColorFilter(BlackAndWhiteColorFilter value)
 {
-    publish(m_blackAndWhiteColorFilter, value, QStringLiteral("blackAndWhiteColorFilter"), &AppSettings::blackAndWhiteColorFilterChanged);
+    publish(m_blackAndWhiteColorFilter, value, QStringLiteral("blackAndWhiteColorFilter"),
+        &AppSettings::blackAndWhiteColorFilterChanged);
 }
 
 void AppSettings::setOutputAspectRatioPreset(OutputAspectRatioPreset value)
 {
-    publish(m_outputAspectRatioPreset, value, QStringLiteral("outputAspectRatioPreset"), &AppSettings::outputAspectRatioPresetChanged);
+    publish(m_outputAspectRatioPreset, value, QStringLiteral("outputAspectRatioPreset"),
+        &AppSettings::outputAspectRatioPresetChanged);
 }
 
 void AppSettings::setOutputAspectMode(OutputAspectMode value)
 {
-    publish(m_outputAspectMode, value, QStringLiteral("outputAspectMode"), &AppSettings::outputAspectModeChanged);
+    publish(
+        m_outputAspectMode, value, QStringLiteral("outputAspectMode"), &AppSettings::outputAspectModeChanged);
 }
 
 void AppSettings::setOutputBackgroundStyle(OutputBackgroundStyle value)
 {
-    publish(m_outputBackgroundStyle, value, QStringLiteral("outputBackgroundStyle"), &AppSettings::outputBackgroundStyleChanged);
+    publish(m_outputBackgroundStyle, value, QStringLiteral("outputBackgroundStyle"),
+        &AppSettings::outputBackgroundStyleChanged);
 }
 
 void AppSettings::setNimbusTone(NimbusTone value)
@@ -410,57 +445,68 @@ void AppSettings::setNimbusTone(NimbusTone value)
 
 void AppSettings::setNimbusIntensityPercent(double value)
 {
-    publish(m_nimbusIntensityPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusIntensityPercent"), &AppSettings::nimbusIntensityPercentChanged);
+    publish(m_nimbusIntensityPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusIntensityPercent"),
+        &AppSettings::nimbusIntensityPercentChanged);
 }
 
 void AppSettings::setNimbusSpreadPercent(double value)
 {
-    publish(m_nimbusSpreadPercent, clampedReal(value, 0, 30), QStringLiteral("nimbusSpreadPercent"), &AppSettings::nimbusSpreadPercentChanged);
+    publish(m_nimbusSpreadPercent, clampedReal(value, 0, 30), QStringLiteral("nimbusSpreadPercent"),
+        &AppSettings::nimbusSpreadPercentChanged);
 }
 
 void AppSettings::setNimbusFocusPercent(double value)
 {
-    publish(m_nimbusFocusPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusFocusPercent"), &AppSettings::nimbusFocusPercentChanged);
+    publish(m_nimbusFocusPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusFocusPercent"),
+        &AppSettings::nimbusFocusPercentChanged);
 }
 
 void AppSettings::setOutputDestinationMode(OutputDestinationMode value)
 {
-    publish(m_outputDestinationMode, value, QStringLiteral("outputDestinationMode"), &AppSettings::outputDestinationModeChanged);
+    publish(m_outputDestinationMode, value, QStringLiteral("outputDestinationMode"),
+        &AppSettings::outputDestinationModeChanged);
 }
 
 void AppSettings::setJPEGQuality(double value)
 {
-    publish(m_jpegQuality, clampedReal(value, 0.05, 1), QStringLiteral("jpegQuality"), &AppSettings::jpegQualityChanged);
+    publish(m_jpegQuality, clampedReal(value, 0.05, 1), QStringLiteral("jpegQuality"),
+        &AppSettings::jpegQualityChanged);
 }
 
 void AppSettings::setHEICQuality(double value)
 {
-    publish(m_heicQuality, clampedReal(value, 0.05, 1), QStringLiteral("heicQuality"), &AppSettings::heicQualityChanged);
+    publish(m_heicQuality, clampedReal(value, 0.05, 1), QStringLiteral("heicQuality"),
+        &AppSettings::heicQualityChanged);
 }
 
 void AppSettings::setPNGCompression(int value)
 {
-    publish(m_pngCompression, std::clamp(value, 0, 9), QStringLiteral("pngCompression"), &AppSettings::pngCompressionChanged);
+    publish(m_pngCompression, std::clamp(value, 0, 9), QStringLiteral("pngCompression"),
+        &AppSettings::pngCompressionChanged);
 }
 
 void AppSettings::setTiffCompressionMode(TiffCompressionMode value)
 {
-    publish(m_tiffCompressionMode, value, QStringLiteral("tiffCompressionMode"), &AppSettings::tiffCompressionModeChanged);
+    publish(m_tiffCompressionMode, value, QStringLiteral("tiffCompressionMode"),
+        &AppSettings::tiffCompressionModeChanged);
 }
 
 void AppSettings::setOutputMaxLongEdge(int value)
 {
-    publish(m_outputMaxLongEdge, std::clamp(value, 0, 20000), QStringLiteral("outputMaxLongEdge"), &AppSettings::outputMaxLongEdgeChanged);
+    publish(m_outputMaxLongEdge, std::clamp(value, 0, 20000), QStringLiteral("outputMaxLongEdge"),
+        &AppSettings::outputMaxLongEdgeChanged);
 }
 
 void AppSettings::setSharpenAfterDownscale(bool value)
 {
-    publish(m_sharpenAfterDownscale, value, QStringLiteral("sharpenAfterDownscale"), &AppSettings::sharpenAfterDownscaleChanged);
+    publish(m_sharpenAfterDownscale, value, QStringLiteral("sharpenAfterDownscale"),
+        &AppSettings::sharpenAfterDownscaleChanged);
 }
 
 void AppSettings::setPreserveSharpnessOnCrop(bool value)
 {
-    publish(m_preserveSharpnessOnCrop, value, QStringLiteral("preserveSharpnessOnCrop"), &AppSettings::preserveSharpnessOnCropChanged);
+    publish(m_preserveSharpnessOnCrop, value, QStringLiteral("preserveSharpnessOnCrop"),
+        &AppSettings::preserveSharpnessOnCropChanged);
 }
 
 void AppSettings::setLaunchAtLogin(bool value)
@@ -470,85 +516,96 @@ void AppSettings::setLaunchAtLogin(bool value)
 
 void AppSettings::setAutoCloseEnabled(bool value)
 {
-    publish(m_autoCloseEnabled, value, QStringLiteral("autoCloseEnabled"), &AppSettings::autoCloseEnabledChanged);
+    publish(
+        m_autoCloseEnabled, value, QStringLiteral("autoCloseEnabled"), &AppSettings::autoCloseEnabledChanged);
 }
 
 void AppSettings::setDetachedWindowMode(bool value)
 {
-    publish(m_detachedWindowMode, value, QStringLiteral("detachedWindowMode"), &AppSettings::detachedWindowModeChanged);
+    publish(m_detachedWindowMode, value, QStringLiteral("detachedWindowMode"),
+        &AppSettings::detachedWindowModeChanged);
 }
 
 void AppSettings::setDetachedWindowStayOnTop(bool value)
 {
-    publish(m_detachedWindowStayOnTop, value, QStringLiteral("detachedWindowStayOnTop"), &AppSettings::detachedWindowStayOnTopChanged);
+    publish(m_detachedWindowStayOnTop, value, QStringLiteral("detachedWindowStayOnTop"),
+        &AppSettings::detachedWindowStayOnTopChanged);
 }
 
 void AppSettings::setRandomizeBordersEnabled(bool value)
 {
-    publish(m_randomizeBordersEnabled, value, QStringLiteral("randomizeBordersEnabled"), &AppSettings::randomizeBordersEnabledChanged);
+    publish(m_randomizeBordersEnabled, value, QStringLiteral("randomizeBordersEnabled"),
+        &AppSettings::randomizeBordersEnabledChanged);
 }
 
 void AppSettings::setReviewPromptDisabled(bool value)
 {
-    publish(m_reviewPromptDisabled, value, QStringLiteral("reviewPromptDisabled"), &AppSettings::reviewPromptDisabledChanged);
+    publish(m_reviewPromptDisabled, value, QStringLiteral("reviewPromptDisabled"),
+        &AppSettings::reviewPromptDisabledChanged);
 }
 
 void AppSettings::setReviewPromptForceOnNextLaunch(bool value)
 {
-    publish(m_reviewPromptForceOnNextLaunch, value, QStringLiteral("reviewPromptForceOnNextLaunch"), &AppSettings::reviewPromptForceOnNextLaunchChanged);
+    publish(m_reviewPromptForceOnNextLaunch, value, QStringLiteral("reviewPromptForceOnNextLaunch"),
+        &AppSettings::reviewPromptForceOnNextLaunchChanged);
 }
 
 void AppSettings::setInterfaceAppearanceMode(InterfaceAppearanceMode value)
 {
-    publish(m_interfaceAppearanceMode, value, QStringLiteral("interfaceAppearanceMode"), &AppSettings::interfaceAppearanceModeChanged);
+    publish(m_interfaceAppearanceMode, value, QStringLiteral("interfaceAppearanceMode"),
+        &AppSettings::interfaceAppearanceModeChanged);
 }
 
 void AppSettings::setOverwriteOriginal(bool value)
 {
-    publish(m_overwriteOriginal, value, QStringLiteral("overwriteOriginal"), &AppSettings::overwriteOriginalChanged);
+    publish(m_overwriteOriginal, value, QStringLiteral("overwriteOriginal"),
+        &AppSettings::overwriteOriginalChanged);
     if (!value)
         return;
-    publish(m_exportModeEnabled, false, QStringLiteral("exportModeEnabled"), &AppSettings::exportModeEnabledChanged);
-    publish(m_outputDestinationMode, OutputDestinationMode::originalFolder, QStringLiteral("outputDestinationMode"),
-            &AppSettings::outputDestinationModeChanged);
+    publish(m_exportModeEnabled, false, QStringLiteral("exportModeEnabled"),
+        &AppSettings::exportModeEnabledChanged);
+    publish(m_outputDestinationMode, OutputDestinationMode::originalFolder,
+        QStringLiteral("outputDestinationMode"), &AppSettings::outputDestinationModeChanged);
     publish(m_outputFormatMode, OutputFormatMode::original, QStringLiteral("outputFormatMode"),
-            &AppSettings::outputFormatModeChanged);
+        &AppSettings::outputFormatModeChanged);
 }
 
 void AppSettings::setExportModeEnabled(bool value)
 {
-    publish(m_exportModeEnabled, value, QStringLiteral("exportModeEnabled"), &AppSettings::exportModeEnabledChanged);
+    publish(m_exportModeEnabled, value, QStringLiteral("exportModeEnabled"),
+        &AppSettings::exportModeEnabledChanged);
     if (value)
-        publish(m_overwriteOriginal, false, QStringLiteral("overwriteOriginal"), &AppSettings::overwriteOriginalChanged);
+        publish(m_overwriteOriginal, false, QStringLiteral("overwriteOriginal"),
+            &AppSettings::overwriteOriginalChanged);
 }
 
 void AppSettings::setOutputFormatMode(OutputFormatMode value)
 {
     // An original is replaced in its own format, whatever was asked.
     publish(m_outputFormatMode, m_overwriteOriginal ? OutputFormatMode::original : value,
-            QStringLiteral("outputFormatMode"), &AppSettings::outputFormatModeChanged);
+        QStringLiteral("outputFormatMode"), &AppSettings::outputFormatModeChanged);
 }
 
 void AppSettings::setRoundedCornersEnabled(bool value)
 {
     publish(m_roundedCornersEnabled, value, QStringLiteral("roundedCornersEnabled"),
-            &AppSettings::roundedCornersEnabledChanged);
+        &AppSettings::roundedCornersEnabledChanged);
     if (value)
         publish(m_beveledCornersEnabled, false, QStringLiteral("beveledCornersEnabled"),
-                &AppSettings::beveledCornersEnabledChanged);
+            &AppSettings::beveledCornersEnabledChanged);
 }
 
 void AppSettings::setBeveledCornersEnabled(bool value)
 {
     publish(m_beveledCornersEnabled, value, QStringLiteral("beveledCornersEnabled"),
-            &AppSettings::beveledCornersEnabledChanged);
+        &AppSettings::beveledCornersEnabledChanged);
     if (value)
         publish(m_roundedCornersEnabled, false, QStringLiteral("roundedCornersEnabled"),
-                &AppSettings::roundedCornersEnabledChanged);
+            &AppSettings::roundedCornersEnabledChanged);
 }
 
-void AppSettings::setOutputDestinationBookmark(const std::optional<QByteArray>& bookmark,
-                                               const std::optional<QString>& pathDisplay)
+void AppSettings::setOutputDestinationBookmark(
+    const std::optional<QByteArray>& bookmark, const std::optional<QString>& pathDisplay)
 {
     m_outputDestinationBookmark = bookmark;
     Q_EMIT outputDestinationBookmarkChanged(m_outputDestinationBookmark);
@@ -568,8 +625,8 @@ void AppSettings::setOutputDestinationBookmark(const std::optional<QByteArray>& 
 void AppSettings::clearCustomOutputFolder()
 {
     setOutputDestinationBookmark(std::nullopt, std::nullopt);
-    publish(m_outputDestinationMode, OutputDestinationMode::originalFolder, QStringLiteral("outputDestinationMode"),
-            &AppSettings::outputDestinationModeChanged);
+    publish(m_outputDestinationMode, OutputDestinationMode::originalFolder,
+        QStringLiteral("outputDestinationMode"), &AppSettings::outputDestinationModeChanged);
 }
 
 void AppSettings::setPrimaryColor(const QColor& color)
@@ -587,25 +644,27 @@ void AppSettings::setSecondaryColor(const QColor& color)
 void AppSettings::setPrimaryRGB(std::optional<int> red, std::optional<int> green, std::optional<int> blue)
 {
     if (red)
-        publish(m_primaryRed, std::clamp(*red, 0, 255), QStringLiteral("primaryRed"), &AppSettings::primaryRedChanged);
+        publish(m_primaryRed, std::clamp(*red, 0, 255), QStringLiteral("primaryRed"),
+            &AppSettings::primaryRedChanged);
     if (green)
         publish(m_primaryGreen, std::clamp(*green, 0, 255), QStringLiteral("primaryGreen"),
-                &AppSettings::primaryGreenChanged);
+            &AppSettings::primaryGreenChanged);
     if (blue)
-        publish(m_primaryBlue, std::clamp(*blue, 0, 255), QStringLiteral("primaryBlue"), &AppSettings::primaryBlueChanged);
+        publish(m_primaryBlue, std::clamp(*blue, 0, 255), QStringLiteral("primaryBlue"),
+            &AppSettings::primaryBlueChanged);
 }
 
 void AppSettings::setSecondaryRGB(std::optional<int> red, std::optional<int> green, std::optional<int> blue)
 {
     if (red)
         publish(m_secondaryRed, std::clamp(*red, 0, 255), QStringLiteral("secondaryRed"),
-                &AppSettings::secondaryRedChanged);
+            &AppSettings::secondaryRedChanged);
     if (green)
         publish(m_secondaryGreen, std::clamp(*green, 0, 255), QStringLiteral("secondaryGreen"),
-                &AppSettings::secondaryGreenChanged);
+            &AppSettings::secondaryGreenChanged);
     if (blue)
         publish(m_secondaryBlue, std::clamp(*blue, 0, 255), QStringLiteral("secondaryBlue"),
-                &AppSettings::secondaryBlueChanged);
+            &AppSettings::secondaryBlueChanged);
 }
 
 void AppSettings::swapBorderSettings()
@@ -613,7 +672,7 @@ void AppSettings::swapBorderSettings()
     const WidthUnit unit = m_primaryWidthUnit;
     const int pixel = m_primaryWidthPixel;
     const double percent = m_primaryWidthPercent;
-    const RGBTriple color{m_primaryRed, m_primaryGreen, m_primaryBlue};
+    const RGBTriple color {m_primaryRed, m_primaryGreen, m_primaryBlue};
 
     setPrimaryWidthUnit(m_secondaryWidthUnit);
     setPrimaryWidthPixel(m_secondaryWidthPixel);
@@ -642,7 +701,8 @@ void AppSettings::setSmartColorMode(SmartColorMode value)
 
 void AppSettings::setSmartColorPairIndex(int value)
 {
-    publish(m_smartColorPairIndex, value, QStringLiteral("smartColorPairIndex"), &AppSettings::smartColorPairIndexChanged);
+    publish(m_smartColorPairIndex, value, QStringLiteral("smartColorPairIndex"),
+        &AppSettings::smartColorPairIndexChanged);
 }
 
 void AppSettings::incrementTotalProcessed(qint64 count)
@@ -650,13 +710,13 @@ void AppSettings::incrementTotalProcessed(qint64 count)
     if (count < 1)
         return;
     publish(m_totalProcessedCount, m_totalProcessedCount + count, QStringLiteral("totalProcessedCount"),
-            &AppSettings::totalProcessedCountChanged);
+        &AppSettings::totalProcessedCountChanged);
 }
 
 void AppSettings::setReviewPromptNextThreshold(int value)
 {
     publish(m_reviewPromptNextThreshold, std::max(value, 100), QStringLiteral("reviewPromptNextThreshold"),
-            &AppSettings::reviewPromptNextThresholdChanged);
+        &AppSettings::reviewPromptNextThresholdChanged);
 }
 
 void AppSettings::setReviewPromptPendingThreshold(std::optional<int> value)
@@ -694,8 +754,10 @@ void AppSettings::setPopoverHeight(double value)
 
 void AppSettings::resetOutputPreferencesToDefaults()
 {
-    publish(m_overwriteOriginal, false, QStringLiteral("overwriteOriginal"), &AppSettings::overwriteOriginalChanged);
-    publish(m_exportModeEnabled, false, QStringLiteral("exportModeEnabled"), &AppSettings::exportModeEnabledChanged);
+    publish(m_overwriteOriginal, false, QStringLiteral("overwriteOriginal"),
+        &AppSettings::overwriteOriginalChanged);
+    publish(m_exportModeEnabled, false, QStringLiteral("exportModeEnabled"),
+        &AppSettings::exportModeEnabledChanged);
     clearCustomOutputFolder();
     setOutputFormatMode(OutputFormatMode::original);
     setJPEGQuality(0.95);
@@ -736,5 +798,5 @@ std::optional<RGBTriple> AppSettings::parseHex(const QString& text)
         value = value * 16 + digit;
     }
     const quint64 bits = static_cast<quint64>(negative ? -value : value);
-    return RGBTriple{int((bits >> 16) & 0xFF), int((bits >> 8) & 0xFF), int(bits & 0xFF)};
+    return RGBTriple {int((bits >> 16) & 0xFF), int((bits >> 8) & 0xFF), int(bits & 0xFF)};
 }

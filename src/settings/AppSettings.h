@@ -39,10 +39,12 @@ class AppSettings : public QObject
     Q_PROPERTY(int secondaryBlue READ secondaryBlue NOTIFY secondaryBlueChanged)
     Q_PROPERTY(bool overwriteOriginal READ overwriteOriginal NOTIFY overwriteOriginalChanged)
     Q_PROPERTY(bool exportModeEnabled READ exportModeEnabled NOTIFY exportModeEnabledChanged)
-    Q_PROPERTY(bool appendBorderInfoToFilename READ appendBorderInfoToFilename NOTIFY appendBorderInfoToFilenameChanged)
+    Q_PROPERTY(bool appendBorderInfoToFilename READ appendBorderInfoToFilename NOTIFY
+            appendBorderInfoToFilenameChanged)
     Q_PROPERTY(bool roundedCornersEnabled READ roundedCornersEnabled NOTIFY roundedCornersEnabledChanged)
     Q_PROPERTY(double cornerRadiusPercent READ cornerRadiusPercent NOTIFY cornerRadiusPercentChanged)
-    Q_PROPERTY(bool roundedCornersOuterBorderStraight READ roundedCornersOuterBorderStraight NOTIFY roundedCornersOuterBorderStraightChanged)
+    Q_PROPERTY(bool roundedCornersOuterBorderStraight READ roundedCornersOuterBorderStraight NOTIFY
+            roundedCornersOuterBorderStraightChanged)
     Q_PROPERTY(bool beveledCornersEnabled READ beveledCornersEnabled NOTIFY beveledCornersEnabledChanged)
     Q_PROPERTY(double bevelDepthPercent READ bevelDepthPercent NOTIFY bevelDepthPercentChanged)
     Q_PROPERTY(bool shadowEnabled READ shadowEnabled NOTIFY shadowEnabledChanged)
@@ -53,48 +55,65 @@ class AppSettings : public QObject
     Q_PROPERTY(bool blackAndWhiteEnabled READ blackAndWhiteEnabled NOTIFY blackAndWhiteEnabledChanged)
     Q_PROPERTY(BlackAndWhiteLook blackAndWhiteLook READ blackAndWhiteLook NOTIFY blackAndWhiteLookChanged)
     Q_PROPERTY(double blackAndWhiteIntensity READ blackAndWhiteIntensity NOTIFY blackAndWhiteIntensityChanged)
-    Q_PROPERTY(BlackAndWhiteColorFilter blackAndWhiteColorFilter READ blackAndWhiteColorFilter NOTIFY blackAndWhiteColorFilterChanged)
-    Q_PROPERTY(OutputAspectRatioPreset outputAspectRatioPreset READ outputAspectRatioPreset NOTIFY outputAspectRatioPresetChanged)
+    Q_PROPERTY(BlackAndWhiteColorFilter blackAndWhiteColorFilter READ blackAndWhiteColorFilter NOTIFY
+            blackAndWhiteColorFilterChanged)
+    Q_PROPERTY(OutputAspectRatioPreset outputAspectRatioPreset READ outputAspectRatioPreset NOTIFY
+            outputAspectRatioPresetChanged)
     Q_PROPERTY(OutputAspectMode outputAspectMode READ outputAspectMode NOTIFY outputAspectModeChanged)
-    Q_PROPERTY(OutputBackgroundStyle outputBackgroundStyle READ outputBackgroundStyle NOTIFY outputBackgroundStyleChanged)
+    Q_PROPERTY(OutputBackgroundStyle outputBackgroundStyle READ outputBackgroundStyle NOTIFY
+            outputBackgroundStyleChanged)
     Q_PROPERTY(NimbusTone nimbusTone READ nimbusTone NOTIFY nimbusToneChanged)
     Q_PROPERTY(double nimbusIntensityPercent READ nimbusIntensityPercent NOTIFY nimbusIntensityPercentChanged)
     Q_PROPERTY(double nimbusSpreadPercent READ nimbusSpreadPercent NOTIFY nimbusSpreadPercentChanged)
     Q_PROPERTY(double nimbusFocusPercent READ nimbusFocusPercent NOTIFY nimbusFocusPercentChanged)
-    Q_PROPERTY(OutputDestinationMode outputDestinationMode READ outputDestinationMode NOTIFY outputDestinationModeChanged)
-    Q_PROPERTY(std::optional<QByteArray> outputDestinationBookmark READ outputDestinationBookmark NOTIFY outputDestinationBookmarkChanged)
-    Q_PROPERTY(std::optional<QString> outputDestinationPath READ outputDestinationPath NOTIFY outputDestinationPathChanged)
+    Q_PROPERTY(OutputDestinationMode outputDestinationMode READ outputDestinationMode NOTIFY
+            outputDestinationModeChanged)
+    Q_PROPERTY(std::optional<QByteArray> outputDestinationBookmark READ outputDestinationBookmark NOTIFY
+            outputDestinationBookmarkChanged)
+    Q_PROPERTY(std::optional<QString> outputDestinationPath READ outputDestinationPath NOTIFY
+            outputDestinationPathChanged)
     Q_PROPERTY(OutputFormatMode outputFormatMode READ outputFormatMode NOTIFY outputFormatModeChanged)
     Q_PROPERTY(double jpegQuality READ jpegQuality NOTIFY jpegQualityChanged)
     Q_PROPERTY(double heicQuality READ heicQuality NOTIFY heicQualityChanged)
     Q_PROPERTY(int pngCompression READ pngCompression NOTIFY pngCompressionChanged)
-    Q_PROPERTY(TiffCompressionMode tiffCompressionMode READ tiffCompressionMode NOTIFY tiffCompressionModeChanged)
+    Q_PROPERTY(
+        TiffCompressionMode tiffCompressionMode READ tiffCompressionMode NOTIFY tiffCompressionModeChanged)
     Q_PROPERTY(int outputMaxLongEdge READ outputMaxLongEdge NOTIFY outputMaxLongEdgeChanged)
     Q_PROPERTY(bool sharpenAfterDownscale READ sharpenAfterDownscale NOTIFY sharpenAfterDownscaleChanged)
-    Q_PROPERTY(bool preserveSharpnessOnCrop READ preserveSharpnessOnCrop NOTIFY preserveSharpnessOnCropChanged)
+    Q_PROPERTY(
+        bool preserveSharpnessOnCrop READ preserveSharpnessOnCrop NOTIFY preserveSharpnessOnCropChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(bool autoCloseEnabled READ autoCloseEnabled NOTIFY autoCloseEnabledChanged)
     Q_PROPERTY(bool detachedWindowMode READ detachedWindowMode NOTIFY detachedWindowModeChanged)
-    Q_PROPERTY(bool detachedWindowStayOnTop READ detachedWindowStayOnTop NOTIFY detachedWindowStayOnTopChanged)
-    Q_PROPERTY(bool randomizeBordersEnabled READ randomizeBordersEnabled NOTIFY randomizeBordersEnabledChanged)
+    Q_PROPERTY(
+        bool detachedWindowStayOnTop READ detachedWindowStayOnTop NOTIFY detachedWindowStayOnTopChanged)
+    Q_PROPERTY(
+        bool randomizeBordersEnabled READ randomizeBordersEnabled NOTIFY randomizeBordersEnabledChanged)
     Q_PROPERTY(quint64 randomizeBordersSeed READ randomizeBordersSeed NOTIFY randomizeBordersSeedChanged)
     Q_PROPERTY(SmartColorMode smartColorMode READ smartColorMode NOTIFY smartColorModeChanged)
     Q_PROPERTY(SmartColorTarget smartColorTarget READ smartColorTarget NOTIFY smartColorTargetChanged)
     Q_PROPERTY(int smartColorPairIndex READ smartColorPairIndex NOTIFY smartColorPairIndexChanged)
-    Q_PROPERTY(bool smartColorFeatureEnabled READ smartColorFeatureEnabled NOTIFY smartColorFeatureEnabledChanged)
+    Q_PROPERTY(
+        bool smartColorFeatureEnabled READ smartColorFeatureEnabled NOTIFY smartColorFeatureEnabledChanged)
     Q_PROPERTY(qint64 totalProcessedCount READ totalProcessedCount NOTIFY totalProcessedCountChanged)
-    Q_PROPERTY(int reviewPromptNextThreshold READ reviewPromptNextThreshold NOTIFY reviewPromptNextThresholdChanged)
-    Q_PROPERTY(std::optional<int> reviewPromptPendingThreshold READ reviewPromptPendingThreshold NOTIFY reviewPromptPendingThresholdChanged)
+    Q_PROPERTY(
+        int reviewPromptNextThreshold READ reviewPromptNextThreshold NOTIFY reviewPromptNextThresholdChanged)
+    Q_PROPERTY(std::optional<int> reviewPromptPendingThreshold READ reviewPromptPendingThreshold NOTIFY
+            reviewPromptPendingThresholdChanged)
     Q_PROPERTY(bool reviewPromptDisabled READ reviewPromptDisabled NOTIFY reviewPromptDisabledChanged)
-    Q_PROPERTY(bool reviewPromptForceOnNextLaunch READ reviewPromptForceOnNextLaunch NOTIFY reviewPromptForceOnNextLaunchChanged)
-    Q_PROPERTY(std::optional<QString> preferredLanguageCode READ preferredLanguageCode NOTIFY preferredLanguageCodeChanged)
-    Q_PROPERTY(InterfaceAppearanceMode interfaceAppearanceMode READ interfaceAppearanceMode NOTIFY interfaceAppearanceModeChanged)
-    Q_PROPERTY(double popoverHeight READ popoverHeight NOTIFY popoverHeightChanged)    Q_PROPERTY(ColorScheme observedSystemColorScheme READ observedSystemColorScheme NOTIFY
-                   observedSystemColorSchemeChanged)
+    Q_PROPERTY(bool reviewPromptForceOnNextLaunch READ reviewPromptForceOnNextLaunch NOTIFY
+            reviewPromptForceOnNextLaunchChanged)
+    Q_PROPERTY(std::optional<QString> preferredLanguageCode READ preferredLanguageCode NOTIFY
+            preferredLanguageCodeChanged)
+    Q_PROPERTY(InterfaceAppearanceMode interfaceAppearanceMode READ interfaceAppearanceMode NOTIFY
+            interfaceAppearanceModeChanged)
+    Q_PROPERTY(double popoverHeight READ popoverHeight NOTIFY popoverHeightChanged)
+    Q_PROPERTY(ColorScheme observedSystemColorScheme READ observedSystemColorScheme NOTIFY
+            observedSystemColorSchemeChanged)
 
-public:
-    // Loads every setting; needs the application object, since it asks for the system appearance.
-    explicit AppSettings(QObject* parent = nullptr);
+        public :
+        // Loads every setting; needs the application object, since it asks for the system appearance.
+        explicit AppSettings(QObject* parent = nullptr);
     ~AppSettings() override;
 
     WidthUnit primaryWidthUnit() const { return m_primaryWidthUnit; }
@@ -162,7 +181,8 @@ public:
     bool reviewPromptForceOnNextLaunch() const { return m_reviewPromptForceOnNextLaunch; }
     std::optional<QString> preferredLanguageCode() const { return m_preferredLanguageCode; }
     InterfaceAppearanceMode interfaceAppearanceMode() const { return m_interfaceAppearanceMode; }
-    double popoverHeight() const { return m_popoverHeight; }    ColorScheme observedSystemColorScheme() const { return m_observedSystemColorScheme; }
+    double popoverHeight() const { return m_popoverHeight; }
+    ColorScheme observedSystemColorScheme() const { return m_observedSystemColorScheme; }
 
     // Derived values, computed on each read.
     QColor primaryNSColor() const;
@@ -227,8 +247,8 @@ public:
     void setRoundedCornersEnabled(bool value); // on: bevels off
     void setBeveledCornersEnabled(bool value); // on: rounded corners off
     // Writes each one given and removes the key of each one absent; the destination mode stays.
-    void setOutputDestinationBookmark(const std::optional<QByteArray>& bookmark,
-                                      const std::optional<QString>& pathDisplay);
+    void setOutputDestinationBookmark(
+        const std::optional<QByteArray>& bookmark, const std::optional<QString>& pathDisplay);
     void clearCustomOutputFolder();
     void setPrimaryColor(const QColor& color);
     void setSecondaryColor(const QColor& color);
@@ -325,7 +345,8 @@ Q_SIGNALS:
     void reviewPromptForceOnNextLaunchChanged(bool value);
     void preferredLanguageCodeChanged(const std::optional<QString>& value);
     void interfaceAppearanceModeChanged(InterfaceAppearanceMode value);
-    void popoverHeightChanged(double value);    void observedSystemColorSchemeChanged(ColorScheme value);
+    void popoverHeightChanged(double value);
+    void observedSystemColorSchemeChanged(ColorScheme value);
 
 private:
     void load();
@@ -343,11 +364,8 @@ private:
     void write(const QString& key, qint64 value);
     void write(const QString& key, double value);
     template <typename E>
-        requires std::is_enum_v<E>
-    void write(const QString& key, E value)
-    {
-        writeText(key, rawValue(value));
-    }
+    requires std::is_enum_v<E>
+    void write(const QString& key, E value) { writeText(key, rawValue(value)); }
     void writeText(const QString& key, const QString& value);
 
     UserDefaults& m_defaults;
@@ -417,6 +435,7 @@ private:
     bool m_reviewPromptForceOnNextLaunch = false;
     std::optional<QString> m_preferredLanguageCode = std::nullopt;
     InterfaceAppearanceMode m_interfaceAppearanceMode = InterfaceAppearanceMode::system;
-    double m_popoverHeight = 760;    ColorScheme m_observedSystemColorScheme = ColorScheme::light;
+    double m_popoverHeight = 760;
+    ColorScheme m_observedSystemColorScheme = ColorScheme::light;
     QMetaObject::Connection m_themeObserver;
 };

@@ -5,10 +5,14 @@
 
 #include <QColor>
 
-struct AppThemePalette {
+struct AppThemePalette
+{
     ColorScheme colorScheme = ColorScheme::light;
 
     bool isDark() const { return colorScheme == ColorScheme::dark; }
     // White on dark, black on light, at 92 % opacity.
-    QColor primaryText() const { return isDark() ? QColor::fromRgbF(1, 1, 1, 0.92f) : QColor::fromRgbF(0, 0, 0, 0.92f); }
+    QColor primaryText() const
+    {
+        return isDark() ? QColor::fromRgbF(1, 1, 1, 0.92f) : QColor::fromRgbF(0, 0, 0, 0.92f);
+    }
 };

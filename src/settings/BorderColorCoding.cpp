@@ -21,8 +21,9 @@ int quantized(double component)
 
 QColor colorFromTriple(const RGBTriple& triple, double alpha)
 {
-    return QColor::fromRgbF(std::clamp(triple.red, 0, 255) / 255.0f, std::clamp(triple.green, 0, 255) / 255.0f,
-                            std::clamp(triple.blue, 0, 255) / 255.0f, static_cast<float>(alpha));
+    return QColor::fromRgbF(std::clamp(triple.red, 0, 255) / 255.0f,
+        std::clamp(triple.green, 0, 255) / 255.0f, std::clamp(triple.blue, 0, 255) / 255.0f,
+        static_cast<float>(alpha));
 }
 
 namespace {
@@ -54,13 +55,15 @@ RGBTriple rgbComponents(const QColor& color)
 QColor pickerColor(const QColor& picked, const std::optional<QColor>& currentColor)
 {
     const bool rgbModel = picked.spec() == QColor::Rgb || picked.spec() == QColor::ExtendedRgb;
-    const QColor literal = rgbModel ? colorFromTriple(quantizedTriple(picked), picked.alphaF()) : srgbColor(picked);
+    const QColor literal
+        = rgbModel ? colorFromTriple(quantizedTriple(picked), picked.alphaF()) : srgbColor(picked);
     if (!currentColor)
         return literal;
     const QColor converted = srgbColor(picked);
     const QColor current = srgbColor(*currentColor);
     const RGBTriple currentTriple = rgbComponents(current);
-    if (within(rgbComponents(literal), currentTriple, 3) || within(rgbComponents(converted), currentTriple, 3))
+    if (within(rgbComponents(literal), currentTriple, 3)
+        || within(rgbComponents(converted), currentTriple, 3))
         return current;
     return literal;
 }

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-struct RGBTriple {
+struct RGBTriple
+{
     int red = 0;
     int green = 0;
     int blue = 0;

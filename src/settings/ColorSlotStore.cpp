@@ -44,7 +44,8 @@ QColor colorFromNumbers(const QList<qint64>& numbers)
     if (numbers.size() < 3)
         return QColor::fromRgbF(0, 0, 0, 1);
     const auto component = [](qint64 value) { return int(std::clamp<qint64>(value, 0, 255)); };
-    return BorderColorCoding::colorFromTriple({component(numbers[0]), component(numbers[1]), component(numbers[2])});
+    return BorderColorCoding::colorFromTriple(
+        {component(numbers[0]), component(numbers[1]), component(numbers[2])});
 }
 } // namespace
 
@@ -108,7 +109,8 @@ void ColorSlotStore::settingsDidChange(const QColor& current, int frame, bool ig
         return;
     if (!ignoreSuppression && Clock::shared().now() < m_suppressUntil[frame])
         return;
-    if (!m_activeIndices[frame] || !m_activeSnapshots[frame] || colorsEqual(current, *m_activeSnapshots[frame]))
+    if (!m_activeIndices[frame] || !m_activeSnapshots[frame]
+        || colorsEqual(current, *m_activeSnapshots[frame]))
         return;
     m_modifiedIndices[frame] = m_activeIndices[frame];
     m_activeIndices[frame].reset();
@@ -132,7 +134,7 @@ void ColorSlotStore::save(UserDefaults& defaults, const Slots& slots)
     for (const auto& frame : slots) {
         for (const QColor& color : frame) {
             const RGBTriple triple = BorderColorCoding::rgbComponents(color);
-            triples.append(QJsonArray{triple.red, triple.green, triple.blue});
+            triples.append(QJsonArray {triple.red, triple.green, triple.blue});
         }
     }
     defaults.setBytes(slotsKey, QJsonDocument(triples).toJson(QJsonDocument::Compact));
@@ -143,7 +145,7 @@ ColorSlotStore::Slots ColorSlotStore::makeDefaults(UserDefaults& defaults)
     const auto randomColor = [] {
         QRandomGenerator* random = QRandomGenerator::global();
         return QColor::fromRgbF(float(random->generateDouble()), float(random->generateDouble()),
-                                float(random->generateDouble()), 1);
+            float(random->generateDouble()), 1);
     };
     Slots slots;
     for (auto& frame : slots) {
@@ -169,7 +171,8 @@ ColorSlotStore::Slots ColorSlotStore::load(UserDefaults& defaults)
     }
     // The older form kept six colours per frame; each frame keeps its first five.
     constexpr int legacySlotCount = 6;
-    if (const auto triples = decodeTriples(defaults.bytesValue(legacySlotsKey), frameCount * legacySlotCount)) {
+    if (const auto triples
+        = decodeTriples(defaults.bytesValue(legacySlotsKey), frameCount * legacySlotCount)) {
         for (int frame = 0; frame < frameCount; ++frame) {
             for (int index = 0; index < slotCount; ++index)
                 slots[frame][index] = colorFromNumbers(triples->at(frame * legacySlotCount + index));

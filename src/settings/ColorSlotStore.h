@@ -62,6 +62,6 @@ private:
     Slots m_slots;
     std::array<std::optional<int>, frameCount> m_activeIndices;
     std::array<std::optional<int>, frameCount> m_modifiedIndices;
-    std::array<Clock::TimePoint, frameCount> m_suppressUntil{Clock::distantPast(), Clock::distantPast()};
+    std::array<Clock::TimePoint, frameCount> m_suppressUntil {Clock::distantPast(), Clock::distantPast()};
     std::array<std::optional<QColor>, frameCount> m_activeSnapshots;
 };

@@ -10,7 +10,8 @@
 class ImageEditCopyPasteStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(std::optional<ImageEditSettings> copiedSettings READ copiedSettings NOTIFY copiedSettingsChanged)
+    Q_PROPERTY(
+        std::optional<ImageEditSettings> copiedSettings READ copiedSettings NOTIFY copiedSettingsChanged)
 
 public:
     using QObject::QObject;

@@ -22,7 +22,8 @@ namespace {
 const QString manualCodeKey = QStringLiteral("preferredLanguageCode");
 const QString englishCode = QStringLiteral("en");
 
-struct TableCache {
+struct TableCache
+{
     QMutex lock;
     QHash<QString, L10n::Table> tables;
     QString folder = QStringLiteral(":/l10n");
@@ -73,7 +74,7 @@ QStringList systemPreferredLanguages()
 
 const QStringList& L10n::supportedLanguageCodes()
 {
-    static const QStringList codes{"de", "en", "fr", "es", "it", "pt", "nl", "pl", "ja", "zh", "sv", "tr"};
+    static const QStringList codes {"de", "en", "fr", "es", "it", "pt", "nl", "pl", "ja", "zh", "sv", "tr"};
     return codes;
 }
 
@@ -173,11 +174,19 @@ QString L10n::fill(const QString& format, const QStringList& arguments)
 
 QString L10n::languageDisplayName(const QString& code)
 {
-    static const QHash<QString, QString> names{
-        {"de", QStringLiteral("Deutsch")},   {"en", QStringLiteral("English")},    {"fr", QStringLiteral("Francais")},
-        {"es", QStringLiteral("Espanol")},   {"it", QStringLiteral("Italiano")},   {"pt", QStringLiteral("Portugues")},
-        {"nl", QStringLiteral("Nederlands")}, {"pl", QStringLiteral("Polski")},    {"ja", QStringLiteral("日本語")},
-        {"zh", QStringLiteral("简体中文")},  {"sv", QStringLiteral("Svenska")},    {"tr", QStringLiteral("Türkçe")},
+    static const QHash<QString, QString> names {
+        {"de", QStringLiteral("Deutsch")},
+        {"en", QStringLiteral("English")},
+        {"fr", QStringLiteral("Francais")},
+        {"es", QStringLiteral("Espanol")},
+        {"it", QStringLiteral("Italiano")},
+        {"pt", QStringLiteral("Portugues")},
+        {"nl", QStringLiteral("Nederlands")},
+        {"pl", QStringLiteral("Polski")},
+        {"ja", QStringLiteral("日本語")},
+        {"zh", QStringLiteral("简体中文")},
+        {"sv", QStringLiteral("Svenska")},
+        {"tr", QStringLiteral("Türkçe")},
     };
     const QString lowered = code.toLower();
     if (lowered == QLatin1String("system"))

@@ -42,10 +42,9 @@ public:
     static Table table(const QString& code);
     static QString t(L10nKey key);
 
-    template <typename... Args>
-    static QString tf(L10nKey key, const Args&... arguments)
+    template <typename... Args> static QString tf(L10nKey key, const Args&... arguments)
     {
-        return fill(t(key), QStringList{argumentText(arguments)...});
+        return fill(t(key), QStringList {argumentText(arguments)...});
     }
 
     // Replaces %1 ... %99 in one pass. A placeholder without an argument stays as it is and an
@@ -67,11 +66,7 @@ private:
     static QString argumentText(const QString& text) { return text; }
     static QString argumentText(const char* text) { return QString::fromUtf8(text); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static QString argumentText(T number)
-    {
-        return QString::number(number);
-    }
+    requires(!std::same_as<T, bool>) static QString argumentText(T number) { return QString::number(number); }
     static QString argumentText(double number)
     {
         return QLocale::system().toString(number, 'g', QLocale::FloatingPointShortest);

@@ -376,7 +376,7 @@ enum class L10nKey {
 #undef TESSALINE_L10N_KEY_CASE
 };
 
-inline constexpr std::array l10nKeyNames{
+inline constexpr std::array l10nKeyNames {
 #define TESSALINE_L10N_KEY_NAME(name) #name,
     TESSALINE_L10N_KEYS(TESSALINE_L10N_KEY_NAME)
 #undef TESSALINE_L10N_KEY_NAME

@@ -48,8 +48,7 @@ public:
     }
     bool ok() const { return m_ok; }
 
-    template <typename T, typename Parse>
-    void required(T& field, const char* key, Parse parse)
+    template <typename T, typename Parse> void required(T& field, const char* key, Parse parse)
     {
         if (auto value = parse(m_object.value(QLatin1StringView(key))))
             field = *value;
@@ -70,7 +69,7 @@ private:
 
 QJsonObject PresetData::toJson() const
 {
-    return QJsonObject{
+    return QJsonObject {
         {"primaryWidthUnit", primaryWidthUnit},
         {"primaryWidthPixel", primaryWidthPixel},
         {"primaryWidthPercent", primaryWidthPercent},
@@ -162,33 +161,26 @@ PresetData PresetData::makeRandom(int index)
     constexpr quint64 multiplier = 6364136223846793005ULL;
     constexpr quint64 increment = 1442695040888963407ULL;
     quint64 state = (static_cast<quint64>(index) + 1) * multiplier + increment;
-    const auto pick = [&state](auto& table) -> const auto& {
+    const auto pick = [&state](auto& table) -> const auto&
+    {
         state = state * multiplier + increment;
         return table[state % table.size()];
     };
 
-    struct Triple {
+    struct Triple
+    {
         qint64 r, g, b;
         bool operator==(const Triple&) const = default;
     };
-    static constexpr std::array<Triple, 12> colors{{{255, 255, 255},
-                                                    {0, 0, 0},
-                                                    {220, 53, 69},
-                                                    {40, 167, 69},
-                                                    {0, 123, 255},
-                                                    {255, 193, 7},
-                                                    {108, 117, 125},
-                                                    {232, 62, 140},
-                                                    {23, 162, 184},
-                                                    {255, 87, 34},
-                                                    {121, 85, 72},
-                                                    {63, 81, 181}}};
-    static constexpr std::array<qint64, 8> pixelWidths{20, 40, 60, 80, 100, 150, 200, 300};
-    static constexpr std::array<double, 5> percentWidths{1.5, 2, 3, 5, 8};
-    static constexpr std::array<double, 4> cornerRadii{5, 10, 15, 20};
+    static constexpr std::array<Triple, 12> colors {
+        {{255, 255, 255}, {0, 0, 0}, {220, 53, 69}, {40, 167, 69}, {0, 123, 255}, {255, 193, 7},
+            {108, 117, 125}, {232, 62, 140}, {23, 162, 184}, {255, 87, 34}, {121, 85, 72}, {63, 81, 181}}};
+    static constexpr std::array<qint64, 8> pixelWidths {20, 40, 60, 80, 100, 150, 200, 300};
+    static constexpr std::array<double, 5> percentWidths {1.5, 2, 3, 5, 8};
+    static constexpr std::array<double, 4> cornerRadii {5, 10, 15, 20};
 
     const Triple primary = pick(colors);
-    std::array<Triple, 11> others{};
+    std::array<Triple, 11> others {};
     std::size_t count = 0;
     for (const Triple& color : colors) {
         if (!(color == primary) && count < others.size())

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-struct PresetData {
+struct PresetData
+{
     QString primaryWidthUnit = QStringLiteral("percent");
     qint64 primaryWidthPixel = 40;
     double primaryWidthPercent = 3;

@@ -94,8 +94,8 @@ void PresetStore::save(const PresetData& preset, int index)
     setMarkers(index, std::nullopt);
 }
 
-void PresetStore::reflectLoadedState(std::optional<int> activeIndex, std::optional<int> modifiedIndex,
-                                     const PresetData& snapshot)
+void PresetStore::reflectLoadedState(
+    std::optional<int> activeIndex, std::optional<int> modifiedIndex, const PresetData& snapshot)
 {
     suppressTracking();
     m_activeSnapshot = snapshot;

@@ -37,8 +37,8 @@ public:
     // Stores the look, persists all slots, makes the slot active. Outside 0...7: nothing.
     void save(const PresetData& preset, int index);
     // Restores the markers a preview image carries.
-    void reflectLoadedState(std::optional<int> activeIndex, std::optional<int> modifiedIndex,
-                            const PresetData& snapshot);
+    void reflectLoadedState(
+        std::optional<int> activeIndex, std::optional<int> modifiedIndex, const PresetData& snapshot);
     // Marks the active slot modified once the look drifts from it. Changes that arrive within the
     // 0.25 s after the store's own operations, or after the model changed the settings itself, are
     // the echo of that change and are ignored unless `ignoreSuppression` is set.

@@ -4,7 +4,7 @@
 #include "TextEnum.h"
 
 enum class PreviewLookPropagationMode { currentImageOnly, allLoadedImages };
-template <>
-struct TextEnum<PreviewLookPropagationMode> {
-    static constexpr std::array names{"currentImageOnly", "allLoadedImages"};
+template <> struct TextEnum<PreviewLookPropagationMode>
+{
+    static constexpr std::array names {"currentImageOnly", "allLoadedImages"};
 };

@@ -11,7 +11,8 @@
 
 #include <optional>
 
-struct PreviewSessionItem {
+struct PreviewSessionItem
+{
     QUuid id = QUuid::createUuid();
     QUrl sourceURL;
     QString displayName; // the file name without its extension

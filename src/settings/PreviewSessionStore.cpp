@@ -31,8 +31,7 @@ std::optional<PreviewSessionItem> PreviewSessionStore::selectedItem() const
     return m_items.at(m_selectedIndex);
 }
 
-template <typename Change>
-void PreviewSessionStore::changeSelectedItem(Change change)
+template <typename Change> void PreviewSessionStore::changeSelectedItem(Change change)
 {
     if (m_selectedIndex < 0 || m_selectedIndex >= m_items.size())
         return;
@@ -40,8 +39,7 @@ void PreviewSessionStore::changeSelectedItem(Change change)
     Q_EMIT itemsChanged(m_items);
 }
 
-template <typename Change>
-void PreviewSessionStore::changeReachedItems(Change change)
+template <typename Change> void PreviewSessionStore::changeReachedItems(Change change)
 {
     if (m_lookPropagationMode == PreviewLookPropagationMode::currentImageOnly) {
         changeSelectedItem(change);

@@ -16,10 +16,10 @@ class PreviewSessionStore : public QObject
     Q_OBJECT
     Q_PROPERTY(QList<PreviewSessionItem> items READ items WRITE setItems NOTIFY itemsChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(PreviewLookPropagationMode lookPropagationMode READ lookPropagationMode WRITE setLookPropagationMode
-                   NOTIFY lookPropagationModeChanged)
+    Q_PROPERTY(PreviewLookPropagationMode lookPropagationMode READ lookPropagationMode WRITE
+            setLookPropagationMode NOTIFY lookPropagationModeChanged)
     Q_PROPERTY(ImageEditPreviewStyle editPreviewStyle READ editPreviewStyle WRITE setEditPreviewStyle NOTIFY
-                   editPreviewStyleChanged)
+            editPreviewStyleChanged)
 
 public:
     using QObject::QObject;
@@ -53,10 +53,8 @@ Q_SIGNALS:
     void editPreviewStyleChanged(ImageEditPreviewStyle style);
 
 private:
-    template <typename Change>
-    void changeReachedItems(Change change);
-    template <typename Change>
-    void changeSelectedItem(Change change);
+    template <typename Change> void changeReachedItems(Change change);
+    template <typename Change> void changeSelectedItem(Change change);
 
     QList<PreviewSessionItem> m_items;
     int m_selectedIndex = 0;

@@ -64,12 +64,24 @@ QColor colorFromHSB(double hue, double saturation, double brightness)
     const double t = brightness * (1 - saturation * (1 - f));
     double r = brightness, g = t, b = p;
     switch (index) {
-    case 0: r = brightness, g = t, b = p; break;
-    case 1: r = q, g = brightness, b = p; break;
-    case 2: r = p, g = brightness, b = t; break;
-    case 3: r = p, g = q, b = brightness; break;
-    case 4: r = t, g = p, b = brightness; break;
-    default: r = brightness, g = p, b = q; break;
+    case 0:
+        r = brightness, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = brightness, b = p;
+        break;
+    case 2:
+        r = p, g = brightness, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = brightness;
+        break;
+    case 4:
+        r = t, g = p, b = brightness;
+        break;
+    default:
+        r = brightness, g = p, b = q;
+        break;
     }
     return QColor::fromRgbF(float(r), float(g), float(b), 1);
 }
@@ -107,8 +119,7 @@ BorderLayer randomLayer(SeededGenerator& generator)
 } // namespace
 
 BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
-                                                  OutputAspectRatioPreset baseAspectPreset,
-                                                  OutputAspectMode baseAspectMode)
+    OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode)
 {
     SeededGenerator generator(seed);
     BorderConfiguration result = base;
@@ -123,7 +134,8 @@ BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& bas
     result.beveledCornersEnabled = cornerStyle >= 0.82;
     result.cornerRadiusPercent = generator.real(0, 34);
     result.bevelDepthPercent = generator.real(0, 34);
-    result.roundedCornersOuterBorderStraight = twoFrames && result.roundedCornersEnabled && generator.real(0, 1) < 0.35;
+    result.roundedCornersOuterBorderStraight
+        = twoFrames && result.roundedCornersEnabled && generator.real(0, 1) < 0.35;
 
     result.shadowEnabled = generator.real(0, 1) < 0.28;
     result.shadowOffsetPercent = generator.real(0, 5.5);
@@ -139,15 +151,18 @@ BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& bas
             if (candidate != OutputAspectRatioPreset::original && candidate != baseAspectPreset)
                 candidates.append(candidate);
         }
-        preset = candidates.at(static_cast<qsizetype>(generator.next(static_cast<quint64>(candidates.size()))));
+        preset
+            = candidates.at(static_cast<qsizetype>(generator.next(static_cast<quint64>(candidates.size()))));
         mode = generator.coin() == 0 ? OutputAspectMode::fit : OutputAspectMode::fill;
     }
     if (generator.real(0, 1) < 0.12) {
         mode = OutputAspectMode::polaroid;
         if (preset == OutputAspectRatioPreset::original) {
-            static constexpr std::array polaroidShapes{
-                OutputAspectRatioPreset::classic3x2, OutputAspectRatioPreset::portrait4x5,
-                OutputAspectRatioPreset::square1x1,  OutputAspectRatioPreset::classic4x3,
+            static constexpr std::array polaroidShapes {
+                OutputAspectRatioPreset::classic3x2,
+                OutputAspectRatioPreset::portrait4x5,
+                OutputAspectRatioPreset::square1x1,
+                OutputAspectRatioPreset::classic4x3,
                 OutputAspectRatioPreset::portrait3x4,
             };
             preset = polaroidShapes[generator.next(polaroidShapes.size())];
@@ -178,7 +193,8 @@ OutputAspectRatioPreset resolveAspectPreset(std::optional<double> ratio)
     if (!ratio)
         return OutputAspectRatioPreset::original;
     for (const OutputAspectRatioPreset preset : allCases<OutputAspectRatioPreset>()) {
-        if (const std::optional<double> candidate = aspectRatio(preset); candidate && std::abs(*candidate - *ratio) < 0.000001)
+        if (const std::optional<double> candidate = aspectRatio(preset);
+            candidate && std::abs(*candidate - *ratio) < 0.000001)
             return preset;
     }
     OutputAspectRatioPreset nearest = OutputAspectRatioPreset::original;

@@ -30,8 +30,7 @@ private:
 // and then, a new output aspect. The base's own aspect fields are not read: the given preset and
 // mode are the starting point.
 BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
-                                                  OutputAspectRatioPreset baseAspectPreset,
-                                                  OutputAspectMode baseAspectMode);
+    OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode);
 
 // 64-bit FNV-1a of the text's UTF-8 bytes.
 quint64 fnv1a64(const QString& text);

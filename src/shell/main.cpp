@@ -29,7 +29,9 @@ void quitOnTerminationSignals(QCoreApplication& app)
         [[maybe_unused]] const auto read = ::read(quitSignalPipe[0], &byte, 1);
         app.quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = forwardQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

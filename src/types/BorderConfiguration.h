@@ -12,7 +12,8 @@
 
 #include <optional>
 
-struct BorderConfiguration {
+struct BorderConfiguration
+{
     QList<BorderLayer> layers; // innermost first; empty means no ring
     ImageEditSettings imageEditSettings;
     std::optional<ImageContentTransform> contentTransform;

@@ -6,7 +6,8 @@
 #include <QColor>
 #include <QString>
 
-struct BorderLayer {
+struct BorderLayer
+{
     WidthSpec width = WidthSpec::pixel(1);
     QColor color = Qt::white; // sRGB
     QString label; // carried along (callers put the hex form of the colour here); never drawn

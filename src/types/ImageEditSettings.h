@@ -7,7 +7,8 @@
 
 #include <QList>
 
-struct ImageEditSettings {
+struct ImageEditSettings
+{
     double temperature = 0; // -40...40
     double tint = 0; // -40...40
     double exposure = 0; // -2.5...2.5

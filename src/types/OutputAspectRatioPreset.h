@@ -22,22 +22,11 @@ enum class OutputAspectRatioPreset {
     instagramPortrait1x191,
 };
 
-template <>
-struct TextEnum<OutputAspectRatioPreset> {
-    static constexpr std::array names{"original",
-                                      "square1x1",
-                                      "portrait4x5",
-                                      "landscape5x4",
-                                      "story9x16",
-                                      "landscape16x9",
-                                      "classic3x2",
-                                      "portrait2x3",
-                                      "classic4x3",
-                                      "portrait3x4",
-                                      "landscape7x5",
-                                      "portrait5x7",
-                                      "instagramLandscape191x1",
-                                      "instagramPortrait1x191"};
+template <> struct TextEnum<OutputAspectRatioPreset>
+{
+    static constexpr std::array names {"original", "square1x1", "portrait4x5", "landscape5x4", "story9x16",
+        "landscape16x9", "classic3x2", "portrait2x3", "classic4x3", "portrait3x4", "landscape7x5",
+        "portrait5x7", "instagramLandscape191x1", "instagramPortrait1x191"};
 };
 
 // Absent only for `original`, which keeps the photo's own proportions.

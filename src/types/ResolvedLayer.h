@@ -3,7 +3,8 @@
 
 #include <QColor>
 
-struct ResolvedLayer {
+struct ResolvedLayer
+{
     int widthInPixels = 1; // at least 1
     QColor color = Qt::white;
 

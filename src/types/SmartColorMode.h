@@ -4,11 +4,26 @@
 #include <array>
 #include <optional>
 
-enum class SmartColorMode { none = 0, dominant = 1, vibrant = 2, light = 3, dark = 4, edge = 5, average = 6, intense = 7 };
+enum class SmartColorMode {
+    none = 0,
+    dominant = 1,
+    vibrant = 2,
+    light = 3,
+    dark = 4,
+    edge = 5,
+    average = 6,
+    intense = 7
+};
 
-inline constexpr std::array<SmartColorMode, 8> allSmartColorModes{
-    SmartColorMode::none,  SmartColorMode::dominant, SmartColorMode::vibrant, SmartColorMode::light,
-    SmartColorMode::dark,  SmartColorMode::edge,     SmartColorMode::average, SmartColorMode::intense,
+inline constexpr std::array<SmartColorMode, 8> allSmartColorModes {
+    SmartColorMode::none,
+    SmartColorMode::dominant,
+    SmartColorMode::vibrant,
+    SmartColorMode::light,
+    SmartColorMode::dark,
+    SmartColorMode::edge,
+    SmartColorMode::average,
+    SmartColorMode::intense,
 };
 
 // A raw value outside 0...7 is no mode; callers fall back to `none`.

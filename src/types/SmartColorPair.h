@@ -7,7 +7,8 @@
 #include <array>
 #include <optional>
 
-struct SmartColorPair {
+struct SmartColorPair
+{
     SmartColorMode primaryMode; // the inner frame
     SmartColorMode secondaryMode; // the outer frame
 

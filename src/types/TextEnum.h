@@ -9,24 +9,20 @@
 #include <cstddef>
 #include <optional>
 
-template <typename E>
-struct TextEnum;
+template <typename E> struct TextEnum;
 
-template <typename E>
-constexpr std::size_t caseCount()
+template <typename E> constexpr std::size_t caseCount()
 {
     return TextEnum<E>::names.size();
 }
 
-template <typename E>
-QString rawValue(E value)
+template <typename E> QString rawValue(E value)
 {
     return QString::fromLatin1(TextEnum<E>::names[static_cast<std::size_t>(value)]);
 }
 
 // Exact, case-sensitive match of a case name; anything else is no value.
-template <typename E>
-std::optional<E> enumFromRawValue(QStringView text)
+template <typename E> std::optional<E> enumFromRawValue(QStringView text)
 {
     for (std::size_t index = 0; index < caseCount<E>(); ++index) {
         if (text == QLatin1StringView(TextEnum<E>::names[index]))
@@ -35,10 +31,9 @@ std::optional<E> enumFromRawValue(QStringView text)
     return std::nullopt;
 }
 
-template <typename E>
-constexpr std::array<E, caseCount<E>()> allCases()
+template <typename E> constexpr std::array<E, caseCount<E>()> allCases()
 {
-    std::array<E, caseCount<E>()> cases{};
+    std::array<E, caseCount<E>()> cases {};
     for (std::size_t index = 0; index < cases.size(); ++index)
         cases[index] = static_cast<E>(index);
     return cases;

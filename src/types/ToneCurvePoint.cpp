@@ -2,7 +2,7 @@
 
 const QList<ToneCurvePoint>& ToneCurvePoint::neutralPoints()
 {
-    static const QList<ToneCurvePoint> points{{0, 0}, {0.25, 0.25}, {0.5, 0.5}, {0.75, 0.75}, {1, 1}};
+    static const QList<ToneCurvePoint> points {{0, 0}, {0.25, 0.25}, {0.5, 0.5}, {0.75, 0.75}, {1, 1}};
     return points;
 }
 
@@ -16,5 +16,5 @@ std::optional<std::array<ToneCurvePoint, 5>> fivePointCurve(const QList<ToneCurv
 {
     if (points.size() != 5)
         return std::nullopt;
-    return std::array<ToneCurvePoint, 5>{points[0], points[1], points[2], points[3], points[4]};
+    return std::array<ToneCurvePoint, 5> {points[0], points[1], points[2], points[3], points[4]};
 }

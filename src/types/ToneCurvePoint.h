@@ -7,7 +7,8 @@
 #include <array>
 #include <optional>
 
-struct ToneCurvePoint {
+struct ToneCurvePoint
+{
     double x = 0;
     double y = 0;
 

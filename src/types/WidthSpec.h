@@ -7,8 +7,8 @@
 class WidthSpec
 {
 public:
-    static WidthSpec pixel(int pixels) { return WidthSpec(Pixels{pixels}); }
-    static WidthSpec percent(double percent) { return WidthSpec(Percent{percent}); }
+    static WidthSpec pixel(int pixels) { return WidthSpec(Pixels {pixels}); }
+    static WidthSpec percent(double percent) { return WidthSpec(Percent {percent}); }
 
     bool isPixel() const { return std::holds_alternative<Pixels>(m_value); }
     bool isPercent() const { return std::holds_alternative<Percent>(m_value); }
@@ -19,11 +19,13 @@ public:
     friend bool operator==(const WidthSpec&, const WidthSpec&) = default;
 
 private:
-    struct Pixels {
+    struct Pixels
+    {
         int value;
         friend bool operator==(const Pixels&, const Pixels&) = default;
     };
-    struct Percent {
+    struct Percent
+    {
         double value;
         friend bool operator==(const Percent&, const Percent&) = default;
     };

@@ -2,7 +2,6 @@
 // English only.
 
 #include "BorderWorkflowModel.h"
-
 #include "L10n.h"
 
 #include <QFileInfo>
@@ -32,8 +31,8 @@ QString namesOfFirst(const QList<Entry>& entries, qsizetype count, Name name, bo
 }
 } // namespace
 
-QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount, const QList<FallbackMove>& fallbackMoves,
-                                                     const QList<RetainedOriginal>& retainedOriginals)
+QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
+    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals)
 {
     const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     QStringList sections;
@@ -45,10 +44,17 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount, cons
             fallbackMoves, 2, [](const FallbackMove& move) { return folderName(move.fallbackURL); }, true);
         QStringList lines;
         const QString count = QString::number(fallbackMoves.size());
-        lines.append(german ? count + QStringLiteral(" Original(e) konnten auf diesem Ordner/Volume nicht in den Papierkorb gelegt werden.")
-                            : count + QStringLiteral(" original file(s) could not be moved to the Trash for this folder or volume."));
-        lines.append(german ? QStringLiteral("Quorvel hat sie stattdessen in „Quorvel Trash“ direkt neben den Originalen verschoben.")
-                            : QStringLiteral("Quorvel moved them into “Quorvel Trash” right next to the original files instead."));
+        lines.append(german ? count
+                    + QStringLiteral(" Original(e) konnten auf diesem Ordner/Volume nicht in den Papierkorb "
+                                     "gelegt werden.")
+                            : count
+                    + QStringLiteral(
+                        " original file(s) could not be moved to the Trash for this folder or volume."));
+        lines.append(german
+                ? QStringLiteral(
+                    "Quorvel hat sie stattdessen in „Quorvel Trash“ direkt neben den Originalen verschoben.")
+                : QStringLiteral(
+                    "Quorvel moved them into “Quorvel Trash” right next to the original files instead."));
         if (!examples.isEmpty())
             lines.append((german ? QStringLiteral("Beispiele: ") : QStringLiteral("Examples: ")) + examples);
         if (!folders.isEmpty())
@@ -58,18 +64,27 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount, cons
 
     if (!retainedOriginals.isEmpty()) {
         const QString examples = namesOfFirst(
-            retainedOriginals, 3, [](const RetainedOriginal& entry) { return fileName(entry.sourceURL); }, false);
+            retainedOriginals, 3, [](const RetainedOriginal& entry) { return fileName(entry.sourceURL); },
+            false);
         const RetainedOriginal& first = retainedOriginals.first();
         QStringList lines;
         const QString count = QString::number(retainedOriginals.size());
-        lines.append(german ? count + QStringLiteral(" Original(e) wurden nicht entfernt. Die exportierten Dateien wurden trotzdem erfolgreich gespeichert.")
-                            : count + QStringLiteral(" original file(s) were not removed. The exported files were still saved successfully."));
-        lines.append(german ? QStringLiteral("Das passiert, wenn weder der normale Papierkorb noch „Quorvel Trash“ in diesem Ordner verfügbar oder beschreibbar war.")
-                            : QStringLiteral("This happens when neither the normal Trash nor “Quorvel Trash” in that folder was available or writable."));
+        lines.append(german ? count
+                    + QStringLiteral(" Original(e) wurden nicht entfernt. Die exportierten Dateien wurden "
+                                     "trotzdem erfolgreich gespeichert.")
+                            : count
+                    + QStringLiteral(" original file(s) were not removed. The exported files were still "
+                                     "saved successfully."));
+        lines.append(german ? QStringLiteral("Das passiert, wenn weder der normale Papierkorb noch „Quorvel "
+                                             "Trash“ in diesem Ordner verfügbar oder beschreibbar war.")
+                            : QStringLiteral("This happens when neither the normal Trash nor “Quorvel Trash” "
+                                             "in that folder was available or writable."));
         if (!examples.isEmpty())
             lines.append((german ? QStringLiteral("Betroffen: ") : QStringLiteral("Affected: ")) + examples);
-        lines.append((german ? QStringLiteral("System-Papierkorb: ") : QStringLiteral("System Trash: ")) + first.systemTrashReason);
-        lines.append((german ? QStringLiteral("Fallback-Ordner: ") : QStringLiteral("Fallback folder: ")) + first.fallbackReason);
+        lines.append((german ? QStringLiteral("System-Papierkorb: ") : QStringLiteral("System Trash: "))
+            + first.systemTrashReason);
+        lines.append((german ? QStringLiteral("Fallback-Ordner: ") : QStringLiteral("Fallback folder: "))
+            + first.fallbackReason);
         sections.append(lines.join(QLatin1Char('\n')));
     }
 

@@ -22,12 +22,14 @@ class BorderWorkflowModel : public QObject
 
 public:
     // An original that the system trash refused and that now lies in the fallback folder.
-    struct FallbackMove {
+    struct FallbackMove
+    {
         QUrl sourceURL;
         QUrl fallbackURL;
     };
     // An original that could go neither to the trash nor to the fallback folder.
-    struct RetainedOriginal {
+    struct RetainedOriginal
+    {
         QUrl sourceURL;
         QString systemTrashReason;
         QString fallbackReason;
@@ -49,7 +51,7 @@ public:
     // The text of the alert that reports what happened to originals at the end of a run, in German
     // for the language "de" and in English otherwise.
     static QString processingNoticeMessage(qint64 processedCount, const QList<FallbackMove>& fallbackMoves,
-                                           const QList<RetainedOriginal>& retainedOriginals);
+        const QList<RetainedOriginal>& retainedOriginals);
 
 Q_SIGNALS:
     void statusTextChanged(const QString& text);

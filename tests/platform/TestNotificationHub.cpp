@@ -17,12 +17,13 @@ void TestNotificationHub::subscribersHearOnlyTheirName()
     QList<double> heights;
     int closes = 0;
     NotificationHub::shared().subscribe(Notifications::menuPreferredHeightDidChange, &context,
-                                        [&](const QVariantMap& info) { heights.append(info.value("height").toDouble()); });
-    NotificationHub::shared().subscribe(Notifications::requestClosePopover, &context, [&](const QVariantMap&) { ++closes; });
+        [&](const QVariantMap& info) { heights.append(info.value("height").toDouble()); });
+    NotificationHub::shared().subscribe(
+        Notifications::requestClosePopover, &context, [&](const QVariantMap&) { ++closes; });
     NotificationHub::shared().post(Notifications::menuPreferredHeightDidChange, {{"height", 812.0}});
     NotificationHub::shared().post(Notifications::requestClosePopover);
     NotificationHub::shared().post(Notifications::requestOpenPopover);
-    QCOMPARE(heights, QList<double>{812.0});
+    QCOMPARE(heights, QList<double> {812.0});
     QCOMPARE(closes, 1);
 }
 
@@ -31,7 +32,8 @@ void TestNotificationHub::subscriptionEndsWithItsContext()
     int calls = 0;
     {
         QObject context;
-        NotificationHub::shared().subscribe(Notifications::requestOpenAbout, &context, [&](const QVariantMap&) { ++calls; });
+        NotificationHub::shared().subscribe(
+            Notifications::requestOpenAbout, &context, [&](const QVariantMap&) { ++calls; });
         NotificationHub::shared().post(Notifications::requestOpenAbout);
     }
     NotificationHub::shared().post(Notifications::requestOpenAbout);

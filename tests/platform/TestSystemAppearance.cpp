@@ -41,7 +41,8 @@ void TestSystemAppearance::followsThePortal()
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus");
     // The portal lives on a connection of its own, as the desktop's would.
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
+    QDBusConnection bus
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
     QObject portalObject;
     auto* portal = new FakePortal(&portalObject);
     QVERIFY(bus.registerObject("/org/freedesktop/portal/desktop", &portalObject));
@@ -53,8 +54,8 @@ void TestSystemAppearance::followsThePortal()
     // The desktop switches to light and says so.
     portal->scheme = 2;
     QSignalSpy changes(&appearance, &SystemAppearance::themeChanged);
-    QDBusMessage changed = QDBusMessage::createSignal("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
-                                                      "SettingChanged");
+    QDBusMessage changed = QDBusMessage::createSignal(
+        "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged");
     changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
             << QVariant::fromValue(QDBusVariant(uint(2)));
     QVERIFY(bus.send(changed));

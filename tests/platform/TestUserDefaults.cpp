@@ -56,7 +56,7 @@ void TestUserDefaults::typedReadsRejectOtherKinds_data()
     QTest::newRow("fraction") << QJsonValue(12.5) << false << false << true << false;
     QTest::newRow("number as text") << QJsonValue(QStringLiteral("40")) << false << false << false << true;
     QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << false << false << false;
-    QTest::newRow("array") << QJsonValue(QJsonArray{1, 2}) << false << false << false << false;
+    QTest::newRow("array") << QJsonValue(QJsonArray {1, 2}) << false << false << false << false;
 }
 
 void TestUserDefaults::typedReadsRejectOtherKinds()
@@ -89,9 +89,11 @@ void TestUserDefaults::fileIsPlainReadableJson()
     const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
     QCOMPARE(object.value(QStringLiteral("shadowEnabled")), QJsonValue(true));
     QCOMPARE(object.value(QStringLiteral("primaryWidthPixel")), QJsonValue(40));
-    QCOMPARE(object.value(QStringLiteral("randomizeBordersSeed")), QJsonValue(QStringLiteral("18446744073709551615")));
+    QCOMPARE(object.value(QStringLiteral("randomizeBordersSeed")),
+        QJsonValue(QStringLiteral("18446744073709551615")));
     // Only the file itself is left in the folder: the atomic write removed its temporary file.
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tessaline.json")});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList {QStringLiteral("Tessaline.json")});
 }
 
 void TestUserDefaults::changesReachTheDiskShortlyAfter()
@@ -113,7 +115,8 @@ void TestUserDefaults::unreadableFileIsKeptAside()
 
     UserDefaults defaults(folder.path());
     QVERIFY(!defaults.contains(QStringLiteral("primaryWidthPixel")));
-    const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("Tessaline.json.unreadable-*")}, QDir::Files);
+    const QStringList kept
+        = QDir(folder.path()).entryList({QStringLiteral("Tessaline.json.unreadable-*")}, QDir::Files);
     QCOMPARE(kept.size(), 1);
     QFile keptFile(QDir(folder.path()).filePath(kept.first()));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));

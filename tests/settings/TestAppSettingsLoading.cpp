@@ -57,8 +57,9 @@ void TestAppSettingsLoading::emptyDefaultsGiveDefaultsAndAFreshSeed()
 
     // The drawn seed is the only thing written, as decimal text.
     const QJsonObject written = file.writtenFile();
-    QCOMPARE(written.keys(), QStringList{QStringLiteral("randomizeBordersSeed")});
-    QCOMPARE(written.value(QStringLiteral("randomizeBordersSeed")).toString(), QString::number(settings.randomizeBordersSeed()));
+    QCOMPARE(written.keys(), QStringList {QStringLiteral("randomizeBordersSeed")});
+    QCOMPARE(written.value(QStringLiteral("randomizeBordersSeed")).toString(),
+        QString::number(settings.randomizeBordersSeed()));
 }
 
 void TestAppSettingsLoading::storedValuesAreClampedOrFallBack_data()
@@ -67,9 +68,12 @@ void TestAppSettingsLoading::storedValuesAreClampedOrFallBack_data()
     QTest::addColumn<QJsonValue>("stored");
     QTest::addColumn<QVariant>("loaded");
     QTest::newRow("pixel width 0 to its floor") << "primaryWidthPixel" << QJsonValue(0) << QVariant(1);
-    QTest::newRow("pixel width 5000 to its ceiling") << "primaryWidthPixel" << QJsonValue(5000) << QVariant(1500);
-    QTest::newRow("pixel width as text is the default") << "primaryWidthPixel" << QJsonValue("40") << QVariant(40);
-    QTest::newRow("pixel width 12.5 is the default") << "primaryWidthPixel" << QJsonValue(12.5) << QVariant(40);
+    QTest::newRow("pixel width 5000 to its ceiling")
+        << "primaryWidthPixel" << QJsonValue(5000) << QVariant(1500);
+    QTest::newRow("pixel width as text is the default")
+        << "primaryWidthPixel" << QJsonValue("40") << QVariant(40);
+    QTest::newRow("pixel width 12.5 is the default")
+        << "primaryWidthPixel" << QJsonValue(12.5) << QVariant(40);
     QTest::newRow("percent -3") << "primaryWidthPercent" << QJsonValue(-3) << QVariant(0.0);
     QTest::newRow("percent 2000") << "primaryWidthPercent" << QJsonValue(2000) << QVariant(1000.0);
     QTest::newRow("jpeg quality 0") << "jpegQuality" << QJsonValue(0) << QVariant(0.05);
@@ -78,7 +82,8 @@ void TestAppSettingsLoading::storedValuesAreClampedOrFallBack_data()
     QTest::newRow("shadow angle 400") << "shadowAngleDegrees" << QJsonValue(400) << QVariant(360.0);
     QTest::newRow("nimbus spread 31") << "nimbusSpreadPercent" << QJsonValue(31) << QVariant(30.0);
     QTest::newRow("negative total") << "totalProcessedCount" << QJsonValue(-4) << QVariant(qint64(0));
-    QTest::newRow("review threshold below 100") << "reviewPromptNextThreshold" << QJsonValue(50) << QVariant(100);
+    QTest::newRow("review threshold below 100")
+        << "reviewPromptNextThreshold" << QJsonValue(50) << QVariant(100);
     QTest::newRow("pair index is not clamped") << "smartColorPairIndex" << QJsonValue(99) << QVariant(99);
     QTest::newRow("flag as text is the default") << "shadowEnabled" << QJsonValue("true") << QVariant(false);
     QTest::newRow("flag as 1") << "shadowEnabled" << QJsonValue(1) << QVariant(true);
@@ -97,7 +102,8 @@ void TestAppSettingsLoading::storedValuesAreClampedOrFallBack()
 
 void TestAppSettingsLoading::exportIsForcedOffWhileOverwriting()
 {
-    TestDefaults file({{"overwriteOriginal", true}, {"exportModeEnabled", true}, {"randomizeBordersSeed", "7"}});
+    TestDefaults file(
+        {{"overwriteOriginal", true}, {"exportModeEnabled", true}, {"randomizeBordersSeed", "7"}});
     AppSettings settings;
     QCOMPARE(settings.overwriteOriginal(), true);
     QCOMPARE(settings.exportModeEnabled(), false);
@@ -132,7 +138,8 @@ void TestAppSettingsLoading::seedIsReadAsTextThenAsNumber_data()
     QTest::addColumn<bool>("drawnAnew");
     QTest::addColumn<quint64>("seed");
     QTest::newRow("zero is kept") << QJsonValue("0") << false << quint64(0);
-    QTest::newRow("largest") << QJsonValue("18446744073709551615") << false << quint64(18446744073709551615ULL);
+    QTest::newRow("largest") << QJsonValue("18446744073709551615") << false
+                             << quint64(18446744073709551615ULL);
     QTest::newRow("leading plus") << QJsonValue("+42") << false << quint64(42);
     QTest::newRow("one above the largest") << QJsonValue("18446744073709551616") << true << quint64(0);
     QTest::newRow("letters") << QJsonValue("abc") << true << quint64(0);
@@ -159,15 +166,10 @@ void TestAppSettingsLoading::seedIsReadAsTextThenAsNumber()
 
 void TestAppSettingsLoading::optionalSettings()
 {
-    TestDefaults file({{"reviewPromptPendingThreshold", 0},
-                       {"smartColorMode", 9},
-                       {"smartColorTarget", 2},
-                       {"outputDestinationPath", "/home/me/Borders"},
-                       {"outputDestinationBookmark", 5},
-                       {"primaryWidthUnit", "Pixel"},
-                       {"outputBackgroundStyle", "nimbus"},
-                       {"blackAndWhiteLook", "sepia"},
-                       {"randomizeBordersSeed", "7"}});
+    TestDefaults file({{"reviewPromptPendingThreshold", 0}, {"smartColorMode", 9}, {"smartColorTarget", 2},
+        {"outputDestinationPath", "/home/me/Borders"}, {"outputDestinationBookmark", 5},
+        {"primaryWidthUnit", "Pixel"}, {"outputBackgroundStyle", "nimbus"}, {"blackAndWhiteLook", "sepia"},
+        {"randomizeBordersSeed", "7"}});
     AppSettings settings;
     QVERIFY(!settings.reviewPromptPendingThreshold());
     QCOMPARE(settings.smartColorMode(), SmartColorMode::none);
@@ -189,7 +191,7 @@ void TestAppSettingsLoading::languageCodeIsHandedOnAsStored()
 
 void TestAppSettingsLoading::foreignLanguageListIsRemoved()
 {
-    TestDefaults file({{"AppleLanguages", QJsonArray{"fr"}}, {"randomizeBordersSeed", "7"}});
+    TestDefaults file({{"AppleLanguages", QJsonArray {"fr"}}, {"randomizeBordersSeed", "7"}});
     AppSettings settings;
     QVERIFY(!file.writtenFile().contains(QStringLiteral("AppleLanguages")));
 }

@@ -45,7 +45,7 @@ private:
 
 void TestAppSettingsSetters::init()
 {
-    m_file = std::make_unique<TestDefaults>(QJsonObject{{"randomizeBordersSeed", "7"}});
+    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", "7"}});
     m_settings = std::make_unique<AppSettings>();
 }
 
@@ -67,10 +67,12 @@ void TestAppSettingsSetters::settersClampAndWrite_data()
     QTest::newRow("shadow angle 400") << "setShadowAngleDegrees" << 400.0 << "shadowAngleDegrees" << 360.0;
     QTest::newRow("shadow angle -10") << "setShadowAngleDegrees" << -10.0 << "shadowAngleDegrees" << 0.0;
     QTest::newRow("jpeg quality 0") << "setJPEGQuality" << 0.0 << "jpegQuality" << 0.05;
-    QTest::newRow("not a number to the floor") << "setBlackAndWhiteIntensity" << double(NAN) << "blackAndWhiteIntensity" << 0.0;
+    QTest::newRow("not a number to the floor")
+        << "setBlackAndWhiteIntensity" << double(NAN) << "blackAndWhiteIntensity" << 0.0;
     QTest::newRow("png level 12") << "setPNGCompression" << 12.0 << "pngCompression" << 9.0;
     QTest::newRow("long edge 30000") << "setOutputMaxLongEdge" << 30000.0 << "outputMaxLongEdge" << 20000.0;
-    QTest::newRow("review threshold 50") << "setReviewPromptNextThreshold" << 50.0 << "reviewPromptNextThreshold" << 100.0;
+    QTest::newRow("review threshold 50")
+        << "setReviewPromptNextThreshold" << 50.0 << "reviewPromptNextThreshold" << 100.0;
     QTest::newRow("nimbus spread 50") << "setNimbusSpreadPercent" << 50.0 << "nimbusSpreadPercent" << 30.0;
 }
 
@@ -80,7 +82,7 @@ void TestAppSettingsSetters::settersClampAndWrite()
     QFETCH(double, argument);
     QFETCH(QString, key);
     QFETCH(double, stored);
-    const QHash<QString, std::function<void(double)>> setters{
+    const QHash<QString, std::function<void(double)>> setters {
         {"setPrimaryWidthPixel", [this](double v) { m_settings->setPrimaryWidthPixel(int(v)); }},
         {"setSecondaryWidthPixel", [this](double v) { m_settings->setSecondaryWidthPixel(int(v)); }},
         {"setShadowAngleDegrees", [this](double v) { m_settings->setShadowAngleDegrees(v); }},
@@ -88,7 +90,8 @@ void TestAppSettingsSetters::settersClampAndWrite()
         {"setBlackAndWhiteIntensity", [this](double v) { m_settings->setBlackAndWhiteIntensity(v); }},
         {"setPNGCompression", [this](double v) { m_settings->setPNGCompression(int(v)); }},
         {"setOutputMaxLongEdge", [this](double v) { m_settings->setOutputMaxLongEdge(int(v)); }},
-        {"setReviewPromptNextThreshold", [this](double v) { m_settings->setReviewPromptNextThreshold(int(v)); }},
+        {"setReviewPromptNextThreshold",
+            [this](double v) { m_settings->setReviewPromptNextThreshold(int(v)); }},
         {"setNimbusSpreadPercent", [this](double v) { m_settings->setNimbusSpreadPercent(v); }},
     };
     QVERIFY(setters.contains(setter));
@@ -255,7 +258,8 @@ void TestAppSettingsSetters::rolledSeedIsWrittenAsText()
 {
     m_settings->rollRandomizeBordersSeed();
     QVERIFY(m_settings->randomizeBordersSeed() != 0);
-    QCOMPARE(m_file->writtenFile().value("randomizeBordersSeed"), QJsonValue(QString::number(m_settings->randomizeBordersSeed())));
+    QCOMPARE(m_file->writtenFile().value("randomizeBordersSeed"),
+        QJsonValue(QString::number(m_settings->randomizeBordersSeed())));
 }
 
 void TestAppSettingsSetters::customFolderIsClearedWithItsMode()

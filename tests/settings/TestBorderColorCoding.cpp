@@ -54,7 +54,7 @@ void TestBorderColorCoding::parseHex()
     const std::optional<RGBTriple> triple = AppSettings::parseHex(text);
     QCOMPARE(triple.has_value(), parses);
     if (triple)
-        QCOMPARE(*triple, (RGBTriple{red, green, blue}));
+        QCOMPARE(*triple, (RGBTriple {red, green, blue}));
 }
 
 void TestBorderColorCoding::quantisingRoundsHalfAwayFromZero()
@@ -69,10 +69,10 @@ void TestBorderColorCoding::quantisingRoundsHalfAwayFromZero()
 void TestBorderColorCoding::pickedRGBColourIsTakenLiterally()
 {
     const QColor picked = BorderColorCoding::pickerColor(QColor::fromRgbF(1, 0, 0, 1), std::nullopt);
-    QCOMPARE(BorderColorCoding::rgbComponents(picked), (RGBTriple{255, 0, 0}));
+    QCOMPARE(BorderColorCoding::rgbComponents(picked), (RGBTriple {255, 0, 0}));
     // Another model goes through the conversion: an HSV red is the same red.
     const QColor hsv = BorderColorCoding::pickerColor(QColor::fromHsvF(0, 1, 1), std::nullopt);
-    QCOMPARE(BorderColorCoding::rgbComponents(hsv), (RGBTriple{255, 0, 0}));
+    QCOMPARE(BorderColorCoding::rgbComponents(hsv), (RGBTriple {255, 0, 0}));
 }
 
 void TestBorderColorCoding::pickWithinThreeStepsKeepsTheCurrentColour_data()
@@ -91,14 +91,15 @@ void TestBorderColorCoding::pickWithinThreeStepsKeepsTheCurrentColour()
     QFETCH(bool, keepsCurrent);
     const QColor current(100, 100, 100);
     const QColor picked(100, 100 + greenOffset, 100);
-    const RGBTriple result = BorderColorCoding::rgbComponents(BorderColorCoding::pickerColor(picked, current));
-    QCOMPARE(result, keepsCurrent ? (RGBTriple{100, 100, 100}) : (RGBTriple{100, 100 + greenOffset, 100}));
+    const RGBTriple result
+        = BorderColorCoding::rgbComponents(BorderColorCoding::pickerColor(picked, current));
+    QCOMPARE(result, keepsCurrent ? (RGBTriple {100, 100, 100}) : (RGBTriple {100, 100 + greenOffset, 100}));
 }
 
 void TestBorderColorCoding::invalidColourBecomesWhite()
 {
     QCOMPARE(BorderColorCoding::srgbColor(QColor()), QColor(255, 255, 255));
-    QCOMPARE(BorderColorCoding::rgbComponents(QColor()), (RGBTriple{255, 255, 255}));
+    QCOMPARE(BorderColorCoding::rgbComponents(QColor()), (RGBTriple {255, 255, 255}));
     QCOMPARE(BorderColorCoding::srgbColor(QColor(10, 20, 30, 128)).alpha(), 128);
 }
 

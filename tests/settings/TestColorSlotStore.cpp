@@ -25,18 +25,21 @@ private Q_SLOTS:
 private:
     static QJsonValue bytes(const QJsonArray& triples)
     {
-        return QJsonObject{{"$bytes", QString::fromLatin1(QJsonDocument(triples).toJson(QJsonDocument::Compact).toBase64())}};
+        return QJsonObject {{"$bytes",
+            QString::fromLatin1(QJsonDocument(triples).toJson(QJsonDocument::Compact).toBase64())}};
     }
     static QJsonArray triples(int count, int start = 0)
     {
         QJsonArray array;
         for (int i = 0; i < count; ++i)
-            array.append(QJsonArray{start + i, start + i, start + i});
+            array.append(QJsonArray {start + i, start + i, start + i});
         return array;
     }
     static QJsonArray written(TestDefaults& file, const char* key = "colorSlots_v3")
     {
-        return QJsonDocument::fromJson(file.defaults().bytesValue(QLatin1StringView(key)).value_or(QByteArray())).array();
+        return QJsonDocument::fromJson(
+            file.defaults().bytesValue(QLatin1StringView(key)).value_or(QByteArray()))
+            .array();
     }
     VirtualClock m_clock;
 };
@@ -51,9 +54,9 @@ void TestColorSlotStore::firstLaunchWritesDefaults()
     }
     const QJsonArray stored = written(file);
     QCOMPARE(stored.size(), 10);
-    QCOMPARE(stored[4], QJsonValue(QJsonArray{128, 128, 128}));
-    QCOMPARE(stored[9], QJsonValue(QJsonArray{128, 128, 128}));
-    QCOMPARE(stored[7], QJsonValue(QJsonArray{0, 0, 0}));
+    QCOMPARE(stored[4], QJsonValue(QJsonArray {128, 128, 128}));
+    QCOMPARE(stored[9], QJsonValue(QJsonArray {128, 128, 128}));
+    QCOMPARE(stored[7], QJsonValue(QJsonArray {0, 0, 0}));
 }
 
 void TestColorSlotStore::wronglySizedSlotsAreIgnored_data()
@@ -84,7 +87,7 @@ void TestColorSlotStore::olderSixSlotFormIsMigratedOnce()
     }
     const QJsonArray migrated = written(file);
     QCOMPARE(migrated.size(), 10);
-    QCOMPARE(migrated[5], QJsonValue(QJsonArray{106, 106, 106}));
+    QCOMPARE(migrated[5], QJsonValue(QJsonArray {106, 106, 106}));
     QCOMPARE(written(file, "colorSlots_v2").size(), 12); // left in place
 
     // The next start reads the new form, even if the old one still holds other colours.
@@ -96,8 +99,8 @@ void TestColorSlotStore::olderSixSlotFormIsMigratedOnce()
 void TestColorSlotStore::shortTriplesAreBlack()
 {
     QJsonArray stored = triples(10, 50);
-    stored[1] = QJsonArray{200};
-    stored[2] = QJsonArray{1, 2, 3, 4};
+    stored[1] = QJsonArray {200};
+    stored[2] = QJsonArray {1, 2, 3, 4};
     TestDefaults file({{"colorSlots_v3", bytes(stored)}});
     ColorSlotStore store;
     QCOMPARE(store.color(0, 0), QColor(50, 50, 50));

@@ -45,13 +45,15 @@ void TestL10n::init()
 {
     m_defaults = std::make_unique<TestDefaults>();
     m_tables = std::make_unique<QTemporaryDir>();
-    writeTable("en", {{"statusReady", "Ready"}, {"close", "Close"}, {"statusProcessingFmt", "Processing %1 image(s)…"},
-                      {"languageSystem", "System language"}});
-    writeTable("de", {{"statusReady", "Bereit"}, {"statusProcessingFmt", "%1 Bild(er) werden verarbeitet …"},
-                      {"languageSystem", "Systemsprache"}});
+    writeTable("en",
+        {{"statusReady", "Ready"}, {"close", "Close"}, {"statusProcessingFmt", "Processing %1 image(s)…"},
+            {"languageSystem", "System language"}});
+    writeTable("de",
+        {{"statusReady", "Bereit"}, {"statusProcessingFmt", "%1 Bild(er) werden verarbeitet …"},
+            {"languageSystem", "Systemsprache"}});
     writeTable("pt", {{"statusReady", "Pronto"}});
     L10n::setTableFolder(m_tables->path());
-    L10n::setSystemPreferredLanguages(QStringList{QStringLiteral("en-US")});
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-US")});
 }
 
 void TestL10n::cleanup()
@@ -66,13 +68,13 @@ void TestL10n::systemLanguageIsCutToItsLanguagePart_data()
 {
     QTest::addColumn<QStringList>("preferred");
     QTest::addColumn<QString>("code");
-    QTest::newRow("pt-BR") << QStringList{"pt-BR", "en"} << "pt";
-    QTest::newRow("zh-Hans-CN") << QStringList{"zh-Hans-CN"} << "zh";
-    QTest::newRow("en_US with underscore") << QStringList{"en_US"} << "en";
-    QTest::newRow("upper case DE") << QStringList{"DE-at"} << "de";
-    QTest::newRow("unsupported nb-NO") << QStringList{"nb-NO", "de"} << "en";
-    QTest::newRow("only separators") << QStringList{"--"} << "en";
-    QTest::newRow("no preference") << QStringList{} << "en";
+    QTest::newRow("pt-BR") << QStringList {"pt-BR", "en"} << "pt";
+    QTest::newRow("zh-Hans-CN") << QStringList {"zh-Hans-CN"} << "zh";
+    QTest::newRow("en_US with underscore") << QStringList {"en_US"} << "en";
+    QTest::newRow("upper case DE") << QStringList {"DE-at"} << "de";
+    QTest::newRow("unsupported nb-NO") << QStringList {"nb-NO", "de"} << "en";
+    QTest::newRow("only separators") << QStringList {"--"} << "en";
+    QTest::newRow("no preference") << QStringList {} << "en";
 }
 
 void TestL10n::systemLanguageIsCutToItsLanguagePart()
@@ -89,7 +91,7 @@ void TestL10n::manualCodeWinsWhenSupported()
     QCOMPARE(L10n::manualLanguageCode(), QStringLiteral("fr"));
     QCOMPARE(L10n::currentLanguageCode(), QStringLiteral("fr"));
     m_defaults->defaults().setText(QStringLiteral("preferredLanguageCode"), QStringLiteral("xx"));
-    L10n::setSystemPreferredLanguages(QStringList{QStringLiteral("de-DE")});
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("de-DE")});
     QVERIFY(!L10n::manualLanguageCode());
     QCOMPARE(L10n::currentLanguageCode(), QStringLiteral("de"));
 }
@@ -144,9 +146,11 @@ void TestL10n::formatsAreFilledByPosition()
 {
     L10n::setManualLanguageCode(QStringLiteral("de"));
     QCOMPARE(L10n::tf(L10nKey::statusProcessingFmt, 12), QStringLiteral("12 Bild(er) werden verarbeitet …"));
-    QCOMPARE(L10n::fill(QStringLiteral("%2 of %1"), {QStringLiteral("3"), QStringLiteral("10")}), QStringLiteral("10 of 3"));
+    QCOMPARE(L10n::fill(QStringLiteral("%2 of %1"), {QStringLiteral("3"), QStringLiteral("10")}),
+        QStringLiteral("10 of 3"));
     // An argument holding a placeholder is not filled again.
-    QCOMPARE(L10n::fill(QStringLiteral("%1 and %2"), {QStringLiteral("%2"), QStringLiteral("x")}), QStringLiteral("%2 and x"));
+    QCOMPARE(L10n::fill(QStringLiteral("%1 and %2"), {QStringLiteral("%2"), QStringLiteral("x")}),
+        QStringLiteral("%2 and x"));
     // A faulty translation shows its placeholder instead of failing.
     QCOMPARE(L10n::fill(QStringLiteral("%1 / %3"), {QStringLiteral("a")}), QStringLiteral("a / %3"));
     QCOMPARE(L10n::fill(QStringLiteral("50%"), {QStringLiteral("a")}), QStringLiteral("50%"));
@@ -157,11 +161,14 @@ void TestL10n::displayNames_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
-    QTest::newRow("SYSTEM in capitals") << "SYSTEM" << "System language";
+    QTest::newRow("SYSTEM in capitals") << "SYSTEM"
+                                        << "System language";
     QTest::newRow("ja") << "ja" << QString::fromUtf8("日本語");
-    QTest::newRow("fr without accents") << "FR" << "Francais";
+    QTest::newRow("fr without accents") << "FR"
+                                        << "Francais";
     QTest::newRow("tr with accents") << "tr" << QString::fromUtf8("Türkçe");
-    QTest::newRow("unknown ko") << "ko" << "KO";
+    QTest::newRow("unknown ko") << "ko"
+                                << "KO";
 }
 
 void TestL10n::displayNames()
@@ -177,7 +184,8 @@ void TestL10n::concurrentFirstLookupsLoadEachTableOnce()
     const int before = L10n::tableLoadCount();
     QList<QFuture<QString>> lookups;
     for (int i = 0; i < 32; ++i)
-        lookups.append(QtConcurrent::run([i] { return L10n::t(i % 2 ? L10nKey::statusReady : L10nKey::close); }));
+        lookups.append(
+            QtConcurrent::run([i] { return L10n::t(i % 2 ? L10nKey::statusReady : L10nKey::close); }));
     for (QFuture<QString>& lookup : lookups)
         lookup.waitForFinished();
     QCOMPARE(L10n::tableLoadCount() - before, 2); // German, and English for the fallback

@@ -41,10 +41,12 @@ void TestPresetStore::defaultLooksAreFixed()
     const QList<PresetData> presets = PresetData::defaultPresets();
     QCOMPARE(presets.size(), 8);
     const PresetData& first = presets[0];
-    QCOMPARE((QList<qint64>{first.primaryRed, first.primaryGreen, first.primaryBlue}), (QList<qint64>{63, 81, 181}));
+    QCOMPARE((QList<qint64> {first.primaryRed, first.primaryGreen, first.primaryBlue}),
+        (QList<qint64> {63, 81, 181}));
     QCOMPARE(first.primaryWidthPixel, 150);
     QCOMPARE(first.primaryWidthPercent, 1.5);
-    QCOMPARE((QList<qint64>{first.secondaryRed, first.secondaryGreen, first.secondaryBlue}), (QList<qint64>{255, 255, 255}));
+    QCOMPARE((QList<qint64> {first.secondaryRed, first.secondaryGreen, first.secondaryBlue}),
+        (QList<qint64> {255, 255, 255}));
     QCOMPARE(first.secondaryWidthPixel, 300);
     QCOMPARE(first.secondaryWidthPercent, 5.0);
     QCOMPARE(first.doubleBorderEnabled, false);
@@ -54,10 +56,12 @@ void TestPresetStore::defaultLooksAreFixed()
     QCOMPARE(first.secondaryWidthUnit, QStringLiteral("percent"));
 
     const PresetData& second = presets[1];
-    QCOMPARE((QList<qint64>{second.primaryRed, second.primaryGreen, second.primaryBlue}), (QList<qint64>{255, 255, 255}));
+    QCOMPARE((QList<qint64> {second.primaryRed, second.primaryGreen, second.primaryBlue}),
+        (QList<qint64> {255, 255, 255}));
     QCOMPARE(second.primaryWidthPixel, 200);
     QCOMPARE(second.primaryWidthPercent, 2.0);
-    QCOMPARE((QList<qint64>{second.secondaryRed, second.secondaryGreen, second.secondaryBlue}), (QList<qint64>{0, 0, 0}));
+    QCOMPARE((QList<qint64> {second.secondaryRed, second.secondaryGreen, second.secondaryBlue}),
+        (QList<qint64> {0, 0, 0}));
     QCOMPARE(second.secondaryWidthPixel, 20);
     QCOMPARE(second.secondaryWidthPercent, 2.0);
     QCOMPARE(second.doubleBorderEnabled, true);
@@ -67,8 +71,9 @@ void TestPresetStore::defaultLooksAreFixed()
     for (int index = 0; index < 8; ++index) {
         QCOMPARE(presets[index].roundedCornersEnabled, index == 0 || index == 5);
         QCOMPARE(presets[index].doubleBorderEnabled, QList<int>({1, 2, 4, 5, 7}).contains(index));
-        QVERIFY(presets[index].primaryRed != presets[index].secondaryRed || presets[index].primaryGreen != presets[index].secondaryGreen
-                || presets[index].primaryBlue != presets[index].secondaryBlue);
+        QVERIFY(presets[index].primaryRed != presets[index].secondaryRed
+            || presets[index].primaryGreen != presets[index].secondaryGreen
+            || presets[index].primaryBlue != presets[index].secondaryBlue);
     }
 }
 
@@ -90,7 +95,9 @@ void TestPresetStore::missingOrUnreadableSlotsAreReplaced_data()
     fraction.insert("primaryWidthPixel", 12.5);
     fractionalWidth.append(fraction);
 
-    const auto bytes = [](const QJsonArray& array) { return QJsonValue(QJsonObject{{"$bytes", QString::fromLatin1(slotsData(array).toBase64())}}); };
+    const auto bytes = [](const QJsonArray& array) {
+        return QJsonValue(QJsonObject {{"$bytes", QString::fromLatin1(slotsData(array).toBase64())}});
+    };
     QTest::newRow("missing") << QJsonValue();
     QTest::newRow("seven presets") << bytes(seven);
     QTest::newRow("nine presets") << bytes(nine);
@@ -102,7 +109,7 @@ void TestPresetStore::missingOrUnreadableSlotsAreReplaced_data()
 void TestPresetStore::missingOrUnreadableSlotsAreReplaced()
 {
     QFETCH(QJsonValue, stored);
-    QJsonObject contents{{"randomizeBordersSeed", "7"}};
+    QJsonObject contents {{"randomizeBordersSeed", "7"}};
     if (!stored.isUndefined())
         contents.insert("presetSlots_v1", stored);
     TestDefaults file(contents);
@@ -123,7 +130,8 @@ void TestPresetStore::laterFieldsFallBackOneByOne()
     first.insert("smartColorMode", "dominant");
     first.insert("outputAspectMode", "sideways"); // kept as it is until applied
     presets[0] = first;
-    TestDefaults file({{"presetSlots_v1", QJsonObject{{"$bytes", QString::fromLatin1(slotsData(presets).toBase64())}}}});
+    TestDefaults file(
+        {{"presetSlots_v1", QJsonObject {{"$bytes", QString::fromLatin1(slotsData(presets).toBase64())}}}});
     PresetStore store;
     QCOMPARE(store.presets()[0].cornerRadiusPercent, 10.0);
     QCOMPARE(store.presets()[0].smartColorMode, 0);

@@ -94,7 +94,7 @@ void TestPreviewSessionStore::adjustmentsAreClampedCropIsNot()
     store.applyImageEditSettings(hot);
     store.applyContentTransform({7, -3, 0.25});
     QCOMPARE(store.selectedItem()->imageEditSettings.temperature, 40.0);
-    QCOMPARE(store.selectedItem()->contentTransform, (ImageContentTransform{7, -3, 0.25}));
+    QCOMPARE(store.selectedItem()->contentTransform, (ImageContentTransform {7, -3, 0.25}));
 }
 
 void TestPreviewSessionStore::selectionOutsideTheListWritesNothing_data()
@@ -108,7 +108,7 @@ void TestPreviewSessionStore::selectionOutsideTheListWritesNothing()
 {
     QFETCH(int, index);
     PreviewSessionStore store;
-    const QList<PreviewSessionItem> items{item("a"), item("b")};
+    const QList<PreviewSessionItem> items {item("a"), item("b")};
     store.setItems(items);
     store.setSelectedIndex(index);
     QVERIFY(!store.selectedItem());

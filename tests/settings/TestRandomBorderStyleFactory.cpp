@@ -22,7 +22,8 @@ private Q_SLOTS:
     void aspectPresetOfARatio();
 };
 
-struct GoldenLayer {
+struct GoldenLayer
+{
     bool pixel;
     double width;
     QString label;
@@ -44,23 +45,25 @@ void TestRandomBorderStyleFactory::goldenLooks_data()
     using P = OutputAspectRatioPreset;
     using A = OutputAspectMode;
     QTest::newRow("seed 1: one ring, new aspect")
-        << quint64(1) << P::original << A::fit << QVariantList{true, 142, "#C06776"} << "rounded" << 9.707295269496866
-        << false << false << 156.94754393690104 << P::portrait3x4 << A::fill;
+        << quint64(1) << P::original << A::fit << QVariantList {true, 142, "#C06776"} << "rounded"
+        << 9.707295269496866 << false << false << 156.94754393690104 << P::portrait3x4 << A::fill;
     QTest::newRow("seed 42: percent ring, bevel")
-        << quint64(42) << P::original << A::fit << QVariantList{false, 0.881423247197822, "#4F4F4F"} << "beveled"
-        << 7.425776586214268 << false << false << 184.82260187597385 << P::original << A::fit;
+        << quint64(42) << P::original << A::fit << QVariantList {false, 0.881423247197822, "#4F4F4F"}
+        << "beveled" << 7.425776586214268 << false << false << 184.82260187597385 << P::original << A::fit;
     QTest::newRow("seed 0xDEADBEEF: two rings, straight outer edge")
-        << quint64(0xDEADBEEF) << P::original << A::fit << QVariantList{true, 61, "#A85D59", true, 24, "#F0BEAD"}
-        << "rounded" << 32.684545560382986 << true << false << 315.2083805141037 << P::original << A::fit;
+        << quint64(0xDEADBEEF) << P::original << A::fit
+        << QVariantList {true, 61, "#A85D59", true, 24, "#F0BEAD"} << "rounded" << 32.684545560382986 << true
+        << false << 315.2083805141037 << P::original << A::fit;
     QTest::newRow("seed 4: polaroid from the original shape")
-        << quint64(4) << P::original << A::fit << QVariantList{true, 148, "#BA5EAC", true, 129, "#393939"} << "rounded"
-        << 18.46955399373751 << false << false << 48.38548368828897 << P::classic4x3 << A::polaroid;
+        << quint64(4) << P::original << A::fit << QVariantList {true, 148, "#BA5EAC", true, 129, "#393939"}
+        << "rounded" << 18.46955399373751 << false << false << 48.38548368828897 << P::classic4x3
+        << A::polaroid;
     QTest::newRow("seed 2^64 - 1: shadow")
-        << quint64(18446744073709551615ULL) << P::original << A::fit << QVariantList{true, 152, "#BDDC78"} << "none"
-        << 26.163363401509393 << false << true << 74.95452342806348 << P::original << A::fit;
+        << quint64(18446744073709551615ULL) << P::original << A::fit << QVariantList {true, 152, "#BDDC78"}
+        << "none" << 26.163363401509393 << false << true << 74.95452342806348 << P::original << A::fit;
     QTest::newRow("seed 7 on a square base keeps it")
         << quint64(7) << P::square1x1 << A::fill
-        << QVariantList{false, 3.948070023084866, "#DEDEDE", false, 1.5935114111825208, "#7B7B7B"} << "none"
+        << QVariantList {false, 3.948070023084866, "#DEDEDE", false, 1.5935114111825208, "#7B7B7B"} << "none"
         << 3.5210382097304027 << false << false << 316.66093114601415 << P::square1x1 << A::fill;
 }
 
@@ -78,7 +81,8 @@ void TestRandomBorderStyleFactory::goldenLooks()
     QFETCH(OutputAspectRatioPreset, preset);
     QFETCH(OutputAspectMode, mode);
 
-    const BorderConfiguration look = randomizedBorderConfiguration(BorderConfiguration(), seed, basePreset, baseMode);
+    const BorderConfiguration look
+        = randomizedBorderConfiguration(BorderConfiguration(), seed, basePreset, baseMode);
     QCOMPARE(look.layers.size(), layers.size() / 3);
     for (qsizetype i = 0; i < look.layers.size(); ++i) {
         const BorderLayer& layer = look.layers[i];
@@ -108,8 +112,8 @@ void TestRandomBorderStyleFactory::otherFieldsComeFromTheBase()
     base.outputAspectRatio = 0.5; // not read: the given preset is the starting point
     base.outputAspectMode = OutputAspectMode::polaroid;
     base.imageEditSettings.exposure = 1;
-    const BorderConfiguration look =
-        randomizedBorderConfiguration(base, 42, OutputAspectRatioPreset::original, OutputAspectMode::fit);
+    const BorderConfiguration look
+        = randomizedBorderConfiguration(base, 42, OutputAspectRatioPreset::original, OutputAspectMode::fit);
     QCOMPARE(look.jpegQuality, 0.7);
     QCOMPARE(look.blackAndWhiteEnabled, true);
     QCOMPARE(look.outputBackgroundStyle, OutputBackgroundStyle::nimbus);
@@ -121,17 +125,20 @@ void TestRandomBorderStyleFactory::otherFieldsComeFromTheBase()
 void TestRandomBorderStyleFactory::sameInputsGiveTheSameLook()
 {
     for (quint64 seed : {quint64(3), quint64(99), quint64(123456789)}) {
-        const auto first = randomizedBorderConfiguration({}, seed, OutputAspectRatioPreset::classic3x2, OutputAspectMode::fit);
-        const auto second = randomizedBorderConfiguration({}, seed, OutputAspectRatioPreset::classic3x2, OutputAspectMode::fit);
+        const auto first = randomizedBorderConfiguration(
+            {}, seed, OutputAspectRatioPreset::classic3x2, OutputAspectMode::fit);
+        const auto second = randomizedBorderConfiguration(
+            {}, seed, OutputAspectRatioPreset::classic3x2, OutputAspectMode::fit);
         QCOMPARE(first, second);
     }
 }
 
 void TestRandomBorderStyleFactory::seedZeroIsTheGoldenRatioSeed()
 {
-    const auto zero = randomizedBorderConfiguration({}, 0, OutputAspectRatioPreset::original, OutputAspectMode::fit);
-    const auto golden =
-        randomizedBorderConfiguration({}, 0x9E3779B97F4A7C15ULL, OutputAspectRatioPreset::original, OutputAspectMode::fit);
+    const auto zero
+        = randomizedBorderConfiguration({}, 0, OutputAspectRatioPreset::original, OutputAspectMode::fit);
+    const auto golden = randomizedBorderConfiguration(
+        {}, 0x9E3779B97F4A7C15ULL, OutputAspectRatioPreset::original, OutputAspectMode::fit);
     QCOMPARE(zero, golden);
     QCOMPARE(zero.layers.size(), 2);
     QCOMPARE(zero.layers[0].label, QStringLiteral("#EEEEEE"));
@@ -141,7 +148,8 @@ void TestRandomBorderStyleFactory::baseAspectIsNeverDrawnAgain()
 {
     int changed = 0;
     for (quint64 seed = 1; seed < 400; ++seed) {
-        const auto look = randomizedBorderConfiguration({}, seed, OutputAspectRatioPreset::square1x1, OutputAspectMode::fit);
+        const auto look = randomizedBorderConfiguration(
+            {}, seed, OutputAspectRatioPreset::square1x1, OutputAspectMode::fit);
         if (look.outputAspectMode != OutputAspectMode::polaroid && look.outputAspectRatio != 1.0) {
             ++changed;
             QVERIFY(look.outputAspectRatio.has_value()); // never back to the original shape
@@ -182,7 +190,8 @@ void TestRandomBorderStyleFactory::aspectPresetOfARatio_data()
     QTest::newRow("1.0") << std::optional<double>(1.0) << P::square1x1;
     QTest::newRow("1.6 is nearest 3:2") << std::optional<double>(1.6) << P::classic3x2;
     QTest::newRow("16/9 within a millionth") << std::optional<double>(16.0 / 9.0 + 1e-7) << P::landscape16x9;
-    QTest::newRow("halfway between 4:5 and 3:4 takes the first") << std::optional<double>(0.775) << P::portrait4x5;
+    QTest::newRow("halfway between 4:5 and 3:4 takes the first")
+        << std::optional<double>(0.775) << P::portrait4x5;
     QTest::newRow("very wide") << std::optional<double>(10.0) << P::instagramLandscape191x1;
 }
 

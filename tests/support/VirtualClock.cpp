@@ -13,7 +13,8 @@ VirtualClock::~VirtualClock()
 Clock::TaskId VirtualClock::schedule(Duration delay, QObject* context, std::function<void()> task)
 {
     const TaskId id = m_nextId++;
-    m_tasks.emplace(id, Task{m_now + std::max(delay, Duration::zero()), context, context != nullptr, std::move(task)});
+    m_tasks.emplace(
+        id, Task {m_now + std::max(delay, Duration::zero()), context, context != nullptr, std::move(task)});
     return id;
 }
 

@@ -23,13 +23,14 @@ public:
     int pendingTaskCount() const { return int(m_tasks.size()); }
 
 private:
-    struct Task {
+    struct Task
+    {
         TimePoint due;
         QPointer<QObject> context;
         bool hasContext;
         std::function<void()> run;
     };
-    TimePoint m_now{Duration(1'000'000'000'000)}; // an arbitrary start well after the distant past
+    TimePoint m_now {Duration(1'000'000'000'000)}; // an arbitrary start well after the distant past
     TaskId m_nextId = 1;
     std::map<TaskId, Task> m_tasks;
 };

@@ -31,7 +31,7 @@ void TestImageEditSettings::clampingLimitsEveryValue()
     QCOMPARE(clamped.clarity, 60.0);
     QCOMPARE(clamped.tint, -40.0); // not a number becomes the lower bound
     QCOMPARE(clamped.channelMixBlue, -100.0);
-    QCOMPARE(clamped.toneCurvePoints[4], (ToneCurvePoint{1, 0}));
+    QCOMPARE(clamped.toneCurvePoints[4], (ToneCurvePoint {1, 0}));
     QCOMPARE(clamped.clamped(), clamped);
 }
 
@@ -43,8 +43,8 @@ void TestImageEditSettings::clampingKeepsTheCurveLength()
     settings.toneCurvePoints = {{0.9, 0.1}, {0.1, 0.9}, {0, 0}, {1, 1}, {0.5, 0.5}, {0.2, 0.2}, {0.3, 2}};
     const QList<ToneCurvePoint> clamped = settings.clamped().toneCurvePoints;
     QCOMPARE(clamped.size(), 7);
-    QCOMPARE(clamped.first(), (ToneCurvePoint{0.9, 0.1}));
-    QCOMPARE(clamped.last(), (ToneCurvePoint{0.3, 1}));
+    QCOMPARE(clamped.first(), (ToneCurvePoint {0.9, 0.1}));
+    QCOMPARE(clamped.last(), (ToneCurvePoint {0.3, 1}));
 }
 
 void TestImageEditSettings::neutralMeansUnedited()
@@ -60,8 +60,8 @@ void TestImageEditSettings::neutralMeansUnedited()
 
 void TestImageEditSettings::equalPointsHashAlike()
 {
-    const ToneCurvePoint positive{0.0, 0.5};
-    const ToneCurvePoint negative{-0.0, 0.5};
+    const ToneCurvePoint positive {0.0, 0.5};
+    const ToneCurvePoint negative {-0.0, 0.5};
     QCOMPARE(positive, negative);
     QCOMPARE(qHash(positive), qHash(negative));
 }
@@ -84,7 +84,7 @@ void TestImageEditSettings::onlyFivePointCurvesAreReadByPosition()
     const auto curve = fivePointCurve(points);
     QCOMPARE(curve.has_value(), count == 5);
     if (curve)
-        QCOMPARE((*curve)[4], (ToneCurvePoint{1, 1}));
+        QCOMPARE((*curve)[4], (ToneCurvePoint {1, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestImageEditSettings)

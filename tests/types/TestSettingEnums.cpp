@@ -24,7 +24,8 @@ void TestSettingEnums::rawValuesAreCaseNames()
     QCOMPARE(rawValue(WidthUnit::pixel), QStringLiteral("pixel"));
     QCOMPARE(rawValue(BlackAndWhiteLook::highContrast), QStringLiteral("highContrast"));
     QCOMPARE(rawValue(OutputDestinationMode::customFolder), QStringLiteral("customFolder"));
-    QCOMPARE(rawValue(OutputAspectRatioPreset::instagramPortrait1x191), QStringLiteral("instagramPortrait1x191"));
+    QCOMPARE(
+        rawValue(OutputAspectRatioPreset::instagramPortrait1x191), QStringLiteral("instagramPortrait1x191"));
     for (const OutputFormatMode mode : allCases<OutputFormatMode>())
         QCOMPARE(enumFromRawValue<OutputFormatMode>(rawValue(mode)), mode);
     QCOMPARE(allCases<TiffCompressionMode>().size(), 4u);
@@ -47,7 +48,8 @@ void TestSettingEnums::onlyExactCaseNamesParse()
     QFETCH(QString, text);
     QFETCH(bool, parses);
     QCOMPARE(enumFromRawValue<WidthUnit>(text).has_value(), parses);
-    QCOMPARE(enumFromRawValue<BlackAndWhiteLook>(QStringLiteral("highContrast")), BlackAndWhiteLook::highContrast);
+    QCOMPARE(
+        enumFromRawValue<BlackAndWhiteLook>(QStringLiteral("highContrast")), BlackAndWhiteLook::highContrast);
     QVERIFY(!enumFromRawValue<BlackAndWhiteLook>(QStringLiteral("highcontrast")));
 }
 
@@ -105,8 +107,8 @@ void TestSettingEnums::pairIndexNeverReachesPastTheTable()
     QFETCH(int, index);
     QFETCH(bool, selectsPair);
     QCOMPARE(SmartColorPair::atIndex(index).has_value(), selectsPair);
-    QCOMPARE(*SmartColorPair::atIndex(1), (SmartColorPair{SmartColorMode::dominant, SmartColorMode::edge}));
-    QCOMPARE(*SmartColorPair::atIndex(26), (SmartColorPair{SmartColorMode::average, SmartColorMode::edge}));
+    QCOMPARE(*SmartColorPair::atIndex(1), (SmartColorPair {SmartColorMode::dominant, SmartColorMode::edge}));
+    QCOMPARE(*SmartColorPair::atIndex(26), (SmartColorPair {SmartColorMode::average, SmartColorMode::edge}));
     for (const SmartColorPair& pair : SmartColorPair::all)
         QVERIFY(pair.primaryMode != SmartColorMode::none && pair.secondaryMode != SmartColorMode::none);
 }

@@ -29,7 +29,7 @@ private:
 void TestBorderWorkflowModel::init()
 {
     m_file = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList{QStringLiteral("en-GB")});
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
 }
 
 void TestBorderWorkflowModel::cleanup()
@@ -62,14 +62,15 @@ void TestBorderWorkflowModel::noticeText_data()
     QTest::addColumn<QList<Kept>>("kept");
     QTest::addColumn<QString>("text");
 
-    const QList<Move> moves{{url("/usb/a.jpg"), url("/usb/Quorvel Trash/a.jpg")},
-                            {url("/usb/b.jpg"), url("/usb/Quorvel Trash/b.jpg")},
-                            {url("/usb/c.jpg"), url("/usb/Quorvel Trash/c.jpg")},
-                            {url("/usb/d.jpg"), url("/usb/Quorvel Trash/d.jpg")}};
-    const QList<Kept> kept{{url("/ro/x.tif"), "Permission denied", "Read-only file system"}};
+    const QList<Move> moves {{url("/usb/a.jpg"), url("/usb/Quorvel Trash/a.jpg")},
+        {url("/usb/b.jpg"), url("/usb/Quorvel Trash/b.jpg")},
+        {url("/usb/c.jpg"), url("/usb/Quorvel Trash/c.jpg")},
+        {url("/usb/d.jpg"), url("/usb/Quorvel Trash/d.jpg")}};
+    const QList<Kept> kept {{url("/ro/x.tif"), "Permission denied", "Read-only file system"}};
 
     QTest::newRow("nothing to report") << "en" << QList<Move>() << QList<Kept>() << "Done: 12 file(s) saved.";
-    QTest::newRow("nothing to report, German") << "de" << QList<Move>() << QList<Kept>() << "Fertig: 12 Datei(en) gespeichert.";
+    QTest::newRow("nothing to report, German")
+        << "de" << QList<Move>() << QList<Kept>() << "Fertig: 12 Datei(en) gespeichert.";
     QTest::newRow("moves name the Trash, not another system's")
         << "en" << moves << QList<Kept>()
         << "4 original file(s) could not be moved to the Trash for this folder or volume.\n"
@@ -82,14 +83,18 @@ void TestBorderWorkflowModel::noticeText_data()
            "Quorvel hat sie stattdessen in „Quorvel Trash“ direkt neben den Originalen verschoben.\n"
            "Beispiele: a.jpg\n"
            "Ordner: Quorvel Trash\n\n"
-           "1 Original(e) wurden nicht entfernt. Die exportierten Dateien wurden trotzdem erfolgreich gespeichert.\n"
-           "Das passiert, wenn weder der normale Papierkorb noch „Quorvel Trash“ in diesem Ordner verfügbar oder beschreibbar war.\n"
+           "1 Original(e) wurden nicht entfernt. Die exportierten Dateien wurden trotzdem erfolgreich "
+           "gespeichert.\n"
+           "Das passiert, wenn weder der normale Papierkorb noch „Quorvel Trash“ in diesem Ordner verfügbar "
+           "oder beschreibbar war.\n"
            "Betroffen: x.tif\n"
            "System-Papierkorb: Permission denied\n"
            "Fallback-Ordner: Read-only file system";
-    QTest::newRow("other languages read English") << "fr" << QList<Move>() << kept
+    QTest::newRow("other languages read English")
+        << "fr" << QList<Move>() << kept
         << "1 original file(s) were not removed. The exported files were still saved successfully.\n"
-           "This happens when neither the normal Trash nor “Quorvel Trash” in that folder was available or writable.\n"
+           "This happens when neither the normal Trash nor “Quorvel Trash” in that folder was available or "
+           "writable.\n"
            "Affected: x.tif\n"
            "System Trash: Permission denied\n"
            "Fallback folder: Read-only file system";
