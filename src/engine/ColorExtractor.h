@@ -11,7 +11,8 @@
 class ColorExtractor
 {
 public:
-    struct Result {
+    struct Result
+    {
         QColor dominant;
         QColor vibrant;
         QColor light;

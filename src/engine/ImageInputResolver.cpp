@@ -1,16 +1,258 @@
 #include "ImageInputResolver.h"
 
-QList<QUrl> ImageInputResolver::sanitizeInputURLs(const QList<QUrl>&) const
+#include "PropertyList.h"
+#include "VipsRuntime.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <exception>
+#include <optional>
+#include <vips/vips8>
+
+namespace {
+
+// A clipping names a file in a few words; anything beyond this is not worth holding in memory.
+constexpr qint64 clippingReadLimit = 1024 * 1024;
+
+const QSet<QString>& supportedExtensions()
 {
-    return {};
+    static const QSet<QString> extensions {
+        QStringLiteral("png"),
+        QStringLiteral("jpg"),
+        QStringLiteral("jpeg"),
+        QStringLiteral("tif"),
+        QStringLiteral("tiff"),
+        QStringLiteral("bmp"),
+        QStringLiteral("gif"),
+        QStringLiteral("heic"),
+        QStringLiteral("heif"),
+        QStringLiteral("hif"),
+    };
+    return extensions;
 }
 
-QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>&) const
+QString localPath(const QUrl& url)
 {
-    return {};
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-bool ImageInputResolver::containsPotentialInput(const QList<QUrl>&) const
+// Lowercased text after the last dot of the file name. A leading dot starts a hidden name, not an
+// extension, so ".jpg" alone has none.
+QString pathExtension(const QString& path)
 {
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    return name.mid(dot + 1).toLower();
+}
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Follows a symbolic link: a link to an image file stands for that file.
+bool isRegularFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool hasSupportedExtension(const QString& path)
+{
+    return supportedExtensions().contains(pathExtension(path));
+}
+
+// Reads the header only: a folder of large photos is checked without decoding any of them.
+bool isUsableImage(const QString& path)
+{
+    if (!isRegularFile(path) || !hasSupportedExtension(path) || !VipsRuntime::ensureStarted())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    if (!vips_foreign_find_load(name.constData())) {
+        VipsRuntime::forgetError();
+        return false;
+    }
+    try {
+        const vips::VImage header = vips::VImage::new_from_file(
+            name.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return header.width() > 0 && header.height() > 0;
+    } catch (const std::exception&) {
+        VipsRuntime::forgetError();
+        return false;
+    }
+}
+
+std::optional<QUrl> usableImageURL(const QString& path)
+{
+    if (isUsableImage(path))
+        return QUrl::fromLocalFile(path);
+    return std::nullopt;
+}
+
+std::optional<QUrl> extractFirstFileURLFromText(const QString& text)
+{
+    const QString scheme = QStringLiteral("file://");
+    QStringList pieces;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool separator = i == text.size() || text.at(i).isSpace();
+        if (separator && start >= 0) {
+            pieces.append(text.mid(start, i - start));
+            start = -1;
+        } else if (!separator && start < 0) {
+            start = i;
+        }
+    }
+
+    for (const QString& piece : pieces) {
+        if (piece.startsWith(scheme)) {
+            QUrl url(piece, QUrl::StrictMode);
+            if (url.host().compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0)
+                url.setHost(QString());
+            if (url.isValid() && url.isLocalFile()) {
+                if (std::optional<QUrl> found = usableImageURL(url.toLocalFile()))
+                    return found;
+            }
+        }
+        QString path = piece;
+        if (path == QLatin1StringView("~") || path.startsWith(QLatin1StringView("~/")))
+            path = QDir::homePath() + path.mid(1);
+        // A relative word would be looked up in whatever folder the application was started from,
+        // which has nothing to do with the clipping.
+        if (!QDir::isAbsolutePath(path))
+            continue;
+        if (std::optional<QUrl> found = usableImageURL(path))
+            return found;
+    }
+    return std::nullopt;
+}
+
+// The text of a clipping read only in part: a character cut at the limit is dropped, and so is the
+// last word, which may be a path cut short that happens to name another file.
+std::optional<QString> decodeClippingText(QByteArray bytes, bool truncated)
+{
+    if (truncated) {
+        qsizetype lead = bytes.size() - 1;
+        while (lead >= 0 && bytes.size() - lead < 4 && (static_cast<uchar>(bytes.at(lead)) & 0xC0) == 0x80)
+            --lead;
+        if (lead >= 0) {
+            const uchar first = static_cast<uchar>(bytes.at(lead));
+            const qsizetype length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+            if (bytes.size() - lead < length)
+                bytes.truncate(lead);
+        }
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    if (truncated) {
+        qsizetype end = text.size();
+        while (end > 0 && !text.at(end - 1).isSpace())
+            --end;
+        text.truncate(end);
+    }
+    return text;
+}
+
+std::optional<QUrl> resolvePotentialTextClipping(const QUrl& url)
+{
+    const QString path = localPath(url);
+    if (path.isEmpty() || pathExtension(path) != QLatin1StringView("textclipping"))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(clippingReadLimit + 1);
+    const bool truncated = bytes.size() > clippingReadLimit;
+    if (truncated)
+        bytes.truncate(clippingReadLimit);
+
+    if (const std::optional<PropertyList> list = PropertyList::parse(bytes)) {
+        if (std::optional<QUrl> found = list->firstMatch(extractFirstFileURLFromText))
+            return found;
+    }
+    if (const std::optional<QString> text = decodeClippingText(bytes, truncated))
+        return extractFirstFileURLFromText(*text);
+    return std::nullopt;
+}
+
+// Symbolic links to folders are not descended into: a link back up the tree would otherwise make
+// the scan endless, and a link elsewhere would pull in photos the user never dropped.
+void appendDirectoryImages(const QString& folder, QList<QUrl>& result, QSet<QString>& seenPaths)
+{
+    QString root = folder;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    QDirIterator entries(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (!isUsableImage(path))
+            continue;
+        if (!seenPaths.contains(path)) {
+            seenPaths.insert(path);
+            result.append(QUrl::fromLocalFile(path));
+        }
+    }
+}
+
+QUrl targetOf(const QUrl& url)
+{
+    return resolvePotentialTextClipping(url).value_or(url);
+}
+
+bool isPotentialInput(const QUrl& url)
+{
+    const QString target = localPath(targetOf(url));
+    if (isFolder(target))
+        return true;
+    if (pathExtension(target) == QLatin1StringView("textclipping"))
+        return true;
+    return isRegularFile(target) && hasSupportedExtension(target);
+}
+
+} // namespace
+
+QList<QUrl> ImageInputResolver::sanitizeInputURLs(const QList<QUrl>& urls) const
+{
+    QList<QUrl> kept;
+    for (const QUrl& url : urls) {
+        if (isPotentialInput(url))
+            kept.append(url);
+    }
+    return kept;
+}
+
+QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls) const
+{
+    QList<QUrl> result;
+    QSet<QString> seenPaths;
+    for (const QUrl& url : urls) {
+        const QUrl target = targetOf(url);
+        const QString path = localPath(target);
+        if (isFolder(path)) {
+            appendDirectoryImages(path, result, seenPaths);
+            continue;
+        }
+        if (!isUsableImage(path) || seenPaths.contains(path))
+            continue;
+        seenPaths.insert(path);
+        result.append(target);
+    }
+    return result;
+}
+
+bool ImageInputResolver::containsPotentialInput(const QList<QUrl>& urls) const
+{
+    for (const QUrl& url : urls) {
+        if (isPotentialInput(url))
+            return true;
+    }
     return false;
 }

@@ -1,0 +1,299 @@
+#include "BorderProcessor+Encode.h"
+#include "BorderProcessor+EncodeMetadata.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <vips/vips8>
+
+namespace BorderStages {
+
+namespace {
+
+using FileType = EncoderSettings::FileType;
+
+constexpr int tiffNone = 1;
+constexpr int tiffLZW = 5;
+constexpr int tiffDeflate = 8;
+
+double clampedQuality(double quality)
+{
+    return std::clamp(quality, 0.05, 1.0);
+}
+
+int tiffTag(TiffCompressionMode mode, const SourceInfo& source)
+{
+    switch (mode) {
+    case TiffCompressionMode::none:
+        return tiffNone;
+    case TiffCompressionMode::lzw:
+        return tiffLZW;
+    case TiffCompressionMode::zip:
+        return tiffDeflate;
+    case TiffCompressionMode::original:
+        break;
+    }
+    return source.tiffCompression.value_or(tiffDeflate);
+}
+
+void setCompressionForType(EncoderSettings& settings, FileType type, const BorderConfiguration& configuration,
+    const SourceInfo& source, std::optional<double> quality)
+{
+    switch (type) {
+    case FileType::jpeg:
+        settings.quality = clampedQuality(quality.value_or(configuration.jpegQuality));
+        break;
+    case FileType::heic:
+        settings.quality = clampedQuality(quality.value_or(configuration.heicQuality));
+        break;
+    case FileType::png:
+        settings.pngCompression = std::clamp(configuration.pngCompression, 0, 9);
+        break;
+    case FileType::tiff:
+        settings.tiffCompression = tiffTag(configuration.tiffCompressionMode, source);
+        break;
+    case FileType::bmp:
+    case FileType::gif:
+        break;
+    }
+}
+
+// The codec for a TIFF compression tag. A scheme libtiff cannot apply to RGB pictures (the fax
+// codings of bilevel scans) or does not know is written as deflate.
+VipsForeignTiffCompression tiffCodec(int tag)
+{
+    switch (tag) {
+    case 1:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_NONE;
+    case 5:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_LZW;
+    case 6:
+    case 7:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_JPEG;
+    case 32773:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_PACKBITS;
+    case 34712:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_JP2K;
+    case 50000:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_ZSTD;
+    case 50001:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_WEBP;
+    default:
+        return VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE;
+    }
+}
+
+bool keepsSixteenBits(FileType type, const EncoderSettings& settings)
+{
+    if (type == FileType::png)
+        return true;
+    if (type != FileType::tiff)
+        return false;
+    // libtiff's JPEG and WebP codecs take 8-bit samples only.
+    const auto codec = tiffCodec(settings.tiffCompression.value_or(tiffDeflate));
+    return codec != VIPS_FOREIGN_TIFF_COMPRESSION_JPEG && codec != VIPS_FOREIGN_TIFF_COMPRESSION_WEBP;
+}
+
+bool carriesProfile(FileType type)
+{
+    return type == FileType::jpeg || type == FileType::png || type == FileType::tiff
+        || type == FileType::heic;
+}
+
+vips::VImage eightBit(const vips::VImage& pixels)
+{
+    // Round rather than truncate: 65535 / 257 is exactly 255, and halves go up.
+    return pixels.linear(1.0 / 257.0, 0.5)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+void setBlob(vips::VImage& image, const char* name, const QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        vips_image_set_blob_copy(image.get_image(), name, bytes.constData(), size_t(bytes.size()));
+}
+
+// The pixels with nothing of the loader's metadata but what we set: the working profile, the
+// source's EXIF, XMP and IPTC corrected for upright, resized pixels, and orientation 1 (which the
+// savers write into EXIF and TIFF headers), so no viewer turns the picture a second time.
+vips::VImage withOutputMetadata(
+    const vips::VImage& pixels, const QByteArray& profile, FileType type, const SourceInfo& source)
+{
+    auto options = vips::VImage::option();
+    if (source.xResolution > 0 && source.yResolution > 0)
+        options->set("xres", source.xResolution)->set("yres", source.yResolution);
+    vips::VImage out = pixels.copy(options);
+
+    gchar** fields = vips_image_get_fields(out.get_image());
+    for (gchar** field = fields; *field; ++field)
+        vips_image_remove(out.get_image(), *field);
+    g_strfreev(fields);
+
+    if (carriesProfile(type))
+        setBlob(out, VIPS_META_ICC_NAME, profile);
+    setBlob(out, VIPS_META_EXIF_NAME, uprightExif(source.exif, out.width(), out.height()));
+    setBlob(out, VIPS_META_XMP_NAME, uprightXmp(source.xmp, out.width(), out.height()));
+    setBlob(out, VIPS_META_IPTC_NAME, source.iptc);
+    out.set(VIPS_META_ORIENTATION, 1);
+    return out;
+}
+
+void encodeBmp(const vips::VImage& pixels, const QString& path)
+{
+    if (vips_type_find("VipsOperation", "magicksave") != 0) {
+        pixels.magicksave(QFile::encodeName(path).constData(), vips::VImage::option()->set("format", "bmp"));
+        return;
+    }
+    writeBmpFile(pixels, path);
+}
+
+} // namespace
+
+void writeBmpFile(const vips::VImage& pixels, const QString& path)
+{
+    vips::VImage rgb = pixels.bands() == 4 ? pixels.flatten().cast(VIPS_FORMAT_UCHAR) : pixels;
+    const int width = rgb.width();
+    const int height = rgb.height();
+    const quint32 rowBytes = (quint32(width) * 3 + 3) & ~3u;
+    const quint64 imageBytes = quint64(rowBytes) * quint64(height);
+    if (imageBytes + 54 > 0xffffffffu)
+        throw vips::VError("image too large for BMP");
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw vips::VError(file.errorString().toStdString());
+    QByteArray header(54, '\0');
+    auto put = [&header](int offset, int size, quint32 value) {
+        for (int i = 0; i < size; ++i)
+            header[offset + i] = char((value >> (8 * i)) & 0xff);
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, 4, quint32(54 + imageBytes));
+    put(10, 4, 54);
+    put(14, 4, 40);
+    put(18, 4, quint32(width));
+    put(22, 4, quint32(-height)); // negative: rows run top-down, so they can be streamed
+    put(26, 2, 1);
+    put(28, 2, 24);
+    put(34, 4, quint32(imageBytes));
+    const double pixelsPerMetre = std::max(0.0, rgb.xres() * 1000.0);
+    put(38, 4, quint32(std::lround(pixelsPerMetre)));
+    put(42, 4, quint32(std::lround(std::max(0.0, rgb.yres() * 1000.0))));
+    file.write(header);
+
+    vips::VRegion region = vips::VRegion::new_from_image(rgb);
+    QByteArray row(int(rowBytes), '\0');
+    constexpr int strip = 64;
+    for (int top = 0; top < height; top += strip) {
+        const int rows = std::min(strip, height - top);
+        region.prepare(0, top, width, rows);
+        for (int y = top; y < top + rows; ++y) {
+            const auto* source = reinterpret_cast<const uchar*>(region.addr(0, y));
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = char(source[3 * x + 2]);
+                row[3 * x + 1] = char(source[3 * x + 1]);
+                row[3 * x + 2] = char(source[3 * x]);
+            }
+            if (file.write(row) != row.size())
+                throw vips::VError(file.errorString().toStdString());
+        }
+    }
+    if (!file.flush())
+        throw vips::VError(file.errorString().toStdString());
+}
+
+EncoderSettings::FileType destinationFileType(const QString& pathExtension)
+{
+    const QString ext = pathExtension.toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return FileType::jpeg;
+    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
+        return FileType::tiff;
+    if (ext == QLatin1String("bmp"))
+        return FileType::bmp;
+    if (ext == QLatin1String("gif"))
+        return FileType::gif;
+    if (ext == QLatin1String("heic") || ext == QLatin1String("heif") || ext == QLatin1String("hif"))
+        return FileType::heic;
+    return FileType::png;
+}
+
+EncoderSettings normalizedEncoderSettings(const QString& pathExtension, OutputFormatMode format,
+    const BorderConfiguration& configuration, const SourceInfo& source, bool isQuickLook)
+{
+    EncoderSettings settings;
+    settings.type = destinationFileType(pathExtension);
+    if (!configuration.overwriteOriginal && format != OutputFormatMode::original) {
+        const std::optional<double> quickLookQuality
+            = isQuickLook ? std::optional<double>(0.95) : std::nullopt;
+        switch (format) {
+        case OutputFormatMode::jpeg:
+            setCompressionForType(settings, FileType::jpeg, configuration, source, quickLookQuality);
+            break;
+        case OutputFormatMode::heic:
+            setCompressionForType(settings, FileType::heic, configuration, source, quickLookQuality);
+            break;
+        case OutputFormatMode::png:
+            setCompressionForType(settings, FileType::png, configuration, source, std::nullopt);
+            break;
+        case OutputFormatMode::tiff:
+            setCompressionForType(settings, FileType::tiff, configuration, source, std::nullopt);
+            break;
+        case OutputFormatMode::original:
+            break;
+        }
+    } else {
+        setCompressionForType(settings, settings.type, configuration, source, std::nullopt);
+    }
+    return settings;
+}
+
+void encodeImageFile(
+    const EngineImage& image, const QString& path, const EncoderSettings& settings, const SourceInfo& source)
+{
+    const FileType type = settings.type;
+    const vips::VImage pixels
+        = image.isDeep() && !keepsSixteenBits(type, settings) ? eightBit(image.pixels) : image.pixels;
+    const vips::VImage out = withOutputMetadata(pixels, image.workingProfile, type, source);
+    const QByteArray file = QFile::encodeName(path);
+    const char* name = file.constData();
+
+    switch (type) {
+    case FileType::jpeg:
+        // No Huffman optimisation: a second pass over every block costs more than the bytes it saves.
+        out.jpegsave(name,
+            vips::VImage::option()
+                ->set("Q", int(std::lround(settings.quality.value_or(0.75) * 100)))
+                ->set("optimize_coding", false));
+        break;
+    case FileType::png:
+        out.pngsave(name,
+            vips::VImage::option()
+                ->set("compression", settings.pngCompression.value_or(6))
+                ->set("bitdepth", out.format() == VIPS_FORMAT_USHORT ? 16 : 8));
+        break;
+    case FileType::tiff:
+        out.tiffsave(name,
+            vips::VImage::option()->set(
+                "compression", tiffCodec(settings.tiffCompression.value_or(tiffDeflate))));
+        break;
+    case FileType::heic:
+        out.heifsave(name,
+            vips::VImage::option()
+                ->set("Q", int(std::lround(settings.quality.value_or(0.75) * 100)))
+                ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
+                ->set("bitdepth", 8));
+        break;
+    case FileType::gif:
+        out.gifsave(name);
+        break;
+    case FileType::bmp:
+        encodeBmp(out, path);
+        break;
+    }
+}
+
+} // namespace BorderStages

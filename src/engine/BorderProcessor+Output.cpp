@@ -1,0 +1,225 @@
+#include "BorderProcessor+Encode.h"
+#include "BorderProcessor+Naming.h"
+#include "BorderProcessor+Originals.h"
+#include "BorderProcessor+Output.h"
+#include "ProcessorError.h"
+#include "VipsRuntime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace BorderStages {
+
+namespace {
+
+constexpr int minimumLimitedEdge = 200;
+
+int roundedPositive(double value)
+{
+    return std::max(1, int(std::lround(value)));
+}
+
+// Resampling works on premultiplied colour so transparent pixels do not bleed their colour into
+// the edge of the picture.
+vips::VImage resized(const vips::VImage& pixels, int width, int height)
+{
+    const double xScale = double(width) / pixels.width();
+    const double yScale = double(height) / pixels.height();
+    auto options = vips::VImage::option()->set("vscale", yScale)->set("kernel", VIPS_KERNEL_LANCZOS3);
+    vips::VImage out;
+    if (pixels.bands() == 4) {
+        const double maxAlpha = pixels.format() == VIPS_FORMAT_USHORT ? 65535.0 : 255.0;
+        out = pixels.premultiply(vips::VImage::option()->set("max_alpha", maxAlpha))
+                  .resize(xScale, options)
+                  .unpremultiply(vips::VImage::option()->set("max_alpha", maxAlpha))
+                  .linear(1.0, 0.5)
+                  .cast(pixels.format())
+                  .copy(vips::VImage::option()->set("interpretation", pixels.interpretation()));
+    } else {
+        out = pixels.resize(xScale, options);
+    }
+    // The scale factors can land a hair beside the size asked for.
+    if (out.width() != width || out.height() != height) {
+        out = out.embed(0, 0, std::max(width, out.width()), std::max(height, out.height()),
+                     vips::VImage::option()->set("extend", VIPS_EXTEND_COPY))
+                  .crop(0, 0, width, height);
+    }
+    return out;
+}
+
+// An unsharp mask of radius 1 and amount 0.5 on the colour bands; alpha is left as it is.
+vips::VImage sharpened(const vips::VImage& pixels)
+{
+    const bool alpha = pixels.bands() == 4;
+    const vips::VImage colour = alpha ? pixels.extract_band(0, vips::VImage::option()->set("n", 3)) : pixels;
+    const vips::VImage value = colour.cast(VIPS_FORMAT_FLOAT);
+    const vips::VImage blurred
+        = value.gaussblur(1.0, vips::VImage::option()->set("precision", VIPS_PRECISION_FLOAT));
+    vips::VImage out = (value * 1.5 - blurred * 0.5).linear(1.0, 0.5).cast(pixels.format());
+    if (alpha)
+        out = out.bandjoin(pixels.extract_band(3));
+    return out.copy(vips::VImage::option()->set("interpretation", pixels.interpretation()));
+}
+
+QString temporaryName(const QString& prefix, const QString& extension)
+{
+    QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (!extension.isEmpty())
+        name += QLatin1Char('.') + extension;
+    return name;
+}
+
+// Encodes into `path`; on failure removes what was written and reports false.
+bool encodeTo(
+    const EngineImage& image, const QString& path, const EncoderSettings& settings, const SourceInfo& source)
+{
+    try {
+        encodeImageFile(image, path, settings, source);
+        return true;
+    } catch (const vips::VError&) {
+        VipsRuntime::forgetError();
+    }
+    QFile::remove(path);
+    return false;
+}
+
+// Overwrite and in-place export: the render replaces the original under its own name. A linked
+// original keeps its link: the file behind it is replaced.
+QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
+    const BorderConfiguration& configuration, OutputFormatMode format, const QString& prefix)
+{
+    const QString target = replacementTarget(source.url.toLocalFile());
+    const QString extension = QFileInfo(source.url.fileName()).suffix();
+    const QString temporary
+        = QDir(QFileInfo(target).absolutePath()).filePath(temporaryName(prefix, extension));
+    const EncoderSettings settings = normalizedEncoderSettings(
+        outputPathExtension(source.url, configuration), format, configuration, source, false);
+    QString reason;
+    if (!encodeTo(image, temporary, settings, source)
+        || !replaceKeepingAttributes(temporary, target, &reason)) {
+        QFile::remove(temporary);
+        throw ProcessorError::encodeFailed(source.url.fileName());
+    }
+    return source.url;
+}
+
+// A new file: encoded under a hidden name in the destination folder, then published under the
+// first free output name. Publishing never replaces: another worker may have taken the name between
+// our check and our write, and then we move on to the next number.
+QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
+    const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
+{
+    const QDir folder(outputFolder(source.url, configuration));
+    const QString name = outputBaseName(source.url, resolvedLayers, configuration);
+    const QString extension = outputPathExtension(source.url, configuration);
+    const QString intendedName = destinationForSave(source.url, resolvedLayers, configuration).fileName();
+    const QString temporary = folder.filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
+    const EncoderSettings settings
+        = normalizedEncoderSettings(extension, configuration.outputFormatMode, configuration, source, false);
+    if (!encodeTo(image, temporary, settings, source))
+        throw ProcessorError::encodeFailed(intendedName);
+
+    for (int counter = 1;; ++counter) {
+        const QString candidate = folder.filePath(numberedFileName(name, counter, extension));
+        const int error = renameWithoutReplacing(temporary, candidate);
+        if (error == 0)
+            return QUrl::fromLocalFile(candidate);
+        if (error != EEXIST) {
+            QFile::remove(temporary);
+            throw ProcessorError::encodeFailed(intendedName);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<int> effectiveOutputMaxEdge(
+    const EngineImage& image, const BorderConfiguration& configuration, const SourceInfo&)
+{
+    const int longEdge = std::max(image.width(), image.height());
+    double limit = configuration.outputMaxLongEdge >= 1 ? configuration.outputMaxLongEdge : longEdge;
+    const auto& transform = configuration.contentTransform;
+    // A zoomed photo has fewer source pixels per output pixel; bring it back to its own resolution.
+    // The crop never magnifies beyond 4, so neither does this.
+    if (configuration.preserveSharpnessOnCrop && transform && transform->zoom > 1.0001)
+        limit = std::round(limit / std::min(transform->zoom, 4.0));
+    const int edge = std::max(minimumLimitedEdge, int(limit));
+    if (edge < longEdge)
+        return edge;
+    return std::nullopt;
+}
+
+EngineImage downscaleAndSharpenIfNeeded(
+    const EngineImage& image, const BorderConfiguration& configuration, const SourceInfo& source)
+{
+    const auto limit = effectiveOutputMaxEdge(image, configuration, source);
+    if (!limit)
+        return image;
+    const double scale = double(*limit) / std::max(image.width(), image.height());
+    EngineImage out = image;
+    try {
+        out.pixels = resized(
+            image.pixels, roundedPositive(image.width() * scale), roundedPositive(image.height() * scale));
+    } catch (const vips::VError&) {
+        VipsRuntime::forgetError();
+        throw ProcessorError::renderFailed();
+    }
+    if (configuration.sharpenAfterDownscale) {
+        try {
+            out.pixels = sharpened(out.pixels);
+        } catch (const vips::VError&) {
+            // A sharpening that cannot be set up leaves the downscaled picture as it is.
+            VipsRuntime::forgetError();
+        }
+    }
+    return out;
+}
+
+WrittenOutput writeOutput(const EngineImage& image, const SourceInfo& source,
+    const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
+{
+    VipsRuntime::ensureStarted();
+    if (configuration.overwriteOriginal)
+        return {replaceOriginal(
+                    image, source, configuration, OutputFormatMode::original, QStringLiteral(".qvl-temp-")),
+            {}};
+    if (shouldExportReplaceInPlace(source.url, configuration))
+        return {replaceOriginal(image, source, configuration, configuration.outputFormatMode,
+                    QStringLiteral(".qvl-export-temp-")),
+            {}};
+
+    WrittenOutput written {writeNewFile(image, source, resolvedLayers, configuration), {}};
+    if (configuration.trashOriginalAfterExport)
+        written.notices = trashOriginal(source.url);
+    return written;
+}
+
+void writeImageFile(const EngineImage& image, const QUrl& destination, const SourceInfo& source,
+    const BorderConfiguration& configuration, bool isQuickLook)
+{
+    VipsRuntime::ensureStarted();
+    const QString path = destination.toLocalFile();
+    const QString extension = QFileInfo(path).suffix();
+    const QString temporary = QDir(QFileInfo(path).absolutePath())
+                                  .filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
+    // The Quick Look copy is a JPEG at the preview quality; the export takes its format from the
+    // destination's extension.
+    const OutputFormatMode format = isQuickLook ? OutputFormatMode::jpeg : OutputFormatMode::original;
+    const EncoderSettings settings
+        = normalizedEncoderSettings(extension, format, configuration, source, isQuickLook);
+    // The caller owns the destination and may write it again (a refreshed Quick Look copy): it is
+    // replaced in one step, so a reader never sees half a file.
+    if (!encodeTo(image, temporary, settings, source)
+        || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        throw ProcessorError::encodeFailed(destination.fileName());
+    }
+}
+
+} // namespace BorderStages

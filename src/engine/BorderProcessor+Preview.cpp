@@ -1,0 +1,125 @@
+// The reduced and single-file renders: the live preview, the Quick Look copy and the export. They run
+// the batch's stages but name no files and touch no originals.
+
+#include "BorderProcessor+Load.h"
+#include "BorderProcessor+Output.h"
+#include "BorderProcessor+Render.h"
+#include "BorderProcessor.h"
+#include "VipsRuntime.h"
+
+#include <cmath>
+
+using namespace BorderStages;
+
+namespace {
+
+// Ring widths in pixels scaled to a reduced render, so it looks like the full one; percent widths
+// are relative already. resolveLayers raises a ring scaled to 0 back to 1 pixel.
+QList<BorderLayer> scaledLayers(const QList<BorderLayer>& layers, const SourceInfo& source, int targetEdge)
+{
+    const int longSide = std::max({1, source.width, source.height});
+    if (!source.readable || targetEdge >= longSide)
+        return layers;
+    const double scale = double(targetEdge) / longSide;
+    QList<BorderLayer> scaled = layers;
+    for (BorderLayer& layer : scaled) {
+        if (layer.width.isPixel())
+            layer.width = WidthSpec::pixel(std::max(0, int(std::round(layer.width.pixels() * scale))));
+    }
+    return scaled;
+}
+
+// A reduced picture is read several times (the preview shows it before and after the frame), so it
+// is kept in memory once made; at this size that is cheap.
+EngineImage inMemory(EngineImage image)
+{
+    image.pixels = image.pixels.copy_memory();
+    return image;
+}
+
+// The thumbnail where it can serve; a deep source, or a failed thumbnail, is decoded whole and scaled.
+EngineImage loadOrDownscaleThumbnail(const SourceInfo& source, int maxEdge)
+{
+    if (!sourceLikelyHighBitDepth(source)) {
+        try {
+            return inMemory(loadThumbnail(source, maxEdge));
+        } catch (const ProcessorError&) {
+        } catch (const vips::VError&) {
+            VipsRuntime::forgetError();
+        }
+    }
+    return inMemory(downscaled(loadImage(source, true), maxEdge));
+}
+
+template <typename Body> auto mappingVipsErrors(Body body)
+{
+    try {
+        return body();
+    } catch (const vips::VError&) {
+        VipsRuntime::forgetError();
+        throw ProcessorError::renderFailed();
+    }
+}
+
+} // namespace
+
+BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sourceURL,
+    const Configuration& configuration, int maxEdge, bool preferFullResolutionSource) const
+{
+    prepareEngine();
+    return mappingVipsErrors([&] {
+        const int edge = std::max(maxEdge, 320);
+        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const EngineImage loaded = !preferFullResolutionSource && !sourceLikelyHighBitDepth(source)
+            ? loadOrDownscaleThumbnail(source, edge)
+            : inMemory(downscaled(loadImage(source, true), edge));
+        const RenderedPicture picture
+            = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
+        int rings = 0;
+        for (const ResolvedLayer& layer : picture.resolvedLayers)
+            rings += layer.widthInPixels;
+        PreviewResult result;
+        result.original = displayImage(picture.adjusted);
+        result.bordered = displayImage(picture.finished);
+        result.contentRect = picture.contentRect.adjusted(rings, rings, -rings, -rings);
+        return result;
+    });
+}
+
+void BorderProcessor::exportQuickLook(
+    const QUrl& sourceURL, const Configuration& configuration, const QUrl& destination, int maxEdge) const
+{
+    prepareEngine();
+    mappingVipsErrors([&] {
+        const int edge = std::max(maxEdge, 800);
+        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const EngineImage loaded = loadOrDownscaleThumbnail(source, edge);
+        const RenderedPicture picture
+            = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
+        writeImageFile(picture.finished, destination, source, configuration, true);
+        return 0;
+    });
+}
+
+void BorderProcessor::exportImage(
+    const QUrl& sourceURL, const Configuration& configuration, const QUrl& destination) const
+{
+    prepareEngine();
+    mappingVipsErrors([&] {
+        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const EngineImage loaded = loadImage(source, true);
+        const RenderedPicture picture = renderCore(loaded, configuration, configuration.layers);
+        const EngineImage limited = downscaleAndSharpenIfNeeded(picture.finished, configuration, source);
+        writeImageFile(limited, destination, source, configuration, false);
+        return 0;
+    });
+}
+
+std::optional<QSize> BorderProcessor::sourcePixelSize(const QUrl& sourceURL)
+{
+    prepareEngine();
+    const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+    if (!source.readable)
+        return std::nullopt;
+    return QSize(std::max(1, source.width), std::max(1, source.height));
+}

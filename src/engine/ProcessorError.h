@@ -1,0 +1,34 @@
+#pragma once
+// The engine's one error: a file could not be loaded, an output could not be written, or a canvas
+// could not be made. Each carries its localized message.
+
+#include <QString>
+
+#include <exception>
+
+class ProcessorError : public std::exception
+{
+public:
+    enum class Kind { loadFailed, encodeFailed, renderFailed };
+
+    static ProcessorError loadFailed(const QString& fileName) { return {Kind::loadFailed, fileName}; }
+    static ProcessorError encodeFailed(const QString& fileName) { return {Kind::encodeFailed, fileName}; }
+    static ProcessorError renderFailed() { return {Kind::renderFailed, {}}; }
+
+    Kind kind() const { return m_kind; }
+    // The file name (or, for an encoder failure, the name or the reason) the message names.
+    const QString& text() const { return m_text; }
+    // "errLoadFailedFmt", "errEncodeFailedFmt" or "errRenderFailed", in the current language.
+    QString localizedDescription() const;
+    const char* what() const noexcept override;
+
+private:
+    ProcessorError(Kind kind, QString text)
+        : m_kind(kind)
+        , m_text(std::move(text))
+    {
+    }
+    Kind m_kind;
+    QString m_text;
+    mutable QByteArray m_what;
+};

@@ -1,0 +1,372 @@
+#include "BinaryPlistWriter.h"
+#include "ImageInputResolver.h"
+#include "VipsRuntime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vips/vips8>
+
+namespace {
+
+constexpr qsizetype clippingLimit = 1024 * 1024;
+
+QImage smallPicture()
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    return image;
+}
+
+} // namespace
+
+class TestImageInputResolver : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void resolvesInputs_data();
+    void resolvesInputs();
+    void acceptsEverySupportedFormat_data();
+    void acceptsEverySupportedFormat();
+    void scansFoldersWithoutHiddenEntriesOrLinkedFolders();
+    void keepsAFileAtItsFirstPlace();
+
+private:
+    QString path(const QString& name) const { return m_root.path() + QLatin1Char('/') + name; }
+    QUrl url(const QString& name) const;
+    QList<QUrl> urls(const QStringList& names) const;
+    void writeBytes(const QString& name, const QByteArray& bytes);
+    void writePicture(const QString& name, const char* format = "PNG");
+    void writeClipping(const QString& name, const QByteArray& text) { writeBytes(name, text); }
+
+    QTemporaryDir m_root;
+    QByteArray m_savedHome;
+    QString m_savedCurrent;
+};
+
+QUrl TestImageInputResolver::url(const QString& name) const
+{
+    if (name.startsWith(QLatin1StringView("https:")))
+        return QUrl(name);
+    return QUrl::fromLocalFile(path(name));
+}
+
+QList<QUrl> TestImageInputResolver::urls(const QStringList& names) const
+{
+    QList<QUrl> list;
+    for (const QString& name : names)
+        list.append(url(name));
+    return list;
+}
+
+void TestImageInputResolver::writeBytes(const QString& name, const QByteArray& bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path(name)).absolutePath()));
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestImageInputResolver::writePicture(const QString& name, const char* format)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path(name)).absolutePath()));
+    QVERIFY(smallPicture().save(path(name), format));
+}
+
+void TestImageInputResolver::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    QVERIFY(VipsRuntime::ensureStarted());
+    // A home of our own, so tilde paths never touch the real one.
+    m_savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(path("home")));
+    // Relative words in a clipping must not be found here even though the files exist.
+    m_savedCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_root.path()));
+
+    const QString root = m_root.path();
+    writePicture("photo.jpg", "JPEG");
+    writePicture("upper.JPG", "JPEG");
+    writePicture("Mixed.HeIc");
+    writePicture("with space.png");
+    writePicture("photo.raw");
+    writePicture("noextension");
+    writePicture("album.jpg/inside.png");
+    writePicture("home/home-photo.png");
+    writeBytes("notes.png", "shopping list: bread, milk\n");
+    writeBytes("empty.png", {});
+    {
+        QFile whole(path("photo.jpg"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        writeBytes("truncated.jpg", whole.read(24));
+    }
+    vips::VImage::black(8, 8, vips::VImage::option()->set("bands", 3))
+        .write_to_file(QFile::encodeName(path("other.webp")).constData());
+    vips::VImage::black(8, 8, vips::VImage::option()->set("bands", 3))
+        .cast(VIPS_FORMAT_UCHAR)
+        .write_to_file(QFile::encodeName(path("cut.tif")).constData());
+
+    writePicture("outside/e.png");
+    writePicture("tree/a.png");
+    writePicture("tree/.hidden.jpg");
+    writePicture("tree/.secret/b.png");
+    writePicture("tree/sub/c.png");
+    writePicture("tree/sub/deeper/d.jpg");
+    writeClipping("tree/notes.textclipping", path("photo.jpg").toUtf8());
+    QVERIFY(QFile::link(path("outside"), path("tree/link-to-outside")));
+    QVERIFY(QFile::link(path("photo.jpg"), path("tree/alias.png")));
+    QVERIFY(QFile::link(path("tree"), path("tree/sub/loop")));
+    QVERIFY(QFile::link(path("nowhere.png"), path("tree/broken.png")));
+
+    const QByteArray photo = path("photo.jpg").toUtf8();
+    writeClipping("url.textclipping", "file://" + photo);
+    writeClipping("localhost.textclipping", "file://localhost" + photo);
+    writeClipping("encoded.textclipping",
+        "file://" + QFile::encodeName(root).toPercentEncoding("/") + "/with%20space.png");
+    writeClipping("tilde.textclipping", "~/home-photo.png\n");
+    writeClipping("sentence.textclipping", "Have a look at ~/home-photo.png\tbefore Friday.");
+    writeClipping("missing.textclipping", "file://" + path("missing.jpg").toUtf8());
+    writeClipping("folder.textclipping", path("album.jpg").toUtf8());
+    writeClipping(
+        "two.textclipping", path("notes.png").toUtf8() + " " + photo + "\n" + path("upper.JPG").toUtf8());
+    writeClipping("relative.textclipping", "photo.jpg");
+    writeClipping("LOUD.TEXTCLIPPING", photo);
+    writeClipping("invalid.textclipping", QByteArray("\xff\xfe ", 3) + photo);
+    writeClipping("xml.textclipping",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>UTI-Data</key><dict><key>public.utf8-plain-text</key><string>file://"
+            + path("upper.JPG").toUtf8() + "</string></dict></dict></plist>\n");
+    writeClipping("comment.textclipping",
+        "<plist version=\"1.0\"><dict><key>count</key><integer>1</integer></dict></plist>\n<!-- " + photo
+            + " -->\n");
+    {
+        BinaryPlistWriter writer;
+        const int outerKey = writer.ascii("UTI-Data");
+        const int innerKey = writer.ascii("public.utf8-plain-text");
+        const int number = writer.integer(3);
+        const int text = writer.utf16(QStringLiteral("Ünterwegs: ") + path("photo.jpg"));
+        const int inner = writer.dictionary({innerKey}, {text});
+        writeClipping("binary.textclipping",
+            writer.finish(writer.array({number, writer.dictionary({outerKey}, {inner})})));
+    }
+    {
+        BinaryPlistWriter writer;
+        writeClipping("binary-nothing.textclipping", writer.finish(writer.ascii("no file here")));
+    }
+
+    // Larger than what is read of a clipping.
+    writeClipping("large-first.textclipping", photo + "\n" + QByteArray(2 * clippingLimit, 'x'));
+    writeClipping("large-late.textclipping", QByteArray(clippingLimit, ' ') + photo);
+    {
+        // The limit falls inside the word ".../cut.tiff", leaving ".../cut.tif", which exists.
+        const QByteArray word = path("cut.tiff").toUtf8();
+        const qsizetype padding = clippingLimit - (word.size() - 1);
+        writeClipping("cut-word.textclipping", QByteArray(padding - 1, 'x') + ' ' + word + "\n");
+    }
+    {
+        // The limit falls inside a two-byte character after the path.
+        QByteArray text = photo + "\n";
+        if ((clippingLimit - text.size()) % 2 == 0)
+            text.append('a');
+        while (text.size() <= clippingLimit)
+            text.append("é");
+        writeClipping("cut-character.textclipping", text);
+    }
+}
+
+void TestImageInputResolver::cleanupTestCase()
+{
+    qputenv("HOME", m_savedHome);
+    QDir::setCurrent(m_savedCurrent);
+}
+
+void TestImageInputResolver::resolvesInputs_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("sanitized");
+    QTest::addColumn<QStringList>("resolved");
+    QTest::addColumn<bool>("potential");
+
+    const QStringList none;
+    QTest::newRow("nothing") << none << none << none << false;
+    QTest::newRow("a photo") << QStringList {"photo.jpg"} << QStringList {"photo.jpg"}
+                             << QStringList {"photo.jpg"} << true;
+    QTest::newRow("upper-case extension")
+        << QStringList {"upper.JPG"} << QStringList {"upper.JPG"} << QStringList {"upper.JPG"} << true;
+    QTest::newRow("mixed-case extension")
+        << QStringList {"Mixed.HeIc"} << QStringList {"Mixed.HeIc"} << QStringList {"Mixed.HeIc"} << true;
+    QTest::newRow("webp is not taken") << QStringList {"other.webp"} << none << none << false;
+    QTest::newRow("raw is not taken, whatever it holds")
+        << QStringList {"photo.raw"} << none << none << false;
+    QTest::newRow("no extension") << QStringList {"noextension"} << none << none << false;
+    QTest::newRow("missing file") << QStringList {"missing.jpg"} << none << none << false;
+    QTest::newRow("not a file URL") << QStringList {"https://example.org/photo.jpg"} << none << none << false;
+    QTest::newRow("text named .png: kept at drop time, then dropped")
+        << QStringList {"notes.png"} << QStringList {"notes.png"} << none << true;
+    QTest::newRow("empty file named .png")
+        << QStringList {"empty.png"} << QStringList {"empty.png"} << none << true;
+    QTest::newRow("JPEG cut inside its header")
+        << QStringList {"truncated.jpg"} << QStringList {"truncated.jpg"} << none << true;
+    QTest::newRow("folder named .jpg is a folder") << QStringList {"album.jpg"} << QStringList {"album.jpg"}
+                                                   << QStringList {"album.jpg/inside.png"} << true;
+    QTest::newRow("a dropped link to a folder is scanned")
+        << QStringList {"tree/link-to-outside"} << QStringList {"tree/link-to-outside"}
+        << QStringList {"tree/link-to-outside/e.png"} << true;
+    QTest::newRow("a link to a photo is the photo")
+        << QStringList {"tree/alias.png"} << QStringList {"tree/alias.png"} << QStringList {"tree/alias.png"}
+        << true;
+    QTest::newRow("unusable first, usable later: order kept")
+        << QStringList {"notes.png", "other.webp", "upper.JPG", "photo.jpg"}
+        << QStringList {"notes.png", "upper.JPG", "photo.jpg"} << QStringList {"upper.JPG", "photo.jpg"}
+        << true;
+    QTest::newRow("same photo twice") << QStringList {"photo.jpg", "upper.JPG", "photo.jpg"}
+                                      << QStringList {"photo.jpg", "upper.JPG", "photo.jpg"}
+                                      << QStringList {"photo.jpg", "upper.JPG"} << true;
+    QTest::newRow("photo before its folder")
+        << QStringList {"album.jpg/inside.png", "album.jpg"}
+        << QStringList {"album.jpg/inside.png", "album.jpg"} << QStringList {"album.jpg/inside.png"} << true;
+    QTest::newRow("folder with a trailing slash before its photo")
+        << QStringList {"album.jpg/", "album.jpg/inside.png"}
+        << QStringList {"album.jpg/", "album.jpg/inside.png"} << QStringList {"album.jpg/inside.png"} << true;
+    QTest::newRow("paths compared as written") << QStringList {"photo.jpg", "album.jpg/../photo.jpg"}
+                                               << QStringList {"photo.jpg", "album.jpg/../photo.jpg"}
+                                               << QStringList {"photo.jpg", "album.jpg/../photo.jpg"} << true;
+
+    QTest::newRow("clipping: file URL")
+        << QStringList {"url.textclipping"} << QStringList {"url.textclipping"} << QStringList {"photo.jpg"}
+        << true;
+    QTest::newRow("clipping: localhost URL")
+        << QStringList {"localhost.textclipping"} << QStringList {"localhost.textclipping"}
+        << QStringList {"photo.jpg"} << true;
+    QTest::newRow("clipping: percent-encoded URL")
+        << QStringList {"encoded.textclipping"} << QStringList {"encoded.textclipping"}
+        << QStringList {"with space.png"} << true;
+    QTest::newRow("clipping: tilde path")
+        << QStringList {"tilde.textclipping"} << QStringList {"tilde.textclipping"}
+        << QStringList {"home/home-photo.png"} << true;
+    QTest::newRow("clipping: tilde path in a sentence")
+        << QStringList {"sentence.textclipping"} << QStringList {"sentence.textclipping"}
+        << QStringList {"home/home-photo.png"} << true;
+    QTest::newRow("clipping: missing file")
+        << QStringList {"missing.textclipping"} << QStringList {"missing.textclipping"} << none << true;
+    QTest::newRow("clipping: a folder is not followed")
+        << QStringList {"folder.textclipping"} << QStringList {"folder.textclipping"} << none << true;
+    QTest::newRow("clipping: first usable of several")
+        << QStringList {"two.textclipping"} << QStringList {"two.textclipping"} << QStringList {"photo.jpg"}
+        << true;
+    QTest::newRow("clipping: relative word")
+        << QStringList {"relative.textclipping"} << QStringList {"relative.textclipping"} << none << true;
+    QTest::newRow("clipping: upper-case extension")
+        << QStringList {"LOUD.TEXTCLIPPING"} << QStringList {"LOUD.TEXTCLIPPING"} << QStringList {"photo.jpg"}
+        << true;
+    QTest::newRow("clipping: not UTF-8")
+        << QStringList {"invalid.textclipping"} << QStringList {"invalid.textclipping"} << none << true;
+    QTest::newRow("clipping: XML property list")
+        << QStringList {"xml.textclipping"} << QStringList {"xml.textclipping"} << QStringList {"upper.JPG"}
+        << true;
+    QTest::newRow("clipping: binary property list")
+        << QStringList {"binary.textclipping"} << QStringList {"binary.textclipping"}
+        << QStringList {"photo.jpg"} << true;
+    QTest::newRow("clipping: binary list naming nothing")
+        << QStringList {"binary-nothing.textclipping"} << QStringList {"binary-nothing.textclipping"} << none
+        << true;
+    QTest::newRow("clipping: list naming nothing, text naming a photo")
+        << QStringList {"comment.textclipping"} << QStringList {"comment.textclipping"}
+        << QStringList {"photo.jpg"} << true;
+    QTest::newRow("clipping and the photo it names")
+        << QStringList {"url.textclipping", "photo.jpg"} << QStringList {"url.textclipping", "photo.jpg"}
+        << QStringList {"photo.jpg"} << true;
+    QTest::newRow("large clipping, path first")
+        << QStringList {"large-first.textclipping"} << QStringList {"large-first.textclipping"}
+        << QStringList {"photo.jpg"} << true;
+    QTest::newRow("large clipping, path beyond what is read")
+        << QStringList {"large-late.textclipping"} << QStringList {"large-late.textclipping"} << none << true;
+    QTest::newRow("large clipping, a word cut where reading stops")
+        << QStringList {"cut-word.textclipping"} << QStringList {"cut-word.textclipping"} << none << true;
+    QTest::newRow("large clipping, a character cut where reading stops")
+        << QStringList {"cut-character.textclipping"} << QStringList {"cut-character.textclipping"}
+        << QStringList {"photo.jpg"} << true;
+}
+
+void TestImageInputResolver::resolvesInputs()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, sanitized);
+    QFETCH(QStringList, resolved);
+    QFETCH(bool, potential);
+    const ImageInputResolver resolver;
+    QCOMPARE(resolver.sanitizeInputURLs(urls(inputs)), urls(sanitized));
+    QCOMPARE(resolver.resolveImageFiles(urls(inputs)), urls(resolved));
+    QCOMPARE(resolver.containsPotentialInput(urls(inputs)), potential);
+}
+
+void TestImageInputResolver::acceptsEverySupportedFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+
+    // The file as libvips writes it, then renamed to the extension under test.
+    const QList<std::pair<QString, QString>> formats {
+        {"png", "png"},
+        {"jpg", "jpg"},
+        {"jpeg", "jpg"},
+        {"tif", "tif"},
+        {"tiff", "tif"},
+        {"bmp", "bmp"},
+        {"gif", "gif"},
+        {"heic", "heic"},
+        {"heif", "heic"},
+        {"hif", "heic"},
+    };
+    for (const auto& [extension, written] : formats)
+        QTest::newRow(qPrintable(extension)) << QStringLiteral("formats/picture.") + extension << written;
+}
+
+void TestImageInputResolver::acceptsEverySupportedFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QVERIFY(QDir().mkpath(path("formats")));
+    const QString writtenPath = path("formats/written.") + written;
+    const vips::VImage picture = vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 3))
+                                     .new_from_image({200, 120, 40})
+                                     .cast(VIPS_FORMAT_UCHAR);
+    picture.write_to_file(QFile::encodeName(writtenPath).constData());
+    QVERIFY(QFile::rename(writtenPath, path(name)));
+
+    const ImageInputResolver resolver;
+    QCOMPARE(resolver.resolveImageFiles({url(name)}), QList<QUrl> {url(name)});
+}
+
+void TestImageInputResolver::scansFoldersWithoutHiddenEntriesOrLinkedFolders()
+{
+    const ImageInputResolver resolver;
+    const QList<QUrl> found = resolver.resolveImageFiles({url("tree")});
+    // The order is the file system's; what counts is which files, each once.
+    const QSet<QUrl> expected {
+        url("tree/a.png"), url("tree/sub/c.png"), url("tree/sub/deeper/d.jpg"), url("tree/alias.png")};
+    QCOMPARE(QSet<QUrl>(found.begin(), found.end()), expected);
+    QCOMPARE(found.size(), expected.size());
+}
+
+void TestImageInputResolver::keepsAFileAtItsFirstPlace()
+{
+    const ImageInputResolver resolver;
+    const QList<QUrl> found = resolver.resolveImageFiles(
+        urls({"tree/sub/c.png", "tree", "photo.jpg", "tree/a.png", "tree/sub/c.png"}));
+    QCOMPARE(found.size(), 5);
+    QCOMPARE(found.first(), url("tree/sub/c.png"));
+    QCOMPARE(found.count(url("tree/sub/c.png")), 1);
+    QCOMPARE(found.count(url("tree/a.png")), 1);
+    QCOMPARE(found.last(), url("photo.jpg"));
+}
+
+QTEST_GUILESS_MAIN(TestImageInputResolver)
+#include "TestImageInputResolver.moc"
