@@ -1,0 +1,245 @@
+// tessaline-bench: how close a batch comes to the JPEG codec's own speed, how much memory it
+// takes, and how fast the live preview renders.
+//
+//   tessaline-bench [--workers N] [--files N] [--rounds N] [FOLDER]   batch against the codec floor
+//   tessaline-bench --preview [FILE.jpg]                             preview at 460 and 1000 pixels
+//
+// Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
+// Every figure is printed as a name=value line.
+
+#include "BorderProcessor.h"
+#include "VipsRuntime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <vips/vips8>
+
+namespace {
+
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double currentResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// A photo-like picture: soft large shapes, gradients, fine grain and sharp edges, so the encoder
+// works as hard as on a real photograph.
+void makePhoto(const QString& path, int width, int height, int variant)
+{
+    const vips::VImage xy = vips::VImage::xyz(width, height);
+    const vips::VImage x = xy.extract_band(0);
+    const vips::VImage y = xy.extract_band(1);
+    const double phase = variant * 0.7;
+    const vips::VImage shapes
+        = ((x * (0.0011 + variant * 0.0001) + phase).sin() * (y * 0.0017 - phase).cos()) * 55;
+    const vips::VImage sky = y * (50.0 / height);
+    const vips::VImage grain = vips::VImage::gaussnoise(
+        width, height, vips::VImage::option()->set("sigma", 6)->set("seed", variant));
+    const vips::VImage detail = vips::VImage::gaussnoise(
+        width / 8, height / 8, vips::VImage::option()->set("sigma", 30)->set("seed", variant + 100))
+                                    .resize(8, vips::VImage::option()->set("kernel", VIPS_KERNEL_NEAREST))
+                                    .gaussblur(2);
+    const vips::VImage red = shapes + sky + detail + grain + 115;
+    const vips::VImage green = shapes * 0.6 - sky * 0.3 + detail * 0.8 + grain + 120;
+    const vips::VImage blue = sky * 1.2 - shapes * 0.4 + detail * 0.5 + grain + 95;
+    const vips::VImage photo
+        = vips::VImage::bandjoin({red, green, blue})
+              .cast(VIPS_FORMAT_UCHAR)
+              .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    photo.jpegsave(QFile::encodeName(path).constData(), vips::VImage::option()->set("Q", 92));
+}
+
+// Runs `work` on every file with `workers` threads pulling from one queue; returns images per second.
+double throughput(const QStringList& files, int workers, const std::function<void(const QString&)>& work)
+{
+    std::atomic<int> next {0};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i) {
+        threads.emplace_back([&] {
+            for (int index = next++; index < files.size(); index = next++)
+                work(files.at(index));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return files.size() / (timer.nsecsElapsed() / 1e9);
+}
+
+BorderConfiguration defaultLook(const QString& outputFolder)
+{
+    BorderConfiguration configuration;
+    BorderLayer ring;
+    ring.width = WidthSpec::percent(3);
+    ring.color = Qt::white;
+    ring.label = QStringLiteral("#FFFFFF");
+    configuration.layers = {ring};
+    configuration.outputFormatMode = OutputFormatMode::jpeg;
+    configuration.jpegQuality = 0.95;
+    configuration.outputDirectory = QUrl::fromLocalFile(outputFolder);
+    return configuration;
+}
+
+int defaultWorkers()
+{
+    // The batch's own rule: the processor count less two, kept between 4 and 16.
+    return std::clamp(QThread::idealThreadCount() - 2, 4, 16);
+}
+
+void emptyFolder(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
+
+int runBatch(const QStringList& arguments)
+{
+    int workers = defaultWorkers();
+    int fileCount = 0;
+    int rounds = 3;
+    QString folder;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--workers") && i + 1 < arguments.size())
+            workers = arguments[++i].toInt();
+        else if (arguments[i] == QLatin1String("--files") && i + 1 < arguments.size())
+            fileCount = arguments[++i].toInt();
+        else if (arguments[i] == QLatin1String("--rounds") && i + 1 < arguments.size())
+            rounds = std::max(1, arguments[++i].toInt());
+        else
+            folder = arguments[i];
+    }
+    workers = std::max(1, workers);
+
+    QTemporaryDir scratch;
+    QStringList files;
+    if (folder.isEmpty()) {
+        fileCount = fileCount > 0 ? fileCount : workers * 2;
+        std::fprintf(stderr, "making %d photo-like 24-megapixel JPEGs...\n", fileCount);
+        for (int i = 0; i < fileCount; ++i) {
+            const QString path
+                = scratch.filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
+            makePhoto(path, 6000, 4000, i);
+            files.append(path);
+        }
+    } else {
+        for (const QFileInfo& info :
+            QDir(folder).entryInfoList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name))
+            files.append(info.absoluteFilePath());
+        if (fileCount > 0)
+            files = files.mid(0, fileCount);
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no JPEG files to process\n");
+        return 1;
+    }
+    const QString outputs = scratch.filePath(QStringLiteral("out"));
+    QDir().mkpath(outputs);
+
+    const BorderProcessor processor;
+    const BorderConfiguration configuration = defaultLook(outputs);
+    double batch = 0;
+    double floor = 0;
+    QList<double> residentAfterRound;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate the order so neither side always runs with a warm file cache.
+        const double floorRound = throughput(files, workers, [&outputs](const QString& file) {
+            const vips::VImage image = vips::VImage::new_from_file(QFile::encodeName(file).constData(),
+                vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+            const QString target
+                = QDir(outputs).filePath(QStringLiteral("floor-") + QFileInfo(file).fileName());
+            image.jpegsave(QFile::encodeName(target).constData(), vips::VImage::option()->set("Q", 95));
+        });
+        emptyFolder(outputs);
+        const double batchRound = throughput(files, workers, [&](const QString& file) {
+            processor.processDetailed({QUrl::fromLocalFile(file)}, configuration);
+        });
+        emptyFolder(outputs);
+        floor = std::max(floor, floorRound);
+        batch = std::max(batch, batchRound);
+        residentAfterRound.append(currentResidentMegabytes());
+    }
+
+    std::printf("files=%lld\n", static_cast<long long>(files.size()));
+    std::printf("workers=%d\n", workers);
+    std::printf("batch_images_per_s=%.3f\n", batch);
+    std::printf("floor_images_per_s=%.3f\n", floor);
+    std::printf("ratio=%.3f\n", floor / batch);
+    std::printf("peak_rss_mb=%.1f\n", peakResidentMegabytes());
+    std::printf("peak_rss_per_worker_mb=%.1f\n", peakResidentMegabytes() / workers);
+    std::printf("rss_after_first_round_mb=%.1f\n", residentAfterRound.first());
+    std::printf("rss_after_last_round_mb=%.1f\n", residentAfterRound.last());
+    return 0;
+}
+
+int runPreview(const QStringList& arguments)
+{
+    QTemporaryDir scratch;
+    QString file = arguments.isEmpty() ? QString() : arguments.first();
+    if (file.isEmpty()) {
+        file = scratch.filePath(QStringLiteral("photo.jpg"));
+        makePhoto(file, 6000, 4000, 1);
+    }
+    const BorderProcessor processor;
+    const BorderConfiguration configuration = defaultLook(scratch.path());
+    for (const int edge : {460, 1000}) {
+        QList<double> times;
+        for (int run = 0; run < 9; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const BorderProcessor::PreviewResult preview
+                = processor.makePreviewImage(QUrl::fromLocalFile(file), configuration, edge, false);
+            times.append(timer.nsecsElapsed() / 1e6);
+            if (preview.bordered.isNull())
+                return 1;
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("preview_%d_ms=%.1f\n", edge, times.at(times.size() / 2));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (!VipsRuntime::ensureStarted())
+        return 1;
+    QStringList arguments = app.arguments().mid(1);
+    try {
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--preview"))
+            return runPreview(arguments.mid(1));
+        return runBatch(arguments);
+    } catch (const ProcessorError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    } catch (const vips::VError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
