@@ -3,11 +3,13 @@
 //
 //   tessaline-bench [--workers N] [--files N] [--rounds N] [FOLDER]   batch against the codec floor
 //   tessaline-bench --preview [FILE.jpg]                             preview at 460 and 1000 pixels
+//   tessaline-bench --make FOLDER [N]                                 only write N test photos
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
 
 #include "BorderProcessor.h"
+#include "PreviewSourceCache.h"
 #include "VipsRuntime.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -57,9 +60,9 @@ void makePhoto(const QString& path, int width, int height, int variant)
         = ((x * (0.0011 + variant * 0.0001) + phase).sin() * (y * 0.0017 - phase).cos()) * 55;
     const vips::VImage sky = y * (50.0 / height);
     const vips::VImage grain = vips::VImage::gaussnoise(
-        width, height, vips::VImage::option()->set("sigma", 6)->set("seed", variant));
-    const vips::VImage detail = vips::VImage::gaussnoise(
-        width / 8, height / 8, vips::VImage::option()->set("sigma", 30)->set("seed", variant + 100))
+        width, height, vips::VImage::option()->set("sigma", 6)->set("mean", 0)->set("seed", variant));
+    const vips::VImage detail = vips::VImage::gaussnoise(width / 8, height / 8,
+        vips::VImage::option()->set("sigma", 30)->set("mean", 0)->set("seed", variant + 100))
                                     .resize(8, vips::VImage::option()->set("kernel", VIPS_KERNEL_NEAREST))
                                     .gaussblur(2);
     const vips::VImage red = shapes + sky + detail + grain + 115;
@@ -184,7 +187,11 @@ int runBatch(const QStringList& arguments)
         residentAfterRound.append(currentResidentMegabytes());
     }
 
+    qint64 bytes = 0;
+    for (const QString& file : files)
+        bytes += QFileInfo(file).size();
     std::printf("files=%lld\n", static_cast<long long>(files.size()));
+    std::printf("mean_file_mb=%.1f\n", bytes / (1024.0 * 1024.0) / files.size());
     std::printf("workers=%d\n", workers);
     std::printf("batch_images_per_s=%.3f\n", batch);
     std::printf("floor_images_per_s=%.3f\n", floor);
@@ -193,6 +200,10 @@ int runBatch(const QStringList& arguments)
     std::printf("peak_rss_per_worker_mb=%.1f\n", peakResidentMegabytes() / workers);
     std::printf("rss_after_first_round_mb=%.1f\n", residentAfterRound.first());
     std::printf("rss_after_last_round_mb=%.1f\n", residentAfterRound.last());
+    QStringList perRound;
+    for (const double megabytes : residentAfterRound)
+        perRound.append(QString::number(megabytes, 'f', 0));
+    std::printf("rss_after_each_round_mb=%s\n", qPrintable(perRound.join(QLatin1Char(','))));
     return 0;
 }
 
@@ -206,19 +217,26 @@ int runPreview(const QStringList& arguments)
     }
     const BorderProcessor processor;
     const BorderConfiguration configuration = defaultLook(scratch.path());
+    std::printf("preview_source_mb=%.1f\n", QFileInfo(file).size() / (1024.0 * 1024.0));
+    // First renders of a file decode it (cold); renders that follow, as while a slider moves, reuse
+    // the reduced decode (warm). Each figure is the median of nine renders.
     for (const int edge : {460, 1000}) {
-        QList<double> times;
-        for (int run = 0; run < 9; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const BorderProcessor::PreviewResult preview
-                = processor.makePreviewImage(QUrl::fromLocalFile(file), configuration, edge, false);
-            times.append(timer.nsecsElapsed() / 1e6);
-            if (preview.bordered.isNull())
-                return 1;
+        for (const bool warm : {false, true}) {
+            QList<double> times;
+            for (int run = 0; run < 9; ++run) {
+                if (!warm)
+                    PreviewSourceCache::shared().clear();
+                QElapsedTimer timer;
+                timer.start();
+                const BorderProcessor::PreviewResult preview
+                    = processor.makePreviewImage(QUrl::fromLocalFile(file), configuration, edge, false);
+                times.append(timer.nsecsElapsed() / 1e6);
+                if (preview.bordered.isNull())
+                    return 1;
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("preview_%d%s_ms=%.1f\n", edge, warm ? "_warm" : "", times.at(times.size() / 2));
         }
-        std::sort(times.begin(), times.end());
-        std::printf("preview_%d_ms=%.1f\n", edge, times.at(times.size() / 2));
     }
     return 0;
 }
@@ -227,6 +245,9 @@ int runPreview(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    // Batch workers each take a malloc arena of their own by default; over a long batch the arenas
+    // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
+    mallopt(M_ARENA_MAX, 2);
     QCoreApplication app(argc, argv);
     if (!VipsRuntime::ensureStarted())
         return 1;
@@ -234,6 +255,15 @@ int main(int argc, char* argv[])
     try {
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--preview"))
             return runPreview(arguments.mid(1));
+        if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
+            QDir().mkpath(arguments[1]);
+            const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;
+            for (int i = 0; i < count; ++i)
+                makePhoto(QDir(arguments[1])
+                              .filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'))),
+                    6000, 4000, i);
+            return 0;
+        }
         return runBatch(arguments);
     } catch (const ProcessorError& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -59,7 +59,8 @@ private:
 };
 
 // Calls `visit(entryOffset, tag, type, count)` for each entry of the classic-TIFF IFD at `ifd`.
-template <typename Visit> bool forEachEntry(const TiffBytes& tiff, qint64 ifd, Visit visit)
+template <typename Visit>
+bool forEachEntry(const TiffBytes& tiff, qint64 ifd, Visit visit)
 {
     if (!tiff.has(ifd, 2))
         return false;

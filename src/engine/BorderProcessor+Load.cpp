@@ -242,13 +242,27 @@ EngineImage loadThumbnail(const SourceInfo& source, int maxEdge)
     try {
         const QByteArray path = QFile::encodeName(source.path);
         const int edge = std::max(1, maxEdge);
-        // Shrink-on-load makes this far cheaper than a full decode; the orientation is applied.
-        const vips::VImage thumbnail = vips::VImage::thumbnail(path.constData(), edge,
-            vips::VImage::option()
-                ->set("height", edge)
-                ->set("size", VIPS_SIZE_DOWN)
-                ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        return inWorkingSpace(thumbnail, source, false, 1);
+        const int longSide = std::max({1, source.width, source.height});
+        vips::VOption* options = decodeOptions(true);
+        // JPEG decodes at 1/2, 1/4 or 1/8 scale for a fraction of the work; take the smallest scale
+        // that still leaves at least the wanted size, then resample the rest of the way.
+        if (source.loader.startsWith(QLatin1String("jpeg"))) {
+            int shrink = 1;
+            while (shrink < 8 && longSide / (shrink * 2) >= edge)
+                shrink *= 2;
+            if (shrink > 1)
+                options->set("shrink", shrink);
+        }
+        vips::VImage decoded = vips::VImage::new_from_file(path.constData(), options);
+        const int decodedLong = std::max(decoded.width(), decoded.height());
+        if (decodedLong > edge) {
+            const double factor = double(edge) / decodedLong;
+            const int width = std::max(1, int(std::round(decoded.width() * factor)));
+            const int height = std::max(1, int(std::round(decoded.height() * factor)));
+            decoded = decoded.resize(double(width) / decoded.width(),
+                vips::VImage::option()->set("vscale", double(height) / decoded.height()));
+        }
+        return inWorkingSpace(decoded, source, false, sourceOrientation(source));
     } catch (const vips::VError&) {
         VipsRuntime::forgetError();
         throw ProcessorError::loadFailed(name);

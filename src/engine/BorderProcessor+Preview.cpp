@@ -5,6 +5,7 @@
 #include "BorderProcessor+Output.h"
 #include "BorderProcessor+Render.h"
 #include "BorderProcessor.h"
+#include "PreviewSourceCache.h"
 #include "VipsRuntime.h"
 
 #include <cmath>
@@ -51,7 +52,20 @@ EngineImage loadOrDownscaleThumbnail(const SourceInfo& source, int maxEdge)
     return inMemory(downscaled(loadImage(source, true), maxEdge));
 }
 
-template <typename Body> auto mappingVipsErrors(Body body)
+// The reduced source of a render, from the cache when this file was just decoded at this size.
+template <typename Load>
+EngineImage cachedReducedSource(const SourceInfo& source, int edge, bool fullResolution, Load load)
+{
+    const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(source.path, edge, fullResolution);
+    if (std::optional<EngineImage> cached = PreviewSourceCache::shared().find(key))
+        return *cached;
+    EngineImage image = load();
+    PreviewSourceCache::shared().insert(key, image);
+    return image;
+}
+
+template <typename Body>
+auto mappingVipsErrors(Body body)
 {
     try {
         return body();
@@ -70,9 +84,11 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
     return mappingVipsErrors([&] {
         const int edge = std::max(maxEdge, 320);
         const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
-        const EngineImage loaded = !preferFullResolutionSource && !sourceLikelyHighBitDepth(source)
-            ? loadOrDownscaleThumbnail(source, edge)
-            : inMemory(downscaled(loadImage(source, true), edge));
+        const bool fullDecode = preferFullResolutionSource || sourceLikelyHighBitDepth(source);
+        const EngineImage loaded = cachedReducedSource(source, edge, fullDecode, [&] {
+            return fullDecode ? inMemory(downscaled(loadImage(source, true), edge))
+                              : loadOrDownscaleThumbnail(source, edge);
+        });
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
         int rings = 0;
@@ -93,7 +109,8 @@ void BorderProcessor::exportQuickLook(
     mappingVipsErrors([&] {
         const int edge = std::max(maxEdge, 800);
         const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
-        const EngineImage loaded = loadOrDownscaleThumbnail(source, edge);
+        const EngineImage loaded = cachedReducedSource(
+            source, edge, false, [&] { return loadOrDownscaleThumbnail(source, edge); });
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
         writeImageFile(picture.finished, destination, source, configuration, true);

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,6 +43,9 @@ void quitOnTerminationSignals(QCoreApplication& app)
 
 int main(int argc, char* argv[])
 {
+    // Batch workers each take a malloc arena of their own by default; over a long batch the arenas
+    // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
+    mallopt(M_ARENA_MAX, 2);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setDesktopFileName(QStringLiteral("org.tessaline.Tessaline"));
     QApplication app(argc, argv);

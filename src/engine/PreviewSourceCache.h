@@ -1,0 +1,52 @@
+#pragma once
+// The reduced pictures the last preview renders decoded. Following a slider renders the same photo
+// again and again; decoding a 24-megapixel JPEG costs most of a render, so the reduced decode is kept
+// for the next one. Entries are keyed by the file's identity (path, size, modification time) and
+// the reduced size, so a changed file is decoded afresh; the cache holds at most a few tens of
+// megabytes. Thread-safe.
+
+#include "EngineImage.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+
+#include <list>
+#include <optional>
+
+class PreviewSourceCache
+{
+public:
+    struct Key
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        int edge = 0;
+        bool fullResolution = false;
+
+        // Reads the file's size and modification time now.
+        static Key forFile(const QString& path, int edge, bool fullResolution);
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    static PreviewSourceCache& shared();
+
+    std::optional<EngineImage> find(const Key& key);
+    // `image` must hold its pixels in memory.
+    void insert(const Key& key, const EngineImage& image);
+    void clear();
+
+    static constexpr qint64 budgetBytes = 96LL * 1024 * 1024;
+
+private:
+    struct Entry
+    {
+        Key key;
+        EngineImage image;
+        qint64 bytes;
+    };
+    QMutex m_lock;
+    std::list<Entry> m_entries; // most recently used first
+    qint64 m_bytes = 0;
+};
