@@ -1,6 +1,7 @@
 #include "BorderProcessor+Canvas.h"
 #include "BorderProcessor+Nimbus.h"
 #include "BorderProcessor+Rings.h"
+#include "EnginePictures.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
 #include "WorkingColorSpace.h"
@@ -12,18 +13,9 @@
 
 namespace {
 
-using Pixel = std::vector<double>;
+using EnginePictures::Pixel;
 
-// Lazy: the geometry rows never compute most of their pixels.
-EngineImage solid(int width, int height, const Pixel& rgb, bool deep = false)
-{
-    const vips::VImage pixels
-        = (vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3)) + rgb)
-              .cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
-              .copy(vips::VImage::option()->set(
-                  "interpretation", deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
-    return {pixels, WorkingColorSpace::srgbProfile()};
-}
+using EnginePictures::solid;
 
 // A photo in reds with a lighter diagonal, so the palette and the backdrop have something to show.
 EngineImage reddish(int width, int height, bool deep = false)

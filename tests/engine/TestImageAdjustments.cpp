@@ -1,5 +1,6 @@
 #include "BorderProcessor+Adjustments.h"
 #include "BorderProcessor+AdjustmentsInternal.h"
+#include "EnginePictures.h"
 #include "VipsRuntime.h"
 
 #include <QTest>
@@ -12,25 +13,11 @@ using vips::VImage;
 
 namespace {
 
-using Pixel = std::vector<double>; // components on the display scale, 0...1
+using EnginePictures::Pixel; // components on the display scale, 0...1
 
-// A picture whose pixel (x, y) is `pixelAt(x, y)`, at 8 or 16 bits, with or without alpha.
 EngineImage picture(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt)
 {
-    const int bands = static_cast<int>(pixelAt(0, 0).size());
-    const double maxValue = deep ? 65535.0 : 255.0;
-    std::vector<double> samples;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (double component : pixelAt(x, y))
-                samples.push_back(std::round(component * maxValue));
-    VImage image = VImage::new_from_memory(
-        samples.data(), samples.size() * sizeof(double), width, height, bands, VIPS_FORMAT_DOUBLE)
-                       .cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
-                       .copy(VImage::option()->set(
-                           "interpretation", deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB))
-                       .copy_memory();
-    return EngineImage {image, QByteArray("working profile")};
+    return EnginePictures::painted(width, height, deep, pixelAt, QByteArray("working profile"));
 }
 
 EngineImage solid(const Pixel& pixel, bool deep = false, int width = 8, int height = 8)

@@ -100,10 +100,12 @@ void TestPreviewRender::changedFileIsDecodedAfresh()
     // A second render reuses the reduced decode; a file replaced in between must not show its old picture.
     const QString source = ImageFixtures::jpeg(m_folder->path(), "edited.jpg", 800, 600);
     const BorderProcessor processor;
-    const QImage first = processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered;
+    const QImage first
+        = processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered;
     QCOMPARE(processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered, first);
     QVERIFY(ImageFixtures::write(ImageFixtures::photo(600, 800), source));
-    const QImage changed = processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered;
+    const QImage changed
+        = processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered;
     QCOMPARE(changed.size(), QSize(300, 400));
 }
 

@@ -1,5 +1,6 @@
 #include "BorderProcessor+Rings.h"
 #include "BorderProcessor+RingsGeometry.h"
+#include "EnginePictures.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
 #include "WorkingColorSpace.h"
@@ -10,16 +11,13 @@
 
 namespace {
 
-using Pixel = std::vector<double>;
+using EnginePictures::Pixel;
 
 EngineImage solid(int width, int height, const Pixel& rgb, bool deep = false)
 {
-    const vips::VImage pixels
-        = (vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3)) + rgb)
-              .cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
-              .copy(vips::VImage::option()->set(
-                  "interpretation", deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
-    return {pixels.copy_memory(), WorkingColorSpace::srgbProfile()};
+    EngineImage picture = EnginePictures::solid(width, height, rgb, deep);
+    picture.pixels = picture.pixels.copy_memory();
+    return picture;
 }
 
 // Four quadrants of different colours, so a crop shows which part of the photo it kept.

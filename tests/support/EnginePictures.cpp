@@ -1,0 +1,43 @@
+#include "EnginePictures.h"
+
+#include "WorkingColorSpace.h"
+
+#include <cmath>
+
+namespace EnginePictures {
+
+namespace {
+vips::VImage tagged(const vips::VImage& image, bool deep)
+{
+    return image.cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set(
+            "interpretation", deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
+}
+} // namespace
+
+EngineImage solid(int width, int height, const Pixel& rgb, bool deep)
+{
+    const vips::VImage pixels
+        = vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3)) + rgb;
+    return {tagged(pixels, deep), WorkingColorSpace::srgbProfile()};
+}
+
+EngineImage painted(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt,
+    const QByteArray& workingProfile)
+{
+    const int bands = static_cast<int>(pixelAt(0, 0).size());
+    const double maxValue = deep ? 65535.0 : 255.0;
+    std::vector<double> samples;
+    samples.reserve(size_t(width) * size_t(height) * size_t(bands));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (const double component : pixelAt(x, y))
+                samples.push_back(std::round(component * maxValue));
+        }
+    }
+    const vips::VImage image = vips::VImage::new_from_memory(
+        samples.data(), samples.size() * sizeof(double), width, height, bands, VIPS_FORMAT_DOUBLE);
+    return {tagged(image, deep).copy_memory(), workingProfile};
+}
+
+} // namespace EnginePictures

@@ -1,0 +1,22 @@
+#pragma once
+// Small pictures for the engine's stage tests, built in memory.
+
+#include "EngineImage.h"
+
+#include <functional>
+#include <vector>
+
+namespace EnginePictures {
+
+using Pixel = std::vector<double>;
+
+// One colour all over, given in the picture's own scale (0...255, or 0...65535 when deep), in sRGB.
+// Lazy: nothing is computed until a stage asks for pixels, so large canvases cost nothing.
+EngineImage solid(int width, int height, const Pixel& rgb, bool deep = false);
+
+// The pixel (x, y) is `pixelAt(x, y)`, components on the display scale 0...1 (3 or 4 of them), held
+// in memory. `workingProfile` is carried along unread.
+EngineImage painted(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt,
+    const QByteArray& workingProfile);
+
+} // namespace EnginePictures
