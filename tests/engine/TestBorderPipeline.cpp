@@ -153,16 +153,20 @@ void TestBorderPipeline::brokenSourceStopsTheCallAndLeavesNothing_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a text file named .jpg") << "text";
-    QTest::newRow("a truncated JPEG") << "truncated";
+    QTest::newRow("a truncated JPEG") << "b-broken.jpg";
+    QTest::newRow("a truncated PNG") << "b-broken.png";
+    QTest::newRow("a truncated TIFF") << "b-broken.tif";
+    QTest::newRow("a truncated HEIC") << "b-broken.heic";
 }
 
 void TestBorderPipeline::brokenSourceStopsTheCallAndLeavesNothing()
 {
     QFETCH(QString, kind);
     const QString good = ImageFixtures::jpeg(m_folder->path(), "a-good.jpg", 60, 40);
-    const QString broken = kind == "text"
-        ? ImageFixtures::textFileNamedJpeg(m_folder->path(), "b-broken.jpg")
-        : ImageFixtures::truncatedJpeg(m_folder->path(), "b-broken.jpg", 600, 400);
+    const QString broken = kind == "text" ? ImageFixtures::textFileNamedJpeg(m_folder->path(), "b-broken.jpg")
+                                          : ImageFixtures::truncated(m_folder->path(), kind, 600, 400);
+    if (broken.isEmpty())
+        QSKIP("this machine cannot write that format");
     const QString later = ImageFixtures::jpeg(m_folder->path(), "c-later.jpg", 60, 40);
     const QString out = m_folder->filePath("out");
     try {
@@ -171,8 +175,8 @@ void TestBorderPipeline::brokenSourceStopsTheCallAndLeavesNothing()
         QFAIL("a broken file was processed");
     } catch (const ProcessorError& error) {
         QCOMPARE(error.kind(), ProcessorError::Kind::loadFailed);
-        QCOMPARE(error.text(), QStringLiteral("b-broken.jpg"));
-        QVERIFY(error.localizedDescription().contains(QStringLiteral("b-broken.jpg")));
+        QCOMPARE(error.text(), QFileInfo(broken).fileName());
+        QVERIFY(error.localizedDescription().contains(QFileInfo(broken).fileName()));
     }
     // The first file's output exists, nothing of the broken one (not even a temporary file), and
     // the third was not touched.

@@ -163,6 +163,25 @@ QString truncatedJpeg(const QString& folder, const QString& name, int width, int
     return path;
 }
 
+QString truncated(const QString& folder, const QString& name, int width, int height)
+{
+    const QString full = pathIn(folder, QStringLiteral("full-") + name);
+    if (!write(photo(width, height), full))
+        return {};
+    QFile source(full);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = source.readAll();
+    source.close();
+    QFile::remove(full);
+    const QString path = pathIn(folder, name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes.left(bytes.size() / 2));
+    return path;
+}
+
 std::vector<double> pixelAt(const QString& path, int x, int y)
 {
     const vips::VImage image = vips::VImage::new_from_file(QFile::encodeName(path).constData());

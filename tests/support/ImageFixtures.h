@@ -31,6 +31,9 @@ QString cmykJpeg(const QString& folder, const QString& name, int width, int heig
 QString heic(const QString& folder, const QString& name, int width, int height);
 QString textFileNamedJpeg(const QString& folder, const QString& name);
 QString truncatedJpeg(const QString& folder, const QString& name, int width, int height);
+// The first half of a valid file in the format `name`'s extension names; empty when this machine
+// cannot write that format.
+QString truncated(const QString& folder, const QString& name, int width, int height);
 
 // The pixel at (x, y) of a file, decoded as stored.
 std::vector<double> pixelAt(const QString& path, int x, int y);
