@@ -1,0 +1,25 @@
+#pragma once
+// The files of one batch still to be rendered, handed out one at a time, in batch order, to
+// whichever worker asks first. Any thread.
+
+#include <QList>
+#include <QUrl>
+
+#include <mutex>
+#include <optional>
+
+class URLWorkQueue
+{
+public:
+    explicit URLWorkQueue(QList<QUrl> urls);
+    URLWorkQueue(const URLWorkQueue&) = delete;
+    URLWorkQueue& operator=(const URLWorkQueue&) = delete;
+
+    // The next file, or none once every file has been handed out.
+    std::optional<QUrl> next();
+
+private:
+    std::mutex m_mutex;
+    const QList<QUrl> m_urls;
+    qsizetype m_index = 0;
+};
