@@ -1,17 +1,31 @@
 #include "AppDelegate.h"
 
 #include "BorderWorkflowModel.h"
+#include "MessageBoxAlertPresenter.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
     , m_model(std::make_unique<BorderWorkflowModel>())
 {
+    m_model->setAlertPresenter(messageBoxAlertPresenter());
 }
 
 AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::processQueuedPaths()
+{
+    if (m_queuedPaths.isEmpty())
+        return;
+    QList<QUrl> urls;
+    for (const QString& path : std::as_const(m_queuedPaths))
+        urls.append(QUrl::fromLocalFile(path));
+    m_queuedPaths.clear();
+    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+}
 
 void AppDelegate::queueLaunchPaths(const QStringList& arguments)
 {

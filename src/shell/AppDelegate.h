@@ -20,6 +20,8 @@ public:
     // Image paths from the command line, "~" expanded, kept for processing once launching is done.
     void queueLaunchPaths(const QStringList& arguments);
     const QStringList& queuedPaths() const { return m_queuedPaths; }
+    // Hands the queued paths to the model as one batch, once the event loop runs.
+    void processQueuedPaths();
 
 private:
     std::unique_ptr<BorderWorkflowModel> m_model;

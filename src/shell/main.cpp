@@ -55,5 +55,6 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate;
     delegate.queueLaunchPaths(app.arguments().mid(1));
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::processQueuedPaths, Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,372 @@
+// A batch: the settings frozen, the files rendered by parallel workers on a thread of the batch's
+// own, the progress and the outcome brought back to the main thread, queued batches joining the
+// run, and the report when the run ends.
+
+#include "AppSettings.h"
+#include "BatchConcurrency.h"
+#include "BorderWorkflowModel.h"
+#include "L10n.h"
+#include "ParallelBatchRunner.h"
+#include "ProcessorError.h"
+#include "RenderConfigurationBuilder.h"
+#include "SecurityScopedAccess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+struct BorderWorkflowModel::BatchResult
+{
+    ParallelBatchRunner::Status status = ParallelBatchRunner::Status::completed;
+    QString errorMessage; // failed
+    qint64 processedCount = 0;
+    QList<ProcessingNotice> notices;
+    QList<ProcessingError> errors; // every file that threw, in the order they threw
+};
+
+namespace {
+
+// The batch's render threads need the run's memory no more: give it back to the system.
+void releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+QString messageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProcessorError& processorError) {
+        return processorError.localizedDescription();
+    } catch (const std::exception& other) {
+        return QString::fromLocal8Bit(other.what());
+    } catch (...) {
+        return ProcessorError::renderFailed().localizedDescription();
+    }
+}
+
+// Collects the files that threw, from all workers at once: the runner itself keeps only the first
+// error, yet every file the user handed over and that was not rendered must be named.
+class ErrorLog
+{
+public:
+    void record(const QUrl& file, const QString& message)
+    {
+        std::lock_guard lock(m_mutex);
+        m_errors.append({file, message});
+    }
+    QList<BorderWorkflowModel::ProcessingError> errors() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_errors;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QList<BorderWorkflowModel::ProcessingError> m_errors;
+};
+
+} // namespace
+
+BorderWorkflowModel::ProcessingBatchSnapshot BorderWorkflowModel::makeProcessingBatchSnapshot(
+    const std::optional<ImageContentTransform>& overrideContentTransform)
+{
+    ProcessingBatchSnapshot snapshot;
+    snapshot.sourceBookmarks = m_securityScopedSourceBookmarksByPath;
+    snapshot.directoryBookmarks = m_securityScopedDirectoryBookmarksByPath;
+    bool fellBack = false;
+    const std::optional<QUrl> outputDirectory = resolveOutputDirectoryForProcessingOrFallback(&fellBack);
+    snapshot.baseConfiguration = RenderConfigurationBuilder::buildConfiguration(
+        settings(), outputDirectory, std::nullopt, std::nullopt, overrideContentTransform, std::nullopt);
+    if (fellBack) {
+        // The user chose another folder, so the names carry no suffix; beside the sources such a
+        // name is the original's own, and an export would replace the original in place instead
+        // of writing a new file and trashing the original as asked.
+        snapshot.baseConfiguration.appendBorderInfoToFilename = true;
+    }
+    const AppSettings& s = settings();
+    snapshot.randomizeBorders = s.randomizeBordersEnabled();
+    snapshot.randomSeed = s.randomizeBordersSeed();
+    snapshot.baseAspectPreset = s.outputAspectRatioPreset();
+    snapshot.baseAspectMode = s.outputAspectMode();
+    snapshot.smartColorFeatureEnabled = s.smartColorFeatureEnabled();
+    snapshot.smartColorMode = s.smartColorMode();
+    snapshot.smartColorTarget = s.smartColorTarget();
+    snapshot.smartColorPairIndex = s.smartColorPairIndex();
+    return snapshot;
+}
+
+std::optional<QUrl> BorderWorkflowModel::resolveOutputDirectoryForProcessingOrFallback(bool* fellBack)
+{
+    if (fellBack)
+        *fellBack = false;
+    AppSettings& s = settings();
+    if (s.overwriteOriginal() || s.outputDestinationMode() != OutputDestinationMode::customFolder)
+        return std::nullopt;
+
+    const auto fallBack = [&](const QString& reason) -> std::optional<QUrl> {
+        showOutputFolderMissingAlert(reason);
+        s.setOutputDestinationMode(OutputDestinationMode::originalFolder);
+        if (fellBack)
+            *fellBack = true;
+        return std::nullopt;
+    };
+
+    const std::optional<QByteArray> bookmark = s.outputDestinationBookmark();
+    if (!bookmark || bookmark->isEmpty())
+        return fallBack(L10n::t(L10nKey::prefsOutputFolderMissingNoSelection));
+    // A bookmark is the folder's absolute path here; one that names no folder is a folder gone.
+    const QString path = QString::fromUtf8(*bookmark);
+    const QFileInfo folder(path);
+    if (!QDir::isAbsolutePath(path) || !folder.exists() || !folder.isDir())
+        return fallBack(L10n::t(L10nKey::prefsOutputFolderMissingNotFound));
+    return QUrl::fromLocalFile(folder.absoluteFilePath());
+}
+
+void BorderWorkflowModel::setProgressStatus()
+{
+    setStatusText(L10n::tf(L10nKey::statusProcessingFmt, std::max(1, m_processingTotal - m_processingDone)));
+}
+
+void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
+    const std::optional<ProcessingBatchSnapshot>& processingSnapshot,
+    const std::optional<ImageContentTransform>& overrideContentTransform)
+{
+    const ProcessingBatchSnapshot snapshot
+        = processingSnapshot ? *processingSnapshot : makeProcessingBatchSnapshot(overrideContentTransform);
+    const int fileCount = static_cast<int>(urls.size());
+    const quint64 generation = ++m_batchGeneration;
+
+    setIsProcessing(true);
+    setIsCancelling(false);
+    if (resetSessionProgress || !m_processingStartedAt) {
+        // A new run: what earlier runs left behind has been reported already.
+        m_pendingProcessingNotices.clear();
+        m_runErrors.clear();
+        setProcessingTotal(fileCount);
+        setProcessingDone(0);
+        setProcessingStartedAt(Clock::shared().now());
+        m_progressBase = 0;
+    } else {
+        // A queued batch continues the run; its notices join those of the batches before it.
+        setProcessingTotal(std::max(m_processingTotal, m_processingDone + fileCount));
+        m_progressBase = m_processingDone;
+    }
+    setProgressStatus();
+
+    const BatchConcurrency limits = suggestedConcurrencyLimits(
+        QThread::idealThreadCount(), urls, snapshot.baseConfiguration, snapshot.randomizeBorders);
+
+    ParallelBatchRunner::BatchValues values;
+    values.baseConfiguration = snapshot.baseConfiguration;
+    values.randomizeBorders = snapshot.randomizeBorders;
+    values.randomSeed = snapshot.randomSeed;
+    values.baseAspectPreset = snapshot.baseAspectPreset;
+    values.baseAspectMode = snapshot.baseAspectMode;
+    values.smartColorFeatureEnabled = snapshot.smartColorFeatureEnabled;
+    values.smartColorMode = snapshot.smartColorMode;
+    values.smartColorTarget = snapshot.smartColorTarget;
+    values.smartColorPairIndex = snapshot.smartColorPairIndex;
+    values.sourceBookmarks = snapshot.sourceBookmarks;
+    values.directoryBookmarks = snapshot.directoryBookmarks;
+
+    auto cancelFlag = std::make_shared<std::atomic_bool>(false);
+    m_processingCancelFlag = cancelFlag;
+    const int progressBase = m_progressBase;
+    const BatchRenderFunction render = m_batchRender;
+    QPointer<BorderWorkflowModel> self(this);
+
+    m_batchPool->start([self, urls, values, limits, cancelFlag, progressBase, render, generation] {
+        // The output folder stays open for the whole batch, not only around each file.
+        std::optional<SecurityScopedAccess> outputAccess;
+        if (values.baseConfiguration.outputDirectory)
+            outputAccess.emplace(
+                *values.baseConfiguration.outputDirectory, std::nullopt, std::nullopt, std::nullopt, false);
+
+        auto errorLog = std::make_shared<ErrorLog>();
+        const auto recordingRender = [render, errorLog](const QUrl& file, const BorderConfiguration& config) {
+            try {
+                return render(file, config);
+            } catch (...) {
+                errorLog->record(file, messageOf(std::current_exception()));
+                throw;
+            }
+        };
+        const auto onProgress = [self, generation, progressBase](qint64 total) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, progressBase, total] {
+                    // Absolute values: a late report can never count a file twice.
+                    if (self && self->m_batchGeneration == generation)
+                        self->setProcessingDone(progressBase + static_cast<int>(total));
+                },
+                Qt::QueuedConnection);
+        };
+
+        ParallelBatchRunner runner(
+            urls, values, limits.maxParallelTasks, limits.maxParallelHEICTasks, onProgress, recordingRender);
+        ParallelBatchRunner::Outcome outcome = runner.run(*cancelFlag);
+        outputAccess.reset();
+
+        BatchResult result;
+        result.status = outcome.status;
+        if (outcome.error)
+            result.errorMessage = messageOf(outcome.error);
+        result.processedCount = outcome.processedCount;
+        result.notices = std::move(outcome.notices);
+        result.errors = errorLog->errors();
+        if (outcome.error && result.errors.isEmpty())
+            result.errors.append({QUrl(), result.errorMessage}); // it failed outside a file's render
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, result = std::move(result)] {
+                if (self)
+                    self->finishBatch(generation, result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& result)
+{
+    if (generation != m_batchGeneration)
+        return;
+    m_processingCancelFlag.reset();
+
+    // Whatever ended the batch, the files it wrote are on disk and what became of their originals
+    // must reach the user.
+    m_pendingProcessingNotices.append(result.notices);
+    m_runErrors.append(result.errors);
+    setLastOutputCount(static_cast<int>(result.processedCount));
+    if (result.processedCount > 0)
+        settings().incrementTotalProcessed(result.processedCount);
+
+    switch (result.status) {
+    case ParallelBatchRunner::Status::completed: {
+        ++m_processingCompletionPulse;
+        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
+        setIsProcessing(false);
+        setIsCancelling(false);
+        if (startNextQueuedBatchIfNeeded())
+            return;
+        const int processedCount = m_processingDone;
+        resetProgress();
+        presentPendingProcessingNoticesIfNeeded(processedCount);
+        releaseFreeMemory();
+        return;
+    }
+    case ParallelBatchRunner::Status::failed:
+        setStatusText(result.errorMessage);
+        setIsProcessing(false);
+        setIsCancelling(false);
+        if (startNextQueuedBatchIfNeeded())
+            return;
+        {
+            const int processedCount = m_processingDone;
+            resetProgress();
+            presentPendingProcessingNoticesIfNeeded(processedCount);
+        }
+        releaseFreeMemory();
+        return;
+    case ParallelBatchRunner::Status::cancelled: {
+        setStatusText(L10n::t(L10nKey::statusCancelled));
+        setIsProcessing(false);
+        setIsCancelling(false);
+        m_queuedBatches.clear();
+        const int processedCount = m_processingDone;
+        resetProgress();
+        const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
+        const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
+        // The status line says the run was stopped; the alert tells what the written files did.
+        presentRunAlert(processedCount, notices, errors);
+        releaseFreeMemory();
+        return;
+    }
+    }
+}
+
+void BorderWorkflowModel::resetProgress()
+{
+    setProcessingDone(0);
+    setProcessingTotal(0);
+    setProcessingStartedAt(std::nullopt);
+}
+
+bool BorderWorkflowModel::startNextQueuedBatchIfNeeded()
+{
+    if (m_isProcessing)
+        return false;
+    while (!m_queuedBatches.isEmpty()) {
+        const QueuedBatch batch = m_queuedBatches.takeFirst();
+        if (batch.urls.isEmpty())
+            continue;
+        startProcessingBatch(batch.urls, false, batch.snapshot);
+        return true;
+    }
+    return false;
+}
+
+void BorderWorkflowModel::cancelProcessing()
+{
+    if (!m_isProcessing || m_isCancelling)
+        return;
+    setIsCancelling(true);
+    m_queuedBatches.clear();
+    setStatusText(L10n::t(L10nKey::statusStopping));
+    if (m_processingCancelFlag)
+        m_processingCancelFlag->store(true);
+}
+
+void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 processedCount)
+{
+    const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
+    const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
+    if (notices.isEmpty() && errors.isEmpty()) {
+        setStatusText(L10n::tf(L10nKey::statusFinishedFmt, processedCount));
+        return;
+    }
+
+    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
+    const QString count = QString::number(processedCount);
+    if (!errors.isEmpty()) {
+        // A later batch of the run may have replaced the error in the status line: put it back.
+        setStatusText(errors.first().message);
+    } else {
+        qsizetype moved = 0;
+        qsizetype retained = 0;
+        for (const ProcessingNotice& notice : notices)
+            (notice.kind == ProcessingNotice::Kind::originalRetainedAfterExport ? retained : moved) += 1;
+        if (retained > 0)
+            setStatusText(german
+                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 Original(e) konnten nicht "
+                                     "entfernt werden")
+                          .arg(count)
+                          .arg(retained)
+                    : QStringLiteral("Done: %1 file(s) saved · %2 original file(s) could not be removed")
+                          .arg(count)
+                          .arg(retained));
+        else
+            setStatusText(german
+                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 Original(e) in „Quorvel "
+                                     "Trash“ verschoben")
+                          .arg(count)
+                          .arg(moved)
+                    : QStringLiteral("Done: %1 file(s) saved · %2 original file(s) moved to “Quorvel "
+                                     "Trash”")
+                          .arg(count)
+                          .arg(moved));
+    }
+    presentRunAlert(processedCount, notices, errors);
+}

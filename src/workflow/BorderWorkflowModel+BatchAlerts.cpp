@@ -1,0 +1,146 @@
+// The model's alerts on the road of a batch: the output folder that is gone, the crop question of
+// the drop zone, and the report of a run's notices and errors. Each is bracketed by the popover's
+// suspension and resumption, so the popover stays open while the user reads.
+
+#include "BorderWorkflowModel.h"
+#include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+bool isIdentity(const ImageContentTransform& transform)
+{
+    constexpr double tolerance = 0.0001;
+    return std::abs(transform.zoom - 1) < tolerance && std::abs(transform.offsetX) < tolerance
+        && std::abs(transform.offsetY) < tolerance;
+}
+
+QString fileName(const QUrl& url)
+{
+    return QFileInfo(url.path()).fileName();
+}
+
+} // namespace
+
+BorderWorkflowModel::AlertPresenter BorderWorkflowModel::defaultAlertPresenter()
+{
+    // Until the shell installs its dialogs (and in a headless run of files given on the command
+    // line) there is nobody to ask: the default button answers.
+    return [](const Alert&) { return 0; };
+}
+
+int BorderWorkflowModel::presentAlert(const Alert& alert)
+{
+    NotificationHub::shared().post(QString::fromLatin1(Notifications::suspendPopoverAutoClose));
+    const int response = m_alertPresenter ? m_alertPresenter(alert) : 0;
+    NotificationHub::shared().post(QString::fromLatin1(Notifications::resumePopoverAutoClose));
+    return response;
+}
+
+void BorderWorkflowModel::showOutputFolderMissingAlert(const QString& reason)
+{
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.messageText = L10n::t(L10nKey::prefsOutputFolderMissingTitle);
+    alert.informativeText = L10n::tf(L10nKey::prefsOutputFolderMissingBodyFmt, reason);
+    alert.buttonTitles = {L10n::t(L10nKey::close)};
+    presentAlert(alert);
+}
+
+void BorderWorkflowModel::resolveBatchContentTransformDecision(
+    InputProcessingTrigger trigger, const std::function<void(BatchContentTransformDecision)>& completion)
+{
+    switch (trigger) {
+    case InputProcessingTrigger::external:
+        completion(BatchContentTransformDecision::proceed());
+        return;
+    case InputProcessingTrigger::currentPreview:
+        completion(BatchContentTransformDecision::proceed(m_previewImageContentTransform));
+        return;
+    case InputProcessingTrigger::dropzone:
+        break;
+    }
+    // Read once: the second button gives the crop the user saw when asked.
+    const std::optional<ImageContentTransform> transform = m_previewImageContentTransform;
+    if (!transform || isIdentity(*transform)) {
+        completion(BatchContentTransformDecision::proceed());
+        return;
+    }
+    Alert alert;
+    alert.messageText = L10n::t(L10nKey::cropBatchAlertTitle);
+    alert.informativeText = L10n::t(L10nKey::cropBatchAlertBody);
+    alert.buttonTitles = {L10n::t(L10nKey::cropBatchAlertWithoutCrop),
+        L10n::t(L10nKey::cropBatchAlertApplyCrop), L10n::t(L10nKey::cancelAction)};
+    alert.buttonIconNames = {
+        QStringLiteral("image-x-generic"), QStringLiteral("transform-crop"), QStringLiteral("dialog-cancel")};
+    switch (presentAlert(alert)) {
+    case 0:
+        completion(BatchContentTransformDecision::proceed());
+        return;
+    case 1:
+        completion(BatchContentTransformDecision::proceed(transform));
+        return;
+    default:
+        completion(BatchContentTransformDecision::cancel());
+        return;
+    }
+}
+
+void BorderWorkflowModel::presentRunAlert(
+    qint64 processedCount, const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors)
+{
+    if (notices.isEmpty() && errors.isEmpty())
+        return;
+    QList<FallbackMove> moves;
+    QList<RetainedOriginal> retained;
+    for (const ProcessingNotice& notice : notices) {
+        if (notice.kind == ProcessingNotice::Kind::originalMovedToFallbackTrash)
+            moves.append({notice.sourceURL, notice.fallbackURL});
+        else
+            retained.append({notice.sourceURL, notice.systemTrashReason, notice.fallbackReason});
+    }
+
+    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
+    Alert alert;
+    alert.buttonTitles = {QStringLiteral("OK")};
+    if (!errors.isEmpty()) {
+        alert.style = Alert::Style::warning;
+        alert.messageText = german ? QStringLiteral("Export mit Fehlern abgeschlossen")
+                                   : QStringLiteral("Export finished with errors");
+        alert.informativeText = processingErrorMessage(processedCount, errors, moves, retained);
+    } else if (!retained.isEmpty()) {
+        alert.style = Alert::Style::warning;
+        alert.messageText = german ? QStringLiteral("Export abgeschlossen mit Hinweis")
+                                   : QStringLiteral("Export finished with a note");
+        alert.informativeText = processingNoticeMessage(processedCount, moves, retained);
+    } else {
+        alert.style = Alert::Style::informational;
+        alert.messageText = german ? QStringLiteral("Originale lokal verschoben")
+                                   : QStringLiteral("Original files moved locally");
+        alert.informativeText = processingNoticeMessage(processedCount, moves, retained);
+    }
+    presentAlert(alert);
+}
+
+QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
+    const QList<ProcessingError>& errors, const QList<FallbackMove>& fallbackMoves,
+    const QList<RetainedOriginal>& retainedOriginals)
+{
+    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
+    QStringList lines;
+    const QString count = QString::number(errors.size());
+    lines.append(german ? count + QStringLiteral(" Datei(en) konnten nicht verarbeitet werden:")
+                        : count + QStringLiteral(" file(s) could not be processed:"));
+    for (const ProcessingError& error : errors) {
+        const QString name = fileName(error.sourceURL);
+        lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);
+    }
+    // The saved count, or what became of the originals of the files that were written.
+    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+        + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals);
+}

@@ -1,0 +1,87 @@
+// The door for lists of files: resolved off the main thread, then started, queued behind the
+// running batch, or dropped while a stop is under way.
+
+#include "BorderWorkflowModel.h"
+#include "ImageInputResolver.h"
+#include "L10n.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+#include <QThreadPool>
+
+namespace {
+// The user is waiting for these: ahead of background work in the shared pool.
+constexpr int userInitiatedPriority = 2;
+} // namespace
+
+void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger)
+{
+    if (urls.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::statusNoFiles));
+        return;
+    }
+    QPointer<BorderWorkflowModel> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, urls, trigger] {
+            const QList<QUrl> resolved = ImageInputResolver().resolveImageFiles(urls);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, resolved, trigger] {
+                    if (!self)
+                        return;
+                    if (resolved.isEmpty()) {
+                        self->setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+                        return;
+                    }
+                    self->handleResolvedInputURLs(resolved, trigger);
+                },
+                Qt::QueuedConnection);
+        },
+        userInitiatedPriority);
+}
+
+void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger)
+{
+    const QList<QUrl> files = deduplicated(urls);
+    if (files.isEmpty())
+        return;
+    QPointer<BorderWorkflowModel> self(this);
+    resolveBatchContentTransformDecision(trigger, [self, files](BatchContentTransformDecision decision) {
+        if (!self)
+            return;
+        if (decision.kind == BatchContentTransformDecision::Kind::cancel) {
+            self->setStatusText(L10n::t(L10nKey::statusCancelled));
+            return;
+        }
+        // Frozen now, also for a batch that will wait: the files are rendered with the look the
+        // user saw when handing them over.
+        const ProcessingBatchSnapshot snapshot = self->makeProcessingBatchSnapshot(decision.contentTransform);
+        // The folder alert may have run a modal loop: decide from the state as it is now.
+        if (!self->m_isProcessing) {
+            self->startProcessingBatch(files, true, snapshot, decision.contentTransform);
+            return;
+        }
+        if (self->m_isCancelling) {
+            self->setStatusText(L10n::t(L10nKey::statusStopping));
+            return;
+        }
+        self->m_queuedBatches.append({files, snapshot});
+        self->setProcessingTotal(self->m_processingTotal + static_cast<int>(files.size()));
+        self->setProgressStatus();
+    });
+}
+
+QList<QUrl> BorderWorkflowModel::deduplicated(const QList<QUrl>& urls)
+{
+    QList<QUrl> kept;
+    QSet<QString> seen;
+    for (const QUrl& url : urls) {
+        const QString path = url.path();
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        kept.append(url);
+    }
+    return kept;
+}

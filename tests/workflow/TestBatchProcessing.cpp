@@ -1,0 +1,564 @@
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "ImageFixtures.h"
+#include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "ParallelBatchRunner.h"
+#include "TestDefaults.h"
+#include "VipsRuntime.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+using Model = BorderWorkflowModel;
+using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+
+namespace {
+
+constexpr int runTimeout = 60000;
+
+QUrl fileURL(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+QString photo(const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    return ImageFixtures::jpeg(folder, name, 64, 48);
+}
+
+// Every bordered output under `folder`, as paths relative to it.
+QStringList outputsUnder(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName().contains(QLatin1String("-border-")))
+            found.append(QDir(folder).relativeFilePath(path));
+    }
+    found.sort();
+    return found;
+}
+
+// The engine's own render, held at a gate until the test opens it, for the files it holds.
+class RenderGate
+{
+public:
+    explicit RenderGate(std::function<bool(const QUrl&)> holds = [](const QUrl&) { return true; })
+        : m_holds(std::move(holds))
+    {
+    }
+    ~RenderGate() { open(); }
+
+    Model::BatchRenderFunction render()
+    {
+        return [this](const QUrl& file, const BorderConfiguration& configuration) {
+            if (m_holds(file)) {
+                std::unique_lock lock(m_mutex);
+                ++m_waiting;
+                m_changed.wait(lock, [this] { return m_open; });
+                --m_waiting;
+            }
+            return ParallelBatchRunner::defaultRender()(file, configuration);
+        };
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    int waiting() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+
+private:
+    std::function<bool(const QUrl&)> m_holds;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    int m_waiting = 0;
+};
+
+} // namespace
+
+// Waits until a run has started (the spy saw it) and ended again with its counters reset.
+#define WAIT_FOR_RUN_END(model, processingSpy)                                                               \
+    QTRY_VERIFY_WITH_TIMEOUT(                                                                                \
+        !(processingSpy).isEmpty() && !(model).isProcessing() && (model).processingTotal() == 0, runTimeout)
+
+class TestBatchProcessing : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void folderBatchWritesEachFileOnce();
+    void nothingToDo_data();
+    void nothingToDo();
+    void dropDuringRunJoinsIt();
+    void cancelKeepsWhatWasWritten_data();
+    void cancelKeepsWhatWasWritten();
+    void corruptImageIsNamedAndWrittenFilesStay();
+    void errorOfEarlierBatchIsReportedAtTheEnd();
+    void noticesOfEveryBatchReachTheReport();
+    void missingOutputFolderWritesBesideTheSources_data();
+    void missingOutputFolderWritesBesideTheSources();
+    void dropZoneAsksAboutTheCrop_data();
+    void dropZoneAsksAboutTheCrop();
+
+private:
+    // Creates the model with a presenter that records each alert and answers m_answer.
+    std::unique_ptr<Model> makeModel();
+    void breakSystemTrash();
+    void repairSystemTrash();
+    QString trashFolder() const { return QDir(m_dataHome).filePath(QStringLiteral("Trash/files")); }
+
+    QTemporaryDir m_home;
+    QString m_dataHome;
+    std::unique_ptr<TestDefaults> m_defaults;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_root;
+    QList<Model::Alert> m_alerts;
+    int m_answer = 0;
+    QStringList m_statusTexts;
+    int m_suspensions = 0;
+    int m_resumptions = 0;
+    QList<QMetaObject::Connection> m_subscriptions;
+};
+
+void TestBatchProcessing::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // GIO reads the data folder once per process: the trash stays in this folder for the whole run.
+    m_dataHome = QDir(m_home.path()).filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
+    QVERIFY(VipsRuntime::ensureStarted());
+}
+
+void TestBatchProcessing::init()
+{
+    repairSystemTrash();
+    m_defaults = std::make_unique<TestDefaults>();
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_root = m_folder->path();
+    m_alerts.clear();
+    m_answer = 0;
+    m_statusTexts.clear();
+    m_suspensions = 0;
+    m_resumptions = 0;
+    m_subscriptions.append(
+        NotificationHub::shared().subscribe(QString::fromLatin1(Notifications::suspendPopoverAutoClose), this,
+            [this](const QVariantMap&) { ++m_suspensions; }));
+    m_subscriptions.append(
+        NotificationHub::shared().subscribe(QString::fromLatin1(Notifications::resumePopoverAutoClose), this,
+            [this](const QVariantMap&) { ++m_resumptions; }));
+}
+
+void TestBatchProcessing::cleanup()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
+        QObject::disconnect(connection);
+    m_subscriptions.clear();
+    QCOMPARE(m_resumptions, m_suspensions);
+    L10n::setSystemPreferredLanguages(std::nullopt);
+    m_folder.reset();
+    m_defaults.reset();
+}
+
+std::unique_ptr<Model> TestBatchProcessing::makeModel()
+{
+    auto model = std::make_unique<Model>();
+    model->setAlertPresenter([this](const Model::Alert& alert) {
+        m_alerts.append(alert);
+        return m_answer;
+    });
+    connect(model.get(), &Model::statusTextChanged, this,
+        [this](const QString& text) { m_statusTexts.append(text); });
+    return model;
+}
+
+void TestBatchProcessing::breakSystemTrash()
+{
+    QDir(m_dataHome).removeRecursively();
+    QFile file(m_dataHome);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a folder");
+}
+
+void TestBatchProcessing::repairSystemTrash()
+{
+    if (QFileInfo(m_dataHome).isFile())
+        QFile::remove(m_dataHome);
+    QVERIFY(QDir().mkpath(m_dataHome));
+}
+
+void TestBatchProcessing::folderBatchWritesEachFileOnce()
+{
+    const QString source = QDir(m_root).filePath("in");
+    const QString a = photo(source, "a.jpg");
+    const QString b = photo(source + "/sub", "b.jpg");
+    photo(source + "/sub/deeper", "c.jpg");
+    photo(source, ".hidden.jpg");
+    photo(source + "/.private", "d.jpg");
+
+    auto model = makeModel();
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    QSignalSpy done(model.get(), &Model::processingDoneChanged);
+    // The folder names a and b again, and a comes twice.
+    model->processInputURLs({fileURL(source), fileURL(a), fileURL(b), fileURL(a)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+
+    const QStringList outputs = outputsUnder(source);
+    QCOMPARE(outputs.size(), 3);
+    QVERIFY(outputs.at(0).startsWith("a-border-"));
+    QVERIFY(outputs.at(1).startsWith("sub/b-border-"));
+    QVERIFY(outputs.at(2).startsWith("sub/deeper/c-border-"));
+    QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 3));
+    QCOMPARE(model->lastOutputCount(), 3);
+    QCOMPARE(model->processingCompletionPulse(), 1);
+    QCOMPARE(model->settings().totalProcessedCount(), 3);
+    QVERIFY(!model->processingStartedAt());
+    QVERIFY(m_alerts.isEmpty());
+
+    // Progress only rises during the run; the last change is the reset when it ends.
+    QVERIFY(done.size() >= 2);
+    QCOMPARE(done.last().at(0).toInt(), 0);
+    int previous = 0;
+    for (qsizetype i = 0; i + 1 < done.size(); ++i) {
+        const int value = done.at(i).at(0).toInt();
+        QVERIFY2(value > previous, qPrintable(QStringLiteral("progress fell to %1").arg(value)));
+        previous = value;
+    }
+    QCOMPARE(previous, 3);
+}
+
+void TestBatchProcessing::nothingToDo_data()
+{
+    QTest::addColumn<bool>("withUnsupportedFolder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty list") << false << L10n::t(L10nKey::statusNoFiles);
+    QTest::newRow("folder without images") << true << L10n::t(L10nKey::statusNoSupportedImages);
+}
+
+void TestBatchProcessing::nothingToDo()
+{
+    QFETCH(bool, withUnsupportedFolder);
+    QFETCH(QString, expected);
+    QList<QUrl> urls;
+    if (withUnsupportedFolder) {
+        QFile text(QDir(m_root).filePath("notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("hello");
+        urls.append(fileURL(m_root));
+    }
+    auto model = makeModel();
+    model->processInputURLs(urls, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), expected, runTimeout);
+    QVERIFY(!model->isProcessing());
+    QCOMPARE(model->processingTotal(), 0);
+}
+
+void TestBatchProcessing::dropDuringRunJoinsIt()
+{
+    const QString first = QDir(m_root).filePath("first");
+    const QString second = QDir(m_root).filePath("second");
+    const QList<QUrl> firstFiles {fileURL(photo(first, "a.jpg")), fileURL(photo(first, "b.jpg"))};
+    const QString c = photo(second, "c.jpg");
+    const QString d = photo(second, "d.jpg");
+
+    RenderGate gate;
+    auto model = makeModel();
+    model->setBatchRenderFunction(gate.render());
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
+
+    model->processInputURLs(firstFiles, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 2, runTimeout);
+    QCOMPARE(model->processingTotal(), 2);
+    // d twice in one drop joins once.
+    model->processInputURLs({fileURL(c), fileURL(d), fileURL(d)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 4, runTimeout);
+    QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 4));
+    QVERIFY(model->isProcessing());
+
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+    QCOMPARE(pulse.size(), 2);
+    QCOMPARE(model->lastOutputCount(), 2);
+    QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 4));
+    // One report for the whole run: the first batch's end went straight on to the second.
+    QCOMPARE(m_statusTexts.count(L10n::tf(L10nKey::statusFinishedFmt, 4)), 1);
+    QCOMPARE(m_statusTexts.count(L10n::tf(L10nKey::statusFinishedFmt, 2)), 0);
+    QVERIFY(m_statusTexts.contains(L10n::tf(L10nKey::statusProcessingFmt, 2))); // the second batch's start
+    QCOMPARE(outputsUnder(first).size(), 2);
+    QCOMPARE(outputsUnder(second).size(), 2);
+    QCOMPARE(model->settings().totalProcessedCount(), 4);
+    QVERIFY(m_alerts.isEmpty());
+}
+
+void TestBatchProcessing::cancelKeepsWhatWasWritten_data()
+{
+    QTest::addColumn<bool>("exportWithBrokenTrash");
+    QTest::newRow("new files beside the originals") << false;
+    QTest::newRow("export whose originals go to the fallback folder") << true;
+}
+
+void TestBatchProcessing::cancelKeepsWhatWasWritten()
+{
+    QFETCH(bool, exportWithBrokenTrash);
+    const QString source = QDir(m_root).filePath("in");
+    QList<QUrl> files;
+    for (int i = 0; i < 20; ++i)
+        files.append(fileURL(photo(source, QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')))));
+    const QString queued = photo(QDir(m_root).filePath("queued"), "q.jpg");
+    if (exportWithBrokenTrash)
+        breakSystemTrash();
+
+    // The first file goes through; the others wait in the engine until the stop is requested.
+    RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("p00.jpg"); });
+    auto model = makeModel();
+    if (exportWithBrokenTrash)
+        model->settings().setExportModeEnabled(true);
+    model->setBatchRenderFunction(gate.render());
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs(files, Trigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(model->processingDone() >= 1 && gate.waiting() > 0, runTimeout);
+    model->processInputURLs({fileURL(queued)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 21, runTimeout);
+
+    model->cancelProcessing();
+    QVERIFY(model->isCancelling());
+    QCOMPARE(model->statusText(), L10n::t(L10nKey::statusStopping));
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QCOMPARE(model->statusText(), L10n::t(L10nKey::statusCancelled));
+    QCOMPARE(model->processingDone(), 0);
+    QCOMPARE(model->processingTotal(), 0);
+    QVERIFY(!model->isCancelling());
+    const int written = static_cast<int>(outputsUnder(source).size());
+    QVERIFY(written >= 1);
+    QVERIFY2(written < 20, "the stop came while files were still waiting");
+    QCOMPARE(model->settings().totalProcessedCount(), written);
+    QCOMPARE(model->lastOutputCount(), written);
+    QVERIFY(outputsUnder(QDir(m_root).filePath("queued")).isEmpty()); // the queued batch was dropped
+
+    if (exportWithBrokenTrash) {
+        // The originals of the written files went to the fallback folder: the user hears of it.
+        QCOMPARE(m_alerts.size(), 1);
+        QVERIFY(m_alerts.first().informativeText.startsWith(
+            QString::number(written) + QStringLiteral(" original file(s) could not be moved")));
+    } else {
+        QVERIFY(m_alerts.isEmpty());
+    }
+}
+
+void TestBatchProcessing::corruptImageIsNamedAndWrittenFilesStay()
+{
+    const QString source = QDir(m_root).filePath("in");
+    photo(source, "good1.jpg");
+    photo(source, "good2.jpg");
+    ImageFixtures::truncatedJpeg(source, "broken.jpg", 600, 400);
+
+    auto model = makeModel();
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
+    model->processInputURLs({fileURL(source)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+
+    // The status line holds the engine's message, not a finished report.
+    QVERIFY(!model->statusText().isEmpty());
+    QVERIFY(!model->statusText().startsWith(L10n::tf(L10nKey::statusFinishedFmt, 0).left(4)));
+    QCOMPARE(pulse.size(), 0);
+    QCOMPARE(m_alerts.size(), 1);
+    QCOMPARE(m_alerts.first().style, Model::Alert::Style::warning);
+    QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("broken.jpg: ") + model->statusText()));
+    // Whatever the good files' workers wrote before the failure stopped them is kept and counted.
+    const int written = static_cast<int>(outputsUnder(source).size());
+    QVERIFY(written <= 2);
+    QCOMPARE(model->settings().totalProcessedCount(), written);
+    QCOMPARE(model->lastOutputCount(), written);
+    QVERIFY(
+        m_alerts.first().informativeText.contains(QStringLiteral("Done: %1 file(s) saved.").arg(written)));
+    QVERIFY(QFileInfo::exists(QDir(source).filePath("broken.jpg")));
+}
+
+void TestBatchProcessing::errorOfEarlierBatchIsReportedAtTheEnd()
+{
+    const QString first = QDir(m_root).filePath("first");
+    const QString second = QDir(m_root).filePath("second");
+    QVERIFY(QDir().mkpath(first));
+    ImageFixtures::truncatedJpeg(first, "broken.jpg", 600, 400);
+    const QString later = photo(second, "later.jpg");
+
+    RenderGate gate;
+    auto model = makeModel();
+    model->setBatchRenderFunction(gate.render());
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(QDir(first).filePath("broken.jpg"))}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
+    model->processInputURLs({fileURL(later)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 2, runTimeout);
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QCOMPARE(outputsUnder(second).size(), 1);
+    QCOMPARE(model->settings().totalProcessedCount(), 1);
+    // The queued batch's start replaced the error in the status line; the end puts it back.
+    QVERIFY(model->statusText() != L10n::tf(L10nKey::statusFinishedFmt, 1));
+    const qsizetype errorAt = m_statusTexts.indexOf(model->statusText());
+    QVERIFY(errorAt >= 0);
+    // Progress counts written outputs: the failed file wrote none, so both files are still to do.
+    QCOMPARE(m_statusTexts.at(errorAt + 1), L10n::tf(L10nKey::statusProcessingFmt, 2));
+    QCOMPARE(m_alerts.size(), 1);
+    QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("broken.jpg")));
+    QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("Done: 1 file(s) saved.")));
+}
+
+void TestBatchProcessing::noticesOfEveryBatchReachTheReport()
+{
+    const QString first = QDir(m_root).filePath("first");
+    const QString second = QDir(m_root).filePath("second");
+    const QString a = photo(first, "a.jpg");
+    const QString b = photo(second, "b.jpg");
+    breakSystemTrash();
+
+    RenderGate gate;
+    auto model = makeModel();
+    model->settings().setExportModeEnabled(true);
+    model->setBatchRenderFunction(gate.render());
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(a)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
+    model->processInputURLs({fileURL(b)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 2, runTimeout);
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QCOMPARE(model->statusText(),
+        QStringLiteral("Done: 2 file(s) saved · 2 original file(s) moved to “Quorvel Trash”"));
+    QCOMPARE(m_alerts.size(), 1);
+    const QString text = m_alerts.first().informativeText;
+    QVERIFY2(text.startsWith(QStringLiteral("2 original file(s)")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Examples: a.jpg, b.jpg")));
+    QVERIFY(QFileInfo::exists(QDir(first).filePath("Quorvel Trash/a.jpg")));
+}
+
+void TestBatchProcessing::missingOutputFolderWritesBesideTheSources_data()
+{
+    QTest::addColumn<bool>("folderChosen");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("chosen folder deleted") << true << L10n::t(L10nKey::prefsOutputFolderMissingNotFound);
+    QTest::newRow("no folder chosen") << false << L10n::t(L10nKey::prefsOutputFolderMissingNoSelection);
+}
+
+void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
+{
+    QFETCH(bool, folderChosen);
+    QFETCH(QString, reason);
+    const QString source = QDir(m_root).filePath("in");
+    const QString a = photo(source, "a.jpg");
+    const QByteArray originalBytes = [&] {
+        QFile file(a);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString gone = QDir(m_root).filePath("gone");
+
+    auto model = makeModel();
+    AppSettings& settings = model->settings();
+    // Export with plain names into another folder: the originals go to the trash.
+    settings.setExportModeEnabled(true);
+    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+    if (folderChosen)
+        settings.setOutputDestinationBookmark(gone.toUtf8(), gone);
+    settings.setAppendBorderInfoToFilename(false);
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(a)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QCOMPARE(m_alerts.size(), 1);
+    QCOMPARE(m_alerts.first().messageText, L10n::t(L10nKey::prefsOutputFolderMissingTitle));
+    QCOMPARE(m_alerts.first().informativeText, L10n::tf(L10nKey::prefsOutputFolderMissingBodyFmt, reason));
+    QCOMPARE(m_suspensions, 1);
+    QCOMPARE(settings.outputDestinationMode(), OutputDestinationMode::originalFolder);
+    QCOMPARE(m_defaults->writtenFile().value("outputDestinationMode").toString(),
+        QStringLiteral("originalFolder"));
+    // A new file beside the original, which went to the trash as asked; nothing replaced in place.
+    const QStringList outputs = outputsUnder(source);
+    QCOMPARE(outputs.size(), 1);
+    QVERIFY(outputs.first().startsWith(QStringLiteral("a-border-")));
+    QVERIFY(!QFileInfo::exists(a));
+    QFile trashed(QDir(trashFolder()).filePath("a.jpg"));
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), originalBytes);
+    QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 1));
+}
+
+void TestBatchProcessing::dropZoneAsksAboutTheCrop_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<std::optional<ImageContentTransform>>("crop");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("runs");
+    const std::optional<ImageContentTransform> none;
+    const std::optional<ImageContentTransform> nearlyIdentity = ImageContentTransform {1.00005, 0.00005, 0};
+    const std::optional<ImageContentTransform> zoomed = ImageContentTransform {1.5, 0.2, -0.1};
+    QTest::newRow("drop zone, no crop") << Trigger::dropzone << none << 0 << false << true;
+    QTest::newRow("drop zone, crop within the identity's tolerance")
+        << Trigger::dropzone << nearlyIdentity << 0 << false << true;
+    QTest::newRow("drop zone, crop, without it") << Trigger::dropzone << zoomed << 0 << true << true;
+    QTest::newRow("drop zone, crop, apply it") << Trigger::dropzone << zoomed << 1 << true << true;
+    QTest::newRow("drop zone, crop, cancel") << Trigger::dropzone << zoomed << 2 << true << false;
+    QTest::newRow("drop zone, crop, alert closed") << Trigger::dropzone << zoomed << -1 << true << false;
+    QTest::newRow("tray icon never asks") << Trigger::external << zoomed << 2 << false << true;
+}
+
+void TestBatchProcessing::dropZoneAsksAboutTheCrop()
+{
+    QFETCH(Trigger, trigger);
+    QFETCH(std::optional<ImageContentTransform>, crop);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
+    QFETCH(bool, runs);
+    const QString a = photo(QDir(m_root).filePath("in"), "a.jpg");
+    m_answer = answer;
+    auto model = makeModel();
+    model->setPreviewImageContentTransform(crop);
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(a)}, trigger);
+    if (runs) {
+        WAIT_FOR_RUN_END(*model, processing);
+        QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 1));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), L10n::t(L10nKey::statusCancelled), runTimeout);
+        QVERIFY(processing.isEmpty());
+    }
+    QCOMPARE(m_alerts.size(), asks ? 1 : 0);
+    if (asks) {
+        QCOMPARE(m_alerts.first().messageText, L10n::t(L10nKey::cropBatchAlertTitle));
+        QCOMPARE(m_alerts.first().buttonTitles.size(), 3);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBatchProcessing)
+#include "TestBatchProcessing.moc"
