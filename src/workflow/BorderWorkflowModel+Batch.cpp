@@ -253,10 +253,8 @@ void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& res
     if (result.processedCount > 0)
         settings().incrementTotalProcessed(result.processedCount);
 
-    switch (result.status) {
-    case ParallelBatchRunner::Status::completed: {
-        ++m_processingCompletionPulse;
-        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
+    // The run goes on with the next queued batch, or ends here and is reported.
+    const auto finishUnlessMoreIsQueued = [this] {
         setIsProcessing(false);
         setIsCancelling(false);
         if (startNextQueuedBatchIfNeeded())
@@ -265,20 +263,16 @@ void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& res
         resetProgress();
         presentPendingProcessingNoticesIfNeeded(processedCount);
         releaseFreeMemory();
+    };
+    switch (result.status) {
+    case ParallelBatchRunner::Status::completed:
+        ++m_processingCompletionPulse;
+        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
+        finishUnlessMoreIsQueued();
         return;
-    }
     case ParallelBatchRunner::Status::failed:
         setStatusText(result.errorMessage);
-        setIsProcessing(false);
-        setIsCancelling(false);
-        if (startNextQueuedBatchIfNeeded())
-            return;
-        {
-            const int processedCount = m_processingDone;
-            resetProgress();
-            presentPendingProcessingNoticesIfNeeded(processedCount);
-        }
-        releaseFreeMemory();
+        finishUnlessMoreIsQueued();
         return;
     case ParallelBatchRunner::Status::cancelled: {
         setStatusText(L10n::t(L10nKey::statusCancelled));

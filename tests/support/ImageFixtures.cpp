@@ -146,23 +146,6 @@ QString textFileNamedJpeg(const QString& folder, const QString& name)
     return path;
 }
 
-QString truncatedJpeg(const QString& folder, const QString& name, int width, int height)
-{
-    const QString full = jpeg(folder, QStringLiteral("full-") + name, width, height);
-    QFile source(full);
-    if (!source.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = source.readAll();
-    source.close();
-    QFile::remove(full);
-    const QString path = pathIn(folder, name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes.left(bytes.size() / 2));
-    return path;
-}
-
 QString truncated(const QString& folder, const QString& name, int width, int height)
 {
     const QString full = pathIn(folder, QStringLiteral("full-") + name);
@@ -180,6 +163,11 @@ QString truncated(const QString& folder, const QString& name, int width, int hei
         return {};
     file.write(bytes.left(bytes.size() / 2));
     return path;
+}
+
+QString truncatedJpeg(const QString& folder, const QString& name, int width, int height)
+{
+    return truncated(folder, name, width, height);
 }
 
 std::vector<double> pixelAt(const QString& path, int x, int y)

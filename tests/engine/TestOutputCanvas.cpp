@@ -62,7 +62,7 @@ ResolvedLayer ring(int width, const QColor& color)
 
 } // namespace
 
-class TestAspectCanvas : public QObject
+class TestOutputCanvas : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private Q_SLOTS:
     void sequentialSourceIsReadOnce();
 };
 
-void TestAspectCanvas::sizeAndPlacement_data()
+void TestOutputCanvas::sizeAndPlacement_data()
 {
     QTest::addColumn<QSize>("image");
     QTest::addColumn<BorderConfiguration>("configuration");
@@ -132,7 +132,7 @@ void TestAspectCanvas::sizeAndPlacement_data()
         << QSize(3240, 2480) << QPoint(120, 120);
 }
 
-void TestAspectCanvas::sizeAndPlacement()
+void TestOutputCanvas::sizeAndPlacement()
 {
     QFETCH(QSize, image);
     QFETCH(BorderConfiguration, configuration);
@@ -149,7 +149,7 @@ void TestAspectCanvas::sizeAndPlacement()
         Pixel({10, 20, 30}));
 }
 
-void TestAspectCanvas::noCanvasReturnsTheImage()
+void TestOutputCanvas::noCanvasReturnsTheImage()
 {
     const EngineImage bordered = solid(300, 200, {10, 20, 30});
     for (const std::optional<double>& ratio : {std::optional<double>(), std::optional<double>(1.5)}) {
@@ -160,7 +160,7 @@ void TestAspectCanvas::noCanvasReturnsTheImage()
     }
 }
 
-void TestAspectCanvas::fillsTheMarginsWithTheFillColour_data()
+void TestOutputCanvas::fillsTheMarginsWithTheFillColour_data()
 {
     QTest::addColumn<bool>("deep");
     QTest::addColumn<Pixel>("fill");
@@ -168,7 +168,7 @@ void TestAspectCanvas::fillsTheMarginsWithTheFillColour_data()
     QTest::newRow("16 bits stay 16 bits") << true << Pixel {65535, 0, 0};
 }
 
-void TestAspectCanvas::fillsTheMarginsWithTheFillColour()
+void TestOutputCanvas::fillsTheMarginsWithTheFillColour()
 {
     QFETCH(bool, deep);
     QFETCH(Pixel, fill);
@@ -186,7 +186,7 @@ void TestAspectCanvas::fillsTheMarginsWithTheFillColour()
     QCOMPARE(at(result.canvas, 111, 91), Pixel({10, 20, 30}));
 }
 
-void TestAspectCanvas::oversizedCanvasIsRefused_data()
+void TestOutputCanvas::oversizedCanvasIsRefused_data()
 {
     QTest::addColumn<QSize>("image");
     QTest::addColumn<double>("ratio");
@@ -195,7 +195,7 @@ void TestAspectCanvas::oversizedCanvasIsRefused_data()
     QTest::newRow("more than a gigapixel") << QSize(40000, 30000) << 1.0;
 }
 
-void TestAspectCanvas::oversizedCanvasIsRefused()
+void TestOutputCanvas::oversizedCanvasIsRefused()
 {
     QFETCH(QSize, image);
     QFETCH(double, ratio);
@@ -209,7 +209,7 @@ void TestAspectCanvas::oversizedCanvasIsRefused()
     }
 }
 
-void TestAspectCanvas::nimbusStrength_data()
+void TestOutputCanvas::nimbusStrength_data()
 {
     QTest::addColumn<double>("intensity");
     QTest::addColumn<double>("strength");
@@ -219,14 +219,14 @@ void TestAspectCanvas::nimbusStrength_data()
     QTest::newRow("below 0 counts as 0") << -10.0 << 0.0;
 }
 
-void TestAspectCanvas::nimbusStrength()
+void TestOutputCanvas::nimbusStrength()
 {
     QFETCH(double, intensity);
     QFETCH(double, strength);
     QVERIFY(std::abs(BorderStages::nimbusStrength(intensity) - strength) < 1e-9);
 }
 
-void TestAspectCanvas::glowColourLeansToWhite()
+void TestOutputCanvas::glowColourLeansToWhite()
 {
     const QColor black(0, 0, 0);
     QVERIFY(std::abs(BorderStages::nimbusEdgeGlowColor(black, NimbusTone::cinematic).redF() - 0.12) < 1e-3);
@@ -234,14 +234,14 @@ void TestAspectCanvas::glowColourLeansToWhite()
     QVERIFY(std::abs(BorderStages::nimbusEdgeGlowColor(black, NimbusTone::vivid).blueF() - 0.05) < 1e-3);
 }
 
-void TestAspectCanvas::nimbusBackdropComesFromThePhoto_data()
+void TestOutputCanvas::nimbusBackdropComesFromThePhoto_data()
 {
     QTest::addColumn<bool>("deep");
     QTest::newRow("8 bits") << false;
     QTest::newRow("16 bits stay 16 bits") << true;
 }
 
-void TestAspectCanvas::nimbusBackdropComesFromThePhoto()
+void TestOutputCanvas::nimbusBackdropComesFromThePhoto()
 {
     QFETCH(bool, deep);
     const EngineImage photo = reddish(240, 160, deep);
@@ -265,7 +265,7 @@ void TestAspectCanvas::nimbusBackdropComesFromThePhoto()
         qPrintable(QStringLiteral("%1 %2 %3").arg(corner[0]).arg(corner[1]).arg(corner[2])));
 }
 
-void TestAspectCanvas::nimbusTonesDiffer()
+void TestOutputCanvas::nimbusTonesDiffer()
 {
     const EngineImage photo = reddish(240, 160);
     const EngineImage bordered = BorderStages::applyBordersAndCorners(photo, {}, {ring(8, Qt::white)});
@@ -282,7 +282,7 @@ void TestAspectCanvas::nimbusTonesDiffer()
     QVERIFY(mean(airy, topBand) > mean(cinematic, topBand) + 5);
 }
 
-void TestAspectCanvas::nimbusWithPolaroidIsSolid()
+void TestOutputCanvas::nimbusWithPolaroidIsSolid()
 {
     const EngineImage photo = reddish(100, 80);
     const EngineImage bordered
@@ -296,7 +296,7 @@ void TestAspectCanvas::nimbusWithPolaroidIsSolid()
     QCOMPARE(at(result.canvas, 60, 130), Pixel({0, 0, 255}));
 }
 
-void TestAspectCanvas::sequentialSourceIsReadOnce_data()
+void TestOutputCanvas::sequentialSourceIsReadOnce_data()
 {
     QTest::addColumn<BorderConfiguration>("configuration");
     BorderConfiguration rounded = canvasOf(1.0, OutputAspectMode::fit);
@@ -317,7 +317,7 @@ void TestAspectCanvas::sequentialSourceIsReadOnce_data()
     QTest::newRow("crop and zoom") << zoom;
 }
 
-void TestAspectCanvas::sequentialSourceIsReadOnce()
+void TestOutputCanvas::sequentialSourceIsReadOnce()
 {
     // A file decoded front to back, once: every stage must read it in one pass, row by row.
     QFETCH(BorderConfiguration, configuration);
@@ -343,5 +343,5 @@ void TestAspectCanvas::sequentialSourceIsReadOnce()
     }
 }
 
-QTEST_GUILESS_MAIN(TestAspectCanvas)
-#include "TestAspectCanvas.moc"
+QTEST_GUILESS_MAIN(TestOutputCanvas)
+#include "TestOutputCanvas.moc"
