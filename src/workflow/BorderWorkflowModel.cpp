@@ -15,6 +15,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     , m_statusText(L10n::t(L10nKey::statusReady))
     , m_alertPresenter(defaultAlertPresenter())
     , m_batchRender(ParallelBatchRunner::defaultRender())
+    , m_previewPool(std::make_unique<QThreadPool>())
     , m_batchPool(std::make_unique<QThreadPool>())
 {
     m_settings = std::make_unique<AppSettings>();

@@ -1,0 +1,207 @@
+// When the live preview renders, at which size, and which requests are dropped or superseded.
+
+#include "AppSettings.h"
+#include "BorderProcessor.h"
+#include "BorderWorkflowModel.h"
+#include "PresetStore.h"
+#include "PreviewSessionStore.h"
+#include "RenderConfigurationBuilder.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double interactiveRefreshDelay = 0.015;
+constexpr double fullRefreshDelay = 0.12;
+constexpr double finalizeFullQualityDelay = 0.2;
+
+} // namespace
+
+void BorderWorkflowModel::setPreviewSourceURL(const QUrl& url)
+{
+    if (m_previewSourceURL == url)
+        return;
+    m_previewSourceURL = url;
+    Q_EMIT previewSourceURLChanged(url);
+}
+
+void BorderWorkflowModel::setPreviewImageEditWorkspacePresented(bool presented)
+{
+    if (m_previewImageEditWorkspacePresented == presented)
+        return;
+    m_previewImageEditWorkspacePresented = presented;
+    Q_EMIT previewImageEditWorkspacePresentedChanged(presented);
+}
+
+void BorderWorkflowModel::setPreviewImageEditSettings(const ImageEditSettings& settings, bool interactive)
+{
+    const ImageEditSettings clamped = settings.clamped();
+    if (!(clamped == m_previewImageEditSettings)) {
+        m_previewImageEditSettings = clamped;
+        Q_EMIT previewImageEditSettingsChanged(clamped);
+        m_previewSessionStore->applyImageEditSettings(clamped);
+    }
+    if (interactive)
+        scheduleInteractivePreviewRefresh(false);
+    else
+        schedulePreviewRefresh(false);
+}
+
+void BorderWorkflowModel::setPreviewImageEditRenderOverride(const std::optional<ImageEditSettings>& settings)
+{
+    std::optional<ImageEditSettings> clamped;
+    if (settings)
+        clamped = settings->clamped();
+    if (clamped == m_previewImageEditRenderOverride)
+        return;
+    m_previewImageEditRenderOverride = clamped;
+    Q_EMIT previewImageEditRenderOverrideChanged(clamped);
+    schedulePreviewRefresh(false);
+}
+
+void BorderWorkflowModel::notifySettingsChanged()
+{
+    // Writing a session item's look back into the settings must not write it into the item again.
+    if (m_isRestoringPreviewSessionItem)
+        return;
+    const PresetData snapshot = m_settings->currentPresetSnapshot();
+    m_presetStore->settingsDidChange(snapshot, false);
+    m_previewSessionStore->applyFramePreset(snapshot);
+    m_previewSessionStore->syncPresetSelection(m_presetStore->activeIndex(), m_presetStore->modifiedIndex());
+}
+
+PreviewSignature BorderWorkflowModel::previewSignature(
+    const QUrl& sourceURL, const std::optional<ImageEditSettings>& imageEditSettingsOverride) const
+{
+    return PreviewSignature::build(*m_settings, sourceURL, imageEditSettingsOverride,
+        m_previewImageEditRenderOverride, m_previewImageEditSettings, m_previewImageContentTransform);
+}
+
+BorderWorkflowModel::PreviewRenderEdges BorderWorkflowModel::previewRenderEdges(
+    int quickLookTargetMaxEdge, std::optional<int> sourcePixelMaxEdge, bool workspacePresented)
+{
+    const int base = quickLookTargetMaxEdge;
+    PreviewRenderEdges edges;
+    if (!workspacePresented) {
+        edges.full = base < 2000 ? 1000 : std::min(base / 2, 2200);
+        edges.interactive = 460;
+        return edges;
+    }
+    // The editor inspects detail, so it renders near the source's own size.
+    edges.full = std::clamp(sourcePixelMaxEdge ? *sourcePixelMaxEdge : std::max(2 * base, 3200), 2400, 12000);
+    edges.interactive = std::clamp(int(std::lround(0.42 * edges.full)), 2200, 4200);
+    return edges;
+}
+
+BorderWorkflowModel::PreviewRenderEdges BorderWorkflowModel::currentPreviewRenderEdges()
+{
+    const bool open = m_previewImageEditWorkspacePresented;
+    return previewRenderEdges(
+        quickLookTargetMaxEdge(), open ? currentPreviewSourcePixelMaxEdge() : std::nullopt, open);
+}
+
+int BorderWorkflowModel::quickLookTargetMaxEdge() const
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1400;
+    const QRect visible = screen->availableGeometry();
+    const double longSide = std::max(visible.width(), visible.height()) * screen->devicePixelRatio();
+    return std::clamp(int(std::lround(longSide * 1.25)), 1400, 5200);
+}
+
+std::optional<int> BorderWorkflowModel::currentPreviewSourcePixelMaxEdge()
+{
+    if (m_previewSourceURL.isEmpty())
+        return std::nullopt;
+    const QString path = m_previewSourceURL.toLocalFile();
+    const auto cached = m_previewSourcePixelMaxEdgeCache.constFind(path);
+    if (cached != m_previewSourcePixelMaxEdgeCache.constEnd())
+        return *cached;
+    const std::optional<QSize> size = BorderProcessor::sourcePixelSize(m_previewSourceURL);
+    const int value = size ? std::max(size->width(), size->height()) : 0;
+    // An unreadable size is not kept: the file may become readable, and reading a header is cheap.
+    if (value < 1)
+        return std::nullopt;
+    m_previewSourcePixelMaxEdgeCache.insert(path, value);
+    return value;
+}
+
+void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
+{
+    if (m_previewSourceURL.isEmpty())
+        return;
+    const QUrl source = m_previewSourceURL;
+    const PreviewSignature signature = previewSignature(source, std::nullopt);
+    const PreviewRenderEdges edges = currentPreviewRenderEdges();
+    const int maxEdge = interactive ? edges.interactive : edges.full;
+
+    if (m_lastRenderedPreviewSignature == signature && !m_previewBorderedImage.isNull()) {
+        const bool fullOnScreen = m_lastRenderedPreviewQuality == PreviewRenderQuality::full;
+        const bool sameEdge = m_lastRenderedPreviewMaxEdge == maxEdge;
+        if (interactive ? (fullOnScreen || sameEdge) : (fullOnScreen && sameEdge)) {
+            // The look went back to what is on screen while a request for another look is still
+            // pending or rendering: that one must not replace the right picture with a stale one.
+            if (m_previewRevision != m_shownPreviewRevision && m_scheduledPreviewSignature != signature) {
+                if (m_previewRefreshWorkItem)
+                    Clock::shared().cancel(*m_previewRefreshWorkItem);
+                m_previewRefreshWorkItem.reset();
+                ++m_previewRevision;
+                m_shownPreviewRevision = m_previewRevision;
+                m_scheduledPreviewSignature = signature;
+            }
+            return;
+        }
+    }
+
+    if (m_previewRefreshWorkItem)
+        Clock::shared().cancel(*m_previewRefreshWorkItem);
+    const qint64 revision = ++m_previewRevision;
+    m_scheduledPreviewSignature = signature;
+    const PreviewRenderQuality quality
+        = interactive ? PreviewRenderQuality::interactive : PreviewRenderQuality::full;
+    // Fixed now: the render must show the look of the moment it was asked for.
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    // The clock drops the item when the model goes first.
+    m_previewRefreshWorkItem
+        = Clock::shared().schedule(seconds(interactive ? interactiveRefreshDelay : fullRefreshDelay), this,
+            [this, source, configuration, signature, revision, quality, maxEdge] {
+                renderPreviewAsync(source, configuration, signature, revision, quality, maxEdge);
+            });
+}
+
+void BorderWorkflowModel::scheduleInteractivePreviewRefresh(bool finalizeFullQuality)
+{
+    schedulePreviewRefresh(true);
+    if (m_previewFinalizeWorkItem)
+        Clock::shared().cancel(*m_previewFinalizeWorkItem);
+    m_previewFinalizeWorkItem.reset();
+    // In the editor the interactive edge is already large; a full render after every drag would
+    // only make the machine busy.
+    if (!finalizeFullQuality && m_previewImageEditWorkspacePresented)
+        return;
+    m_previewFinalizeWorkItem = Clock::shared().schedule(
+        seconds(finalizeFullQualityDelay), this, [this] { schedulePreviewRefresh(false); });
+}
+
+void BorderWorkflowModel::clearVisiblePreview(bool resetRenderedState)
+{
+    m_previewOriginalImage = QImage();
+    Q_EMIT previewOriginalImageChanged(m_previewOriginalImage);
+    m_previewBorderedImage = QImage();
+    Q_EMIT previewBorderedImageChanged(m_previewBorderedImage);
+    m_previewContentRect = QRect();
+    Q_EMIT previewContentRectChanged(m_previewContentRect);
+    if (resetRenderedState) {
+        m_lastRenderedPreviewSignature.reset();
+        m_lastRenderedPreviewQuality = PreviewRenderQuality::full;
+        m_lastRenderedPreviewMaxEdge.reset();
+    }
+}

@@ -1,0 +1,200 @@
+// The live-preview render off the main thread, the snapshots of other adjustments, and the cache of
+// rendered previews that both fill.
+
+#include "AppSettings.h"
+#include "BorderProcessor.h"
+#include "BorderWorkflowModel.h"
+#include "L10n.h"
+#include "RenderConfigurationBuilder.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+// Pool priorities: the render the user is waiting for goes before background work.
+constexpr int userInitiatedPriority = 2;
+constexpr int utilityPriority = 1;
+
+qint64 entryBytes(const BorderWorkflowModel::PreviewCacheEntry& entry)
+{
+    return qint64(entry.original.sizeInBytes()) + qint64(entry.bordered.sizeInBytes());
+}
+
+QString describe(const std::exception& error)
+{
+    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
+        return processorError->localizedDescription();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const BorderConfiguration& configuration,
+    const PreviewSignature& signature, qint64 revision, PreviewRenderQuality quality, int renderMaxEdge)
+{
+    const bool preferFullResolutionSource
+        = quality == PreviewRenderQuality::full && m_previewImageEditWorkspacePresented;
+    // A render cannot be interrupted; a superseded one runs to its end and is dropped on arrival.
+    QPointer<BorderWorkflowModel> self(this);
+    const auto deliver = [self, signature, revision, quality, renderMaxEdge](
+                             std::optional<BorderProcessor::PreviewResult> result, QString failure) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, signature, revision, quality, renderMaxEdge, result = std::move(result),
+                failure = std::move(failure)] {
+                if (!self || self->m_previewRevision != revision)
+                    return; // a newer request owns the screen; a stale failure says nothing either
+                self->m_shownPreviewRevision = revision;
+                if (!result) {
+                    self->clearVisiblePreview(true);
+                    self->setStatusText(L10n::t(L10nKey::statusPreviewFailedFmt).arg(failure));
+                    return;
+                }
+                self->applyPreviewResult(result->original, result->bordered, result->contentRect);
+                self->m_lastRenderedPreviewSignature = signature;
+                self->m_lastRenderedPreviewQuality = quality;
+                self->m_lastRenderedPreviewMaxEdge = renderMaxEdge;
+                self->storeInPreviewCache(signature,
+                    {result->original, result->bordered, result->contentRect,
+                        quality == PreviewRenderQuality::full, renderMaxEdge});
+            },
+            Qt::QueuedConnection);
+    };
+    m_previewPool->start(
+        [deliver, sourceURL, configuration, renderMaxEdge, preferFullResolutionSource] {
+            try {
+                deliver(BorderProcessor().makePreviewImage(
+                            sourceURL, configuration, renderMaxEdge, preferFullResolutionSource),
+                    {});
+            } catch (const std::exception& error) {
+                deliver(std::nullopt, describe(error));
+            }
+        },
+        quality == PreviewRenderQuality::full ? utilityPriority : userInitiatedPriority);
+}
+
+void BorderWorkflowModel::applyPreviewResult(
+    const QImage& original, const QImage& bordered, const QRect& contentRect)
+{
+    m_previewOriginalImage = original;
+    Q_EMIT previewOriginalImageChanged(original);
+    m_previewBorderedImage = bordered;
+    Q_EMIT previewBorderedImageChanged(bordered);
+    m_previewContentRect = contentRect;
+    Q_EMIT previewContentRectChanged(contentRect);
+}
+
+std::optional<BorderWorkflowModel::PreviewSnapshot> BorderWorkflowModel::cachedPreviewSnapshot(
+    const ImageEditSettings& imageEditSettings, bool requireFullQuality)
+{
+    if (m_previewSourceURL.isEmpty())
+        return std::nullopt;
+    const PreviewCacheEntry* entry
+        = findInPreviewCache(previewSignature(m_previewSourceURL, imageEditSettings));
+    if (!entry || (requireFullQuality && !entry->isFullQuality))
+        return std::nullopt;
+    return PreviewSnapshot {entry->original, entry->bordered, entry->contentRect};
+}
+
+void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEditSettings,
+    std::optional<int> maxEdge, std::function<void(std::optional<PreviewSnapshot>)> completion)
+{
+    if (m_previewSourceURL.isEmpty()) {
+        completion(std::nullopt);
+        return;
+    }
+    const QUrl source = m_previewSourceURL;
+    const int edge = maxEdge ? *maxEdge : currentPreviewRenderEdges().full;
+    const PreviewSignature signature = previewSignature(source, imageEditSettings.clamped());
+    const bool preferFullResolutionSource = m_previewImageEditWorkspacePresented
+        && edge
+            >= previewRenderEdges(quickLookTargetMaxEdge(), currentPreviewSourcePixelMaxEdge(), true).full;
+    if (const PreviewCacheEntry* entry = findInPreviewCache(signature);
+        entry && entry->isFullQuality && entry->maxEdge >= edge) {
+        completion(PreviewSnapshot {entry->original, entry->bordered, entry->contentRect});
+        return;
+    }
+    // The adjustments only pick the cache entry through the signature: the render carries none.
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    QPointer<BorderWorkflowModel> self(this);
+    m_previewPool->start(
+        [self, source, configuration, signature, edge, preferFullResolutionSource,
+            completion = std::move(completion)] {
+            std::optional<BorderProcessor::PreviewResult> result;
+            try {
+                result = BorderProcessor().makePreviewImage(
+                    source, configuration, edge, preferFullResolutionSource);
+            } catch (const std::exception&) {
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, signature, edge, completion, result = std::move(result)] {
+                    if (!result) {
+                        completion(std::nullopt);
+                        return;
+                    }
+                    if (!self)
+                        return;
+                    self->storeInPreviewCache(
+                        signature, {result->original, result->bordered, result->contentRect, true, edge});
+                    completion(PreviewSnapshot {result->original, result->bordered, result->contentRect});
+                },
+                Qt::QueuedConnection);
+        },
+        utilityPriority);
+}
+
+void BorderWorkflowModel::waitForPreviewRenders()
+{
+    m_previewPool->waitForDone();
+}
+
+void BorderWorkflowModel::setPreviewCacheByteBudget(qint64 bytes)
+{
+    m_previewCacheByteBudget = std::max<qint64>(bytes, 0);
+    trimPreviewCache();
+}
+
+void BorderWorkflowModel::storeInPreviewCache(
+    const PreviewSignature& signature, const PreviewCacheEntry& entry)
+{
+    auto existing = m_previewCache.find(signature);
+    if (existing != m_previewCache.end()) {
+        m_previewCacheBytes -= entryBytes(existing->entry);
+        m_previewCacheRecency.erase(existing->recency);
+        m_previewCache.erase(existing);
+    }
+    m_previewCacheRecency.push_back(signature);
+    m_previewCache.insert(signature, CachedPreview {entry, std::prev(m_previewCacheRecency.end())});
+    m_previewCacheBytes += entryBytes(entry);
+    trimPreviewCache();
+}
+
+const BorderWorkflowModel::PreviewCacheEntry* BorderWorkflowModel::findInPreviewCache(
+    const PreviewSignature& signature)
+{
+    auto found = m_previewCache.find(signature);
+    if (found == m_previewCache.end())
+        return nullptr;
+    m_previewCacheRecency.splice(m_previewCacheRecency.end(), m_previewCacheRecency, found->recency);
+    return &found->entry;
+}
+
+void BorderWorkflowModel::trimPreviewCache()
+{
+    // Every slider step is a new signature; without a bound the cache would keep each of them.
+    // The picture on screen stays: navigation and Quick Look rely on finding it.
+    auto candidate = m_previewCacheRecency.begin();
+    while (m_previewCacheBytes > m_previewCacheByteBudget && candidate != m_previewCacheRecency.end()) {
+        if (m_lastRenderedPreviewSignature && *candidate == *m_lastRenderedPreviewSignature) {
+            ++candidate;
+            continue;
+        }
+        const auto found = m_previewCache.find(*candidate);
+        m_previewCacheBytes -= entryBytes(found->entry);
+        m_previewCache.erase(found);
+        candidate = m_previewCacheRecency.erase(candidate);
+    }
+}

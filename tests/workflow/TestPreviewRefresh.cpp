@@ -1,0 +1,390 @@
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "FakeSystemAppearance.h"
+#include "ImageFixtures.h"
+#include "L10n.h"
+#include "TestDefaults.h"
+#include "VirtualClock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using Quality = BorderWorkflowModel::PreviewRenderQuality;
+
+class TestPreviewRefresh : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void renderEdges_data();
+    void renderEdges();
+    void noSourceRendersNothing();
+    void debounceDelays_data();
+    void debounceDelays();
+    void finalizeFollowsTheLastGestureCall();
+    void workspaceGestureWithoutFinalize();
+    void dropRules_data();
+    void dropRules();
+    void staleRenderIsNeitherShownNorCached();
+    void failureClearsThePreviewAndReports();
+    void staleFailureLeavesTheStatusAlone();
+    void changingTheLookBackShowsTheCurrentLook_data();
+    void changingTheLookBackShowsTheCurrentLook();
+    void snapshotsComeFromTheCache();
+    void cacheEvictsLeastRecentlyUsedButNotTheScreen();
+    void cacheStaysWithinItsBudgetOverManySliderSteps();
+
+private:
+    // Lets the scheduled refresh fire and waits for its render to arrive.
+    void settle(double seconds = 0.25);
+    std::unique_ptr<TestDefaults> m_file;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<BorderWorkflowModel> m_model;
+    VirtualClock m_clock;
+    FakeSystemAppearance m_appearance;
+    QUrl m_photo;
+};
+
+void TestPreviewRefresh::init()
+{
+    m_file = std::make_unique<TestDefaults>();
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_photo = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "photo.jpg", 600, 400));
+    m_model = std::make_unique<BorderWorkflowModel>();
+    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+}
+
+void TestPreviewRefresh::cleanup()
+{
+    m_model.reset();
+    m_folder.reset();
+    L10n::setSystemPreferredLanguages(std::nullopt);
+    m_file.reset();
+}
+
+void TestPreviewRefresh::settle(double seconds)
+{
+    m_clock.advanceSeconds(seconds);
+    m_model->waitForPreviewRenders();
+    QCoreApplication::processEvents();
+}
+
+void TestPreviewRefresh::renderEdges_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("source"); // 0: unknown
+    QTest::addColumn<bool>("workspace");
+    QTest::addColumn<int>("full");
+    QTest::addColumn<int>("interactive");
+    QTest::newRow("closed, small screen") << 1999 << 0 << false << 1000 << 460;
+    QTest::newRow("closed, 2000 still 1000") << 2000 << 0 << false << 1000 << 460;
+    QTest::newRow("closed, half the screen") << 3000 << 0 << false << 1500 << 460;
+    QTest::newRow("closed, odd base rounds down") << 4399 << 0 << false << 2199 << 460;
+    QTest::newRow("closed, capped at 2200") << 5200 << 0 << false << 2200 << 460;
+    QTest::newRow("open, the source's own size") << 4000 << 6000 << true << 6000 << 2520;
+    QTest::newRow("open, huge source capped") << 4000 << 20000 << true << 12000 << 4200;
+    QTest::newRow("open, small source raised") << 4000 << 1000 << true << 2400 << 2200;
+    QTest::newRow("open, unknown source from the screen") << 1400 << 0 << true << 3200 << 2200;
+}
+
+void TestPreviewRefresh::renderEdges()
+{
+    QFETCH(int, base);
+    QFETCH(int, source);
+    QFETCH(bool, workspace);
+    const auto edges = BorderWorkflowModel::previewRenderEdges(
+        base, source > 0 ? std::optional<int>(source) : std::nullopt, workspace);
+    QTEST(edges.full, "full");
+    QTEST(edges.interactive, "interactive");
+}
+
+void TestPreviewRefresh::noSourceRendersNothing()
+{
+    m_model->schedulePreviewRefresh(false);
+    m_model->scheduleInteractivePreviewRefresh(true);
+    settle(1);
+    QCOMPARE(m_model->previewRevision(), 0);
+    QVERIFY(m_model->previewBorderedImage().isNull());
+}
+
+void TestPreviewRefresh::debounceDelays_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::addColumn<double>("delay");
+    QTest::addColumn<Quality>("quality");
+    QTest::newRow("interactive soon") << true << 0.015 << Quality::interactive;
+    QTest::newRow("full after a pause") << false << 0.12 << Quality::full;
+}
+
+void TestPreviewRefresh::debounceDelays()
+{
+    QFETCH(bool, interactive);
+    QFETCH(double, delay);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(interactive);
+    QCOMPARE(m_model->previewRevision(), 1);
+    settle(delay - 0.002);
+    QCOMPARE(m_clock.pendingTaskCount(), 1);
+    QVERIFY(m_model->previewBorderedImage().isNull());
+    settle(0.004);
+    QCOMPARE(m_clock.pendingTaskCount(), 0);
+    QTRY_VERIFY(!m_model->previewBorderedImage().isNull());
+    QTEST(m_model->lastRenderedPreviewQuality(), "quality");
+    QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), interactive ? 460 : 1000);
+    QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
+    QVERIFY(!m_model->previewOriginalImage().isNull());
+    QVERIFY(m_model->previewBorderedImage().rect().contains(m_model->previewContentRect()));
+}
+
+void TestPreviewRefresh::finalizeFollowsTheLastGestureCall()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->scheduleInteractivePreviewRefresh(false);
+    settle(0.015);
+    QCOMPARE(m_model->lastRenderedPreviewQuality(), Quality::interactive);
+    // A burst of further calls on the same look renders nothing but pushes the finalize back.
+    for (int i = 0; i < 3; ++i) {
+        settle(0.1);
+        m_model->scheduleInteractivePreviewRefresh(false);
+    }
+    QCOMPARE(m_model->previewRevision(), 1);
+    settle(0.19);
+    QCOMPARE(m_model->previewRevision(), 1);
+    settle(0.02); // 0.2 s after the last call the full render is requested ...
+    QCOMPARE(m_model->previewRevision(), 2);
+    settle(0.12); // ... and runs after its own debounce.
+    QTRY_COMPARE(m_model->lastRenderedPreviewQuality(), Quality::full);
+    QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), 1000);
+}
+
+void TestPreviewRefresh::workspaceGestureWithoutFinalize()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->setPreviewImageEditWorkspacePresented(true);
+    m_model->scheduleInteractivePreviewRefresh(false);
+    QCOMPARE(m_clock.pendingTaskCount(), 1); // the refresh only
+    m_model->scheduleInteractivePreviewRefresh(true);
+    QCOMPARE(m_clock.pendingTaskCount(), 2);
+}
+
+void TestPreviewRefresh::dropRules_data()
+{
+    QTest::addColumn<bool>("firstInteractive");
+    QTest::addColumn<bool>("openWorkspace"); // between the two requests
+    QTest::addColumn<bool>("clearPreview"); // between the two, keeping the shown-render state
+    QTest::addColumn<bool>("secondInteractive");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("full shown, interactive at another edge dropped")
+        << false << false << false << true << true;
+    QTest::newRow("full shown, full at the same edge dropped") << false << false << false << false << true;
+    QTest::newRow("full shown, workspace changes the full edge") << false << true << false << false << false;
+    QTest::newRow("full shown, workspace interactive still dropped")
+        << false << true << false << true << true;
+    QTest::newRow("interactive shown, interactive same edge dropped")
+        << true << false << false << true << true;
+    QTest::newRow("interactive shown, full renders") << true << false << false << false << false;
+    QTest::newRow("interactive shown, workspace edge renders") << true << true << false << true << false;
+    QTest::newRow("no picture on screen renders") << false << false << true << false << false;
+}
+
+void TestPreviewRefresh::dropRules()
+{
+    QFETCH(bool, firstInteractive);
+    QFETCH(bool, openWorkspace);
+    QFETCH(bool, clearPreview);
+    QFETCH(bool, secondInteractive);
+    QFETCH(bool, dropped);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(firstInteractive);
+    settle();
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    if (openWorkspace)
+        m_model->setPreviewImageEditWorkspacePresented(true);
+    if (clearPreview)
+        m_model->clearVisiblePreview(false);
+    const qint64 revision = m_model->previewRevision();
+    m_model->schedulePreviewRefresh(secondInteractive);
+    QCOMPARE(m_model->previewRevision() == revision, dropped);
+    QCOMPARE(m_clock.pendingTaskCount() == 0, dropped);
+}
+
+void TestPreviewRefresh::staleRenderIsNeitherShownNorCached()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    m_clock.advanceSeconds(0.12); // the render of the first look is under way
+    m_model->settings().setPrimaryWidthPixel(90);
+    m_model->schedulePreviewRefresh(false);
+    m_model->waitForPreviewRenders();
+    QCoreApplication::processEvents();
+    QVERIFY(m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->lastRenderedPreviewSignature());
+    QCOMPARE(m_model->previewCacheEntryCount(), 0);
+    settle();
+    QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
+    QCOMPARE(m_model->previewCacheEntryCount(), 1);
+}
+
+void TestPreviewRefresh::failureClearsThePreviewAndReports()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(QFile::remove(m_photo.toLocalFile()));
+    QVERIFY(ImageFixtures::textFileNamedJpeg(m_folder->path(), "photo.jpg") == m_photo.toLocalFile());
+    m_model->settings().setPrimaryWidthPixel(90);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QVERIFY(m_model->previewBorderedImage().isNull());
+    QVERIFY(m_model->previewOriginalImage().isNull());
+    QCOMPARE(m_model->previewContentRect(), QRect());
+    QVERIFY(!m_model->lastRenderedPreviewSignature());
+    QVERIFY2(m_model->statusText().startsWith("Preview failed: "), qPrintable(m_model->statusText()));
+}
+
+void TestPreviewRefresh::staleFailureLeavesTheStatusAlone()
+{
+    const QUrl broken = QUrl::fromLocalFile(ImageFixtures::textFileNamedJpeg(m_folder->path(), "broken.jpg"));
+    const QString status = m_model->statusText();
+    m_model->setPreviewSourceURL(broken);
+    m_model->schedulePreviewRefresh(false);
+    m_clock.advanceSeconds(0.12);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    m_model->waitForPreviewRenders();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_model->statusText(), status);
+    settle();
+    QCOMPARE(m_model->statusText(), status);
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+}
+
+void TestPreviewRefresh::changingTheLookBackShowsTheCurrentLook_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::addColumn<bool>("intermediateRenderStarted");
+    QTest::newRow("back within the debounce") << false << false;
+    QTest::newRow("back while the other look renders") << false << true;
+    QTest::newRow("slider back while the other look renders") << true << true;
+}
+
+void TestPreviewRefresh::changingTheLookBackShowsTheCurrentLook()
+{
+    QFETCH(bool, interactive);
+    QFETCH(bool, intermediateRenderStarted);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    const PreviewSignature look = m_model->previewSignature(m_photo, std::nullopt);
+    const qint64 shownImage = m_model->previewBorderedImage().cacheKey();
+
+    m_model->settings().setShadowEnabled(true);
+    m_model->schedulePreviewRefresh(interactive);
+    if (intermediateRenderStarted)
+        m_clock.advanceSeconds(interactive ? 0.015 : 0.12);
+    else
+        m_clock.advanceSeconds(0.05);
+    m_model->settings().setShadowEnabled(false);
+    m_model->schedulePreviewRefresh(interactive);
+    settle(1);
+
+    QCOMPARE(m_model->previewSignature(m_photo, std::nullopt), look);
+    QCOMPARE(m_model->lastRenderedPreviewSignature(), look);
+    QCOMPARE(m_model->previewBorderedImage().cacheKey(), shownImage);
+}
+
+void TestPreviewRefresh::snapshotsComeFromTheCache()
+{
+    const ImageEditSettings neutral;
+    std::optional<BorderWorkflowModel::PreviewSnapshot> received;
+    bool called = false;
+    m_model->renderPreviewSnapshot(neutral, std::nullopt, [&](auto snapshot) {
+        called = true;
+        received = snapshot;
+    });
+    QVERIFY(called); // no source: at once, with none
+    QVERIFY(!received);
+
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(true);
+    settle();
+    QVERIFY(m_model->cachedPreviewSnapshot(neutral, false));
+    QVERIFY(!m_model->cachedPreviewSnapshot(neutral, true)); // an interactive render is not enough
+
+    called = false;
+    m_model->renderPreviewSnapshot(neutral, 800, [&](auto snapshot) {
+        called = true;
+        received = snapshot;
+    });
+    QVERIFY(!called);
+    QTRY_VERIFY(called);
+    QVERIFY(received && !received->bordered.isNull());
+    QVERIFY(m_model->cachedPreviewSnapshot(neutral, true));
+
+    // A full entry of a larger edge answers a smaller request at once.
+    called = false;
+    m_model->renderPreviewSnapshot(neutral, 500, [&](auto snapshot) {
+        called = true;
+        received = snapshot;
+    });
+    QVERIFY(called);
+    QVERIFY(received);
+}
+
+void TestPreviewRefresh::cacheEvictsLeastRecentlyUsedButNotTheScreen()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    const auto showWidth = [this](int width) {
+        m_model->settings().setPrimaryWidthPixel(width);
+        m_model->schedulePreviewRefresh(false);
+        settle();
+        QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
+    };
+    const auto cachedWidth = [this](int width) {
+        m_model->settings().setPrimaryWidthPixel(width);
+        return m_model->cachedPreviewSnapshot(ImageEditSettings {}, false).has_value();
+    };
+    showWidth(10);
+    const qint64 entrySize = m_model->previewCacheByteCount();
+    QVERIFY(entrySize > 0);
+    m_model->setPreviewCacheByteBudget(entrySize * 5 / 2); // two entries of this size
+    showWidth(11);
+    showWidth(12);
+    QCOMPARE(m_model->previewCacheEntryCount(), 2);
+    QVERIFY(!cachedWidth(10));
+    QVERIFY(cachedWidth(11)); // now more recent than 12
+    showWidth(13);
+    QVERIFY(cachedWidth(11));
+    QVERIFY(!cachedWidth(12));
+    QVERIFY(cachedWidth(13));
+
+    // Even a budget smaller than one picture keeps the one on screen.
+    m_model->setPreviewCacheByteBudget(1);
+    QCOMPARE(m_model->previewCacheEntryCount(), 1);
+    QVERIFY(cachedWidth(13));
+}
+
+void TestPreviewRefresh::cacheStaysWithinItsBudgetOverManySliderSteps()
+{
+    QCOMPARE(m_model->previewCacheByteBudget(), BorderWorkflowModel::defaultPreviewCacheByteBudget);
+    m_model->setPreviewSourceURL(m_photo);
+    qint64 largest = 0;
+    for (int width = 1; width <= 300; ++width) {
+        m_model->settings().setPrimaryWidthPixel(width);
+        m_model->scheduleInteractivePreviewRefresh(false);
+        settle(0.015);
+        QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
+        QVERIFY(m_model->previewCacheByteCount() <= m_model->previewCacheByteBudget());
+        largest = std::max(largest, m_model->previewCacheByteCount());
+    }
+    // Hundreds of steps are more than the budget holds, so eviction really happened.
+    QVERIFY(m_model->previewCacheEntryCount() < 300);
+    QVERIFY(largest > m_model->previewCacheByteBudget() * 9 / 10);
+    QVERIFY(m_model->cachedPreviewSnapshot(ImageEditSettings {}, false));
+}
+
+QTEST_MAIN(TestPreviewRefresh)
+#include "TestPreviewRefresh.moc"
