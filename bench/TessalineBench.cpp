@@ -4,20 +4,29 @@
 //   tessaline-bench [--workers N] [--files N] [--rounds N] [FOLDER]   batch against the codec floor
 //   tessaline-bench --preview [FILE.jpg]                             preview at 460 and 1000 pixels
 //   tessaline-bench --make FOLDER [N]                                 only write N test photos
+//   tessaline-bench --model-preview [FILE.jpg]                        100 look changes through the model
+//   tessaline-bench --model-batch [--files N] [FOLDER]                a batch through the model vs the engine
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
 
+#include "AppSettings.h"
+#include "BatchConcurrency.h"
 #include "BorderProcessor.h"
+#include "BorderWorkflowModel.h"
 #include "PreviewSourceCache.h"
+#include "UserDefaults.h"
 #include "VipsRuntime.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -241,6 +250,160 @@ int runPreview(const QStringList& arguments)
     return 0;
 }
 
+// Runs the event loop until `done` holds or `seconds` pass; false on the time-out.
+template <typename Condition>
+bool waitFor(Condition done, double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// The live preview as the panel drives it: each frame-width change asks for an interactive refresh;
+// measured is the time to the new interactive picture, and after the last change the time to the
+// full-quality one beyond the debounce.
+int runModelPreview(const QStringList& arguments)
+{
+    QTemporaryDir scratch;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("config"))); // never the user's own settings
+    UserDefaults::setStandard(&defaults);
+    QString file = arguments.isEmpty() ? QString() : arguments.first();
+    if (file.isEmpty()) {
+        file = scratch.filePath(QStringLiteral("photo.jpg"));
+        makePhoto(file, 6000, 4000, 1);
+    }
+    BorderWorkflowModel model;
+    AppSettings& settings = model.settings();
+    int pictures = 0;
+    QObject::connect(
+        &model, &BorderWorkflowModel::previewBorderedImageChanged, [&pictures](const QImage& image) {
+            if (!image.isNull())
+                ++pictures;
+        });
+    model.setPreviewSourceURL(QUrl::fromLocalFile(file));
+    QElapsedTimer first;
+    first.start();
+    model.schedulePreviewRefresh(false);
+    if (!waitFor([&] { return pictures > 0; }, 30))
+        return 1;
+    std::printf("model_preview_first_ms=%.1f\n", first.nsecsElapsed() / 1e6);
+
+    QList<double> interactive;
+    for (int step = 0; step < 100; ++step) {
+        const int before = pictures;
+        QElapsedTimer timer;
+        timer.start();
+        settings.setPrimaryWidthPercent(2.0 + step * 0.05);
+        model.scheduleInteractivePreviewRefresh(false);
+        if (!waitFor([&] { return pictures > before; }, 10))
+            return 1;
+        interactive.append(timer.nsecsElapsed() / 1e6);
+    }
+    const int before = pictures;
+    QElapsedTimer afterLast;
+    afterLast.start();
+    if (!waitFor(
+            [&] {
+                return pictures > before
+                    && model.lastRenderedPreviewQuality() == BorderWorkflowModel::PreviewRenderQuality::full;
+            },
+            10))
+        return 1;
+    std::printf("model_preview_interactive_ms=%.1f\n", median(interactive));
+    std::printf(
+        "model_preview_interactive_max_ms=%.1f\n", *std::max_element(interactive.begin(), interactive.end()));
+    std::printf("model_preview_full_after_debounce_ms=%.1f\n", afterLast.nsecsElapsed() / 1e6 - 200.0);
+    UserDefaults::setStandard(nullptr);
+    return 0;
+}
+
+// The same files through the model's batch road (its real workers) and through the engine alone with
+// as many workers as the model picks.
+int runModelBatch(const QStringList& arguments)
+{
+    int fileCount = 40;
+    QString folder;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--files") && i + 1 < arguments.size())
+            fileCount = arguments[++i].toInt();
+        else
+            folder = arguments[i];
+    }
+    QTemporaryDir scratch;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("config")));
+    UserDefaults::setStandard(&defaults);
+    QStringList files;
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "making %d photo-like 24-megapixel JPEGs...\n", fileCount);
+        for (int i = 0; i < fileCount; ++i) {
+            const QString path
+                = scratch.filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
+            makePhoto(path, 6000, 4000, i);
+            files.append(path);
+        }
+    } else {
+        for (const QFileInfo& info : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
+            files.append(info.absoluteFilePath());
+        files = files.mid(0, fileCount);
+    }
+    const QString outputs = scratch.filePath(QStringLiteral("out"));
+    QDir().mkpath(outputs);
+
+    BorderWorkflowModel model;
+    AppSettings& settings = model.settings();
+    settings.setPrimaryWidthUnit(WidthUnit::percent);
+    settings.setPrimaryWidthPercent(3);
+    settings.setPrimaryRGB(255, 255, 255);
+    settings.setDoubleBorderEnabled(false);
+    settings.setOutputFormatMode(OutputFormatMode::jpeg);
+    settings.setJPEGQuality(0.95);
+    settings.setOutputDestinationBookmark(QFile::encodeName(outputs), outputs);
+    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls.append(QUrl::fromLocalFile(file));
+    const BorderConfiguration configuration = defaultLook(outputs);
+    const int workers = suggestedConcurrencyLimits(QThread::idealThreadCount(), urls, configuration, false)
+                            .maxParallelTasks;
+    const BorderProcessor processor;
+    // The best of three alternating rounds each, so neither side always meets a warm machine.
+    double modelRate = 0;
+    double engineRate = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        model.processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+        if (!waitFor([&] { return model.isProcessing(); }, 30)
+            || !waitFor([&] { return !model.isProcessing(); }, 1800))
+            return 1;
+        modelRate = std::max(modelRate, files.size() / (timer.nsecsElapsed() / 1e9));
+        emptyFolder(outputs);
+        engineRate = std::max(engineRate, throughput(files, workers, [&](const QString& file) {
+            processor.processDetailed({QUrl::fromLocalFile(file)}, configuration);
+        }));
+        emptyFolder(outputs);
+    }
+    std::printf("files=%lld\n", static_cast<long long>(files.size()));
+    std::printf("workers=%d\n", workers);
+    std::printf("model_batch_images_per_s=%.3f\n", modelRate);
+    std::printf("engine_batch_images_per_s=%.3f\n", engineRate);
+    std::printf("model_ratio=%.3f\n", engineRate / modelRate);
+    UserDefaults::setStandard(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -248,13 +411,24 @@ int main(int argc, char* argv[])
     // Batch workers each take a malloc arena of their own by default; over a long batch the arenas
     // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
     mallopt(M_ARENA_MAX, 2);
-    QCoreApplication app(argc, argv);
+    const bool modelMode = argc > 1 && QByteArray(argv[1]).startsWith("--model-");
+    if (modelMode && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The model asks the screen for its preview sizes, so its modes need a GUI application.
+    std::unique_ptr<QCoreApplication> application = modelMode
+        ? std::make_unique<QGuiApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     if (!VipsRuntime::ensureStarted())
         return 1;
     QStringList arguments = app.arguments().mid(1);
     try {
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--preview"))
             return runPreview(arguments.mid(1));
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--model-preview"))
+            return runModelPreview(arguments.mid(1));
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--model-batch"))
+            return runModelBatch(arguments.mid(1));
         if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
             QDir().mkpath(arguments[1]);
             const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;

@@ -110,10 +110,11 @@ int BorderWorkflowModel::quickLookTargetMaxEdge() const
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 1400;
-    const QRect visible = screen->availableGeometry();
-    const double longSide = std::max(visible.width(), visible.height()) * screen->devicePixelRatio();
+    // Without any screen, a common laptop display: 1440 x 900 points at scale 2.
+    const double longSide = screen
+        ? std::max(screen->availableGeometry().width(), screen->availableGeometry().height())
+            * screen->devicePixelRatio()
+        : 1440.0 * 2.0;
     return std::clamp(int(std::lround(longSide * 1.25)), 1400, 5200);
 }
 
