@@ -252,6 +252,7 @@ void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& res
     setLastOutputCount(static_cast<int>(result.processedCount));
     if (result.processedCount > 0)
         settings().incrementTotalProcessed(result.processedCount);
+    queueReviewPromptIfNeeded();
 
     // The run goes on with the next queued batch, or ends here and is reported.
     const auto finishUnlessMoreIsQueued = [this] {

@@ -25,6 +25,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
+    presentPendingReviewPromptIfNeeded();
 }
 
 BorderWorkflowModel::~BorderWorkflowModel()

@@ -36,10 +36,19 @@ class PresetStore;
 class PreviewSessionStore;
 class QThreadPool;
 
+// A review prompt that is due: the total of processed images that made it due, shown in its text.
+struct ReviewPromptState
+{
+    qint64 threshold = 100;
+    friend bool operator==(const ReviewPromptState&, const ReviewPromptState&) = default;
+};
+
 class BorderWorkflowModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+    Q_PROPERTY(std::optional<ReviewPromptState> reviewPromptState READ reviewPromptState NOTIFY
+            reviewPromptStateChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(bool isCancelling READ isCancelling NOTIFY isCancellingChanged)
     Q_PROPERTY(int processingTotal READ processingTotal NOTIFY processingTotalChanged)
@@ -313,7 +322,17 @@ public:
     static QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
         const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals);
 
+    // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
+    // kept across launches until the user answers Later or Never.
+    const std::optional<ReviewPromptState>& reviewPromptState() const { return m_reviewPromptState; }
+    void queueReviewPromptIfNeeded();
+    void presentPendingReviewPromptIfNeeded();
+    void postponeReviewPrompt();
+    void disableReviewPrompt();
+    static qint64 nextDeferredReviewPromptThreshold(qint64 from, qint64 currentCount);
+
 Q_SIGNALS:
+    void reviewPromptStateChanged(const std::optional<ReviewPromptState>& state);
     void statusTextChanged(const QString& text);
     void isProcessingChanged(bool value);
     void isCancellingChanged(bool value);
@@ -370,6 +389,7 @@ private:
     std::unique_ptr<PreviewSessionStore> m_previewSessionStore;
 
     QString m_statusText;
+    std::optional<ReviewPromptState> m_reviewPromptState;
     bool m_isProcessing = false;
     bool m_isCancelling = false;
     int m_processingTotal = 0;
