@@ -8,7 +8,6 @@
 #include "ProcessingNotice.h"
 #include "ProcessorError.h"
 #include "ResolvedLayer.h"
-#include "WidthSpec.h"
 
 #include <QImage>
 #include <QList>

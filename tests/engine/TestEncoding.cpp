@@ -2,6 +2,7 @@
 #include "BorderProcessor+EncodeMetadata.h"
 #include "BorderProcessor+Load.h"
 #include "BorderProcessor+Output.h"
+#include "EnginePictures.h"
 #include "ImageFixtures.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
@@ -40,14 +41,7 @@ QString field(const vips::VImage& image, const char* name)
     return image.get_typeof(name) ? QString::fromUtf8(image.get_string(name)) : QString();
 }
 
-SourceInfo sourceAt(const QString& path)
-{
-    SourceInfo source;
-    source.url = QUrl::fromLocalFile(path);
-    source.path = path;
-    source.readable = true;
-    return source;
-}
+using EnginePictures::readableSource;
 
 // A hand-made big-endian TIFF whose only entry is the compression tag.
 QByteArray bigEndianTiff(quint16 compression)
@@ -226,7 +220,7 @@ void TestEncoding::tiffCompressionReadBack()
     QTemporaryDir folder;
     const QString sourcePath = QDir(folder.path()).filePath(sourceName);
     QVERIFY(ImageFixtures::write(ImageFixtures::photo(30, 20), sourcePath, sourceOptions));
-    SourceInfo source = sourceAt(sourcePath);
+    SourceInfo source = readableSource(sourcePath);
     source.tiffCompression = readTiffCompression(sourcePath);
     BorderConfiguration configuration;
     configuration.outputFormatMode = format;
@@ -267,7 +261,7 @@ void TestEncoding::tiffHeaderReader()
 void TestEncoding::jpegQualityShowsInTheFile()
 {
     const EngineImage image {ImageFixtures::photo(300, 200), WorkingColorSpace::srgbProfile()};
-    const SourceInfo source = sourceAt(path("q.png"));
+    const SourceInfo source = readableSource(path("q.png"));
     BorderConfiguration configuration;
     configuration.outputFormatMode = OutputFormatMode::jpeg;
     const auto sizeAt = [&](double quality) {
@@ -422,7 +416,7 @@ void TestEncoding::depthPerFormat()
     const EngineImage image {grey, WorkingColorSpace::srgbProfile()};
     BorderConfiguration configuration;
     configuration.outputFormatMode = format;
-    const WrittenOutput written = writeOutput(image, sourceAt(path("deep.png")), {}, configuration);
+    const WrittenOutput written = writeOutput(image, readableSource(path("deep.png")), {}, configuration);
     const vips::VImage output = opened(written.url.toLocalFile());
     QCOMPARE(int(output.format()), expectedFormat);
     const double expectedValue = expectedFormat == VIPS_FORMAT_USHORT ? 30000 : std::round(30000 / 257.0);
@@ -447,7 +441,7 @@ void TestEncoding::bmpAndGifKeepTheirFormat()
     BorderConfiguration configuration;
     configuration.outputFormatMode = OutputFormatMode::original;
     const EngineImage image {ImageFixtures::photo(50, 20), WorkingColorSpace::srgbProfile()};
-    const WrittenOutput written = writeOutput(image, sourceAt(path(sourceName)), {}, configuration);
+    const WrittenOutput written = writeOutput(image, readableSource(path(sourceName)), {}, configuration);
     QCOMPARE(QFileInfo(written.url.fileName()).suffix(), QFileInfo(sourceName).suffix());
     const vips::VImage output = opened(written.url.toLocalFile());
     QVERIFY2(field(output, "vips-loader").startsWith(loader), qPrintable(field(output, "vips-loader")));
@@ -571,7 +565,7 @@ void TestEncoding::quickLookAndExportFiles()
     const EngineImage deep {ImageFixtures::photo(64, 40, true), WorkingColorSpace::srgbProfile()};
     BorderConfiguration configuration;
     configuration.outputFormatMode = OutputFormatMode::heic; // no say over these two
-    const SourceInfo source = sourceAt(path("source.png"));
+    const SourceInfo source = readableSource(path("source.png"));
 
     const QUrl look = QUrl::fromLocalFile(path("look-copy.jpg"));
     writeImageFile(deep, look, source, configuration, true);
@@ -590,8 +584,8 @@ void TestEncoding::exportIntoMissingFolderFails()
 {
     const EngineImage image {ImageFixtures::photo(20, 20), WorkingColorSpace::srgbProfile()};
     try {
-        writeImageFile(
-            image, QUrl::fromLocalFile(path("no/such/folder/out.png")), sourceAt(path("s.png")), {}, false);
+        writeImageFile(image, QUrl::fromLocalFile(path("no/such/folder/out.png")),
+            readableSource(path("s.png")), {}, false);
         QFAIL("the write succeeded");
     } catch (const ProcessorError& error) {
         QCOMPARE(error.kind(), ProcessorError::Kind::encodeFailed);

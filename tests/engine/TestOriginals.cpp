@@ -1,5 +1,6 @@
 #include "BorderProcessor+Originals.h"
 #include "BorderProcessor+Output.h"
+#include "EnginePictures.h"
 #include "ImageFixtures.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
@@ -24,14 +25,7 @@ EngineImage picture(int width = 64, int height = 48)
     return {ImageFixtures::photo(width, height), WorkingColorSpace::srgbProfile()};
 }
 
-SourceInfo sourceAt(const QString& path)
-{
-    SourceInfo source;
-    source.url = QUrl::fromLocalFile(path);
-    source.path = path;
-    source.readable = true;
-    return source;
-}
+using EnginePictures::readableSource;
 
 QByteArray contents(const QString& path)
 {
@@ -148,7 +142,7 @@ void TestOriginals::replacingKeepsThePermissionBits()
     configuration.trashOriginalAfterExport = !overwrite;
     configuration.appendBorderInfoToFilename = false;
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(source), {}, configuration);
+    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(source));
     QCOMPARE(widthOf(source), 64);
@@ -168,7 +162,7 @@ void TestOriginals::symlinkedOriginalStaysALink()
     BorderConfiguration configuration;
     configuration.overwriteOriginal = true;
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(link), {}, configuration);
+    const WrittenOutput written = writeOutput(picture(), readableSource(link), {}, configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(link));
     QVERIFY(QFileInfo(link).isSymLink());
@@ -189,7 +183,7 @@ void TestOriginals::inPlaceExportReplacesWithoutTrash()
     configuration.outputFormatMode = OutputFormatMode::jpeg;
     configuration.outputDirectory = QUrl::fromLocalFile(m_folderPath);
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(source), {}, configuration);
+    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(source));
     QVERIFY(written.notices.isEmpty());
@@ -225,7 +219,8 @@ void TestOriginals::failedEncodeLeavesNothingBehind()
     const QList<ResolvedLayer> layers {{12, Qt::black}};
 
     try {
-        writeOutput({pixels, WorkingColorSpace::srgbProfile()}, sourceAt(source), layers, configuration);
+        writeOutput(
+            {pixels, WorkingColorSpace::srgbProfile()}, readableSource(source), layers, configuration);
         QFAIL("the write succeeded");
     } catch (const ProcessorError& error) {
         QCOMPARE(error.kind(), ProcessorError::Kind::encodeFailed);
@@ -246,7 +241,7 @@ void TestOriginals::missingOutputFolderFailsWithTheName()
     configuration.outputDirectory = QUrl::fromLocalFile(QDir(m_folderPath).filePath("gone"));
     configuration.trashOriginalAfterExport = true;
     try {
-        writeOutput(picture(), sourceAt(source), {{5, Qt::red}}, configuration);
+        writeOutput(picture(), readableSource(source), {{5, Qt::red}}, configuration);
         QFAIL("the write succeeded");
     } catch (const ProcessorError& error) {
         QCOMPARE(error.kind(), ProcessorError::Kind::encodeFailed);
@@ -265,7 +260,7 @@ void TestOriginals::exportMovesTheOriginalToTheTrash()
     configuration.outputFormatMode = OutputFormatMode::png;
     configuration.appendBorderInfoToFilename = false;
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(source), {}, configuration);
+    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
 
     QCOMPARE(written.url.fileName(), "a.png");
     QVERIFY(written.notices.isEmpty());
@@ -281,7 +276,8 @@ void TestOriginals::refusedTrashUsesTheFallbackFolder()
     BorderConfiguration configuration;
     configuration.trashOriginalAfterExport = true;
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(source), {{4, Qt::white}}, configuration);
+    const WrittenOutput written
+        = writeOutput(picture(), readableSource(source), {{4, Qt::white}}, configuration);
 
     const QString fallback = QDir(m_folderPath).filePath("Quorvel Trash/a.jpg");
     QCOMPARE(written.url.fileName(), "a-border-4px-white.jpg");
@@ -304,7 +300,7 @@ void TestOriginals::fallbackTrashNeverReplaces()
     BorderConfiguration configuration;
     configuration.trashOriginalAfterExport = true;
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(source), {}, configuration);
+    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
 
     QCOMPARE(written.notices.size(), 1);
     QCOMPARE(written.notices[0].fallbackURL, QUrl::fromLocalFile(QDir(trash).filePath("a-3.jpg")));
@@ -323,7 +319,8 @@ void TestOriginals::bothTrashesFailingKeepsTheOriginal()
     configuration.trashOriginalAfterExport = true;
     configuration.outputFormatMode = OutputFormatMode::jpeg;
 
-    const WrittenOutput written = writeOutput(picture(), sourceAt(source), {{3, Qt::red}}, configuration);
+    const WrittenOutput written
+        = writeOutput(picture(), readableSource(source), {{3, Qt::red}}, configuration);
 
     QCOMPARE(written.url.fileName(), "a-border-3px.jpg");
     QVERIFY(QFileInfo::exists(written.url.toLocalFile()));

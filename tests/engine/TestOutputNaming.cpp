@@ -1,5 +1,6 @@
 #include "BorderProcessor+Naming.h"
 #include "BorderProcessor+Output.h"
+#include "EnginePictures.h"
 #include "ImageFixtures.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
@@ -31,14 +32,7 @@ EngineImage smallPicture(int width = 40, int height = 30)
     return {ImageFixtures::photo(width, height), WorkingColorSpace::srgbProfile()};
 }
 
-SourceInfo sourceAt(const QString& path)
-{
-    SourceInfo source;
-    source.url = QUrl::fromLocalFile(path);
-    source.path = path;
-    source.readable = true;
-    return source;
-}
+using EnginePictures::readableSource;
 
 void touch(const QString& path, const QByteArray& bytes = "taken")
 {
@@ -250,8 +244,8 @@ void TestOutputNaming::writtenOutputTakesTheNextFreeName()
     configuration.outputFormatMode = OutputFormatMode::png;
     const auto layers = rings({{30, Qt::red}});
 
-    const WrittenOutput first = writeOutput(smallPicture(), sourceAt(source), layers, configuration);
-    const WrittenOutput second = writeOutput(smallPicture(), sourceAt(source), layers, configuration);
+    const WrittenOutput first = writeOutput(smallPicture(), readableSource(source), layers, configuration);
+    const WrittenOutput second = writeOutput(smallPicture(), readableSource(source), layers, configuration);
 
     QCOMPARE(first.url.fileName(), "a-border-30px-2.png");
     QCOMPARE(second.url.fileName(), "a-border-30px-3.png");
@@ -270,7 +264,7 @@ void TestOutputNaming::overwriteKeepsTheName()
     configuration.outputFormatMode = OutputFormatMode::jpeg;
 
     const WrittenOutput written
-        = writeOutput(smallPicture(64, 48), sourceAt(source), rings({{8, Qt::black}}), configuration);
+        = writeOutput(smallPicture(64, 48), readableSource(source), rings({{8, Qt::black}}), configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(source));
     QCOMPARE(entries(m_folderPath), QStringList {"scan.TIF"});
@@ -291,7 +285,8 @@ void TestOutputNaming::concurrentWritersNeverShareAName()
     std::vector<std::thread> threads;
     for (int i = 0; i < writers; ++i) {
         threads.emplace_back([&, i] {
-            outputs[i] = writeOutput(smallPicture(200 + i, 100), sourceAt(source), {}, configuration).url;
+            outputs[i]
+                = writeOutput(smallPicture(200 + i, 100), readableSource(source), {}, configuration).url;
         });
     }
     for (auto& thread : threads)

@@ -40,4 +40,13 @@ EngineImage painted(int width, int height, bool deep, const std::function<Pixel(
     return {tagged(image, deep).copy_memory(), workingProfile};
 }
 
+SourceInfo readableSource(const QString& path)
+{
+    SourceInfo source;
+    source.url = QUrl::fromLocalFile(path);
+    source.path = path;
+    source.readable = true;
+    return source;
+}
+
 } // namespace EnginePictures

@@ -2,6 +2,7 @@
 // Small pictures for the engine's stage tests, built in memory.
 
 #include "EngineImage.h"
+#include "SourceInfo.h"
 
 #include <functional>
 #include <vector>
@@ -18,5 +19,8 @@ EngineImage solid(int width, int height, const Pixel& rgb, bool deep = false);
 // in memory. `workingProfile` is carried along unread.
 EngineImage painted(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt,
     const QByteArray& workingProfile);
+
+// What the loader tells the writing stage about a file it could read, with nothing else known.
+SourceInfo readableSource(const QString& path);
 
 } // namespace EnginePictures
