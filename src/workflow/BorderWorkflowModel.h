@@ -4,6 +4,7 @@
 
 #include "BorderConfiguration.h"
 #include "Clock.h"
+#include "ColorExtractor.h"
 #include "ImageContentTransform.h"
 #include "ImageEditSettings.h"
 #include "OutputAspectRatioPreset.h"
@@ -14,11 +15,14 @@
 #include "SmartColorTarget.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -331,6 +335,60 @@ public:
     void disableReviewPrompt();
     static qint64 nextDeferredReviewPromptThreshold(qint64 from, qint64 currentCount);
 
+    // ==== Preview sources, navigation and the clipboard (BorderWorkflowModel+PreviewSession.cpp,
+    // BorderWorkflowModel+Clipboard.cpp) ====
+    QString previewSourceName() const { return m_previewSourceName; }
+    bool hasPreviewSourceLoaded() const;
+    // Makes a new preview session of the first supported file; the index is not used.
+    void setPreviewSources(const QList<QUrl>& urls, int selectedIndex = 0);
+    std::optional<QUrl> clipboardPreviewTempURL() const { return m_clipboardPreviewTempURL; }
+    // ==== end of preview sources ====
+
+    // ==== Smart colours and random looks (BorderWorkflowModel+SmartColors.cpp,
+    // BorderWorkflowModel+RandomBorders.cpp) ====
+    QList<QColor> extractedColors() const { return m_extractedColors; }
+    void extractColorsFromPreview(const QUrl& url);
+    void prewarmExtractedColors(const QList<QUrl>& urls);
+    void applyPairIfActive(int index);
+    void applyExtractedIfActive(SmartColorMode mode);
+    // ==== end of smart colours ====
+
+    // ==== Output actions and Quick Look (BorderWorkflowModel+OutputActions.cpp,
+    // BorderWorkflowModel+QuickLook.cpp) ====
+    // Stops the pending and the running Quick Look prewarm; a result that still arrives is stale.
+    void cancelQuickLookPrewarm();
+    void scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceURL);
+    std::optional<QUrl> quickLookCachedURL() const { return m_quickLookCachedURL; }
+    // Deletes the cached Quick Look file and forgets it.
+    void discardQuickLookCache();
+    // ==== end of output actions ====
+
+    // ==== Open panels, drops and saving the preview images (BorderWorkflowModel+OpenPanels.cpp,
+    // BorderWorkflowModel+Drops.cpp, BorderWorkflowModel+PreviewImages.cpp) ====
+    // What an open panel asks for.
+    struct OpenPanelRequest
+    {
+        QString title;
+        QString prompt; // the accept button; empty: the dialog's own
+        bool allowsMultipleSelection = false;
+        bool canChooseFiles = true;
+        bool canChooseDirectories = false;
+        bool canCreateDirectories = false;
+        QStringList allowedExtensions; // lower case, without dot; empty: any file
+    };
+    struct OpenPanelResponse
+    {
+        bool accepted = false;
+        QList<QUrl> urls;
+    };
+    // Shows the panel and calls completion exactly once on the main thread.
+    using OpenPanelRunner
+        = std::function<void(const OpenPanelRequest&, std::function<void(const OpenPanelResponse&)>)>;
+    void setOpenPanelRunner(OpenPanelRunner runner);
+    void runStandardOpenPanel(
+        const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
+    // ==== end of open panels ====
+
 Q_SIGNALS:
     void reviewPromptStateChanged(const std::optional<ReviewPromptState>& state);
     void statusTextChanged(const QString& text);
@@ -439,6 +497,30 @@ private:
     // Live-preview and snapshot renders; destroyed before the batch pool, it waits for the renders,
     // which touch nothing of the model, so no render outlives the application's engine.
     std::unique_ptr<QThreadPool> m_previewPool;
+    // ==== preview sources: private ====
+    QString m_previewSourceName;
+    std::optional<QUrl> m_clipboardPreviewTempURL;
+    // ==== end ====
+
+    // ==== smart colours: private ====
+    QList<QColor> m_extractedColors;
+    std::optional<ColorExtractor::Result> m_extractedResult;
+    QHash<QString, ColorExtractor::Result> m_extractedColorCache;
+    int m_lastActivePairIndex = 1;
+    SmartColorMode m_lastActiveMode = SmartColorMode::dominant;
+    // ==== end ====
+
+    // ==== output actions: private ====
+    std::optional<QUrl> m_quickLookCachedURL;
+    std::optional<PreviewSignature> m_quickLookCachedSignature;
+    std::optional<int> m_quickLookCachedMaxEdge;
+    quint64 m_quickLookPrewarmGeneration = 0;
+    // ==== end ====
+
+    // ==== open panels: private ====
+    OpenPanelRunner m_openPanelRunner;
+    // ==== end ====
+
     // Declared last: destroyed first, it waits for the batch thread while the rest still exists.
     std::unique_ptr<QThreadPool> m_batchPool;
 };
