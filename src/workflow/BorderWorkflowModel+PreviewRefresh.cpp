@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 
@@ -36,6 +37,29 @@ void BorderWorkflowModel::setPreviewImageEditWorkspacePresented(bool presented)
         return;
     m_previewImageEditWorkspacePresented = presented;
     Q_EMIT previewImageEditWorkspacePresentedChanged(presented);
+}
+
+void BorderWorkflowModel::setPreviewImageContentTransform(
+    const std::optional<ImageContentTransform>& transform, bool interactive)
+{
+    std::optional<ImageContentTransform> normalized;
+    if (transform) {
+        constexpr double tolerance = 0.0001;
+        const bool identity = std::abs(transform->zoom - 1.0) < tolerance
+            && std::abs(transform->offsetX) < tolerance && std::abs(transform->offsetY) < tolerance;
+        if (!identity) {
+            normalized = ImageContentTransform {std::clamp(transform->zoom, 1.0, 4.0),
+                std::clamp(transform->offsetX, -1.0, 1.0), std::clamp(transform->offsetY, -1.0, 1.0)};
+        }
+    }
+    if (normalized != m_previewImageContentTransform) {
+        setPreviewImageContentTransform(normalized);
+        m_previewSessionStore->applyContentTransform(normalized.value_or(ImageContentTransform {}));
+    }
+    if (interactive)
+        scheduleInteractivePreviewRefresh(false);
+    else
+        schedulePreviewRefresh(false);
 }
 
 void BorderWorkflowModel::setPreviewImageEditSettings(const ImageEditSettings& settings, bool interactive)
@@ -137,9 +161,14 @@ std::optional<int> BorderWorkflowModel::currentPreviewSourcePixelMaxEdge()
 
 void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
 {
-    if (m_previewSourceURL.isEmpty())
+    if (m_previewSourceURL.isEmpty()) {
+        cancelQuickLookPrewarm();
         return;
+    }
     const QUrl source = m_previewSourceURL;
+    // Every request restarts the idle wait, also one dropped below: the Quick Look picture is
+    // prepared only once the look has stopped changing.
+    scheduleQuickLookPrewarmAfterIdle(source);
     const PreviewSignature signature = previewSignature(source, std::nullopt);
     const PreviewRenderEdges edges = currentPreviewRenderEdges();
     const int maxEdge = interactive ? edges.interactive : edges.full;
@@ -190,6 +219,26 @@ void BorderWorkflowModel::scheduleInteractivePreviewRefresh(bool finalizeFullQua
         return;
     m_previewFinalizeWorkItem = Clock::shared().schedule(
         seconds(finalizeFullQualityDelay), this, [this] { schedulePreviewRefresh(false); });
+}
+
+void BorderWorkflowModel::releaseIdleMemory(bool dropPreview)
+{
+    for (std::optional<Clock::TaskId>* item : {&m_previewRefreshWorkItem, &m_previewFinalizeWorkItem}) {
+        if (*item)
+            Clock::shared().cancel(**item);
+        item->reset();
+    }
+    cancelQuickLookPrewarm();
+    discardQuickLookCache();
+    // The framed picture stays on screen; the unframed one is only needed while editing and is
+    // rendered again with the next refresh.
+    m_previewOriginalImage = QImage();
+    Q_EMIT previewOriginalImageChanged(m_previewOriginalImage);
+    m_previewContentRect = QRect();
+    Q_EMIT previewContentRectChanged(m_previewContentRect);
+    if (dropPreview)
+        clearVisiblePreview(true);
+    malloc_trim(0);
 }
 
 void BorderWorkflowModel::clearVisiblePreview(bool resetRenderedState)

@@ -215,6 +215,10 @@ public:
         return m_previewImageContentTransform;
     }
     void setPreviewImageContentTransform(const std::optional<ImageContentTransform>& transform);
+    // The crop tool's entry: a crop within 0.0001 of none is none, zoom 1...4 and offsets -1...1;
+    // a change goes to the selected preview image. Always requests a refresh.
+    void setPreviewImageContentTransform(
+        const std::optional<ImageContentTransform>& transform, bool interactive);
 
     // The live preview.
     QUrl previewSourceURL() const { return m_previewSourceURL; } // empty: no preview source
@@ -246,6 +250,10 @@ public:
     // For continuous gestures: a small render at once and a full one 0.2 s after the last call.
     void scheduleInteractivePreviewRefresh(bool finalizeFullQuality);
     void clearVisiblePreview(bool resetRenderedState);
+    // After the panel has been idle: pending refreshes and the Quick Look copy go, the unframed
+    // picture is dropped (and with dropPreview the framed one too), free memory returns to the
+    // system. The preview cache and the extracted colours stay.
+    void releaseIdleMemory(bool dropPreview);
     PreviewSignature previewSignature(
         const QUrl& sourceURL, const std::optional<ImageEditSettings>& imageEditSettingsOverride) const;
     qint64 previewRevision() const { return m_previewRevision; }

@@ -34,6 +34,10 @@ private Q_SLOTS:
     void snapshotsComeFromTheCache();
     void cacheEvictsLeastRecentlyUsedButNotTheScreen();
     void cacheStaysWithinItsBudgetOverManySliderSteps();
+    void cropIsNormalized_data();
+    void cropIsNormalized();
+    void idleReleaseKeepsTheFramedPicture_data();
+    void idleReleaseKeepsTheFramedPicture();
 
 private:
     // Lets the scheduled refresh fire and waits for its render to arrive.
@@ -388,3 +392,64 @@ void TestPreviewRefresh::cacheStaysWithinItsBudgetOverManySliderSteps()
 
 QTEST_MAIN(TestPreviewRefresh)
 #include "TestPreviewRefresh.moc"
+
+void TestPreviewRefresh::cropIsNormalized_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<double>("offsetY");
+    QTest::addColumn<bool>("none");
+    QTest::addColumn<double>("storedZoom");
+    QTest::addColumn<double>("storedOffsetX");
+    QTest::addColumn<double>("storedOffsetY");
+    QTest::newRow("within a ten-thousandth of identity is no crop")
+        << 1.00005 << 0.00005 << -0.00005 << true << 0.0 << 0.0 << 0.0;
+    QTest::newRow("zoom and offsets are clamped") << 5.0 << -2.0 << 0.5 << false << 4.0 << -1.0 << 0.5;
+    QTest::newRow("a real crop is kept as given") << 1.5 << 0.25 << -0.25 << false << 1.5 << 0.25 << -0.25;
+}
+
+void TestPreviewRefresh::cropIsNormalized()
+{
+    QFETCH(double, zoom);
+    QFETCH(double, offsetX);
+    QFETCH(double, offsetY);
+    QFETCH(bool, none);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->setPreviewImageContentTransform(ImageContentTransform {zoom, offsetX, offsetY}, false);
+    const auto stored = m_model->previewImageContentTransform();
+    QCOMPARE(!stored.has_value(), none);
+    if (stored) {
+        QTEST(stored->zoom, "storedZoom");
+        QTEST(stored->offsetX, "storedOffsetX");
+        QTEST(stored->offsetY, "storedOffsetY");
+    }
+    // Every call asks for a picture of the new crop.
+    const qint64 before = m_model->previewRevision();
+    settle();
+    QVERIFY(m_model->previewRevision() > before || !m_model->previewBorderedImage().isNull());
+}
+
+void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture_data()
+{
+    QTest::addColumn<bool>("dropPreview");
+    QTest::newRow("keep the preview") << false;
+    QTest::newRow("drop the preview") << true;
+}
+
+void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture()
+{
+    QFETCH(bool, dropPreview);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->previewOriginalImage().isNull());
+    const int cached = m_model->previewCacheEntryCount();
+
+    m_model->releaseIdleMemory(dropPreview);
+    QVERIFY(m_model->previewOriginalImage().isNull());
+    QCOMPARE(m_model->previewContentRect(), QRect());
+    QCOMPARE(m_model->previewBorderedImage().isNull(), dropPreview);
+    QCOMPARE(m_model->lastRenderedPreviewSignature().has_value(), !dropPreview);
+    QCOMPARE(m_model->previewCacheEntryCount(), cached);
+}
