@@ -2,9 +2,11 @@
 
 #include "BorderWorkflowModel.h"
 #include "MessageBoxAlertPresenter.h"
+#include "TemporaryFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -12,6 +14,9 @@ AppDelegate::AppDelegate(QObject* parent)
     , m_model(std::make_unique<BorderWorkflowModel>())
 {
     m_model->setAlertPresenter(messageBoxAlertPresenter());
+    // Copies that a crash or a kill left behind; the folder is the user's own, so a slow disk must
+    // not hold up the start.
+    QThreadPool::globalInstance()->start([] { TemporaryFiles::removeStaleEntries(); });
 }
 
 AppDelegate::~AppDelegate() = default;
