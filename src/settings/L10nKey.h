@@ -228,6 +228,7 @@
     X(statusMenuOnboarding) \
     X(statusMenuShortcutSheet) \
     X(statusMenuDragDropHint) \
+    X(statusNoTrayWindowMode) \
     X(statusMenuShortcutsTitle) \
     X(statusMenuShortcutLine1) \
     X(statusMenuShortcutLine2) \

@@ -1,13 +1,20 @@
 #include "AppDelegate.h"
 
+#include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ImageInputResolver.h"
+#include "LaunchAtLoginManager.h"
 #include "MessageBoxAlertPresenter.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "StatusBarController.h"
 #include "TemporaryFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSet>
 #include <QThreadPool>
-#include <QUrl>
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
@@ -21,25 +28,86 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::processQueuedPaths()
+QList<QUrl> AppDelegate::parseCommandLineInputURLs(const QStringList& arguments)
 {
-    if (m_queuedPaths.isEmpty())
-        return;
     QList<QUrl> urls;
-    for (const QString& path : std::as_const(m_queuedPaths))
-        urls.append(QUrl::fromLocalFile(path));
-    m_queuedPaths.clear();
-    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
-}
-
-void AppDelegate::queueLaunchPaths(const QStringList& arguments)
-{
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1Char('-')))
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
             continue; // options are the shell's own
         QString path = argument;
         if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
             path.replace(0, 1, QDir::homePath());
-        m_queuedPaths.append(QFileInfo(path).absoluteFilePath());
+        urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     }
+    return urls;
+}
+
+bool AppDelegate::hasAutostartOption(const QStringList& arguments)
+{
+    return arguments.mid(1).contains(QLatin1String(LaunchAtLoginManager::autostartOption));
+}
+
+void AppDelegate::applicationDidFinishLaunching(const QList<QUrl>& commandLineURLs, bool startedByLoginItem)
+{
+    queueInputURLs(commandLineURLs);
+    if (m_createsStatusBarController)
+        m_statusBarController = std::make_unique<StatusBarController>(*m_model);
+    // A start by the login item stays in the tray; a start by the user shows the panel.
+    performStartupNudge(startedByLoginItem && m_model->settings().launchAtLogin());
+
+    QPointer<AppDelegate> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->m_model->applyLaunchAtLoginPreferenceOnStartup();
+        },
+        Qt::QueuedConnection);
+    // The files go to the model before the login item is touched.
+    processPendingInputURLs();
+}
+
+void AppDelegate::handleInputHandoff(const SingleInstance::Request& request)
+{
+    if (request.files.isEmpty()) {
+        if (m_openPanel)
+            m_openPanel();
+        else
+            NotificationHub::shared().post(QLatin1String(Notifications::requestOpenPopover));
+        return;
+    }
+    queueInputURLs(request.files);
+    processPendingInputURLs();
+}
+
+void AppDelegate::queueInputURLs(const QList<QUrl>& urls)
+{
+    const QList<QUrl> sanitized = ImageInputResolver().sanitizeInputURLs(urls);
+    QSet<QString> pendingPaths;
+    for (const QUrl& url : std::as_const(m_pendingInputURLs))
+        pendingPaths.insert(url.toLocalFile());
+    // The set stays as it was: a path named twice in one request is queued twice, and the model's
+    // resolver takes it once.
+    for (const QUrl& url : sanitized) {
+        if (!pendingPaths.contains(url.toLocalFile()))
+            m_pendingInputURLs.append(url);
+    }
+}
+
+void AppDelegate::processPendingInputURLs()
+{
+    if (m_pendingInputURLs.isEmpty())
+        return;
+    const QList<QUrl> urls = std::exchange(m_pendingInputURLs, {});
+    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+}
+
+void AppDelegate::performStartupNudge(bool isAutoLaunchAtLogin)
+{
+    if (m_startupNudge) {
+        m_startupNudge(isAutoLaunchAtLogin);
+        return;
+    }
+    if (m_statusBarController)
+        m_statusBarController->performStartupNudgeIfNeeded(isAutoLaunchAtLogin);
 }

@@ -1,12 +1,20 @@
 #pragma once
-// Owns the application model for the whole run and takes the files the application was started with.
+// Owns the application model and the tray controller for the whole run, orders the start-up and
+// turns every way files reach the application (the command line, a later launch's hand-off, the
+// file manager through it) into one external batch of the model. Main thread.
 
+#include "SingleInstance.h"
+
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class BorderWorkflowModel;
+class StatusBarController;
 
 class AppDelegate : public QObject
 {
@@ -16,14 +24,46 @@ public:
     ~AppDelegate() override;
 
     BorderWorkflowModel& model() const { return *m_model; }
+    // None until launching has finished.
+    StatusBarController* statusBarController() const { return m_statusBarController.get(); }
 
-    // Image paths from the command line, "~" expanded, kept for processing once launching is done.
-    void queueLaunchPaths(const QStringList& arguments);
-    const QStringList& queuedPaths() const { return m_queuedPaths; }
-    // Hands the queued paths to the model as one batch, once the event loop runs.
-    void processQueuedPaths();
+    // Every argument after the program that is not an option (options start with "-") as a file
+    // URL, a leading "~" expanded to the home folder, relative paths taken from the working folder.
+    // Nothing is dropped here: queueInputURLs keeps only folders and supported images.
+    static QList<QUrl> parseCommandLineInputURLs(const QStringList& arguments);
+    // Whether the login item started us ("--autostart" among the options).
+    static bool hasAutostartOption(const QStringList& arguments);
+
+    // The start-up once the event loop runs: the tray controller, the panel's first opening (not
+    // when the login item started us with launch at login on), the files of the command line, and
+    // then, on the next turn of the loop, the login item brought in line with the setting.
+    void applicationDidFinishLaunching(const QList<QUrl>& commandLineURLs, bool startedByLoginItem);
+
+    // A later launch's request: its files become one external batch; without files the panel opens.
+    void handleInputHandoff(const SingleInstance::Request& request);
+
+    // Keeps the folders and supported images of `urls`, in order, except those already pending.
+    void queueInputURLs(const QList<QUrl>& urls);
+    const QList<QUrl>& pendingInputURLs() const { return m_pendingInputURLs; }
+
+    // How the panel is opened (the tray controller's "requestOpenPopover" by default) and how the
+    // start-up opens it (the controller's nudge by default). Tests install their own.
+    void setOpenPanelHook(std::function<void()> hook) { m_openPanel = std::move(hook); }
+    void setStartupNudgeHook(std::function<void(bool isAutoLaunchAtLogin)> hook)
+    {
+        m_startupNudge = std::move(hook);
+    }
+    // Whether launching creates the tray controller (tests of the start-up order leave it out).
+    void setCreatesStatusBarController(bool creates) { m_createsStatusBarController = creates; }
 
 private:
+    void processPendingInputURLs();
+    void performStartupNudge(bool isAutoLaunchAtLogin);
+
     std::unique_ptr<BorderWorkflowModel> m_model;
-    QStringList m_queuedPaths;
+    std::unique_ptr<StatusBarController> m_statusBarController;
+    QList<QUrl> m_pendingInputURLs;
+    std::function<void()> m_openPanel;
+    std::function<void(bool)> m_startupNudge;
+    bool m_createsStatusBarController = true;
 };

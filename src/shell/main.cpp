@@ -1,11 +1,14 @@
 // Tessaline: bordered copies of photos, from the system tray.
 
 #include "AppDelegate.h"
+#include "ImageInputResolver.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,13 +51,41 @@ int main(int argc, char* argv[])
     mallopt(M_ARENA_MAX, 2);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setDesktopFileName(QStringLiteral("org.tessaline.Tessaline"));
+    // The popover's placement and the drop-zone panel need X11; a Wayland session that also offers
+    // it gets the X11 platform unless the user chose one.
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" && qEnvironmentVariableIsSet("DISPLAY")
+        && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     // A tray application has no window to close when it is idle.
     app.setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
 
+    // The second launch asks nothing of the settings or the model: it hands its files on and ends,
+    // so it never writes the settings file the running instance owns.
+    const QStringList arguments = app.arguments();
+    const QList<QUrl> commandLineURLs
+        = ImageInputResolver().sanitizeInputURLs(AppDelegate::parseCommandLineInputURLs(arguments));
+    SingleInstance instance;
+    const SingleInstance::Outcome outcome = instance.claim(commandLineURLs);
+    if (outcome.role == SingleInstance::Role::handedOff)
+        return 0;
+    if (outcome.role == SingleInstance::Role::failed) {
+        // The files must not vanish silently: the caller (a file manager, a script) sees the failure.
+        std::fprintf(stderr, "tessaline: could not hand the files to the running instance: %s\n",
+            qUtf8Printable(outcome.error));
+        return 1;
+    }
+
     AppDelegate delegate;
-    delegate.queueLaunchPaths(app.arguments().mid(1));
-    QMetaObject::invokeMethod(&delegate, &AppDelegate::processQueuedPaths, Qt::QueuedConnection);
+    instance.setRequestHandler(
+        [&delegate](const SingleInstance::Request& request) { delegate.handleInputHandoff(request); });
+    const bool startedByLoginItem = AppDelegate::hasAutostartOption(arguments);
+    QMetaObject::invokeMethod(
+        &delegate,
+        [&delegate, commandLineURLs, startedByLoginItem] {
+            delegate.applicationDidFinishLaunching(commandLineURLs, startedByLoginItem);
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -101,6 +101,12 @@ BorderWorkflowModel::ProcessingBatchSnapshot BorderWorkflowModel::makeProcessing
     snapshot.randomSeed = s.randomizeBordersSeed();
     snapshot.baseAspectPreset = s.outputAspectRatioPreset();
     snapshot.baseAspectMode = s.outputAspectMode();
+    if (snapshot.randomizeBorders && m_randomLookBaseAspect) {
+        // The settings now hold the shown random look's own aspect; every file's look must be drawn
+        // from the aspect that look was drawn from, or the batch differs from the preview.
+        snapshot.baseAspectPreset = m_randomLookBaseAspect->preset;
+        snapshot.baseAspectMode = m_randomLookBaseAspect->mode;
+    }
     snapshot.smartColorFeatureEnabled = s.smartColorFeatureEnabled();
     snapshot.smartColorMode = s.smartColorMode();
     snapshot.smartColorTarget = s.smartColorTarget();
@@ -164,6 +170,7 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
         setProcessingTotal(std::max(m_processingTotal, m_processingDone + fileCount));
         m_progressBase = m_processingDone;
     }
+    m_runningBatchFileCount = fileCount;
     setProgressStatus();
 
     const BatchConcurrency limits = suggestedConcurrencyLimits(
@@ -271,10 +278,17 @@ void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& res
         Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
         finishUnlessMoreIsQueued();
         return;
-    case ParallelBatchRunner::Status::failed:
+    case ParallelBatchRunner::Status::failed: {
+        // The files the failed batch never reached leave the run, so that the progress of a queued
+        // batch after it can still reach its total.
+        const int done = m_progressBase + static_cast<int>(result.processedCount);
+        const int unreached = std::max(0, m_runningBatchFileCount - static_cast<int>(result.processedCount));
+        setProcessingDone(done);
+        setProcessingTotal(std::max(done, m_processingTotal - unreached));
         setStatusText(result.errorMessage);
         finishUnlessMoreIsQueued();
         return;
+    }
     case ParallelBatchRunner::Status::cancelled: {
         setStatusText(L10n::t(L10nKey::statusCancelled));
         setIsProcessing(false);
@@ -303,6 +317,8 @@ bool BorderWorkflowModel::startNextQueuedBatchIfNeeded()
 {
     if (m_isProcessing)
         return false;
+    if (startNextQueuedPreviewRunIfNeeded())
+        return true;
     while (!m_queuedBatches.isEmpty()) {
         const QueuedBatch batch = m_queuedBatches.takeFirst();
         if (batch.urls.isEmpty())

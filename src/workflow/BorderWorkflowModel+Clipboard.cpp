@@ -1,1 +1,442 @@
+// Choosing, pasting and clearing the preview source, and copying the framed picture to the clipboard.
+//
+// The clipboard button is polled by the panel a few times a second, so its answer is decided once per
+// clipboard change and only shallowly, off the main thread:
+// - image data counts when the clipboard offers a QImage or any image MIME type Qt can decode;
+// - a local file counts when it is a regular file with a supported image extension (its contents are
+//   not opened), and a folder counts when such a file lies directly inside it (subfolders are not
+//   entered); a text clipping counts by its extension alone, as on a drop.
+// The paste itself resolves fully, so a file that only looks like an image is reported there.
+
+#include "AppSettings.h"
+#include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "ImageInputResolver.h"
+#include "L10n.h"
+#include "PreviewSessionStore.h"
+#include "RenderConfigurationBuilder.h"
+#include "TemporaryFiles.h"
+#include "VipsRuntime.h"
+
+#include <QClipboard>
+#include <QColorSpace>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPointer>
+#include <QSaveFile>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstring>
+#include <vips/vips8>
+
+namespace {
+
+Q_LOGGING_CATEGORY(panelLog, "tessaline.panel", QtInfoMsg)
+
+// Pool priority of the copy: the user waits for it.
+constexpr int userInitiatedPriority = 2;
+
+const QString pastedImagePrefix = QStringLiteral("Tessaline-Clipboard-");
+const QString exportFolderPrefix = QStringLiteral("Tessaline-Clipboard-Export-");
+const QString textClippingExtension = QStringLiteral("textclipping");
+
+// The extensions the input resolver accepts, for the open panel's filter.
+QStringList supportedImageExtensions()
+{
+    QStringList extensions {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("gif"),
+        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("hif")};
+    extensions.sort();
+    return extensions;
+}
+
+// Without a GUI application there is no clipboard to ask.
+QClipboard* guiClipboard()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+const QMimeData* clipboardContents()
+{
+    QClipboard* clipboard = guiClipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+// File URLs only: a web address on the clipboard is no file of the user's.
+QList<QUrl> localFileURLs(const QMimeData* data)
+{
+    QList<QUrl> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            files.append(url);
+    }
+    return files;
+}
+
+QStringList decodableImageMimeTypes()
+{
+    static const QStringList types = [] {
+        QStringList found;
+        for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
+            if (type.startsWith("image/"))
+                found.append(QString::fromLatin1(type));
+        }
+        return found;
+    }();
+    return types;
+}
+
+// By the offered formats alone; nothing is transferred or decoded.
+bool offersImageData(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    if (data->hasImage())
+        return true;
+    const QStringList formats = data->formats();
+    const QStringList decodable = decodableImageMimeTypes();
+    return std::any_of(formats.begin(), formats.end(),
+        [&decodable](const QString& format) { return decodable.contains(format, Qt::CaseInsensitive); });
+}
+
+QImage clipboardImage(const QMimeData* data)
+{
+    if (!data)
+        return {};
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return image;
+    }
+    const QStringList decodable = decodableImageMimeTypes();
+    for (const QString& format : data->formats()) {
+        if (!decodable.contains(format, Qt::CaseInsensitive))
+            continue;
+        const QImage image = QImage::fromData(data->data(format));
+        if (!image.isNull())
+            return image;
+    }
+    return {};
+}
+
+bool isClipping(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(textClippingExtension, Qt::CaseInsensitive) == 0;
+}
+
+// A regular file with a supported extension; the resolver's drop-time filter opens no image for it.
+bool looksLikeImageFile(const QString& path)
+{
+    return !ImageInputResolver().sanitizeInputURLs({QUrl::fromLocalFile(path)}).isEmpty();
+}
+
+// The shallow decision described at the top of this file. Runs off the main thread.
+bool looksLoadable(const QList<QUrl>& files)
+{
+    for (const QUrl& url : files) {
+        const QString path = url.toLocalFile();
+        if (isClipping(path))
+            return true;
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            // Hidden entries are skipped, as the full scan skips them.
+            QDirIterator entries(path, QDir::Files | QDir::NoDotAndDotDot);
+            while (entries.hasNext()) {
+                const QString entry = entries.next();
+                if (!isClipping(entry) && looksLikeImageFile(entry))
+                    return true;
+            }
+            continue;
+        }
+        if (info.isFile() && looksLikeImageFile(path))
+            return true;
+    }
+    return false;
+}
+
+// The picture as an 8-bit TIFF with its colour profile; empty when it cannot be encoded.
+QByteArray tiffBytes(const QImage& image)
+{
+    if (image.isNull() || !VipsRuntime::ensureStarted())
+        return {};
+    const bool alpha = image.hasAlphaChannel();
+    // Four bytes a pixel leave no padding at the end of a row, so the bits are one block.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    try {
+        vips::VImage pixels = vips::VImage::new_from_memory(const_cast<uchar*>(rgba.constBits()),
+            size_t(rgba.sizeInBytes()), rgba.width(), rgba.height(), 4, VIPS_FORMAT_UCHAR);
+        if (!alpha)
+            pixels = pixels.extract_band(0, vips::VImage::option()->set("n", 3));
+        pixels = pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        const QByteArray profile
+            = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+        if (!profile.isEmpty()) {
+            void* copy = g_malloc(size_t(profile.size()));
+            std::memcpy(copy, profile.constData(), size_t(profile.size()));
+            const VipsCallbackFn release = [](void* data, void*) -> int {
+                g_free(data);
+                return 0;
+            };
+            pixels.set(VIPS_META_ICC_NAME, release, copy, size_t(profile.size()));
+        }
+        void* buffer = nullptr;
+        size_t length = 0;
+        pixels.write_to_buffer(".tif", &buffer, &length,
+            vips::VImage::option()
+                ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE)
+                ->set("predictor", VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL));
+        QByteArray bytes(static_cast<const char*>(buffer), qsizetype(length));
+        g_free(buffer);
+        return bytes;
+    } catch (const std::exception&) {
+        VipsRuntime::forgetError();
+        return {};
+    }
+}
+
+QString describe(const std::exception& error)
+{
+    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
+        return processorError->localizedDescription();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+void BorderWorkflowModel::choosePreviewImage()
+{
+    QElapsedTimer started;
+    started.start();
+    qCInfo(panelLog) << "[OpenPanel] choosePreviewImage()";
+    OpenPanelRequest request;
+    request.title = L10n::t(L10nKey::panelChoosePreview);
+    request.allowsMultipleSelection = false;
+    request.canChooseFiles = true;
+    request.canChooseDirectories = false;
+    request.allowedExtensions = supportedImageExtensions();
+    qCInfo(panelLog) << "[OpenPanel] configured after" << started.elapsed() << "ms";
+
+    QPointer<BorderWorkflowModel> self(this);
+    runStandardOpenPanel(request, [self](const OpenPanelResponse& response) {
+        if (!self || !response.accepted)
+            return;
+        // Reports the unsupported choice itself.
+        self->setPreviewSources(response.urls);
+    });
+}
+
+std::optional<QUrl> BorderWorkflowModel::firstImageURLFromClipboard() const
+{
+    const ImageInputResolver resolver;
+    // One at a time: a copied folder is scanned only when no earlier entry gave an image.
+    for (const QUrl& url : localFileURLs(clipboardContents())) {
+        const QList<QUrl> resolved = resolver.resolveImageFiles({url});
+        if (!resolved.isEmpty())
+            return resolved.first();
+    }
+    return std::nullopt;
+}
+
+bool BorderWorkflowModel::canLoadPreviewFromClipboard()
+{
+    watchClipboard();
+    return m_clipboardLoadable;
+}
+
+void BorderWorkflowModel::waitForClipboardChecks()
+{
+    if (m_clipboardCheckPool)
+        m_clipboardCheckPool->waitForDone();
+}
+
+void BorderWorkflowModel::watchClipboard()
+{
+    if (m_clipboardWatched)
+        return;
+    QClipboard* clipboard = guiClipboard();
+    if (!clipboard)
+        return;
+    m_clipboardWatched = true;
+    connect(clipboard, &QClipboard::dataChanged, this, [this] { refreshClipboardDecision(); });
+    refreshClipboardDecision();
+}
+
+void BorderWorkflowModel::refreshClipboardDecision()
+{
+    // Every change makes a look still running answer for contents that are gone.
+    const quint64 generation = ++m_clipboardGeneration;
+    m_clipboardLoadable = false;
+    const QMimeData* data = clipboardContents();
+    // Image data makes the answer yes whatever the files say: the paste falls back to it.
+    if (offersImageData(data)) {
+        m_clipboardLoadable = true;
+        return;
+    }
+    const QList<QUrl> files = localFileURLs(data);
+    if (files.isEmpty())
+        return;
+    if (!m_clipboardCheckPool)
+        m_clipboardCheckPool = std::make_unique<QThreadPool>();
+    QPointer<BorderWorkflowModel> self(this);
+    m_clipboardCheckPool->start([self, generation, files] {
+        const bool loadable = looksLoadable(files);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, loadable] {
+                if (self && self->m_clipboardGeneration == generation)
+                    self->m_clipboardLoadable = loadable;
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BorderWorkflowModel::loadPreviewFromClipboard()
+{
+    if (const std::optional<QUrl> file = firstImageURLFromClipboard()) {
+        // The file is used where it is; nothing is copied.
+        setPreviewSources({*file});
+        return;
+    }
+
+    const QByteArray tiff = tiffBytes(clipboardImage(clipboardContents()));
+    if (tiff.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
+        return;
+    }
+    // The private folder: a pasted screenshot is nobody else's business.
+    const QString path = TemporaryFiles::makeFilePath(pastedImagePrefix, QStringLiteral("tif"));
+    QString failure;
+    if (path.isEmpty()) {
+        failure
+            = ProcessorError::encodeFailed(pastedImagePrefix + QStringLiteral(".tif")).localizedDescription();
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(tiff) != tiff.size() || !file.commit())
+            failure = ProcessorError::encodeFailed(file.errorString()).localizedDescription();
+        else
+            TemporaryFiles::restrictToOwner(path);
+    }
+    if (!failure.isEmpty()) {
+        setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
+        return;
+    }
+
+    if (m_clipboardPreviewTempURL && m_clipboardPreviewTempURL->toLocalFile() != path)
+        QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
+    m_clipboardPreviewTempURL = QUrl::fromLocalFile(path);
+    setPreviewSources({*m_clipboardPreviewTempURL});
+}
+
+void BorderWorkflowModel::clearPreviewSession()
+{
+    if (m_clipboardPreviewTempURL) {
+        QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
+        m_clipboardPreviewTempURL.reset();
+    }
+    cancelQuickLookPrewarm();
+    discardQuickLookCache();
+    for (std::optional<Clock::TaskId>* item : {&m_previewRefreshWorkItem, &m_previewFinalizeWorkItem}) {
+        if (*item)
+            Clock::shared().cancel(**item);
+        item->reset();
+    }
+    // A render cannot be interrupted; a new revision makes its result stale on arrival.
+    ++m_previewRevision;
+
+    m_previewSessionStore->clear();
+    m_previewSourcePixelMaxEdgeCache.clear();
+    setPreviewSourceURL(QUrl());
+    setPreviewSourceName(QString());
+    clearVisiblePreview(true);
+    setPreviewImageContentTransform(std::nullopt);
+    if (!(m_previewImageEditSettings == ImageEditSettings::neutral())) {
+        m_previewImageEditSettings = ImageEditSettings::neutral();
+        Q_EMIT previewImageEditSettingsChanged(m_previewImageEditSettings);
+    }
+    setExtractedColors({});
+    m_extractedResult.reset();
+    setStatusText(L10n::t(L10nKey::statusReady));
+    // The last clipboard copy stays: the clipboard may still offer its file.
+}
+
+void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
+{
+    if (m_previewSourceURL.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    // The whole photo in the current frame look: no crop and no adjustments reach the copy.
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(
+        *m_settings, std::nullopt, std::nullopt, OutputFormatMode::png, std::nullopt, std::nullopt);
+    const QUrl source = m_previewSourceURL;
+    setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
+
+    QPointer<BorderWorkflowModel> self(this);
+    m_previewPool->start(
+        [self, source, configuration] {
+            QString folder;
+            QString file;
+            QByteArray bytes;
+            QString failure;
+            try {
+                folder = TemporaryFiles::makeDirectory(exportFolderPrefix);
+                if (folder.isEmpty())
+                    throw ProcessorError::encodeFailed(exportFolderPrefix);
+                file = folder + QLatin1Char('/') + QFileInfo(source.toLocalFile()).completeBaseName()
+                    + QStringLiteral(".png");
+                BorderProcessor().exportImage(source, configuration, QUrl::fromLocalFile(file));
+                TemporaryFiles::restrictToOwner(file);
+                QFile written(file);
+                if (!written.open(QIODevice::ReadOnly))
+                    throw ProcessorError::loadFailed(QFileInfo(file).fileName());
+                bytes = written.readAll();
+                if (bytes.isEmpty())
+                    throw ProcessorError::loadFailed(QFileInfo(file).fileName());
+            } catch (const std::exception& error) {
+                failure = describe(error);
+                // Nothing refers to a folder whose copy failed; left behind it would only pile up.
+                if (!folder.isEmpty())
+                    QDir(folder).removeRecursively();
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, folder, file, bytes, failure] {
+                    if (!failure.isEmpty()) {
+                        if (self)
+                            self->setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
+                        return;
+                    }
+                    // Two copies in quick succession: the later arrival owns the clipboard, and the
+                    // earlier folder goes.
+                    if (self) {
+                        const std::optional<QUrl>& previous = self->m_clipboardExportTempDirectoryURL;
+                        if (previous && previous->toLocalFile() != folder)
+                            QDir(previous->toLocalFile()).removeRecursively();
+                        self->m_clipboardExportTempDirectoryURL = QUrl::fromLocalFile(folder);
+                    }
+                    if (QClipboard* clipboard = guiClipboard()) {
+                        auto* contents = new QMimeData;
+                        contents->setUrls({QUrl::fromLocalFile(file)});
+                        contents->setData(QStringLiteral("image/png"), bytes);
+                        clipboard->setMimeData(contents);
+                    }
+                    if (self)
+                        self->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
+                },
+                Qt::QueuedConnection);
+        },
+        userInitiatedPriority);
+}

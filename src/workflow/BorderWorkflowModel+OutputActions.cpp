@@ -1,1 +1,332 @@
+// Taking the preview out of the application: printing it and sharing a full-size copy through the
+// share menu or a named service.
+
+#include "AppSettings.h"
+#include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "RenderConfigurationBuilder.h"
+#include "SharePicker.h"
+#include "SharePickerDelegateBridge.h"
+#include "TemporaryFiles.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(shareLog, "tessaline.share")
+
+namespace {
+
+constexpr double printDelay = 0.08;
+constexpr double mailClosePopoverDelay = 0.05;
+constexpr double sharePickerSafetyRelease = 20.0;
+constexpr int userInitiatedPriority = 2;
+
+void post(const char* name)
+{
+    NotificationHub::shared().post(QLatin1String(name));
+}
+
+QString describe(const std::exception& error)
+{
+    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
+        return processorError->localizedDescription();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// The copy keeps the source's format; a source without an extension is shared as PNG.
+QString shareExtension(const QUrl& source)
+{
+    const QString suffix = QFileInfo(source.toLocalFile()).suffix();
+    return suffix.isEmpty() ? QStringLiteral("png") : suffix;
+}
+
+// Runs the export off the main thread and hands the outcome back; an empty failure means success.
+// A failed copy is removed: a half-written photo has no use.
+void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExportFunction& exportFunction,
+    const QUrl& source, const BorderConfiguration& configuration, const QString& path,
+    std::function<void(std::optional<QString> failure)> done)
+{
+    pool.start(
+        [exportFunction, source, configuration, path, done = std::move(done)] {
+            std::optional<QString> failure;
+            if (path.isEmpty()) {
+                // No private folder: the copy is not written anywhere others could read it.
+                failure = ProcessorError::encodeFailed(QFileInfo(source.toLocalFile()).fileName())
+                              .localizedDescription();
+            } else {
+                try {
+                    exportFunction(source, configuration, QUrl::fromLocalFile(path));
+                    TemporaryFiles::restrictToOwner(path);
+                } catch (const std::exception& error) {
+                    failure = describe(error);
+                    QFile::remove(path);
+                }
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [done, failure] { done(failure); }, Qt::QueuedConnection);
+        },
+        userInitiatedPriority);
+}
+
+} // namespace
+
+BorderWorkflowModel::ShareExportFunction BorderWorkflowModel::defaultShareExport()
+{
+    return [](const QUrl& source, const BorderConfiguration& configuration, const QUrl& destination) {
+        BorderProcessor().exportImage(source, configuration, destination);
+    };
+}
+
+BorderWorkflowModel::PrintDialogRunner BorderWorkflowModel::defaultPrintDialogRunner()
+{
+    return [](QPrinter& printer) {
+        QPrintDialog dialog(&printer);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+BorderWorkflowModel::SharePickerPresenter BorderWorkflowModel::defaultSharePickerPresenter()
+{
+    return [](const QString& filePath, const SharePickerAnchor& anchor,
+               std::shared_ptr<SharePickerDelegateBridge> bridge) {
+        auto* picker = new SharePicker(filePath, anchor.widget);
+        picker->setDelegate(bridge.get());
+        // The bridge lives as long as the menu can answer, also after the safety release.
+        QObject::connect(picker, &QObject::destroyed, [bridge] {});
+        picker->showRelativeTo(anchor.widget, anchor.rect);
+    };
+}
+
+void BorderWorkflowModel::setSharePickerAnchorProvider(SharePickerAnchorProvider provider)
+{
+    m_sharePickerAnchorProvider = std::move(provider);
+}
+
+void BorderWorkflowModel::setSharePickerPresenter(SharePickerPresenter presenter)
+{
+    m_sharePickerPresenter = presenter ? std::move(presenter) : defaultSharePickerPresenter();
+}
+
+void BorderWorkflowModel::setPrintDialogRunner(PrintDialogRunner runner)
+{
+    m_printDialogRunner = runner ? std::move(runner) : defaultPrintDialogRunner();
+}
+
+void BorderWorkflowModel::setShareExportFunction(ShareExportFunction exportFunction)
+{
+    m_shareExport = exportFunction ? std::move(exportFunction) : defaultShareExport();
+}
+
+QString BorderWorkflowModel::printJobTitle(const QString& sourceName)
+{
+    const QString appName = L10n::t(L10nKey::appName);
+    return sourceName.isEmpty() ? appName : appName + QStringLiteral(" \u2013 ") + sourceName;
+}
+
+QRectF BorderWorkflowModel::printTargetRect(const QSizeF& imageSize, const QRectF& printableRect)
+{
+    const QSizeF natural(std::max(imageSize.width(), 1.0), std::max(imageSize.height(), 1.0));
+    QSizeF fitted = natural;
+    if (natural.width() > printableRect.width() || natural.height() > printableRect.height())
+        fitted = natural.scaled(printableRect.size(), Qt::KeepAspectRatio);
+    return QRectF(printableRect.x() + (printableRect.width() - fitted.width()) / 2.0,
+        printableRect.y() + (printableRect.height() - fitted.height()) / 2.0, fitted.width(),
+        fitted.height());
+}
+
+void BorderWorkflowModel::printCurrentPreviewImage()
+{
+    if (m_previewBorderedImage.isNull()) {
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    post(Notifications::requestClosePopover);
+    // The picture of the moment of the request, even if the preview changes while the panel closes.
+    const QImage image = m_previewBorderedImage;
+    const QString sourceName = m_previewSourceName;
+    Clock::shared().schedule(
+        seconds(printDelay), this, [this, image, sourceName] { printPreviewImage(image, sourceName); });
+}
+
+void BorderWorkflowModel::printPreviewImage(const QImage& image, const QString& sourceName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(printJobTitle(sourceName));
+    if (!m_printDialogRunner(printer))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        qCWarning(shareLog) << "[Print] the printer could not be opened";
+        return;
+    }
+    // The painter starts at the printable area's corner, in device pixels; the layout is worked out
+    // in points, the picture's own unit.
+    const QRectF printable(QPointF(0, 0), printer.pageLayout().paintRect(QPageLayout::Point).size());
+    const qreal devicePerPoint = printer.resolution() / 72.0;
+    const QSizeF imagePoints = image.isNull() ? QSizeF(1, 1) : image.deviceIndependentSize();
+    painter.scale(devicePerPoint, devicePerPoint);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!image.isNull())
+        painter.drawImage(printTargetRect(imagePoints, printable), image);
+    painter.end();
+}
+
+void BorderWorkflowModel::airDropCurrentPreviewImage()
+{
+    qCInfo(shareLog) << "▶︎ airDropCurrentPreviewImage() aufgerufen";
+    if (m_activeSharePickerDelegate) {
+        qCWarning(shareLog) << "✗ Guard: Share bereits aktiv";
+        return;
+    }
+    if (m_previewBorderedImage.isNull()) {
+        qCWarning(shareLog) << "✗ Guard: kein previewBorderedImage";
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    if (m_previewSourceURL.isEmpty()) {
+        qCWarning(shareLog) << "✗ Guard: kein previewSourceURL";
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    const QUrl source = m_previewSourceURL;
+    qCInfo(shareLog).noquote() << "  sourceURL:" << QFileInfo(source.toLocalFile()).fileName();
+    m_shareClickScreenPoint = QCursor::pos();
+    post(Notifications::suspendPopoverAutoClose);
+
+    const QString path
+        = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Preview-"), shareExtension(source));
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
+    qCInfo(shareLog) << "  [BG] Export startet...";
+    QPointer<BorderWorkflowModel> self(this);
+    exportInBackground(*m_previewPool, m_shareExport, source, configuration, path,
+        [self, path](std::optional<QString> failure) {
+            if (failure) {
+                qCWarning(shareLog).noquote() << "  [BG] Export FEHLER:" << *failure;
+                if (self)
+                    self->setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
+                post(Notifications::resumePopoverAutoClose);
+                return;
+            }
+            qCInfo(shareLog) << "  [BG] Export OK";
+            qCInfo(shareLog) << "  [Main] Hauptthread erreicht";
+            if (!self) {
+                qCWarning(shareLog) << "  [Main] self nil – abgebrochen";
+                post(Notifications::resumePopoverAutoClose);
+                return;
+            }
+            self->presentSharePicker(QUrl::fromLocalFile(path));
+        });
+}
+
+void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
+{
+    setStatusText(L10n::t(L10nKey::statusReady));
+    // Two requests whose exports overlapped: the first menu holds the lock, and a second menu
+    // would take the lock from it.
+    if (m_activeSharePickerDelegate) {
+        qCWarning(shareLog) << "✗ Guard: Share bereits aktiv";
+        post(Notifications::resumePopoverAutoClose);
+        return;
+    }
+    const std::shared_ptr<SharePickerDelegateBridge> bridge(
+        new SharePickerDelegateBridge, [](SharePickerDelegateBridge* object) { object->deleteLater(); });
+    const std::weak_ptr<SharePickerDelegateBridge> weakBridge = bridge;
+    const bool autoClose = m_settings->autoCloseEnabled();
+    QPointer<BorderWorkflowModel> self(this);
+    bridge->onChoose = [self, weakBridge, autoClose](bool didChooseService) {
+        qCInfo(shareLog).noquote() << "[Picker] onChoose: didChooseService=" << didChooseService;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, weakBridge, autoClose, didChooseService] {
+                // A late answer of a menu whose lock the safety release already gave away must
+                // not release the lock of the menu that is up now.
+                if (self && self->m_activeSharePickerDelegate == weakBridge.lock())
+                    self->m_activeSharePickerDelegate.reset();
+                post(Notifications::resumePopoverAutoClose);
+                if (didChooseService && autoClose)
+                    post(Notifications::requestClosePopover);
+            },
+            Qt::QueuedConnection);
+    };
+    m_activeSharePickerDelegate = bridge;
+
+    const std::optional<SharePickerAnchor> anchor
+        = m_sharePickerAnchorProvider ? m_sharePickerAnchorProvider() : std::nullopt;
+    if (anchor && anchor->widget) {
+        const char* windowClass
+            = anchor->widget->window() ? anchor->widget->window()->metaObject()->className() : "?";
+        qCInfo(shareLog).noquote() << "[Main] picker.show() in" << windowClass;
+        m_sharePickerPresenter(destination.toLocalFile(), *anchor, bridge);
+        qCInfo(shareLog) << "[Main] picker.show() returned";
+        Clock::shared().schedule(seconds(sharePickerSafetyRelease), this, [this, weakBridge] {
+            const std::shared_ptr<SharePickerDelegateBridge> held = weakBridge.lock();
+            if (!held || m_activeSharePickerDelegate != held)
+                return;
+            qCWarning(shareLog) << "[Safety] Timeout – Share-Lock wird gelöst";
+            m_activeSharePickerDelegate.reset();
+            post(Notifications::resumePopoverAutoClose);
+        });
+        return;
+    }
+    // Nowhere to anchor the menu: the copy goes straight to the default application.
+    qCWarning(shareLog) << "[Main] Kein Anker → AirDrop-Fallback";
+    m_activeSharePickerDelegate.reset();
+    post(Notifications::resumePopoverAutoClose);
+    SharePicker::perform(SharePicker::Service::openWithDefaultApplication, destination.toLocalFile(),
+        [](bool ok, const QString& error) {
+            if (!ok)
+                qCWarning(shareLog).noquote() << "[Main] open failed:" << error;
+        });
+}
+
+void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
+{
+    if (m_previewBorderedImage.isNull() || m_previewSourceURL.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    const QUrl source = m_previewSourceURL;
+    const QString path
+        = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Share-"), shareExtension(source));
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
+    QPointer<BorderWorkflowModel> self(this);
+    exportInBackground(*m_previewPool, m_shareExport, source, configuration, path,
+        [self, path, service](std::optional<QString> failure) {
+            if (!self)
+                return;
+            if (failure) {
+                self->setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
+                return;
+            }
+            self->setStatusText(L10n::t(L10nKey::statusReady));
+            if (service != SharingServiceName::mail
+                || !SharePicker::isAvailable(SharePicker::Service::mail)) {
+                self->airDropCurrentPreviewImage();
+                return;
+            }
+            SharePicker::perform(SharePicker::Service::mail, path, [](bool ok, const QString& error) {
+                if (!ok)
+                    qCWarning(shareLog).noquote() << "[Mail] failed:" << error;
+            });
+            if (self->m_settings->autoCloseEnabled() && !self->m_previewImageEditWorkspacePresented) {
+                Clock::shared().schedule(
+                    seconds(mailClosePopoverDelay), self, [] { post(Notifications::requestClosePopover); });
+            }
+        });
+}

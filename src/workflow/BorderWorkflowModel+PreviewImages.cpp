@@ -1,1 +1,381 @@
+// Saving the preview images: each loaded image rendered with the look stored in it, one after
+// another on the batch thread, reported through the same counters, notices and status texts as a
+// batch. A save asked for while a run is going on waits in the queue and joins that run.
+
+#include "AppSettings.h"
+#include "BorderColorCoding.h"
 #include "BorderWorkflowModel.h"
+#include "L10n.h"
+#include "PresetData.h"
+#include "PresetStore.h"
+#include "PreviewSessionItem.h"
+#include "PreviewSessionStore.h"
+#include "ProcessorError.h"
+#include "RenderConfigurationBuilder.h"
+#include "SecurityScopedAccess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <limits>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+struct BorderWorkflowModel::PreviewRunResult
+{
+    enum class Status { completed, cancelled, failed };
+    Status status = Status::completed;
+    QString errorMessage; // failed
+    qint64 processedCount = 0;
+    int itemCount = 0; // of the run's list
+    QList<ProcessingNotice> notices;
+    QList<ProcessingError> errors;
+};
+
+namespace {
+
+void releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+QString messageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProcessorError& processorError) {
+        return processorError.localizedDescription();
+    } catch (const std::exception& other) {
+        return QString::fromLocal8Bit(other.what());
+    } catch (...) {
+        return ProcessorError::renderFailed().localizedDescription();
+    }
+}
+
+int clampedToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int channel(qint64 value)
+{
+    return int(std::clamp<qint64>(value, 0, 255));
+}
+
+// A stored ring: "pixel" is the one unit text for pixel widths, anything else is a percentage.
+BorderLayer ring(const QString& unit, qint64 pixels, double percent, qint64 red, qint64 green, qint64 blue)
+{
+    const RGBTriple triple {channel(red), channel(green), channel(blue)};
+    const WidthSpec width = unit == QLatin1String("pixel") ? WidthSpec::pixel(clampedToInt(pixels))
+                                                           : WidthSpec::percent(percent);
+    // The label is the colour drawn, so it never names a component outside 0...255.
+    return BorderLayer {width, BorderColorCoding::colorFromTriple(triple),
+        BorderColorCoding::hex(triple.red, triple.green, triple.blue)};
+}
+
+template <typename E>
+E storedEnum(const QString& text)
+{
+    return enumFromRawValue<E>(text).value_or(static_cast<E>(0));
+}
+
+QUrl standardized(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return url.adjusted(QUrl::NormalizePathSegments);
+    return QUrl::fromLocalFile(QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+}
+
+} // namespace
+
+void BorderWorkflowModel::processCurrentPreviewImage()
+{
+    if (m_previewSourceURL.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
+    const std::optional<PreviewSessionItem> selected = previewSessionStore().selectedItem();
+    if (selected && selected->sourceURL == m_previewSourceURL) {
+        startProcessingPreviewSessionItems({*selected});
+        return;
+    }
+    processInputURLs({m_previewSourceURL}, InputProcessingTrigger::currentPreview);
+}
+
+void BorderWorkflowModel::processAllPreviewSessionItems()
+{
+    syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
+    const QList<PreviewSessionItem> items = previewSessionStore().items();
+    if (items.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        return;
+    }
+    startProcessingPreviewSessionItems(items);
+}
+
+void BorderWorkflowModel::syncCurrentPreviewStateIntoSelectedPreviewSessionItem()
+{
+    PreviewSessionStore& store = previewSessionStore();
+    if (store.items().isEmpty())
+        return;
+    store.applyFramePreset(settings().currentPresetSnapshot());
+    store.syncPresetSelection(presetStore().activeIndex(), presetStore().modifiedIndex());
+    store.applyImageEditSettings(m_previewImageEditSettings);
+    store.applyContentTransform(m_previewImageContentTransform.value_or(ImageContentTransform::identity()));
+}
+
+BorderConfiguration BorderWorkflowModel::buildConfiguration(
+    const PresetData& preset, const std::optional<QUrl>& outputDirectory) const
+{
+    // The output side (format, qualities, naming, originals, neutral adjustments, no crop, solid
+    // background) comes from the settings as for every render; the look comes from the preset.
+    BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(settings(), outputDirectory);
+
+    configuration.layers = {ring(preset.primaryWidthUnit, preset.primaryWidthPixel,
+        preset.primaryWidthPercent, preset.primaryRed, preset.primaryGreen, preset.primaryBlue)};
+    if (preset.doubleBorderEnabled) {
+        configuration.layers.append(ring(preset.secondaryWidthUnit, preset.secondaryWidthPixel,
+            preset.secondaryWidthPercent, preset.secondaryRed, preset.secondaryGreen, preset.secondaryBlue));
+    }
+
+    configuration.roundedCornersEnabled = preset.roundedCornersEnabled;
+    configuration.cornerRadiusPercent = preset.cornerRadiusPercent;
+    configuration.roundedCornersOuterBorderStraight = preset.roundedCornersOuterBorderStraight;
+    configuration.beveledCornersEnabled = preset.beveledCornersEnabled;
+    configuration.bevelDepthPercent = preset.bevelDepthPercent;
+    configuration.shadowEnabled = preset.shadowEnabled;
+    configuration.shadowOffsetPercent = preset.shadowOffsetPercent;
+    configuration.shadowBlurPercent = preset.shadowBlurPercent;
+    configuration.shadowOpacityPercent = preset.shadowOpacityPercent;
+    configuration.shadowAngleDegrees = preset.shadowAngleDegrees;
+    configuration.blackAndWhiteEnabled = preset.blackAndWhiteEnabled;
+    configuration.blackAndWhiteLook = storedEnum<BlackAndWhiteLook>(preset.blackAndWhiteLook);
+    configuration.blackAndWhiteIntensity = preset.blackAndWhiteIntensity;
+    configuration.blackAndWhiteColorFilter
+        = storedEnum<BlackAndWhiteColorFilter>(preset.blackAndWhiteColorFilter);
+
+    const std::optional<OutputAspectRatioPreset> aspect
+        = enumFromRawValue<OutputAspectRatioPreset>(preset.outputAspectRatioPreset);
+    configuration.outputAspectRatio = aspect ? aspectRatio(*aspect) : std::nullopt;
+    configuration.outputAspectMode = storedEnum<OutputAspectMode>(preset.outputAspectMode);
+    configuration.outputBackgroundStyle = OutputBackgroundStyle::solid;
+    configuration.nimbusTone = storedEnum<NimbusTone>(preset.nimbusTone);
+    configuration.nimbusIntensityPercent = preset.nimbusIntensityPercent;
+    configuration.nimbusSpreadPercent = preset.nimbusSpreadPercent;
+    configuration.nimbusFocusPercent = preset.nimbusFocusPercent;
+    return configuration;
+}
+
+QList<BorderWorkflowModel::PreviewRunItem> BorderWorkflowModel::makePreviewRunItems(
+    const QList<PreviewSessionItem>& items)
+{
+    // One folder decision for the whole run, taken when the user asks for the save.
+    bool fellBack = false;
+    const std::optional<QUrl> outputDirectory = resolveOutputDirectoryForProcessingOrFallback(&fellBack);
+    QList<PreviewRunItem> runItems;
+    for (const PreviewSessionItem& item : items) {
+        PreviewRunItem runItem;
+        runItem.sourceURL = standardized(item.sourceURL);
+        runItem.configuration = buildConfiguration(item.framePreset, outputDirectory);
+        if (fellBack) {
+            // As for a batch: plain names were meant for the other folder; beside the source such
+            // a name is the original's own and would replace it in place.
+            runItem.configuration.appendBorderInfoToFilename = true;
+        }
+        const QString path = runItem.sourceURL.toLocalFile();
+        const QString folder = QFileInfo(path).absolutePath();
+        if (m_securityScopedSourceBookmarksByPath.contains(path))
+            runItem.sourceBookmark = m_securityScopedSourceBookmarksByPath.value(path);
+        if (m_securityScopedDirectoryBookmarksByPath.contains(folder))
+            runItem.folderBookmark = m_securityScopedDirectoryBookmarksByPath.value(folder);
+        runItems.append(runItem);
+    }
+    return runItems;
+}
+
+void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items)
+{
+    if (items.isEmpty())
+        return;
+    if (m_isProcessing && m_isCancelling) {
+        setStatusText(L10n::t(L10nKey::statusStopping));
+        return;
+    }
+    const QList<PreviewRunItem> runItems = makePreviewRunItems(items);
+    // The folder alert may have run a modal loop: decide from the state as it is now.
+    if (!m_isProcessing) {
+        startPreviewRun(runItems, true);
+        return;
+    }
+    if (m_isCancelling) {
+        setStatusText(L10n::t(L10nKey::statusStopping));
+        return;
+    }
+    // Another run owns the thread, the counters and the stop request: this one waits its turn,
+    // behind the batches already waiting, and joins the run's totals now.
+    if (!m_watchesStopForPreviewRuns) {
+        m_watchesStopForPreviewRuns = true;
+        connect(this, &BorderWorkflowModel::isCancellingChanged, this, [this](bool cancelling) {
+            if (cancelling)
+                m_queuedPreviewRuns.clear();
+        });
+    }
+    m_queuedPreviewRuns.append({runItems, static_cast<int>(m_queuedBatches.size())});
+    setProcessingTotal(m_processingTotal + static_cast<int>(runItems.size()));
+    setProgressStatus();
+}
+
+bool BorderWorkflowModel::startNextQueuedPreviewRunIfNeeded()
+{
+    if (m_isProcessing || m_queuedPreviewRuns.isEmpty())
+        return false;
+    if (m_queuedPreviewRuns.first().batchesAhead > 0 && !m_queuedBatches.isEmpty()) {
+        // The caller is about to start the batch queued before these runs.
+        for (QueuedPreviewRun& run : m_queuedPreviewRuns)
+            run.batchesAhead = std::max(0, run.batchesAhead - 1);
+        return false;
+    }
+    const QueuedPreviewRun run = m_queuedPreviewRuns.takeFirst();
+    startPreviewRun(run.items, false);
+    return true;
+}
+
+void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress)
+{
+    const int itemCount = static_cast<int>(items.size());
+    const quint64 generation = ++m_batchGeneration;
+
+    setIsProcessing(true);
+    setIsCancelling(false);
+    if (resetSessionProgress || !m_processingStartedAt) {
+        m_pendingProcessingNotices.clear();
+        m_runErrors.clear();
+        setProcessingTotal(itemCount);
+        setProcessingDone(0);
+        setProcessingStartedAt(Clock::shared().now());
+        m_progressBase = 0;
+    } else {
+        // Its images were added to the total when it was queued.
+        setProcessingTotal(std::max(m_processingTotal, m_processingDone + itemCount));
+        m_progressBase = m_processingDone;
+    }
+    setProgressStatus();
+
+    auto cancelFlag = std::make_shared<std::atomic_bool>(false);
+    m_processingCancelFlag = cancelFlag;
+    const int progressBase = m_progressBase;
+    const BatchRenderFunction render = m_batchRender;
+    QPointer<BorderWorkflowModel> self(this);
+
+    m_batchPool->start([self, items, cancelFlag, progressBase, render, generation] {
+        PreviewRunResult result;
+        result.itemCount = static_cast<int>(items.size());
+        for (qsizetype index = 0; index < items.size(); ++index) {
+            // A stop lets the image in the engine finish and starts no other.
+            if (cancelFlag->load()) {
+                result.status = PreviewRunResult::Status::cancelled;
+                break;
+            }
+            const PreviewRunItem& item = items.at(index);
+            const std::optional<QUrl>& outputDirectory = item.configuration.outputDirectory;
+            ProcessingReport report;
+            try {
+                report = withSecurityScopedProcessingAccess(item.sourceURL, item.sourceBookmark,
+                    item.folderBookmark, outputDirectory, !outputDirectory.has_value(),
+                    [&] { return render(item.sourceURL, item.configuration); });
+            } catch (...) {
+                result.status = PreviewRunResult::Status::failed;
+                result.errorMessage = messageOf(std::current_exception());
+                result.errors.append({item.sourceURL, result.errorMessage});
+                break;
+            }
+            result.processedCount += report.outputs.size();
+            result.notices.append(report.notices);
+            const int done = progressBase + static_cast<int>(index) + 1;
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, done] {
+                    if (self && self->m_batchGeneration == generation)
+                        self->setProcessingDone(done);
+                },
+                Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, result = std::move(result)] {
+                if (self)
+                    self->finishPreviewRun(generation, result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BorderWorkflowModel::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
+{
+    if (generation != m_batchGeneration)
+        return;
+    m_processingCancelFlag.reset();
+
+    // However the run ended, the images written are on disk: they count, and what became of their
+    // originals reaches the user.
+    m_pendingProcessingNotices.append(result.notices);
+    m_runErrors.append(result.errors);
+    setLastOutputCount(static_cast<int>(result.processedCount));
+    if (result.processedCount > 0)
+        settings().incrementTotalProcessed(result.processedCount);
+    queueReviewPromptIfNeeded();
+
+    const auto finishUnlessMoreIsQueued = [this] {
+        setIsProcessing(false);
+        setIsCancelling(false);
+        if (startNextQueuedBatchIfNeeded() || startNextQueuedPreviewRunIfNeeded())
+            return;
+        const int processedCount = m_processingDone;
+        resetProgress();
+        presentPendingProcessingNoticesIfNeeded(processedCount);
+        releaseFreeMemory();
+    };
+    switch (result.status) {
+    case PreviewRunResult::Status::completed:
+        ++m_processingCompletionPulse;
+        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
+        finishUnlessMoreIsQueued();
+        return;
+    case PreviewRunResult::Status::failed: {
+        // The images after the failed one leave the run, so that the progress of what waits
+        // behind it can still reach its total.
+        const int written = static_cast<int>(result.processedCount);
+        const int done = m_progressBase + written;
+        const int unreached = std::max(0, result.itemCount - written);
+        setProcessingDone(done);
+        setProcessingTotal(std::max(done, m_processingTotal - unreached));
+        setStatusText(result.errorMessage);
+        finishUnlessMoreIsQueued();
+        return;
+    }
+    case PreviewRunResult::Status::cancelled: {
+        setStatusText(L10n::t(L10nKey::statusCancelled));
+        setIsProcessing(false);
+        setIsCancelling(false);
+        m_queuedBatches.clear();
+        m_queuedPreviewRuns.clear();
+        const int processedCount = m_processingDone;
+        resetProgress();
+        const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
+        const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
+        presentRunAlert(processedCount, notices, errors);
+        releaseFreeMemory();
+        return;
+    }
+    }
+}

@@ -146,6 +146,52 @@ void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEd
         utilityPriority);
 }
 
+void BorderWorkflowModel::prewarmPreviewSnapshot(
+    const ImageEditSettings& imageEditSettings, bool requireFullQuality)
+{
+    if (m_previewSourceURL.isEmpty())
+        return;
+    const QUrl source = m_previewSourceURL;
+    const PreviewRenderEdges edges = currentPreviewRenderEdges();
+    const int edge = requireFullQuality ? edges.full : edges.interactive;
+    const PreviewSignature signature = previewSignature(source, imageEditSettings.clamped());
+    const bool preferFullResolutionSource = m_previewImageEditWorkspacePresented && requireFullQuality;
+    if (const PreviewCacheEntry* entry = findInPreviewCache(signature);
+        entry && entry->maxEdge >= edge && (entry->isFullQuality || !requireFullQuality))
+        return;
+    if (m_previewSnapshotPrewarmTasks.contains(signature))
+        return;
+    m_previewSnapshotPrewarmTasks.insert(signature);
+
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    QPointer<BorderWorkflowModel> self(this);
+    m_previewPool->start(
+        [self, source, configuration, signature, edge, preferFullResolutionSource, requireFullQuality] {
+            std::optional<BorderProcessor::PreviewResult> result;
+            try {
+                result = BorderProcessor().makePreviewImage(
+                    source, configuration, edge, preferFullResolutionSource);
+            } catch (const std::exception&) {
+                // A prewarm is a guess; the real request reports its own failure.
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, source, signature, edge, requireFullQuality, result = std::move(result)] {
+                    if (!self)
+                        return;
+                    self->m_previewSnapshotPrewarmTasks.remove(signature);
+                    // The user may have moved on to another image meanwhile.
+                    if (result && self->m_previewSourceURL.path() == source.path()) {
+                        self->storeInPreviewCache(signature,
+                            {result->original, result->bordered, result->contentRect, requireFullQuality,
+                                edge});
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        utilityPriority);
+}
+
 void BorderWorkflowModel::waitForPreviewRenders()
 {
     m_previewPool->waitForDone();

@@ -1,1 +1,234 @@
+// Random looks made visible: the look a file gets from the seed is written into the settings, so the
+// frame rows show it and the preview renders it, and the smart colours move on with it. The batch
+// derives every file's look again from the same seed and path, so both agree.
+
+#include "AppSettings.h"
+#include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "PresetData.h"
+#include "RandomBorderStyleFactory.h"
+#include "RenderConfigurationBuilder.h"
+#include "SmartColorApplication.h"
+#include "SmartColorPair.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The seed path of a look made without a preview source. It is part of every such look's seed, so
+// changing it would change the looks users have rolled.
+const QString noSourceSeedPath = QStringLiteral("/QuorvelPro-Random-UI");
+
+constexpr double defaultReferenceShortEdge = 1000;
+constexpr double smallestPercentWidth = 0.05;
+
+constexpr std::array<SmartColorMode, 7> activeSmartColorModes {
+    SmartColorMode::dominant,
+    SmartColorMode::vibrant,
+    SmartColorMode::light,
+    SmartColorMode::dark,
+    SmartColorMode::edge,
+    SmartColorMode::average,
+    SmartColorMode::intense,
+};
+
+enum class Frame { primary, secondary };
+
+// One frame's width in the unit the user keeps, else in the look's own unit.
+void applyFrameWidth(AppSettings& settings, Frame frame, const WidthSpec& width,
+    std::optional<WidthUnit> preservedUnit, double referenceShortEdge)
+{
+    const WidthUnit unit = preservedUnit.value_or(width.isPixel() ? WidthUnit::pixel : WidthUnit::percent);
+    const bool primary = frame == Frame::primary;
+    if (unit == WidthUnit::percent) {
+        const double percent = width.isPercent()
+            ? width.percentValue()
+            : std::max(width.pixels() / referenceShortEdge * 100.0, smallestPercentWidth);
+        primary ? settings.setPrimaryWidthUnit(WidthUnit::percent)
+                : settings.setSecondaryWidthUnit(WidthUnit::percent);
+        primary ? settings.setPrimaryWidthPercent(percent) : settings.setSecondaryWidthPercent(percent);
+    } else {
+        const int pixels = BorderWorkflowModel::widthPixelValue(width, referenceShortEdge);
+        primary ? settings.setPrimaryWidthUnit(WidthUnit::pixel)
+                : settings.setSecondaryWidthUnit(WidthUnit::pixel);
+        primary ? settings.setPrimaryWidthPixel(pixels) : settings.setSecondaryWidthPixel(pixels);
+    }
+}
+
+} // namespace
+
+int BorderWorkflowModel::widthPixelValue(const WidthSpec& width, double referenceShortEdge)
+{
+    if (width.isPixel())
+        return std::max(width.pixels(), 1);
+    const long value = std::lround(width.percentValue() * referenceShortEdge / 100.0);
+    return static_cast<int>(std::max(value, 1L));
+}
+
+void BorderWorkflowModel::setRandomizeBordersEnabledFromUI(bool enabled)
+{
+    if (enabled) {
+        if (!m_manualPresetSnapshotBeforeRandomize)
+            m_manualPresetSnapshotBeforeRandomize
+                = std::make_shared<const PresetData>(m_settings->currentPresetSnapshot());
+        m_settings->setRandomizeBordersEnabled(true);
+        m_settings->rollRandomizeBordersSeed();
+        applyRandomBordersToSettingsForCurrentContext(true);
+    } else {
+        // The last random look stays in the settings as the user's look from now on.
+        m_settings->setRandomizeBordersEnabled(false);
+        m_manualPresetSnapshotBeforeRandomize.reset();
+        m_randomLookBaseAspect.reset();
+    }
+    notifySettingsChanged();
+    schedulePreviewRefresh(false);
+}
+
+void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool force)
+{
+    AppSettings& s = *m_settings;
+    if (!force && !s.randomizeBordersEnabled())
+        return;
+
+    const WidthUnit primaryUnit = s.primaryWidthUnit();
+    const WidthUnit secondaryUnit = s.secondaryWidthUnit();
+    const bool wasEnabled = s.smartColorFeatureEnabled()
+        && (s.doubleBorderEnabled() ? s.smartColorPairIndex() > 0
+                                    : s.smartColorMode() != SmartColorMode::none);
+    SmartColorMode preferredMode = SmartColorMode::dominant;
+    if (s.smartColorMode() != SmartColorMode::none)
+        preferredMode = s.smartColorMode();
+    else if (m_lastActiveMode != SmartColorMode::none)
+        preferredMode = m_lastActiveMode;
+    const int preferredPair
+        = s.smartColorPairIndex() >= 1 ? s.smartColorPairIndex() : std::max(m_lastActivePairIndex, 1);
+
+    // Seeded exactly as the batch seeds this file, so the preview shows what the batch will write.
+    const QString path = m_previewSourceURL.isEmpty() ? noSourceSeedPath : m_previewSourceURL.path();
+    const quint64 seed = RandomBorderStyleFactory::perFileSeed(s.randomizeBordersSeed(), path);
+    const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(s);
+    const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
+    const BorderConfiguration look = RandomBorderStyleFactory::randomizedBorderConfiguration(
+        base, seed, baseAspect.preset, baseAspect.mode);
+    m_randomLookBaseAspect = baseAspect;
+
+    // Widths are converted against the source's own size: the preview scales pixel widths to the
+    // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
+    // than the batch writes. The preview picture serves only while the file's size is unreadable.
+    std::optional<QSize> referenceSize;
+    if (!m_previewSourceURL.isEmpty())
+        referenceSize = BorderProcessor::sourcePixelSize(m_previewSourceURL);
+    if (!referenceSize && !m_previewOriginalImage.isNull())
+        referenceSize = m_previewOriginalImage.size();
+
+    applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
+    reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
+}
+
+void BorderWorkflowModel::applyBorderSettings(const BorderConfiguration& look,
+    std::optional<WidthUnit> preservingPrimaryWidthUnit,
+    std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize)
+{
+    if (look.layers.isEmpty())
+        return;
+    AppSettings& s = *m_settings;
+    double shortEdge = defaultReferenceShortEdge;
+    if (referenceImageSize && referenceImageSize->width() > 0 && referenceImageSize->height() > 0)
+        shortEdge = std::max(1, std::min(referenceImageSize->width(), referenceImageSize->height()));
+
+    const BorderLayer& primary = look.layers.at(0);
+    applyFrameWidth(s, Frame::primary, primary.width, preservingPrimaryWidthUnit, shortEdge);
+    s.setPrimaryColor(primary.color);
+    if (look.layers.size() >= 2) {
+        const BorderLayer& secondary = look.layers.at(1);
+        s.setDoubleBorderEnabled(true);
+        // The outer frame's percent is taken of the picture with the inner frame around it, so its
+        // width converts against that larger side, or the outer frame would come out narrower or
+        // wider than the look draws it.
+        const double framedShortEdge = shortEdge + 2.0 * widthPixelValue(primary.width, shortEdge);
+        applyFrameWidth(s, Frame::secondary, secondary.width, preservingSecondaryWidthUnit, framedShortEdge);
+        s.setSecondaryColor(secondary.color);
+    } else {
+        // The second frame's values stay for when the user switches it back on.
+        s.setDoubleBorderEnabled(false);
+    }
+
+    if (look.roundedCornersEnabled) {
+        s.setRoundedCornersEnabled(true);
+    } else if (look.beveledCornersEnabled) {
+        s.setBeveledCornersEnabled(true);
+    } else {
+        s.setRoundedCornersEnabled(false);
+        s.setBeveledCornersEnabled(false);
+    }
+    s.setCornerRadiusPercent(look.cornerRadiusPercent);
+    s.setRoundedCornersOuterBorderStraight(look.roundedCornersOuterBorderStraight);
+    s.setBevelDepthPercent(look.bevelDepthPercent);
+    s.setShadowEnabled(look.shadowEnabled);
+    s.setShadowOffsetPercent(look.shadowOffsetPercent);
+    s.setShadowBlurPercent(look.shadowBlurPercent);
+    s.setShadowOpacityPercent(look.shadowOpacityPercent);
+    s.setShadowAngleDegrees(look.shadowAngleDegrees);
+
+    s.setOutputAspectRatioPreset(RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio));
+    s.setOutputAspectMode(look.outputAspectMode);
+    // What the model renders is always on the solid background, so the settings say so too.
+    s.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
+    s.setNimbusTone(look.nimbusTone);
+    s.setNimbusIntensityPercent(look.nimbusIntensityPercent);
+    s.setNimbusSpreadPercent(look.nimbusSpreadPercent);
+    s.setNimbusFocusPercent(look.nimbusFocusPercent);
+}
+
+void BorderWorkflowModel::reconcileSmartColorStateAfterRandomize(
+    bool wasEnabled, SmartColorMode preferredSingleMode, int preferredDoublePairIndex)
+{
+    AppSettings& s = *m_settings;
+    if (s.doubleBorderEnabled()) {
+        s.setSmartColorMode(SmartColorMode::none);
+        if (!wasEnabled) {
+            s.setSmartColorPairIndex(0);
+            return;
+        }
+        const int pairCount = static_cast<int>(SmartColorPair::all.size());
+        const int index = std::clamp(preferredDoublePairIndex, 1, pairCount) % pairCount + 1;
+        m_lastActivePairIndex = index;
+        s.setSmartColorPairIndex(index);
+        applyPairIfActive(index);
+        return;
+    }
+    s.setSmartColorPairIndex(0);
+    if (!wasEnabled) {
+        s.setSmartColorMode(SmartColorMode::none);
+        return;
+    }
+    const auto found
+        = std::find(activeSmartColorModes.begin(), activeSmartColorModes.end(), preferredSingleMode);
+    const std::size_t position
+        = found == activeSmartColorModes.end() ? 0 : std::size_t(found - activeSmartColorModes.begin());
+    const SmartColorMode mode = activeSmartColorModes[(position + 1) % activeSmartColorModes.size()];
+    m_lastActiveMode = mode;
+    s.setSmartColorMode(mode);
+    applyExtractedIfActive(mode);
+}
+
+void BorderWorkflowModel::reapplyFarbklangColorsIfActive()
+{
+    AppSettings& s = *m_settings;
+    if (!s.smartColorFeatureEnabled() || !m_extractedResult)
+        return;
+    if (s.doubleBorderEnabled()) {
+        if (const std::optional<SmartColorPair> pair = SmartColorPair::atIndex(s.smartColorPairIndex())) {
+            if (const std::optional<QColor> color = extractedColor(*m_extractedResult, pair->primaryMode))
+                s.setPrimaryColor(*color);
+            if (const std::optional<QColor> color = extractedColor(*m_extractedResult, pair->secondaryMode))
+                s.setSecondaryColor(*color);
+            return;
+        }
+    }
+    // A preset carries one smart colour for the inner frame; the target is the strip's business.
+    if (const std::optional<QColor> color = extractedColor(*m_extractedResult, s.smartColorMode()))
+        s.setPrimaryColor(*color);
+}

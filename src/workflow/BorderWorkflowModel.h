@@ -280,6 +280,9 @@ public:
     // and not at all when the model is gone first.
     void renderPreviewSnapshot(const ImageEditSettings& imageEditSettings, std::optional<int> maxEdge,
         std::function<void(std::optional<PreviewSnapshot>)> completion);
+    // Renders that snapshot into the cache ahead of need (the editor's comparison picture), once per
+    // signature at a time; a result for an image no longer shown is dropped.
+    void prewarmPreviewSnapshot(const ImageEditSettings& imageEditSettings, bool requireFullQuality);
 
     // The preview cache is bounded in bytes; the least recently used renders go first, never the
     // one on screen.
@@ -345,28 +348,219 @@ public:
 
     // ==== Preview sources, navigation and the clipboard (BorderWorkflowModel+PreviewSession.cpp,
     // BorderWorkflowModel+Clipboard.cpp) ====
+    Q_PROPERTY(QString previewSourceName READ previewSourceName NOTIFY previewSourceNameChanged)
+    Q_PROPERTY(bool previewImageEditComparePresented READ previewImageEditComparePresented WRITE
+            setPreviewImageEditComparePresented NOTIFY previewImageEditComparePresentedChanged)
+    Q_PROPERTY(bool preferencesPresented READ preferencesPresented WRITE setPreferencesPresented NOTIFY
+            preferencesPresentedChanged)
+    Q_PROPERTY(bool previewCropEditorPresented READ previewCropEditorPresented WRITE
+            setPreviewCropEditorPresented NOTIFY previewCropEditorPresentedChanged)
+    Q_PROPERTY(bool compactDropdownPresented READ compactDropdownPresented WRITE setCompactDropdownPresented
+            NOTIFY compactDropdownPresentedChanged)
+    Q_PROPERTY(bool shortcutCheatSheetPresented READ shortcutCheatSheetPresented WRITE
+            setShortcutCheatSheetPresented NOTIFY shortcutCheatSheetPresentedChanged)
+    Q_PROPERTY(std::optional<QString> pendingCompactPopoverRestoreID READ pendingCompactPopoverRestoreID WRITE
+            setPendingCompactPopoverRestoreID NOTIFY pendingCompactPopoverRestoreIDChanged)
+
+public:
+    // What the main panel shows, mirrored for the shell's key handling. Only the panel writes them.
+    bool previewImageEditComparePresented() const { return m_previewImageEditComparePresented; }
+    void setPreviewImageEditComparePresented(bool presented);
+    bool preferencesPresented() const { return m_preferencesPresented; }
+    void setPreferencesPresented(bool presented);
+    bool previewCropEditorPresented() const { return m_previewCropEditorPresented; }
+    void setPreviewCropEditorPresented(bool presented);
+    bool compactDropdownPresented() const { return m_compactDropdownPresented; }
+    void setCompactDropdownPresented(bool presented);
+    bool shortcutCheatSheetPresented() const { return m_shortcutCheatSheetPresented; }
+    void setShortcutCheatSheetPresented(bool presented);
+    // The compact dropdown that was open when Quick Look took over; the panel reopens it and clears it.
+    std::optional<QString> pendingCompactPopoverRestoreID() const { return m_pendingCompactPopoverRestoreID; }
+    void setPendingCompactPopoverRestoreID(const std::optional<QString>& id);
+
+    // The file name of the preview source, extension included; empty without one.
     QString previewSourceName() const { return m_previewSourceName; }
     bool hasPreviewSourceLoaded() const;
     // Makes a new preview session of the first supported file; the index is not used.
     void setPreviewSources(const QList<QUrl>& urls, int selectedIndex = 0);
+
+    // The look and slot markers a newly loaded image starts with: the active slot's stored look while
+    // that slot is unmodified, else the live settings with the store's markers as they are.
+    std::tuple<struct PresetData, std::optional<int>, std::optional<int>>
+    previewSessionBasePresetSelection() const;
+    // Shows the selected session item: its look into the settings, a kept render at once, a refresh.
+    void applySelectedPreviewSessionItem();
+    // Renders the items beside the selected one into the preview cache, in the background.
+    void prewarmAdjacentPreviewItems();
+    // Signatures whose neighbour render is running: none is rendered twice at once.
+    const QSet<PreviewSignature>& previewSnapshotPrewarmTasks() const
+    {
+        return m_previewSnapshotPrewarmTasks;
+    }
+
+    // The open panel for one preview image.
+    void choosePreviewImage();
+    // The first supported image file among the clipboard's local files, resolving folders fully.
+    std::optional<QUrl> firstImageURLFromClipboard() const;
+    // Answers at once from a shallow look taken off the main thread once per clipboard change; the
+    // panel polls it. False while that look is still running.
+    bool canLoadPreviewFromClipboard();
+    // The user's paste: a supported file where it is, else the image data as a private TIFF copy.
+    void loadPreviewFromClipboard();
+    // Removes the preview source and everything derived from it, the pasted-image file included.
+    void clearPreviewSession();
+    // Renders the source at full size with the current look and puts the PNG on the clipboard, as a
+    // file and as image data. Returns at once.
+    void copyCurrentPreviewImageToClipboard();
     std::optional<QUrl> clipboardPreviewTempURL() const { return m_clipboardPreviewTempURL; }
+    std::optional<QUrl> clipboardExportTempDirectoryURL() const { return m_clipboardExportTempDirectoryURL; }
+    // Blocks until the clipboard looks already started have ended; their answers still arrive through
+    // the event loop. For tests.
+    void waitForClipboardChecks();
+
+Q_SIGNALS:
+    void previewSourceNameChanged(const QString& name);
+    void previewImageEditComparePresentedChanged(bool presented);
+    void preferencesPresentedChanged(bool presented);
+    void previewCropEditorPresentedChanged(bool presented);
+    void compactDropdownPresentedChanged(bool presented);
+    void shortcutCheatSheetPresentedChanged(bool presented);
+    void pendingCompactPopoverRestoreIDChanged(const std::optional<QString>& id);
+
+public:
     // ==== end of preview sources ====
 
     // ==== Smart colours and random looks (BorderWorkflowModel+SmartColors.cpp,
     // BorderWorkflowModel+RandomBorders.cpp) ====
+    Q_PROPERTY(QList<QColor> extractedColors READ extractedColors NOTIFY extractedColorsChanged)
+
+public:
+    // The seven colours of the current preview source for the smart-colour strip; empty: none yet.
     QList<QColor> extractedColors() const { return m_extractedColors; }
+    std::optional<ColorExtractor::Result> extractedResult() const { return m_extractedResult; }
+    // What switching colour harmony or the single smart colour back on restores.
+    int lastActivePairIndex() const { return m_lastActivePairIndex; }
+    SmartColorMode lastActiveMode() const { return m_lastActiveMode; }
+
+    // Makes the file's colours current: at once when known, else once they are read off the main
+    // thread (the latest request wins); colours the frames when smart colours are on.
     void extractColorsFromPreview(const QUrl& url);
+    // Reads the colours of the other loaded preview images ahead of need; applies nothing.
     void prewarmExtractedColors(const QList<QUrl>& urls);
+    // Both frames from pair `index` (1...26) of the current colours; anything else does nothing.
     void applyPairIfActive(int index);
+    // The frame(s) the target setting names from one colour; `none` does nothing.
     void applyExtractedIfActive(SmartColorMode mode);
+    // The strip's switch: harmony with a double frame, the single smart colour otherwise.
+    void toggleFarbklang();
+    // The strip's next and previous steps through the pairs (0 = off) or the modes (`none` = off).
+    void cycleSmartColorMode();
+    void cycleSmartColorModePrev();
+
+    // The random-borders switch: on rolls a new seed and shows the look; off keeps the last look.
+    void setRandomizeBordersEnabledFromUI(bool enabled);
+    // Writes the random look of the preview source (or of no source) into the settings, keeping the
+    // user's frame units; without `force` only while random borders are on.
+    void applyRandomBordersToSettingsForCurrentContext(bool force);
+    // Writes a look into the settings. Widths change unit where one is preserved, relative to the
+    // shorter side of the reference size (1000 without one).
+    void applyBorderSettings(const BorderConfiguration& look,
+        std::optional<WidthUnit> preservingPrimaryWidthUnit,
+        std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize);
+    // Moves the smart colour on by one mode or pair after a new look, across a change of frame count.
+    void reconcileSmartColorStateAfterRandomize(
+        bool wasEnabled, SmartColorMode preferredSingleMode, int preferredDoublePairIndex);
+    // After a preset was applied: the current harmony or smart colour into the frames again.
+    void reapplyFarbklangColorsIfActive();
+    // A ring width in pixels on a picture with this shorter side; at least 1.
+    static int widthPixelValue(const WidthSpec& width, double referenceShortEdge);
+    // The manual look as it was when random borders were switched on; null once they are off.
+    const struct PresetData* manualPresetSnapshotBeforeRandomize() const
+    {
+        return m_manualPresetSnapshotBeforeRandomize.get();
+    }
+    // The aspect the last random look was derived from. A batch seeded with the settings' aspect
+    // instead (which now hold the look's own) redraws a new aspect differently for that file.
+    struct RandomLookBaseAspect
+    {
+        OutputAspectRatioPreset preset = OutputAspectRatioPreset::original;
+        OutputAspectMode mode = OutputAspectMode::fit;
+    };
+    std::optional<RandomLookBaseAspect> randomLookBaseAspect() const { return m_randomLookBaseAspect; }
+
+Q_SIGNALS:
+    void extractedColorsChanged(const QList<QColor>& colors);
+
+public:
     // ==== end of smart colours ====
 
     // ==== Output actions and Quick Look (BorderWorkflowModel+OutputActions.cpp,
     // BorderWorkflowModel+QuickLook.cpp) ====
+    // The named services of sharePreviewImage. Messages has no counterpart on this desktop, so it
+    // always falls back to the share menu.
+    enum class SharingServiceName { mail, messages };
+    Q_ENUM(SharingServiceName)
+    // Where the share menu opens: under `rect`, given in `widget`'s coordinates.
+    struct SharePickerAnchor
+    {
+        class QWidget* widget = nullptr;
+        QRect rect;
+    };
+    // Installed by the tray controller; none (or no answer) sends the copy straight to the
+    // default application.
+    using SharePickerAnchorProvider = std::function<std::optional<SharePickerAnchor>()>;
+    // Opens the share menu for the file and reports to the bridge, which it keeps for as long as
+    // the menu can still answer; the share menu by default.
+    using SharePickerPresenter = std::function<void(const QString& filePath, const SharePickerAnchor& anchor,
+        std::shared_ptr<class SharePickerDelegateBridge> bridge)>;
+    // Shows the print dialog for the printer and says whether to print; QPrintDialog by default.
+    using PrintDialogRunner = std::function<bool(class QPrinter& printer)>;
+    // The engine calls of the copies (the engine's own by default); called off the main thread.
+    using ShareExportFunction
+        = std::function<void(const QUrl& source, const BorderConfiguration&, const QUrl& destination)>;
+    using QuickLookExportFunction = std::function<void(
+        const QUrl& source, const BorderConfiguration&, const QUrl& destination, int maxEdge)>;
+
+    // Prints the framed preview on screen, fitted and centred on the page.
+    void printCurrentPreviewImage();
+    // A full-size copy handed to the share menu; one menu at a time.
+    void airDropCurrentPreviewImage();
+    void sharePreviewImage(SharingServiceName service);
+    // Shows the framed preview in the Quick Look window, reusing the prepared copy when it still
+    // fits; with toggle true an open window is closed instead.
+    void quickLookCurrentPreviewImage(bool toggle);
+    // Shows the file in the Quick Look window on the next turn of the event loop.
+    void presentQuickLook(const QUrl& url, const QString& title);
+    // A JPEG at quality 95, readable by the user only; throws ProcessorError.
+    static void writeQuickLookJPEG(const QImage& image, const QUrl& url);
+    // Where a picture of `imageSize` points lies on a page whose printable area is `printableRect`:
+    // reduced to fit with its aspect kept, never enlarged, centred.
+    static QRectF printTargetRect(const QSizeF& imageSize, const QRectF& printableRect);
+    // "appName – <source name>", or the application's name alone for an unnamed source.
+    static QString printJobTitle(const QString& sourceName);
+
+    void setSharePickerAnchorProvider(SharePickerAnchorProvider provider);
+    void setSharePickerPresenter(SharePickerPresenter presenter);
+    void setPrintDialogRunner(PrintDialogRunner runner);
+    void setShareExportFunction(ShareExportFunction exportFunction);
+    void setQuickLookExportFunction(QuickLookExportFunction exportFunction);
+    // The share lock: set while a share menu opened by airDropCurrentPreviewImage is up.
+    class SharePickerDelegateBridge* activeSharePickerDelegate() const
+    {
+        return m_activeSharePickerDelegate.get();
+    }
+    QPoint shareClickScreenPoint() const { return m_shareClickScreenPoint; }
+
     // Stops the pending and the running Quick Look prewarm; a result that still arrives is stale.
     void cancelQuickLookPrewarm();
+    // Prepares the Quick Look copy once the look has not changed for 1.5 s.
     void scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceURL);
+    void startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl& sourceURL);
+    quint64 quickLookPrewarmGeneration() const { return m_quickLookPrewarmGeneration; }
+    bool isQuickLookPrewarmRunning() const { return m_quickLookPrewarmTask != nullptr; }
     std::optional<QUrl> quickLookCachedURL() const { return m_quickLookCachedURL; }
+    std::optional<PreviewSignature> quickLookCachedSignature() const { return m_quickLookCachedSignature; }
+    std::optional<int> quickLookCachedMaxEdge() const { return m_quickLookCachedMaxEdge; }
     // Deletes the cached Quick Look file and forgets it.
     void discardQuickLookCache();
     // ==== end of output actions ====
@@ -389,13 +583,66 @@ public:
         bool accepted = false;
         QList<QUrl> urls;
     };
-    // Shows the panel and calls completion exactly once on the main thread.
+    // Shows the panel and calls completion on the main thread.
     using OpenPanelRunner
         = std::function<void(const OpenPanelRequest&, std::function<void(const OpenPanelResponse&)>)>;
+    // Replaces the file dialog (tests install one that answers at once); an empty runner brings the
+    // file dialog back.
     void setOpenPanelRunner(OpenPanelRunner runner);
+    // Every open panel of the application goes through here: one "suspendPopoverAutoClose" before it
+    // shows and one "resumePopoverAutoClose" when it ends, then completion, exactly once, on the main
+    // thread. The file dialog is window-modal on the panel window (else the active window) and
+    // application-modal when there is neither.
     void runStandardOpenPanel(
         const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
+    // The dynamic property by which the shell marks its panel windows (the popover and the detached
+    // window): a top-level widget with this property set to true hosts the model's dialogs.
+    static constexpr char panelWindowProperty[] = "tessalinePanelWindow";
+    // The first visible top-level widget whose "tessalinePanelWindow" property is true, or none.
+    static class QWidget* visiblePopoverWindow();
+    // How far the host window must move sideways so that the dialog on it lies inside the screen's
+    // visible area inset by 10 on each side; a dialog wider than that area keeps its left edge 10
+    // inside. 0 when it fits, when the move would be 0.5 or less, or when any rectangle is empty.
+    static double shiftHostWindowToKeepPanelVisible(
+        const QRectF& panelFrame, const QRectF& hostFrame, const QRectF& screenVisibleFrame);
+
+    // The image open panel (files and folders, several at once); what is chosen is taken in.
+    void selectAndProcessImages(InputProcessingTrigger trigger);
+    // The folder open panel of the custom output folder; onCancel runs when nothing was chosen.
+    void chooseCustomOutputFolder(std::function<void()> onCancel = {});
+
+    // A drop on the panel's drop zones: true when the data carries local file URLs; the files are
+    // taken in on the next turn of the event loop.
+    bool processDroppedProviders(const class QMimeData* data, InputProcessingTrigger trigger);
+    // A drop on the preview: the same test; the supported files become the preview, never a batch.
+    bool processPreviewDroppedProviders(const class QMimeData* data);
+    // One dropped item as a URL: UTF-8 bytes that hold a URL, or a URL value; anything else none.
+    static std::optional<QUrl> extractFileURL(const QVariant& item);
+
+    // Saves the picture shown in the preview with its own look: as a preview image when it is the
+    // selected one, else through the batch road with the current settings.
+    void processCurrentPreviewImage();
+    // Saves every loaded preview image, in session order, each with its own look.
+    void processAllPreviewSessionItems();
+    // The live look, preset markers, adjustments and crop into the selected preview image.
+    void syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
+    // Renders the items one after another. While another run is going on they wait behind it and
+    // join it, like a queued batch; while a stop is under way they are dropped.
+    void startProcessingPreviewSessionItems(const QList<struct PreviewSessionItem>& items);
+    // One preview image's configuration: the rings and look stored in it, the output settings of now,
+    // neutral adjustments, no crop and the solid background.
+    BorderConfiguration buildConfiguration(
+        const struct PresetData& preset, const std::optional<QUrl>& outputDirectory) const;
     // ==== end of open panels ====
+
+    // ==== launch at login (BorderWorkflowModel+LaunchAtLogin.cpp) ====
+    // Brings the login item in line with the setting; once, after launching. A failure shows in the
+    // status line and leaves the setting as it is.
+    void applyLaunchAtLoginPreferenceOnStartup();
+    // The preferences' switch: stores the value, then writes or removes the login item; when that
+    // fails the setting flips back and the status line says why.
+    void updateLaunchAtLogin(bool enabled);
+    // ==== end of launch at login ====
 
 Q_SIGNALS:
     void reviewPromptStateChanged(const std::optional<ReviewPromptState>& state);
@@ -502,12 +749,30 @@ private:
     std::shared_ptr<std::atomic_bool> m_processingCancelFlag;
     quint64 m_batchGeneration = 0; // results of any other batch are stale
     int m_progressBase = 0; // outputs of the run before the running batch
+    int m_runningBatchFileCount = 0;
     // Live-preview and snapshot renders; destroyed before the batch pool, it waits for the renders,
     // which touch nothing of the model, so no render outlives the application's engine.
     std::unique_ptr<QThreadPool> m_previewPool;
     // ==== preview sources: private ====
     QString m_previewSourceName;
+    bool m_previewImageEditComparePresented = false;
+    bool m_preferencesPresented = false;
+    bool m_previewCropEditorPresented = false;
+    bool m_compactDropdownPresented = false;
+    bool m_shortcutCheatSheetPresented = false;
+    std::optional<QString> m_pendingCompactPopoverRestoreID;
+    QSet<PreviewSignature> m_previewSnapshotPrewarmTasks;
     std::optional<QUrl> m_clipboardPreviewTempURL;
+    std::optional<QUrl> m_clipboardExportTempDirectoryURL;
+    // The clipboard decision: made once per change, off the main thread; a look whose generation is
+    // no longer current answers for contents that are gone.
+    bool m_clipboardWatched = false;
+    bool m_clipboardLoadable = false;
+    quint64 m_clipboardGeneration = 0;
+    std::unique_ptr<QThreadPool> m_clipboardCheckPool; // made on first use
+    void setPreviewSourceName(const QString& name);
+    void watchClipboard();
+    void refreshClipboardDecision();
     // ==== end ====
 
     // ==== smart colours: private ====
@@ -516,17 +781,78 @@ private:
     QHash<QString, ColorExtractor::Result> m_extractedColorCache;
     int m_lastActivePairIndex = 1;
     SmartColorMode m_lastActiveMode = SmartColorMode::dominant;
+    // The path of the newest extraction request: an older one that finishes later is only cached.
+    QString m_extractionRequestPath;
+    // Shared, not optional: the header knows the preset type only by name.
+    std::shared_ptr<const struct PresetData> m_manualPresetSnapshotBeforeRandomize;
+    std::optional<RandomLookBaseAspect> m_randomLookBaseAspect;
+    void applyExtractedResult(const std::optional<ColorExtractor::Result>& result);
+    void setExtractedColors(const QList<QColor>& colors);
     // ==== end ====
 
     // ==== output actions: private ====
+    static ShareExportFunction defaultShareExport();
+    static QuickLookExportFunction defaultQuickLookExport();
+    static PrintDialogRunner defaultPrintDialogRunner();
+    static SharePickerPresenter defaultSharePickerPresenter();
+    void printPreviewImage(const QImage& image, const QString& sourceName);
+    void presentSharePicker(const QUrl& destination);
+    // Makes `file` the cached Quick Look copy, deleting the one it replaces.
+    void adoptQuickLookFile(const QUrl& file, const PreviewSignature& signature, int maxEdge);
+
     std::optional<QUrl> m_quickLookCachedURL;
     std::optional<PreviewSignature> m_quickLookCachedSignature;
     std::optional<int> m_quickLookCachedMaxEdge;
     quint64 m_quickLookPrewarmGeneration = 0;
+    std::optional<Clock::TaskId> m_quickLookPrewarmWorkItem;
+    // The running Quick Look export's stop request; none while none runs.
+    std::shared_ptr<std::atomic_bool> m_quickLookPrewarmTask;
+    std::shared_ptr<class SharePickerDelegateBridge> m_activeSharePickerDelegate;
+    QPoint m_shareClickScreenPoint;
+    SharePickerAnchorProvider m_sharePickerAnchorProvider;
+    SharePickerPresenter m_sharePickerPresenter = defaultSharePickerPresenter();
+    PrintDialogRunner m_printDialogRunner = defaultPrintDialogRunner();
+    ShareExportFunction m_shareExport = defaultShareExport();
+    QuickLookExportFunction m_quickLookExport = defaultQuickLookExport();
     // ==== end ====
 
     // ==== open panels: private ====
-    OpenPanelRunner m_openPanelRunner;
+    OpenPanelRunner m_openPanelRunner; // empty: the file dialog
+    // The file dialog's watch: its timer and the dialog and host it watches.
+    struct OpenPanelMonitor;
+    std::shared_ptr<OpenPanelMonitor> m_openPanelMonitor;
+    class QWidget* openPanelHostWindow() const;
+    void runFileDialogPanel(
+        const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
+    void startOpenPanelMonitor(class QWidget* panel, class QWidget* hostWindow);
+    void stopOpenPanelMonitor();
+    void handleOpenPanelMonitorTick();
+    void restoreHostWindowAfterPanelClose(class QWidget* hostWindow, QPoint savedPosition);
+
+    // One preview image of a run, its configuration frozen when the save was asked for.
+    struct PreviewRunItem
+    {
+        QUrl sourceURL; // standardized
+        BorderConfiguration configuration;
+        std::optional<QByteArray> sourceBookmark;
+        std::optional<QByteArray> folderBookmark;
+    };
+    // A preview-image run waiting in the queue, behind batchesAhead queued batches.
+    struct QueuedPreviewRun
+    {
+        QList<PreviewRunItem> items;
+        int batchesAhead = 0;
+    };
+    struct PreviewRunResult;
+    QList<QueuedPreviewRun> m_queuedPreviewRuns;
+    bool m_watchesStopForPreviewRuns = false;
+    QList<PreviewRunItem> makePreviewRunItems(const QList<struct PreviewSessionItem>& items);
+    void startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress);
+    void finishPreviewRun(quint64 generation, const PreviewRunResult& result);
+    // Starts the preview-image run at the head of its queue when no queued batch is ahead of it;
+    // otherwise counts the batch about to start off. The batch road calls it first whenever it
+    // looks for the next queued batch.
+    bool startNextQueuedPreviewRunIfNeeded();
     // ==== end ====
 
     // Declared last: destroyed first, it waits for the batch thread while the rest still exists.

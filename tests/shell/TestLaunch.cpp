@@ -23,6 +23,12 @@ void TestLaunch::runsUntilQuitAndKeepsItsSettings()
     environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    // Without a bus the single-instance lock lives in the runtime folder: a private one keeps a
+    // Tessaline the user runs meanwhile out of this test.
+    QVERIFY(QDir().mkpath(home.filePath("runtime")));
+    QFile::setPermissions(
+        home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
 
     const QString settingsFile = home.filePath("config/Tessaline/Tessaline.json");
     QString seed;

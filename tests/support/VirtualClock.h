@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 class VirtualClock final : public Clock
@@ -20,7 +22,19 @@ public:
     // Moves time forward, running every task that falls due, in order of due time.
     void advance(Duration by);
     void advanceSeconds(double value) { advance(seconds(value)); }
-    int pendingTaskCount() const { return int(m_tasks.size()); }
+    // Tasks that would still run: those of a destroyed context never do.
+    int pendingTaskCount() const { return pendingTaskCountWithin(std::numeric_limits<double>::infinity()); }
+    // The same, due within the given time from now: leaves out the long waits of other mechanisms.
+    int pendingTaskCountWithin(double window) const
+    {
+        int count = 0;
+        for (const auto& [id, task] : m_tasks) {
+            const bool alive = !task.hasContext || task.context;
+            const bool soon = std::isinf(window) || task.due <= m_now + ::seconds(window);
+            count += alive && soon ? 1 : 0;
+        }
+        return count;
+    }
 
 private:
     struct Task

@@ -418,6 +418,11 @@ void TestBatchProcessing::errorOfEarlierBatchIsReportedAtTheEnd()
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
     model->processInputURLs({fileURL(later)}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 2, runTimeout);
+    // Progress must be able to reach its total: the last report before the reset is done == total.
+    QList<std::pair<int, int>> progress;
+    connect(model.get(), &Model::processingDoneChanged, this, [&](int done) {
+        progress.append({done, model->processingTotal()});
+    });
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
 
@@ -427,8 +432,11 @@ void TestBatchProcessing::errorOfEarlierBatchIsReportedAtTheEnd()
     QVERIFY(model->statusText() != L10n::tf(L10nKey::statusFinishedFmt, 1));
     const qsizetype errorAt = m_statusTexts.indexOf(model->statusText());
     QVERIFY(errorAt >= 0);
-    // Progress counts written outputs: the failed file wrote none, so both files are still to do.
-    QCOMPARE(m_statusTexts.at(errorAt + 1), L10n::tf(L10nKey::statusProcessingFmt, 2));
+    // The failed file left the run: one file is still to do, and the progress reaches its total.
+    QCOMPARE(m_statusTexts.at(errorAt + 1), L10n::tf(L10nKey::statusProcessingFmt, 1));
+    QVERIFY(progress.size() >= 2);
+    const auto last = progress.at(progress.size() - 2); // the final entry is the reset to 0
+    QCOMPARE(last.first, last.second);
     QCOMPARE(m_alerts.size(), 1);
     QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("broken.jpg")));
     QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("Done: 1 file(s) saved.")));

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cropIsNormalized();
     void idleReleaseKeepsTheFramedPicture_data();
     void idleReleaseKeepsTheFramedPicture();
+    void prewarmFillsTheCacheOnce();
 
 private:
     // Lets the scheduled refresh fire and waits for its render to arrive.
@@ -130,10 +131,10 @@ void TestPreviewRefresh::debounceDelays()
     m_model->schedulePreviewRefresh(interactive);
     QCOMPARE(m_model->previewRevision(), 1);
     settle(delay - 0.002);
-    QCOMPARE(m_clock.pendingTaskCount(), 1);
+    QCOMPARE(m_clock.pendingTaskCountWithin(1), 1);
     QVERIFY(m_model->previewBorderedImage().isNull());
     settle(0.004);
-    QCOMPARE(m_clock.pendingTaskCount(), 0);
+    QCOMPARE(m_clock.pendingTaskCountWithin(1), 0);
     QTRY_VERIFY(!m_model->previewBorderedImage().isNull());
     QTEST(m_model->lastRenderedPreviewQuality(), "quality");
     QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), interactive ? 460 : 1000);
@@ -168,9 +169,9 @@ void TestPreviewRefresh::workspaceGestureWithoutFinalize()
     m_model->setPreviewSourceURL(m_photo);
     m_model->setPreviewImageEditWorkspacePresented(true);
     m_model->scheduleInteractivePreviewRefresh(false);
-    QCOMPARE(m_clock.pendingTaskCount(), 1); // the refresh only
+    QCOMPARE(m_clock.pendingTaskCountWithin(1), 1); // the refresh only
     m_model->scheduleInteractivePreviewRefresh(true);
-    QCOMPARE(m_clock.pendingTaskCount(), 2);
+    QCOMPARE(m_clock.pendingTaskCountWithin(1), 2);
 }
 
 void TestPreviewRefresh::dropRules_data()
@@ -211,7 +212,7 @@ void TestPreviewRefresh::dropRules()
     const qint64 revision = m_model->previewRevision();
     m_model->schedulePreviewRefresh(secondInteractive);
     QCOMPARE(m_model->previewRevision() == revision, dropped);
-    QCOMPARE(m_clock.pendingTaskCount() == 0, dropped);
+    QCOMPARE(m_clock.pendingTaskCountWithin(1) == 0, dropped);
 }
 
 void TestPreviewRefresh::staleRenderIsNeitherShownNorCached()
@@ -452,4 +453,28 @@ void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture()
     QCOMPARE(m_model->previewBorderedImage().isNull(), dropPreview);
     QCOMPARE(m_model->lastRenderedPreviewSignature().has_value(), !dropPreview);
     QCOMPARE(m_model->previewCacheEntryCount(), cached);
+}
+
+void TestPreviewRefresh::prewarmFillsTheCacheOnce()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    ImageEditSettings edits;
+    edits.exposure = 0.5;
+    QVERIFY(!m_model->cachedPreviewSnapshot(edits, true));
+    m_model->prewarmPreviewSnapshot(edits, true);
+    m_model->prewarmPreviewSnapshot(edits, true); // already running: not started again
+    QCOMPARE(m_model->previewSnapshotPrewarmTasks().size(), 1);
+    m_model->waitForPreviewRenders();
+    QTRY_VERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
+    QVERIFY(m_model->cachedPreviewSnapshot(edits, true));
+    const int entries = m_model->previewCacheEntryCount();
+
+    // A prewarm for an image that is no longer shown keeps nothing.
+    edits.exposure = -0.5;
+    m_model->prewarmPreviewSnapshot(edits, true);
+    m_model->setPreviewSourceURL(
+        QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "other.jpg", 300, 200)));
+    m_model->waitForPreviewRenders();
+    QTRY_VERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
+    QCOMPARE(m_model->previewCacheEntryCount(), entries);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The popover: a frameless, stay-on-top tool window that hangs from the tray icon and hosts the
+// panel. It says when it loses activation and when it goes away; the controller decides the rest.
+
+#include "PopoverPlacement.h"
+
+#include <QFrame>
+
+class PopoverWindow : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit PopoverWindow(QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    // Takes ownership; the popover has no content until the prewarm or the first opening.
+    void setContent(QWidget* content);
+
+    // Where the popover hangs from, taken when the tray icon was clicked.
+    const PopoverPlacement::Anchor& anchor() const { return m_anchor; }
+    void setAnchor(const PopoverPlacement::Anchor& anchor) { m_anchor = anchor; }
+
+Q_SIGNALS:
+    void deactivated();
+    void didClose();
+
+protected:
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* m_content = nullptr;
+    PopoverPlacement::Anchor m_anchor;
+};

@@ -1,0 +1,514 @@
+// The two containers of the panel: the popover under the tray icon and the detached window, their
+// sizes, places, opening and closing, and when the popover closes by itself.
+
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "Clock.h"
+#include "DetachedWindow.h"
+#include "FilePanelVisibility.h"
+#include "MenuContentView.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PopoverAutoClose.h"
+#include "PopoverPlacement.h"
+#include "PopoverWindow.h"
+#include "StatusBarController.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include <cmath>
+
+namespace {
+constexpr char lastPopoverScreenKey[] = "QuorvelProLastPopoverScreenDisplayID";
+
+std::optional<QRect> availableGeometry(const QScreen* screen)
+{
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+// The panel's colours for a chosen appearance; the desktop's own palette when it follows the system.
+QPalette paletteFor(std::optional<ColorScheme> scheme)
+{
+    if (!scheme)
+        return QApplication::palette();
+    const bool dark = *scheme == ColorScheme::dark;
+    QPalette palette = QApplication::palette();
+    const QColor window
+        = dark ? QColor::fromRgbF(0.11f, 0.12f, 0.14f) : QColor::fromRgbF(0.95f, 0.96f, 0.98f);
+    const QColor text = dark ? QColor::fromRgbF(1, 1, 1, 0.92f) : QColor::fromRgbF(0, 0, 0, 0.92f);
+    const QColor base = dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f) : QColor(Qt::white);
+    const QColor button
+        = dark ? QColor::fromRgbF(0.20f, 0.21f, 0.24f) : QColor::fromRgbF(0.90f, 0.91f, 0.93f);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
+    return palette;
+}
+} // namespace
+
+bool StatusBarController::isPopoverShown() const
+{
+    return m_popover && m_popover->isVisible();
+}
+
+bool StatusBarController::isDetachedWindowVisible() const
+{
+    return m_detachedWindow && m_detachedWindow->isVisible();
+}
+
+int StatusBarController::autoCloseSuspendCount() const
+{
+    return m_autoClose->suspendCount();
+}
+
+QScreen* StatusBarController::statusItemScreen() const
+{
+    const PopoverPlacement::Anchor& anchor = m_popover->anchor();
+    const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
+    if (geometry.isValid() && !geometry.isEmpty()) {
+        if (QScreen* screen = QGuiApplication::screenAt(geometry.center()))
+            return screen;
+    }
+    if (anchor.trayIconGeometry) {
+        if (QScreen* screen = QGuiApplication::screenAt(anchor.trayIconGeometry->center()))
+            return screen;
+    }
+    if (anchor.clickPoint) {
+        if (QScreen* screen = QGuiApplication::screenAt(*anchor.clickPoint))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+namespace {
+// The icon's rectangle as far as it is known: the tray's geometry now, else what was taken at the
+// click; none when nothing is known.
+std::optional<QRect> knownAnchorRect(
+    const QSystemTrayIcon* statusItem, const PopoverPlacement::Anchor& anchor)
+{
+    const QRect geometry = statusItem ? statusItem->geometry() : QRect();
+    if (geometry.isValid() && !geometry.isEmpty())
+        return geometry;
+    if (anchor.trayIconGeometry)
+        return anchor.trayIconGeometry;
+    if (anchor.clickPoint)
+        return QRect(*anchor.clickPoint, QSize(1, 1));
+    return std::nullopt;
+}
+
+PopoverPlacement::PanelEdge panelEdgeOn(const QScreen* screen, const std::optional<QRect>& anchorRect)
+{
+    if (!screen)
+        return PopoverPlacement::PanelEdge::top;
+    return PopoverPlacement::panelEdge(anchorRect, screen->geometry(), screen->availableGeometry());
+}
+} // namespace
+
+double StatusBarController::maxPopoverHeightForCurrentStatusItem() const
+{
+    const QScreen* screen = statusItemScreen();
+    const std::optional<QRect> anchor
+        = m_statusItem ? knownAnchorRect(m_statusItem.get(), m_popover->anchor()) : std::nullopt;
+    return PopoverPlacement::maxHeightForStatusItem(
+        anchor, availableGeometry(screen), panelEdgeOn(screen, anchor));
+}
+
+double StatusBarController::ninetyPercentVisibleHeight() const
+{
+    return PopoverPlacement::ninetyPercentVisibleHeight(availableGeometry(statusItemScreen()));
+}
+
+double StatusBarController::boundedPanelHeight(double requested) const
+{
+    return PopoverPlacement::boundedHeight(
+        requested, maxPopoverHeightForCurrentStatusItem(), ninetyPercentVisibleHeight());
+}
+
+void StatusBarController::ensurePopoverContentLoaded()
+{
+    if (m_popover->content())
+        return;
+    m_popover->setContent(new MenuContentView(m_model, false));
+    applyInterfaceAppearanceToContainers();
+}
+
+void StatusBarController::openPopover()
+{
+    if (isDetachedWindowModeActive()) {
+        openDetachedWindow();
+        return;
+    }
+    if (!m_statusItem || isPopoverShown())
+        return;
+    cancelIdleTrim();
+    m_autoClose->reset();
+    ensurePopoverContentLoaded();
+
+    if (m_model.previewBorderedImage().isNull())
+        m_model.schedulePreviewRefresh(false);
+    if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
+        m_model.extractColorsFromPreview(m_model.previewSourceURL());
+
+    m_popover->resize(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
+    alignPopoverToAnchor();
+    m_popover->setPalette(paletteFor(m_model.settings().resolvedNSAppearance()));
+    m_popover->show();
+    m_popover->raise();
+    m_popover->activateWindow();
+
+    // Nothing reads it back yet: the popover always hangs from the icon.
+    if (QScreen* screen = m_popover->screen()) {
+        const qsizetype index = QGuiApplication::screens().indexOf(screen);
+        if (index >= 0)
+            UserDefaults::standard().setInteger(QLatin1String(lastPopoverScreenKey), index);
+    }
+    Clock::shared().schedule(Clock::Duration::zero(), this, [this] {
+        if (!isPopoverShown())
+            return;
+        m_popover->activateWindow();
+        if (QWidget* content = m_popover->content())
+            content->setFocus(Qt::PopupFocusReason);
+    });
+    schedulePopoverRealignPasses();
+}
+
+void StatusBarController::closePopover()
+{
+    if (isPopoverShown())
+        m_popover->hide();
+}
+
+void StatusBarController::alignPopoverToAnchor()
+{
+    const QScreen* screen = statusItemScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const std::optional<QRect> known = knownAnchorRect(m_statusItem.get(), m_popover->anchor());
+    const PopoverPlacement::PanelEdge edge = panelEdgeOn(screen, known);
+    const QRect anchorRect = known ? *known : PopoverPlacement::anchorRect({}, available, edge);
+    const QRect target = PopoverPlacement::popoverRect(anchorRect, m_popover->size(), available, edge);
+    if (target.topLeft() != m_popover->pos())
+        m_popover->move(target.topLeft());
+}
+
+void StatusBarController::schedulePopoverRealignPasses()
+{
+    // The window manager may still move a freshly mapped window: place it again once it settled.
+    Clock::shared().schedule(Clock::Duration::zero(), this, [this] { requestRealignPopover(); });
+    Clock::shared().schedule(seconds(0.05), this, [this] { requestRealignPopover(); });
+}
+
+void StatusBarController::requestRealignPopover()
+{
+    if (isPopoverShown() && m_statusItem)
+        alignPopoverToAnchor();
+}
+
+void StatusBarController::ensureDetachedWindowLoaded()
+{
+    if (m_detachedWindow)
+        return;
+    auto window = std::make_unique<DetachedWindow>();
+    const AppSettings& settings = m_model.settings();
+    window->setStayOnTop(settings.detachedWindowStayOnTop());
+    m_detachedWindowRestoredFrameFromDefaults = window->restoreSavedFrame();
+    window->setMinimumSize(panelWidth, int(boundedPanelHeight(settings.popoverHeight())));
+    window->setMaximumSize(10000, 10000);
+    window->setContent(new MenuContentView(m_model, true));
+    window->setPalette(paletteFor(settings.resolvedNSAppearance()));
+    connect(window.get(), &DetachedWindow::closeRequested, this, &StatusBarController::closeDetachedWindow);
+    m_detachedWindow = std::move(window);
+}
+
+void StatusBarController::openDetachedWindow()
+{
+    openDetachedWindowPreferring(nullptr);
+}
+
+void StatusBarController::openDetachedWindow(const QRect& preferringFrame)
+{
+    openDetachedWindowPreferring(&preferringFrame);
+}
+
+void StatusBarController::openDetachedWindowPreferring(const QRect* preferringFrame)
+{
+    ensureDetachedWindowLoaded();
+    if (!m_detachedWindow)
+        return;
+    cancelIdleTrim();
+    if (m_model.previewBorderedImage().isNull())
+        m_model.schedulePreviewRefresh(false);
+
+    if (!m_detachedWindow->isVisible() && !m_detachedWindowHasEverBeenShown
+        && !m_detachedWindowRestoredFrameFromDefaults) {
+        QScreen* screen = nullptr;
+        if (preferringFrame) {
+            const auto screens = QGuiApplication::screens();
+            for (QScreen* candidate : screens) {
+                if (candidate->availableGeometry().intersects(*preferringFrame)) {
+                    screen = candidate;
+                    break;
+                }
+            }
+        }
+        if (!screen)
+            screen = statusItemScreen();
+        const double first = screen ? 0.85 * screen->availableGeometry().height() : 765;
+        setDetachedWindowContentSize(panelWidth, int(boundedPanelHeight(first)));
+        if (preferringFrame)
+            m_detachedWindow->move(preferringFrame->topLeft());
+        else
+            positionDetachedWindowNearStatusItem();
+    }
+
+    m_detachedWindow->show();
+    m_detachedWindow->raise();
+    m_detachedWindow->activateWindow();
+    Clock::shared().schedule(Clock::Duration::zero(), this, [this] {
+        if (m_detachedWindow && m_detachedWindow->content())
+            m_detachedWindow->content()->setFocus(Qt::ActiveWindowFocusReason);
+    });
+    // Some window managers refuse the first activation of a window they are still mapping.
+    Clock::shared().schedule(seconds(0.05), this, [this] {
+        if (isDetachedWindowModeActive() && isDetachedWindowVisible())
+            m_detachedWindow->activateWindow();
+    });
+    m_detachedWindowHasEverBeenShown = true;
+}
+
+void StatusBarController::setDetachedWindowContentSize(int width, int height)
+{
+    if (!m_detachedWindow)
+        return;
+    const QRect current = m_detachedWindow->geometry();
+    if (current.size() == QSize(width, height))
+        return;
+    // The top edge stays where it is; the window then moves back inside the free area.
+    QRect target(current.topLeft(), QSize(width, height));
+    const QScreen* screen = m_detachedWindow->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        target = DetachedWindow::keptInside(target, screen->availableGeometry());
+    m_detachedWindow->setGeometry(target);
+}
+
+void StatusBarController::positionDetachedWindowNearStatusItem()
+{
+    if (!m_detachedWindow)
+        return;
+    const QScreen* screen = statusItemScreen();
+    const QSize size = m_detachedWindow->size();
+    if (!m_statusItem) {
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+        QRect frame(QPoint(), size);
+        frame.moveCenter(available.center());
+        m_detachedWindow->move(frame.topLeft());
+        return;
+    }
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+    const std::optional<QRect> anchor = knownAnchorRect(m_statusItem.get(), m_popover->anchor());
+    const bool panelAtBottom = panelEdgeOn(screen, anchor) == PopoverPlacement::PanelEdge::bottom;
+    m_detachedWindow->move(DetachedWindow::originNearStatusItem(size, available, panelAtBottom));
+}
+
+void StatusBarController::closeDetachedWindow()
+{
+    if (!m_detachedWindow)
+        return;
+    m_detachedWindow->hide();
+    orderColorPanelOut();
+    scheduleIdleTrim(false);
+}
+
+void StatusBarController::applyDetachedWindowModeChange(bool enabled)
+{
+    // Without a tray the window is the only container, whatever the setting says.
+    if (!m_trayAvailable)
+        return;
+    if (!enabled) {
+        if (isDetachedWindowVisible())
+            closeDetachedWindow();
+        openPopover();
+        schedulePopoverRealignPasses();
+        return;
+    }
+    if (!isPopoverShown()) {
+        openDetachedWindow();
+        return;
+    }
+    const QRect popoverFrame = m_popover->frameGeometry();
+    closePopover();
+    openDetachedWindow(popoverFrame);
+}
+
+void StatusBarController::requestOpenPopover()
+{
+    if (isDetachedWindowModeActive())
+        openDetachedWindow();
+    else
+        openPopover();
+}
+
+void StatusBarController::requestClosePopover()
+{
+    closePopover();
+    if (isDetachedWindowVisible())
+        closeDetachedWindow();
+}
+
+void StatusBarController::requestReopenPopover()
+{
+    if (isDetachedWindowModeActive()) {
+        openDetachedWindow();
+        return;
+    }
+    closePopover();
+    Clock::shared().schedule(Clock::Duration::zero(), this, [this] {
+        openPopover();
+        NotificationHub::shared().post(QLatin1String(Notifications::requestRealignPopover));
+    });
+}
+
+void StatusBarController::menuPreferredHeightDidChange(const QVariant& height)
+{
+    switch (height.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        break;
+    default:
+        return; // only a number is a height
+    }
+    // The panel's height requests never resize the detached window: the user sizes it.
+    if (isDetachedWindowModeActive())
+        return;
+    const double bounded = boundedPanelHeight(height.toDouble());
+    if (std::abs(m_popover->height() - bounded) > 8) {
+        m_popover->resize(panelWidth, int(bounded));
+        // While a dialog sits on the popover, moving the popover would pull the dialog along.
+        if (isPopoverShown() && m_statusItem && m_autoClose->suspendCount() == 0)
+            alignPopoverToAnchor();
+    }
+    if (std::abs(m_model.settings().popoverHeight() - bounded) > 16)
+        m_model.settings().setPopoverHeight(bounded);
+}
+
+void StatusBarController::applyPopoverSizeFromSettingsIfNeeded()
+{
+    if (isDetachedWindowModeActive())
+        return;
+    const int bounded = int(boundedPanelHeight(m_model.settings().popoverHeight()));
+    if (m_popover->height() != bounded)
+        m_popover->resize(panelWidth, bounded);
+    if (isPopoverShown() && m_statusItem && m_autoClose->suspendCount() == 0)
+        alignPopoverToAnchor();
+}
+
+void StatusBarController::applyInterfaceAppearanceToContainers()
+{
+    const QPalette palette = paletteFor(m_model.settings().resolvedNSAppearance());
+    m_popover->setPalette(palette);
+    if (m_detachedWindow)
+        m_detachedWindow->setPalette(palette);
+    m_model.settings().refreshObservedSystemColorScheme();
+}
+
+void StatusBarController::performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin)
+{
+    // Started at login the panel stays out of the way; started by the user it shows itself.
+    if (isAutoLaunchAtLogin)
+        return;
+    Clock::shared().schedule(seconds(0.34), this, [this] { requestOpenPopover(); });
+}
+
+bool StatusBarController::popoverClosesByItself() const
+{
+    return m_autoClose->behavior(m_model.settings().autoCloseEnabled())
+        == PopoverAutoClose::Behavior::semitransient;
+}
+
+void StatusBarController::suspendPopoverAutoClose()
+{
+    m_autoClose->suspend();
+}
+
+void StatusBarController::colorPanelDidOpen()
+{
+    // No matching resume: the colour dialog stays open at will, and the popover with it until it
+    // is next opened.
+    m_autoClose->suspend();
+}
+
+void StatusBarController::resumePopoverAutoClose()
+{
+    m_autoClose->resume(Clock::shared().now());
+    // The dialog took activation with it; give it back, or the next click elsewhere would not
+    // reach the popover as a loss of activation and it would stay open.
+    if (m_autoClose->suspendCount() == 0 && isPopoverShown() && !QApplication::activeWindow())
+        m_popover->activateWindow();
+}
+
+void StatusBarController::popoverDidDeactivate()
+{
+    if (!isPopoverShown())
+        return;
+    const bool autoCloseEnabled = m_model.settings().autoCloseEnabled();
+    // Activation that went to an open or save dialog, the colour dialog or an alert stays with us.
+    const bool activatedOwnDialog = qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr
+        || FilePanelVisibility::hasVisibleFilePanel();
+    const Clock::TimePoint now = Clock::shared().now();
+    if (!m_autoClose->closesOnDeactivation(now, autoCloseEnabled, activatedOwnDialog)) {
+        // With auto close off, leaving the application still puts the colour dialog away.
+        if (!autoCloseEnabled && m_autoClose->suspendCount() == 0 && !activatedOwnDialog
+            && now >= m_autoClose->suppressOutsideCloseUntil())
+            orderColorPanelOut();
+        return;
+    }
+    orderColorPanelOut();
+    m_autoClose->noteClosedOnDeactivation(now);
+    closePopover();
+}
+
+void StatusBarController::popoverDidClose()
+{
+    orderColorPanelOut();
+    scheduleIdleTrim(false);
+}
+
+void StatusBarController::closeVisibleFilePanels()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+void StatusBarController::orderColorPanelOut()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qobject_cast<QColorDialog*>(window) && window->isVisible())
+            window->hide();
+    }
+}

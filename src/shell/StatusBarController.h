@@ -1,0 +1,222 @@
+#pragma once
+// The shell's one controller: the tray icon, the panel in its popover window or the detached
+// window, the drop-zone panel, the context menu, the application-wide keys and the progress shown
+// in the icon and the launcher. Main thread only.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BorderWorkflowModel;
+
+class StatusBarController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StatusBarController(BorderWorkflowModel& model, QObject* parent = nullptr);
+    ~StatusBarController() override;
+
+    BorderWorkflowModel& model() const { return m_model; }
+
+    // ==== core: tray icon, popover, detached window, context menu (StatusBarController.cpp,
+    // StatusBarController+Popover.cpp, StatusBarController+ContextMenu.cpp) ====
+    // The panel's width and its height bounds, in device-independent pixels.
+    static constexpr int panelWidth = 620;
+    static constexpr int minimumPanelHeight = 560;
+
+    // For tests: whether the session has a tray, in place of asking the desktop; none asks again.
+    static void setTrayAvailableOverride(std::optional<bool> available);
+    // False for the whole session where the desktop has no tray; the panel then lives in the
+    // detached window.
+    bool isTrayAvailable() const { return m_trayAvailable; }
+    // The detached-window setting, or a session without a tray.
+    bool isDetachedWindowModeActive() const;
+
+    class QSystemTrayIcon* statusItem() const { return m_statusItem.get(); }
+    class PopoverWindow* popover() const { return m_popover.get(); }
+    class DetachedWindow* detachedWindow() const { return m_detachedWindow.get(); }
+    bool isPopoverShown() const;
+    bool isDetachedWindowVisible() const;
+
+    // The tray icon's click: opens or closes the panel.
+    void togglePopover();
+
+    void openPopover();
+    void closePopover();
+    void ensurePopoverContentLoaded();
+    void openDetachedWindow();
+    // `preferringFrame` (screen coordinates) places a window that has never been shown.
+    void openDetachedWindow(const class QRect& preferringFrame);
+    void closeDetachedWindow();
+    void ensureDetachedWindowLoaded();
+    void setDetachedWindowContentSize(int width, int height);
+    void positionDetachedWindowNearStatusItem();
+    void applyDetachedWindowModeChange(bool enabled);
+    void applyPopoverSizeFromSettingsIfNeeded();
+    void applyInterfaceAppearanceToContainers();
+    void schedulePopoverRealignPasses();
+    // Puts the shown popover where its anchor and size say.
+    void alignPopoverToAnchor();
+    double maxPopoverHeightForCurrentStatusItem() const;
+    double ninetyPercentVisibleHeight() const;
+    // The panel height for a requested one.
+    double boundedPanelHeight(double requested) const;
+    // Opens the panel 0.34 s after launch, unless the desktop started the application at login.
+    void performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin);
+    // Closes every visible open or save dialog (cancelled).
+    void closeVisibleFilePanels();
+    int autoCloseSuspendCount() const;
+    // Whether the popover closes when it loses activation (application-defined: only when asked).
+    bool popoverClosesByItself() const;
+    // The shown popover lost activation: closes it when the auto-close rules allow.
+    void popoverDidDeactivate();
+
+    // The handlers of the application-wide notifications.
+    void popoverDidClose();
+    void menuPreferredHeightDidChange(const class QVariant& height);
+    void colorPanelDidOpen();
+    void requestClosePopover();
+    void requestOpenPopover();
+    void requestReopenPopover();
+    void requestRealignPopover();
+    void suspendPopoverAutoClose();
+    void resumePopoverAutoClose();
+
+    // The tray icon's menu, rebuilt each time it opens so its texts and check marks are current.
+    class QMenu* statusContextMenu() const { return m_statusMenu.get(); }
+    void rebuildStatusContextMenu();
+    void openPopoverFromContextMenu();
+    void quickProcessFromContextMenu();
+    void openPreferencesFromContextMenu();
+    void selectSystemLanguageFromContextMenu();
+    void selectLanguageFromContextMenu(const class QString& code);
+    void showAboutFromContextMenu();
+    void showHelpFromContextMenu();
+    void showShortcutSheetFromContextMenu();
+    void quitFromContextMenu();
+    // ==== end of core ====
+
+    // ==== progress: status icon, tooltip, launcher entry, idle trim (StatusBarController+Progress.cpp) ====
+    // What the progress display needs from the tray icon and the panel windows; the core installs
+    // them. An unset hook means no tray icon, or a window that is not shown.
+    struct ProgressHooks
+    {
+        std::function<void(const class QIcon&)> setStatusIcon;
+        std::function<void(const QString&)> setStatusToolTip;
+        std::function<bool()> isPopoverShown;
+        std::function<bool()> isDetachedWindowVisible;
+        // Unset: the detachedWindowMode setting. Set it when the session runs detached without a tray.
+        std::function<bool()> isDetachedWindowMode;
+    };
+    void setProgressHooks(ProgressHooks hooks);
+    // Ties the icon, tooltip, launcher entry and idle trim to the model and the settings, and takes
+    // their current values at once. Called once, from the constructor; later calls do nothing.
+    void connectProgressBindings();
+
+    class QIcon makeStatusTemplateIcon() const;
+    // progress 0...1, or negative while the number of files is not known yet.
+    class QIcon makeProgressIcon(double progress, int spinnerFrame) const;
+    void flashStatusIcon();
+    void updateTooltip();
+    void startSpinner();
+    void stopSpinner();
+    void updateProcessingIcon();
+    // "2m 05s"-style time left for the run, from the pace so far; none when too early to tell.
+    std::optional<QString> estimatedRemainingText(int done, int total) const;
+    static QString formatDuration(double seconds);
+    void updateDockTileProgress(int done, int total);
+    void clearDockTileProgress();
+    // Releases the model's idle memory 12 s from now unless processing or the panel comes back.
+    void scheduleIdleTrim(bool dropPreview);
+    void cancelIdleTrim();
+
+    int spinnerFrame() const { return m_spinnerFrame; }
+    bool isSpinnerRunning() const { return m_spinnerTimer.has_value(); }
+    bool isShowingProgressIndicator() const { return m_showingIndicator; }
+    bool hasPendingIdleTrim() const { return m_idleTrimWorkItem.has_value(); }
+    // ==== end of progress ====
+
+    // ==== drop zone (StatusBarController+DropZone.cpp) ====
+    // What the drop-zone panel needs from the tray and the panel windows (DropZoneHooks.h); the
+    // core installs them.
+    void setDropZoneHooks(const struct DropZoneHooks& hooks);
+    // Starts watching other applications' drags (X11 only; off on native Wayland). Called once,
+    // from the constructor; later calls do nothing. False when the panel stays off.
+    bool startDropZoneWatcher();
+    // One look at a running drag: shows the panel near the tray's edge, hides it elsewhere.
+    void handleGlobalDragProximity(const struct DropZoneDragState& drag);
+    // The drag ended (the left button went up) with the pointer there.
+    void handleDropZoneDragEnded(const class QPoint& lastPointer);
+    void showDropZonePanel();
+    void scheduleDropZoneHide();
+    void hideDropZonePanel(bool animated);
+    class DropZonePanel* dropZonePanel() const { return m_dropZonePanel; }
+    bool hasPendingDropZoneHide() const { return m_dropZoneHideWorkItem.has_value(); }
+    // ==== end of drop zone ====
+
+    // ==== keys and wheel (StatusBarController+Shortcuts.cpp) ====
+    // ==== end of keys ====
+
+private:
+    BorderWorkflowModel& m_model;
+
+    // ==== core: private ====
+    void connectCoreSubscriptions();
+    void subscribeToNotifications();
+    void schedulePopoverPrewarm();
+    void installSharePickerAnchorProvider();
+    void handleTrayActivation(int reason);
+    void orderColorPanelOut();
+    class QScreen* statusItemScreen() const;
+    void openDetachedWindowPreferring(const class QRect* preferringFrame);
+
+    std::unique_ptr<class PopoverWindow> m_popover;
+    // Before the tray icon, which shows it: destroyed after it.
+    std::unique_ptr<class QMenu> m_statusMenu;
+    std::unique_ptr<class QSystemTrayIcon> m_statusItem; // none in a session without a tray
+    std::unique_ptr<class DetachedWindow> m_detachedWindow;
+    std::unique_ptr<class PopoverAutoClose> m_autoClose;
+    bool m_trayAvailable = false;
+    bool m_detachedWindowRestoredFrameFromDefaults = false;
+    bool m_detachedWindowHasEverBeenShown = false;
+    // Nothing turns this on: the popover always hangs from the tray icon.
+    bool m_preferLastPopoverScreenOnNextOpen = false;
+    // ==== end ====
+
+    // ==== progress: private ====
+    void spinnerTick();
+    void handleProcessingChanged(bool processing);
+    // Shows the resting or progress picture, yellow while a flash lasts.
+    void applyStatusIcon();
+    bool progressInDetachedWindowMode() const;
+    bool progressPanelIsShowing() const;
+
+    ProgressHooks m_progressHooks;
+    bool m_progressBindingsConnected = false;
+    std::optional<quint64> m_spinnerTimer; // the pending Clock task of the next frame
+    int m_spinnerFrame = 0;
+    std::optional<std::chrono::time_point<std::chrono::steady_clock, std::chrono::nanoseconds>>
+        m_processingStartDate; // a Clock::TimePoint
+    bool m_showingIndicator = false;
+    std::optional<double> m_shownProgress; // none: the resting picture
+    int m_statusIconFlashes = 0; // flashes whose 0.25 s have not yet passed
+    class LauncherEntry* m_dockTile = nullptr; // created on first use, then kept
+    std::optional<quint64> m_idleTrimWorkItem; // a Clock task
+    // ==== end ====
+
+    // ==== drop zone: private ====
+    void dropZonePanelDestroyed(QObject* panel);
+    bool dropZoneInDetachedWindowMode() const;
+
+    std::shared_ptr<const DropZoneHooks> m_dropZoneHooks; // null until the core installs them
+    class DropZoneDragWatcher* m_dropZoneWatcher = nullptr; // a child, made by startDropZoneWatcher
+    class DropZonePanel* m_dropZonePanel = nullptr; // only while shown
+    std::optional<quint64> m_dropZoneHideWorkItem; // a Clock task
+    // ==== end ====
+
+    // ==== keys: private ====
+    // ==== end ====
+};

@@ -1,0 +1,212 @@
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PopoverAutoClose.h"
+#include "PopoverWindow.h"
+#include "StatusBarController.h"
+#include "TestDefaults.h"
+#include "VirtualClock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTest>
+
+// When the popover closes by itself: on losing activation, unless auto close is off, something
+// suspended it, the last suspension ended less than 0.22 s ago, or one of our dialogs took over;
+// and how a tray click is read against that.
+class TestPopoverAutoClose : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void rules_data();
+    void rules();
+
+    void losingActivationClosesTheShownPopover();
+    void suspensionsArriveThroughTheHubAndEndWithAGrace();
+    void colorPanelKeepsThePopoverUntilItIsOpenedAgain();
+    void autoCloseOffKeepsThePopover();
+    void trayClickThatTookActivationDoesNotReopen();
+    void secondClickWithinTheDebounceIsIgnored();
+
+private:
+    void deactivate();
+    void post(const char* name) { NotificationHub::shared().post(QLatin1String(name)); }
+
+    std::unique_ptr<TestDefaults> m_defaults;
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<BorderWorkflowModel> m_model;
+    std::unique_ptr<StatusBarController> m_controller;
+};
+
+void TestPopoverAutoClose::init()
+{
+    m_defaults = std::make_unique<TestDefaults>();
+    m_clock = std::make_unique<VirtualClock>();
+    StatusBarController::setTrayAvailableOverride(true);
+    m_model = std::make_unique<BorderWorkflowModel>();
+    m_controller = std::make_unique<StatusBarController>(*m_model);
+}
+
+void TestPopoverAutoClose::cleanup()
+{
+    m_controller.reset();
+    m_model.reset();
+    StatusBarController::setTrayAvailableOverride(std::nullopt);
+    m_clock.reset();
+    m_defaults.reset();
+}
+
+void TestPopoverAutoClose::deactivate()
+{
+    // What the window system sends when the user clicks elsewhere.
+    QEvent event(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(m_controller->popover(), &event);
+}
+
+void TestPopoverAutoClose::rules_data()
+{
+    // Steps: "suspend", "resume", "reset", or "wait <seconds>"; then the popover loses activation.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("autoCloseEnabled");
+    QTest::addColumn<bool>("activatedOwnDialog");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("nothing pending: closes") << QStringList {} << true << false << true;
+    QTest::newRow("auto close off: stays") << QStringList {} << false << false << false;
+    QTest::newRow("activation went to our dialog: stays") << QStringList {} << true << true << false;
+    QTest::newRow("suspended: stays") << QStringList {"suspend"} << true << false << false;
+    QTest::newRow("resumed just now: stays for the grace")
+        << QStringList {"suspend", "resume", "wait 0.21"} << true << false << false;
+    QTest::newRow("resumed 0.22 s ago: closes")
+        << QStringList {"suspend", "resume", "wait 0.22"} << true << false << true;
+    QTest::newRow("two suspensions, one resume: stays")
+        << QStringList {"suspend", "suspend", "resume", "wait 1"} << true << false << false;
+    QTest::newRow("a resume without suspension does not go below zero")
+        << QStringList {"resume", "resume", "suspend", "wait 1"} << true << false << false;
+    QTest::newRow("opening forgets the suspensions")
+        << QStringList {"suspend", "suspend", "reset", "wait 1"} << true << false << true;
+    QTest::newRow("after the grace auto close off still stays")
+        << QStringList {"suspend", "resume", "wait 1"} << false << false << false;
+}
+
+void TestPopoverAutoClose::rules()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, autoCloseEnabled);
+    QFETCH(bool, activatedOwnDialog);
+    QFETCH(bool, closes);
+
+    PopoverAutoClose rules;
+    Clock::TimePoint now = m_clock->now();
+    for (const QString& step : std::as_const(steps)) {
+        if (step == QLatin1String("suspend"))
+            rules.suspend();
+        else if (step == QLatin1String("resume"))
+            rules.resume(now);
+        else if (step == QLatin1String("reset"))
+            rules.reset();
+        else if (step.startsWith(QLatin1String("wait ")))
+            now += seconds(step.mid(5).toDouble());
+    }
+    QCOMPARE(rules.closesOnDeactivation(now, autoCloseEnabled, activatedOwnDialog), closes);
+}
+
+void TestPopoverAutoClose::losingActivationClosesTheShownPopover()
+{
+    m_controller->openPopover();
+    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->popover()->property(BorderWorkflowModel::panelWindowProperty).toBool());
+    QCOMPARE(BorderWorkflowModel::visiblePopoverWindow(), m_controller->popover());
+    deactivate();
+    QVERIFY(!m_controller->isPopoverShown());
+}
+
+void TestPopoverAutoClose::suspensionsArriveThroughTheHubAndEndWithAGrace()
+{
+    m_controller->openPopover();
+    post(Notifications::suspendPopoverAutoClose);
+    post(Notifications::suspendPopoverAutoClose);
+    post(Notifications::resumePopoverAutoClose);
+    QCOMPARE(m_controller->autoCloseSuspendCount(), 1);
+    QVERIFY(!m_controller->popoverClosesByItself());
+    deactivate();
+    QVERIFY(m_controller->isPopoverShown());
+
+    post(Notifications::resumePopoverAutoClose);
+    QCOMPARE(m_controller->autoCloseSuspendCount(), 0);
+    QVERIFY(m_controller->popoverClosesByItself());
+    // The click that dismissed the dialog comes within the grace.
+    m_clock->advanceSeconds(0.1);
+    deactivate();
+    QVERIFY(m_controller->isPopoverShown());
+    m_clock->advanceSeconds(0.15);
+    deactivate();
+    QVERIFY(!m_controller->isPopoverShown());
+
+    // More resumes than suspensions never make the count negative.
+    post(Notifications::resumePopoverAutoClose);
+    QCOMPARE(m_controller->autoCloseSuspendCount(), 0);
+}
+
+void TestPopoverAutoClose::colorPanelKeepsThePopoverUntilItIsOpenedAgain()
+{
+    m_controller->openPopover();
+    post(Notifications::colorPanelDidOpen);
+    m_clock->advanceSeconds(5);
+    deactivate();
+    QVERIFY(m_controller->isPopoverShown());
+
+    m_controller->closePopover();
+    m_controller->openPopover();
+    QCOMPARE(m_controller->autoCloseSuspendCount(), 0);
+    deactivate();
+    QVERIFY(!m_controller->isPopoverShown());
+}
+
+void TestPopoverAutoClose::autoCloseOffKeepsThePopover()
+{
+    m_model->settings().setAutoCloseEnabled(false);
+    m_controller->openPopover();
+    QVERIFY(!m_controller->popoverClosesByItself());
+    deactivate();
+    QVERIFY(m_controller->isPopoverShown());
+    // A request still closes it.
+    post(Notifications::requestClosePopover);
+    QVERIFY(!m_controller->isPopoverShown());
+}
+
+void TestPopoverAutoClose::trayClickThatTookActivationDoesNotReopen()
+{
+    m_controller->openPopover();
+    m_clock->advanceSeconds(1);
+    // The press on the icon deactivates the popover first; its click arrives a moment later.
+    deactivate();
+    QVERIFY(!m_controller->isPopoverShown());
+    m_clock->advanceSeconds(0.05);
+    m_controller->togglePopover();
+    QVERIFY(!m_controller->isPopoverShown());
+
+    // A later click opens it again.
+    m_clock->advanceSeconds(1);
+    m_controller->togglePopover();
+    QVERIFY(m_controller->isPopoverShown());
+}
+
+void TestPopoverAutoClose::secondClickWithinTheDebounceIsIgnored()
+{
+    m_controller->togglePopover();
+    QVERIFY(m_controller->isPopoverShown());
+    m_clock->advanceSeconds(0.1);
+    m_controller->togglePopover();
+    QVERIFY(m_controller->isPopoverShown());
+    m_clock->advanceSeconds(0.1);
+    m_controller->togglePopover();
+    QVERIFY(!m_controller->isPopoverShown());
+}
+
+QTEST_MAIN(TestPopoverAutoClose)
+#include "TestPopoverAutoClose.moc"

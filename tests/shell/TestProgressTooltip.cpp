@@ -1,0 +1,329 @@
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "ImageFixtures.h"
+#include "L10n.h"
+#include "ParallelBatchRunner.h"
+#include "StatusBarController.h"
+#include "TestDefaults.h"
+#include "VipsRuntime.h"
+#include "VirtualClock.h"
+
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int runTimeout = 60000;
+
+// Batch files wait in the engine until the test lets them through, one permit per file.
+class HeldRender
+{
+public:
+    BorderWorkflowModel::BatchRenderFunction render() const
+    {
+        return [permits = m_permits](const QUrl& file, const BorderConfiguration& configuration) {
+            permits->acquire();
+            return ParallelBatchRunner::defaultRender()(file, configuration);
+        };
+    }
+    void letThrough(int files) const { m_permits->release(files); }
+
+private:
+    std::shared_ptr<QSemaphore> m_permits = std::make_shared<QSemaphore>(0);
+};
+
+} // namespace
+
+// The tray tooltip's counts and time left, and the release of idle memory once nothing is shown.
+class TestProgressTooltip : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formatDuration_data();
+    void formatDuration();
+    void estimatedRemaining_data();
+    void estimatedRemaining();
+    void noEstimateBeforeTheRunStarted();
+
+    void atRestShowsTheTotal();
+    void followsTheLanguage();
+    void followsTheRunAndEndsOnTheNewTotal();
+
+    void idleTrimAfterTwelveSeconds_data();
+    void idleTrimAfterTwelveSeconds();
+    void closingAPanelReplacesThePendingTrim();
+    void processingCancelsTheTrimAndItsEndArmsIt();
+
+private:
+    void makeController();
+    void startHeldRun(int files);
+
+    std::unique_ptr<TestDefaults> m_defaults;
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<HeldRender> m_held;
+    std::unique_ptr<BorderWorkflowModel> m_model;
+    std::unique_ptr<StatusBarController> m_controller;
+    QStringList m_tooltips;
+    bool m_popoverShown = false;
+    bool m_detachedVisible = false;
+};
+
+void TestProgressTooltip::initTestCase()
+{
+    QVERIFY(VipsRuntime::ensureStarted());
+}
+
+void TestProgressTooltip::init()
+{
+    m_defaults = std::make_unique<TestDefaults>();
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
+    m_clock = std::make_unique<VirtualClock>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_held = std::make_unique<HeldRender>();
+    m_model = std::make_unique<BorderWorkflowModel>();
+    m_model->setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
+    m_model->setBatchRenderFunction(m_held->render());
+    m_tooltips.clear();
+    m_popoverShown = false;
+    m_detachedVisible = false;
+}
+
+void TestProgressTooltip::cleanup()
+{
+    m_held->letThrough(1000);
+    m_controller.reset();
+    m_model.reset();
+    m_held.reset();
+    m_folder.reset();
+    m_clock.reset();
+    L10n::setSystemPreferredLanguages(std::nullopt);
+    m_defaults.reset();
+}
+
+void TestProgressTooltip::makeController()
+{
+    m_controller = std::make_unique<StatusBarController>(*m_model);
+    StatusBarController::ProgressHooks hooks;
+    hooks.setStatusIcon = [](const QIcon&) {};
+    hooks.setStatusToolTip = [this](const QString& text) { m_tooltips.append(text); };
+    hooks.isPopoverShown = [this] { return m_popoverShown; };
+    hooks.isDetachedWindowVisible = [this] { return m_detachedVisible; };
+    m_controller->setProgressHooks(hooks);
+    m_controller->connectProgressBindings();
+}
+
+void TestProgressTooltip::startHeldRun(int files)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < files; ++i)
+        urls.append(QUrl::fromLocalFile(
+            ImageFixtures::jpeg(m_folder->path(), QStringLiteral("p%1.jpg").arg(i), 32, 24)));
+    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(m_model->isProcessing() && m_model->processingTotal() == files, runTimeout);
+}
+
+void TestProgressTooltip::formatDuration_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative is nothing") << -3.0 << "0s";
+    QTest::newRow("zero") << 0.0 << "0s";
+    QTest::newRow("seconds") << 45.0 << "45s";
+    QTest::newRow("just under a minute rounds down") << 59.4 << "59s";
+    QTest::newRow("a half rounds up to the minute") << 59.5 << "1m 00s";
+    QTest::newRow("minutes pad the seconds") << 125.0 << "2m 05s";
+    QTest::newRow("last second before the hour") << 3599.0 << "59m 59s";
+    QTest::newRow("an hour") << 3600.0 << "1h 00m";
+    QTest::newRow("hours pad the minutes and drop the seconds") << 3809.0 << "1h 03m";
+    QTest::newRow("more than a day stays in hours") << 90000.0 << "25h 00m";
+    QTest::newRow("not a number is nothing") << std::numeric_limits<double>::quiet_NaN() << "0s";
+    QTest::newRow("infinity is nothing") << std::numeric_limits<double>::infinity() << "0s";
+}
+
+void TestProgressTooltip::formatDuration()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(StatusBarController::formatDuration(seconds), text);
+}
+
+void TestProgressTooltip::estimatedRemaining_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<QString>("text"); // empty: no estimate
+    QTest::newRow("pace of the files so far") << 2 << 10 << 10.0 << "40s";
+    QTest::newRow("minutes") << 1 << 3 << 61.0 << "2m 02s";
+    QTest::newRow("nothing done yet") << 0 << 10 << 10.0 << "";
+    QTest::newRow("only one file left") << 9 << 10 << 10.0 << "";
+    QTest::newRow("all done") << 10 << 10 << 10.0 << "";
+    QTest::newRow("more done than the total") << 11 << 10 << 10.0 << "";
+    QTest::newRow("a quarter second is too early") << 5 << 10 << 0.25 << "";
+    QTest::newRow("just after a quarter second") << 5 << 10 << 0.3 << "0s";
+}
+
+void TestProgressTooltip::estimatedRemaining()
+{
+    QFETCH(int, done);
+    QFETCH(int, total);
+    QFETCH(double, elapsed);
+    QFETCH(QString, text);
+    makeController();
+    m_controller->startSpinner();
+    m_clock->advanceSeconds(elapsed);
+    QCOMPARE(m_controller->estimatedRemainingText(done, total).value_or(QString()), text);
+    m_controller->stopSpinner();
+}
+
+void TestProgressTooltip::noEstimateBeforeTheRunStarted()
+{
+    makeController();
+    m_clock->advanceSeconds(30);
+    QCOMPARE(m_controller->estimatedRemainingText(2, 10), std::nullopt);
+}
+
+void TestProgressTooltip::atRestShowsTheTotal()
+{
+    m_model->settings().incrementTotalProcessed(41);
+    makeController();
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 41"));
+    m_model->settings().incrementTotalProcessed(1);
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 42"));
+}
+
+void TestProgressTooltip::followsTheLanguage()
+{
+    makeController();
+    m_model->settings().setPreferredLanguageCode(QStringLiteral("de"));
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – gerahmte Bilder: 0"));
+    m_model->settings().setPreferredLanguageCode(QStringLiteral("en"));
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 0"));
+}
+
+void TestProgressTooltip::followsTheRunAndEndsOnTheNewTotal()
+{
+    makeController();
+    startHeldRun(4);
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – processing 0 of 4"));
+
+    // Two seconds for the first file: three more take about six.
+    m_clock->advanceSeconds(2);
+    m_held->letThrough(1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 1, runTimeout);
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – processing 1 of 4, about 6s left"));
+
+    // With one file left there is no pace to speak of.
+    m_held->letThrough(2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 3, runTimeout);
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – processing 3 of 4"));
+
+    m_held->letThrough(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 4"), runTimeout);
+}
+
+void TestProgressTooltip::idleTrimAfterTwelveSeconds_data()
+{
+    QTest::addColumn<bool>("detachedMode");
+    QTest::addColumn<bool>("popoverAtRest");
+    QTest::addColumn<bool>("detachedAtRest");
+    QTest::addColumn<bool>("popoverLater");
+    QTest::addColumn<bool>("detachedLater");
+    QTest::addColumn<QString>("expected"); // "drop", "keep" or "none"
+    QTest::newRow("nothing shown drops the preview") << false << false << false << false << false << "drop";
+    QTest::newRow("popover still shown leaves everything")
+        << false << true << false << true << false << "none";
+    QTest::newRow("popover closed meanwhile keeps the preview")
+        << false << true << false << false << false << "keep";
+    QTest::newRow("detached window shown keeps the preview")
+        << false << false << true << false << false << "keep";
+    QTest::newRow("detached window still shown leaves everything")
+        << true << false << true << false << true << "none";
+    QTest::newRow("popover does not count in detached mode")
+        << true << false << false << true << false << "drop";
+}
+
+void TestProgressTooltip::idleTrimAfterTwelveSeconds()
+{
+    QFETCH(bool, detachedMode);
+    QFETCH(bool, popoverAtRest);
+    QFETCH(bool, detachedAtRest);
+    QFETCH(bool, popoverLater);
+    QFETCH(bool, detachedLater);
+    QFETCH(QString, expected);
+
+    m_model->settings().setDetachedWindowMode(detachedMode);
+    makeController();
+    startHeldRun(1);
+    m_popoverShown = popoverAtRest;
+    m_detachedVisible = detachedAtRest;
+    m_held->letThrough(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QVERIFY(m_controller->hasPendingIdleTrim());
+    QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
+    QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
+    m_popoverShown = popoverLater;
+    m_detachedVisible = detachedLater;
+
+    m_clock->advanceSeconds(11.9);
+    QCOMPARE(released.size(), 0);
+    m_clock->advanceSeconds(0.1);
+    QVERIFY(!m_controller->hasPendingIdleTrim());
+    QCOMPARE(!released.isEmpty(), expected != QLatin1String("none"));
+    QCOMPARE(!dropped.isEmpty(), expected == QLatin1String("drop"));
+}
+
+void TestProgressTooltip::closingAPanelReplacesThePendingTrim()
+{
+    QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
+    QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
+    makeController(); // at rest: arms a trim that would drop the preview at 12 s
+    QVERIFY(m_controller->hasPendingIdleTrim());
+    m_clock->advanceSeconds(6);
+    m_controller->scheduleIdleTrim(false);
+    m_clock->advanceSeconds(6.5);
+    QCOMPARE(released.size(), 0);
+    m_clock->advanceSeconds(5.5);
+    QVERIFY(!released.isEmpty());
+    QVERIFY(dropped.isEmpty());
+}
+
+void TestProgressTooltip::processingCancelsTheTrimAndItsEndArmsIt()
+{
+    QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
+    QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
+    makeController();
+    startHeldRun(1);
+    QVERIFY(!m_controller->hasPendingIdleTrim());
+    // Asked for while processing: nothing is armed.
+    m_controller->scheduleIdleTrim(true);
+    QVERIFY(!m_controller->hasPendingIdleTrim());
+    m_clock->advanceSeconds(13);
+    QCOMPARE(released.size(), 0);
+
+    m_held->letThrough(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QVERIFY(m_controller->hasPendingIdleTrim());
+    released.clear();
+    dropped.clear();
+    m_clock->advanceSeconds(12);
+    QVERIFY(!released.isEmpty());
+    QVERIFY(!dropped.isEmpty());
+}
+
+QTEST_MAIN(TestProgressTooltip)
+#include "TestProgressTooltip.moc"

@@ -1,0 +1,566 @@
+#include "AppSettings.h"
+#include "BorderColorCoding.h"
+#include "BorderProcessor+Rings.h"
+#include "BorderWorkflowModel.h"
+#include "FakeSystemAppearance.h"
+#include "ImageFixtures.h"
+#include "ParallelBatchRunner.h"
+#include "PresetData.h"
+#include "RandomBorderStyleFactory.h"
+#include "RenderConfigurationBuilder.h"
+#include "SmartColorApplication.h"
+#include "SmartColorPair.h"
+#include "TestDefaults.h"
+#include "VirtualClock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+namespace {
+
+const QColor untouched(0x12, 0x34, 0x56);
+
+BorderConfiguration oneFrame(const WidthSpec& width)
+{
+    BorderConfiguration look;
+    look.layers = {BorderLayer {width, QColor(200, 10, 10), QStringLiteral("#C80A0A")}};
+    return look;
+}
+
+QString hex(const QColor& color)
+{
+    const RGBTriple triple = BorderColorCoding::rgbComponents(color);
+    return BorderColorCoding::hex(triple.red, triple.green, triple.blue);
+}
+
+} // namespace
+
+class TestRandomBordersModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void widthPixelValue_data();
+    void widthPixelValue();
+    void widthUnits_data();
+    void widthUnits();
+    void outerFrameConvertsAgainstTheFramedPicture();
+    void lookFields_data();
+    void lookFields();
+    void lookWithoutFramesChangesNothing();
+    void previewLookIsTheBatchLook_data();
+    void previewLookIsTheBatchLook();
+    void batchSnapshotSeedsTheLooksAspect();
+    void withoutSourceTheLookDependsOnTheSeedAlone();
+    void smartColoursOffStayOff();
+    void reconcile_data();
+    void reconcile();
+    void reapply_data();
+    void reapply();
+    void switchKeepsTheManualLook();
+    void unforcedApplyNeedsRandomBordersOn();
+
+private:
+    // A model whose stored settings hold this seed, target and feature switch.
+    void makeModel(
+        quint64 seed, SmartColorTarget target = SmartColorTarget::primary, bool smartColours = true);
+    // The preview of the photo rendered and its colours read, as when the user has picked it.
+    void showPhoto();
+    void settle();
+
+    std::unique_ptr<TestDefaults> m_file;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<BorderWorkflowModel> m_model;
+    VirtualClock m_clock;
+    FakeSystemAppearance m_appearance;
+    QUrl m_photo;
+    QSize m_photoSize {2400, 1600};
+};
+
+void TestRandomBordersModel::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_photo = QUrl::fromLocalFile(
+        ImageFixtures::jpeg(m_folder->path(), "photo.jpg", m_photoSize.width(), m_photoSize.height()));
+    makeModel(1);
+}
+
+void TestRandomBordersModel::cleanup()
+{
+    m_model.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    m_folder.reset();
+    m_file.reset();
+}
+
+void TestRandomBordersModel::makeModel(quint64 seed, SmartColorTarget target, bool smartColours)
+{
+    m_model.reset();
+    m_file.reset(); // its store must be gone before the next one is installed
+    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", QString::number(seed)},
+        {"smartColorTarget", static_cast<int>(target)}, {"smartColorFeatureEnabled", smartColours}});
+    m_model = std::make_unique<BorderWorkflowModel>();
+}
+
+void TestRandomBordersModel::settle()
+{
+    m_clock.advanceSeconds(0.25);
+    m_model->waitForPreviewRenders();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+void TestRandomBordersModel::showPhoto()
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->extractColorsFromPreview(m_photo);
+    settle(); // the colours may recolour the frames, which asks for a render of its own
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QVERIFY(!m_model->previewOriginalImage().isNull());
+    QVERIFY(m_model->extractedResult());
+}
+
+void TestRandomBordersModel::widthPixelValue_data()
+{
+    QTest::addColumn<bool>("pixelWidth");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("edge");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("pixels stay") << true << 80.0 << 2000.0 << 80;
+    QTest::newRow("no pixels is still one") << true << 0.0 << 1000.0 << 1;
+    QTest::newRow("percent of the edge") << false << 3.0 << 1000.0 << 30;
+    QTest::newRow("half a pixel rounds up") << false << 0.25 << 1000.0 << 3;
+    QTest::newRow("a sliver is one pixel") << false << 0.01 << 1000.0 << 1;
+}
+
+void TestRandomBordersModel::widthPixelValue()
+{
+    QFETCH(bool, pixelWidth);
+    QFETCH(double, amount);
+    QFETCH(double, edge);
+    const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
+    QTEST(BorderWorkflowModel::widthPixelValue(width, edge), "expected");
+}
+
+void TestRandomBordersModel::widthUnits_data()
+{
+    QTest::addColumn<bool>("pixelWidth"); // of the look
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("kept"); // the unit the user keeps; -1: none
+    QTest::addColumn<QSize>("reference"); // invalid: none
+    QTest::addColumn<WidthUnit>("unit");
+    QTest::addColumn<double>("value"); // percent, or pixels
+    const int percent = int(WidthUnit::percent);
+    const int pixel = int(WidthUnit::pixel);
+    QTest::newRow("80 px on percent, short side 2000")
+        << true << 80.0 << percent << QSize(3000, 2000) << WidthUnit::percent << 4.0;
+    QTest::newRow("80 px on percent, no picture")
+        << true << 80.0 << percent << QSize() << WidthUnit::percent << 8.0;
+    QTest::newRow("0.6 % on pixels, no picture")
+        << false << 0.6 << pixel << QSize() << WidthUnit::pixel << 6.0;
+    QTest::newRow("portrait picture uses its width")
+        << false << 2.0 << pixel << QSize(1500, 4000) << WidthUnit::pixel << 30.0;
+    QTest::newRow("an empty size counts as none")
+        << true << 50.0 << percent << QSize(0, 400) << WidthUnit::percent << 5.0;
+    QTest::newRow("a tiny percent is at least 0.05")
+        << true << 8.0 << percent << QSize(40000, 30000) << WidthUnit::percent << 0.05;
+    QTest::newRow("same unit keeps the value")
+        << false << 2.5 << percent << QSize() << WidthUnit::percent << 2.5;
+    QTest::newRow("no unit kept takes the look's")
+        << true << 80.0 << -1 << QSize() << WidthUnit::pixel << 80.0;
+}
+
+void TestRandomBordersModel::widthUnits()
+{
+    QFETCH(bool, pixelWidth);
+    QFETCH(double, amount);
+    QFETCH(int, kept);
+    QFETCH(QSize, reference);
+    QFETCH(WidthUnit, unit);
+    QFETCH(double, value);
+    AppSettings& s = m_model->settings();
+    // The other unit's value must not be what the check reads.
+    s.setPrimaryWidthPixel(999);
+    s.setPrimaryWidthPercent(99);
+    s.setPrimaryWidthUnit(unit == WidthUnit::pixel ? WidthUnit::percent : WidthUnit::pixel);
+
+    const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
+    m_model->applyBorderSettings(oneFrame(width),
+        kept < 0 ? std::nullopt : std::optional<WidthUnit>(static_cast<WidthUnit>(kept)), std::nullopt,
+        reference.isValid() ? std::optional<QSize>(reference) : std::nullopt);
+
+    QCOMPARE(s.primaryWidthUnit(), unit);
+    if (unit == WidthUnit::percent)
+        QCOMPARE(s.primaryWidthPercent(), value);
+    else
+        QCOMPARE(s.primaryWidthPixel(), int(value));
+    QCOMPARE(s.primaryHex(), QStringLiteral("#C80A0A"));
+}
+
+void TestRandomBordersModel::outerFrameConvertsAgainstTheFramedPicture()
+{
+    // The engine takes the outer frame's percent of the picture with the inner frame around it:
+    // 100 px on a 1000 px side make a 1200 px side, of which 60 px are 5 %.
+    BorderConfiguration look = oneFrame(WidthSpec::pixel(100));
+    look.layers.append(BorderLayer {WidthSpec::pixel(60), Qt::black, QStringLiteral("#000000")});
+    m_model->applyBorderSettings(look, WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000));
+    const AppSettings& s = m_model->settings();
+    QVERIFY(s.doubleBorderEnabled());
+    QCOMPARE(s.secondaryWidthUnit(), WidthUnit::percent);
+    QCOMPARE(s.secondaryWidthPercent(), 5.0);
+    const QList<ResolvedLayer> drawn
+        = BorderStages::resolveLayers(RenderConfigurationBuilder::buildConfiguration(s).layers, 1500, 1000);
+    QCOMPARE(drawn.at(1).widthInPixels, 60);
+}
+
+void TestRandomBordersModel::lookFields_data()
+{
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<bool>("beveled");
+    QTest::addColumn<bool>("userRounded");
+    QTest::addColumn<bool>("userBeveled");
+    QTest::newRow("no corners switches both off") << false << false << false << true;
+    QTest::newRow("no corners, rounded before") << false << false << true << false;
+    QTest::newRow("rounded corners leave bevels off") << true << false << false << true;
+    QTest::newRow("beveled corners") << false << true << true << false;
+}
+
+void TestRandomBordersModel::lookFields()
+{
+    QFETCH(bool, rounded);
+    QFETCH(bool, beveled);
+    QFETCH(bool, userRounded);
+    QFETCH(bool, userBeveled);
+    AppSettings& s = m_model->settings();
+    s.setRoundedCornersEnabled(userRounded);
+    s.setBeveledCornersEnabled(userBeveled);
+    s.setOutputBackgroundStyle(OutputBackgroundStyle::nimbus);
+    s.setDoubleBorderEnabled(true);
+    s.setSecondaryWidthUnit(WidthUnit::pixel);
+    s.setSecondaryWidthPixel(33);
+    s.setSecondaryColor(untouched);
+
+    BorderConfiguration look = oneFrame(WidthSpec::pixel(20));
+    look.roundedCornersEnabled = rounded;
+    look.beveledCornersEnabled = beveled;
+    look.cornerRadiusPercent = 21.5;
+    look.shadowEnabled = true;
+    look.shadowAngleDegrees = 300;
+    look.outputAspectRatio = 16.0 / 9.0;
+    look.outputAspectMode = OutputAspectMode::fill;
+    look.nimbusIntensityPercent = 77;
+    m_model->applyBorderSettings(look, std::nullopt, std::nullopt, std::nullopt);
+
+    QCOMPARE(s.roundedCornersEnabled(), rounded);
+    QCOMPARE(s.beveledCornersEnabled(), beveled);
+    QCOMPARE(m_file->defaults().boolValue("roundedCornersEnabled"), std::optional<bool>(rounded));
+    QCOMPARE(m_file->defaults().boolValue("beveledCornersEnabled"), std::optional<bool>(beveled));
+    QCOMPARE(s.cornerRadiusPercent(), 21.5);
+    QVERIFY(s.shadowEnabled());
+    QCOMPARE(s.shadowAngleDegrees(), 300.0);
+    QCOMPARE(s.outputAspectRatioPreset(), OutputAspectRatioPreset::landscape16x9);
+    QCOMPARE(s.outputAspectMode(), OutputAspectMode::fill);
+    QCOMPARE(s.outputBackgroundStyle(), OutputBackgroundStyle::solid);
+    QCOMPARE(m_file->defaults().textValue("outputBackgroundStyle"), std::optional<QString>("solid"));
+    QCOMPARE(s.nimbusIntensityPercent(), 77.0);
+    // One frame: the second is switched off, its values kept for when it comes back.
+    QVERIFY(!s.doubleBorderEnabled());
+    QCOMPARE(s.secondaryWidthPixel(), 33);
+    QCOMPARE(s.secondaryHex(), hex(untouched));
+}
+
+void TestRandomBordersModel::lookWithoutFramesChangesNothing()
+{
+    const PresetData before = m_model->settings().currentPresetSnapshot();
+    BorderConfiguration look;
+    look.shadowEnabled = !before.shadowEnabled;
+    look.roundedCornersEnabled = true;
+    m_model->applyBorderSettings(look, WidthUnit::pixel, WidthUnit::pixel, QSize(10, 10));
+    QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
+}
+
+void TestRandomBordersModel::previewLookIsTheBatchLook_data()
+{
+    QTest::addColumn<WidthUnit>("units");
+    QTest::addColumn<bool>("doubleBorder");
+    QTest::addColumn<SmartColorMode>("mode");
+    QTest::addColumn<int>("pairIndex");
+    QTest::addColumn<SmartColorTarget>("target");
+    QTest::newRow("user on percent, no smart colours")
+        << WidthUnit::percent << false << SmartColorMode::none << 0 << SmartColorTarget::primary;
+    QTest::newRow("user on pixels, no smart colours")
+        << WidthUnit::pixel << true << SmartColorMode::none << 0 << SmartColorTarget::primary;
+    QTest::newRow("single smart colour into both frames")
+        << WidthUnit::percent << false << SmartColorMode::vibrant << 0 << SmartColorTarget::both;
+    QTest::newRow("colour harmony") << WidthUnit::pixel << true << SmartColorMode::none << 26
+                                    << SmartColorTarget::primary;
+}
+
+void TestRandomBordersModel::previewLookIsTheBatchLook()
+{
+    QFETCH(WidthUnit, units);
+    QFETCH(bool, doubleBorder);
+    QFETCH(SmartColorMode, mode);
+    QFETCH(int, pairIndex);
+    QFETCH(SmartColorTarget, target);
+    // Enough seeds to meet one and two frames, both width kinds, every corner style and new aspects.
+    for (quint64 seed = 1; seed <= 24; ++seed) {
+        const QByteArray where = "seed " + QByteArray::number(seed);
+        makeModel(seed, target);
+        AppSettings& s = m_model->settings();
+        s.setPrimaryWidthUnit(units);
+        s.setSecondaryWidthUnit(units);
+        s.setDoubleBorderEnabled(doubleBorder);
+        s.setSmartColorMode(mode);
+        s.setSmartColorPairIndex(pairIndex);
+        showPhoto();
+        if (QTest::currentTestFailed())
+            return;
+        // The picture on screen is smaller than the photo: widths must not be converted against it.
+        QVERIFY2(m_model->previewOriginalImage().height() < m_photoSize.height(), where);
+
+        s.setRandomizeBordersEnabled(true);
+        m_model->applyRandomBordersToSettingsForCurrentContext(false);
+
+        const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
+        const BorderWorkflowModel::ProcessingBatchSnapshot snapshot = m_model->makeProcessingBatchSnapshot();
+        ParallelBatchRunner::BatchValues values;
+        values.baseConfiguration = snapshot.baseConfiguration;
+        values.randomizeBorders = snapshot.randomizeBorders;
+        values.randomSeed = snapshot.randomSeed;
+        values.baseAspectPreset = snapshot.baseAspectPreset;
+        values.baseAspectMode = snapshot.baseAspectMode;
+        values.smartColorFeatureEnabled = snapshot.smartColorFeatureEnabled;
+        values.smartColorMode = snapshot.smartColorMode;
+        values.smartColorTarget = snapshot.smartColorTarget;
+        values.smartColorPairIndex = snapshot.smartColorPairIndex;
+        BorderConfiguration written = ParallelBatchRunner::configurationForFile(
+            m_photo, values, ParallelBatchRunner::defaultColorExtraction());
+
+        // The frames as drawn on the photo: the same number, pixel for pixel, in the same colours.
+        const QList<ResolvedLayer> shownRings
+            = BorderStages::resolveLayers(shown.layers, m_photoSize.width(), m_photoSize.height());
+        const QList<ResolvedLayer> writtenRings
+            = BorderStages::resolveLayers(written.layers, m_photoSize.width(), m_photoSize.height());
+        QCOMPARE(shownRings.size(), writtenRings.size());
+        for (qsizetype i = 0; i < shownRings.size(); ++i) {
+            QVERIFY2(shownRings.at(i).widthInPixels == writtenRings.at(i).widthInPixels,
+                where + " ring " + QByteArray::number(i) + ": "
+                    + QByteArray::number(shownRings.at(i).widthInPixels)
+                    + " != " + QByteArray::number(writtenRings.at(i).widthInPixels));
+            QVERIFY2(hex(shownRings.at(i).color) == hex(writtenRings.at(i).color), where);
+        }
+        // Everything else, field for field; the rings were compared as drawn.
+        written.layers = shown.layers;
+        QVERIFY2(written == shown, where);
+    }
+}
+
+void TestRandomBordersModel::batchSnapshotSeedsTheLooksAspect()
+{
+    // A seed whose look draws a new aspect for the photo.
+    const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
+    quint64 seed = 1;
+    for (;; ++seed) {
+        const BorderConfiguration look = RandomBorderStyleFactory::randomizedBorderConfiguration(base,
+            RandomBorderStyleFactory::perFileSeed(seed, m_photo.path()), OutputAspectRatioPreset::original,
+            OutputAspectMode::fit);
+        const BorderConfiguration again = RandomBorderStyleFactory::randomizedBorderConfiguration(base,
+            RandomBorderStyleFactory::perFileSeed(seed, m_photo.path()),
+            RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio), look.outputAspectMode);
+        if (again.outputAspectRatio != look.outputAspectRatio
+            || again.outputAspectMode != look.outputAspectMode)
+            break;
+    }
+    makeModel(seed);
+    m_model->settings().setOutputAspectRatioPreset(OutputAspectRatioPreset::original);
+    m_model->settings().setOutputAspectMode(OutputAspectMode::fit);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->settings().setRandomizeBordersEnabled(true);
+    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+
+    const auto snapshot = m_model->makeProcessingBatchSnapshot();
+    QCOMPARE(snapshot.baseAspectPreset, OutputAspectRatioPreset::original);
+    QCOMPARE(m_model->randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
+    QCOMPARE(m_model->randomLookBaseAspect()->mode, OutputAspectMode::fit);
+}
+
+void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
+{
+    makeModel(77, SmartColorTarget::primary, false);
+    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+    m_model->settings().setSecondaryWidthUnit(WidthUnit::pixel);
+    const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
+    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    const PresetData first = m_model->settings().currentPresetSnapshot();
+    const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
+
+    // The look of a file at that fixed path with the same seed, on a picture of the default size.
+    ParallelBatchRunner::BatchValues values;
+    values.baseConfiguration = base;
+    values.randomizeBorders = true;
+    values.randomSeed = 77;
+    BorderConfiguration expected
+        = ParallelBatchRunner::configurationForFile(QUrl::fromLocalFile("/QuorvelPro-Random-UI"), values, {});
+    const QList<ResolvedLayer> shownRings = BorderStages::resolveLayers(shown.layers, 1000, 1000);
+    const QList<ResolvedLayer> expectedRings = BorderStages::resolveLayers(expected.layers, 1000, 1000);
+    QCOMPARE(shownRings.size(), expectedRings.size());
+    for (qsizetype i = 0; i < shownRings.size(); ++i)
+        QCOMPARE(shownRings.at(i).widthInPixels, expectedRings.at(i).widthInPixels);
+    expected.layers = shown.layers;
+    QCOMPARE(expected, shown);
+
+    // Another model with the same seed and settings, also without a photo, shows the same look.
+    makeModel(77, SmartColorTarget::primary, false);
+    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+    m_model->settings().setSecondaryWidthUnit(WidthUnit::pixel);
+    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    QCOMPARE(m_model->settings().currentPresetSnapshot(), first);
+}
+
+void TestRandomBordersModel::smartColoursOffStayOff()
+{
+    makeModel(5, SmartColorTarget::primary, false);
+    AppSettings& s = m_model->settings();
+    s.setSmartColorMode(SmartColorMode::vibrant);
+    s.setSmartColorPairIndex(4);
+    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    QCOMPARE(s.smartColorMode(), SmartColorMode::none);
+    QCOMPARE(s.smartColorPairIndex(), 0);
+}
+
+void TestRandomBordersModel::reconcile_data()
+{
+    QTest::addColumn<bool>("doubleBorder"); // of the new look
+    QTest::addColumn<bool>("wasEnabled");
+    QTest::addColumn<SmartColorMode>("preferredMode");
+    QTest::addColumn<int>("preferredPair");
+    QTest::addColumn<SmartColorMode>("mode");
+    QTest::addColumn<int>("pair");
+    using M = SmartColorMode;
+    QTest::newRow("single colour becomes the pair after the preferred one")
+        << true << true << M::vibrant << 1 << M::none << 2;
+    QTest::newRow("pair 26 is followed by 1") << true << true << M::none << 26 << M::none << 1;
+    QTest::newRow("a pair past the table is followed by 1") << true << true << M::none << 90 << M::none << 1;
+    QTest::newRow("two frames, smart colours were off") << true << false << M::vibrant << 3 << M::none << 0;
+    QTest::newRow("harmony becomes the mode after the preferred one")
+        << false << true << M::vibrant << 5 << M::light << 0;
+    QTest::newRow("intense is followed by dominant") << false << true << M::intense << 1 << M::dominant << 0;
+    QTest::newRow("no preferred mode counts as the first")
+        << false << true << M::none << 1 << M::vibrant << 0;
+    QTest::newRow("one frame, smart colours were off") << false << false << M::dark << 2 << M::none << 0;
+}
+
+void TestRandomBordersModel::reconcile()
+{
+    QFETCH(bool, doubleBorder);
+    QFETCH(bool, wasEnabled);
+    QFETCH(SmartColorMode, preferredMode);
+    QFETCH(int, preferredPair);
+    QFETCH(SmartColorMode, mode);
+    QFETCH(int, pair);
+    m_model->extractColorsFromPreview(m_photo);
+    settle();
+    AppSettings& s = m_model->settings();
+    s.setSmartColorMode(SmartColorMode::average);
+    s.setSmartColorPairIndex(9);
+    s.setDoubleBorderEnabled(doubleBorder);
+    s.setPrimaryColor(untouched);
+    s.setSecondaryColor(untouched);
+
+    m_model->reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
+
+    QCOMPARE(s.smartColorMode(), mode);
+    QCOMPARE(s.smartColorPairIndex(), pair);
+    const ColorExtractor::Result colors = *m_model->extractedResult();
+    if (pair > 0) {
+        QCOMPARE(m_model->lastActivePairIndex(), pair);
+        QCOMPARE(s.primaryHex(), hex(*extractedColor(colors, SmartColorPair::all[pair - 1].primaryMode)));
+        QCOMPARE(s.secondaryHex(), hex(*extractedColor(colors, SmartColorPair::all[pair - 1].secondaryMode)));
+    } else if (mode != SmartColorMode::none) {
+        QCOMPARE(m_model->lastActiveMode(), mode);
+        QCOMPARE(s.primaryHex(), hex(*extractedColor(colors, mode)));
+    } else {
+        QCOMPARE(s.primaryHex(), hex(untouched));
+        QCOMPARE(s.secondaryHex(), hex(untouched));
+    }
+}
+
+void TestRandomBordersModel::reapply_data()
+{
+    QTest::addColumn<bool>("doubleBorder");
+    QTest::addColumn<SmartColorMode>("mode");
+    QTest::addColumn<int>("pairIndex");
+    QTest::addColumn<SmartColorMode>("primary"); // none: untouched
+    QTest::addColumn<SmartColorMode>("secondary");
+    using M = SmartColorMode;
+    const SmartColorPair third = SmartColorPair::all[2];
+    QTest::newRow("double frame, pair 3")
+        << true << M::vibrant << 3 << third.primaryMode << third.secondaryMode;
+    QTest::newRow("double frame without a pair uses the mode") << true << M::dark << 0 << M::dark << M::none;
+    QTest::newRow("single frame, the primary whatever the target")
+        << false << M::edge << 3 << M::edge << M::none;
+    QTest::newRow("nothing active") << false << M::none << 0 << M::none << M::none;
+}
+
+void TestRandomBordersModel::reapply()
+{
+    QFETCH(bool, doubleBorder);
+    QFETCH(SmartColorMode, mode);
+    QFETCH(int, pairIndex);
+    QFETCH(SmartColorMode, primary);
+    QFETCH(SmartColorMode, secondary);
+    makeModel(1, SmartColorTarget::secondary);
+    AppSettings& s = m_model->settings();
+    s.setSmartColorMode(SmartColorMode::none);
+    m_model->reapplyFarbklangColorsIfActive(); // no colours yet: nothing
+    m_model->extractColorsFromPreview(m_photo);
+    settle();
+    s.setDoubleBorderEnabled(doubleBorder);
+    s.setSmartColorMode(mode);
+    s.setSmartColorPairIndex(pairIndex);
+    s.setPrimaryColor(untouched);
+    s.setSecondaryColor(untouched);
+
+    m_model->reapplyFarbklangColorsIfActive();
+    const ColorExtractor::Result colors = *m_model->extractedResult();
+    QCOMPARE(s.primaryHex(), hex(extractedColor(colors, primary).value_or(untouched)));
+    QCOMPARE(s.secondaryHex(), hex(extractedColor(colors, secondary).value_or(untouched)));
+}
+
+void TestRandomBordersModel::switchKeepsTheManualLook()
+{
+    AppSettings& s = m_model->settings();
+    const PresetData manual = s.currentPresetSnapshot();
+    const quint64 seed = s.randomizeBordersSeed();
+    m_model->setRandomizeBordersEnabledFromUI(true);
+    QVERIFY(s.randomizeBordersEnabled());
+    QVERIFY(s.randomizeBordersSeed() != seed);
+    QVERIFY(m_model->manualPresetSnapshotBeforeRandomize());
+    QCOMPARE(*m_model->manualPresetSnapshotBeforeRandomize(), manual);
+
+    // Switched on again (the key while it is on): the manual look is not replaced by a random one.
+    m_model->setRandomizeBordersEnabledFromUI(true);
+    QCOMPARE(*m_model->manualPresetSnapshotBeforeRandomize(), manual);
+
+    const PresetData randomLook = s.currentPresetSnapshot();
+    m_model->setRandomizeBordersEnabledFromUI(false);
+    QVERIFY(!s.randomizeBordersEnabled());
+    QVERIFY(!m_model->manualPresetSnapshotBeforeRandomize());
+    QCOMPARE(s.currentPresetSnapshot(), randomLook);
+}
+
+void TestRandomBordersModel::unforcedApplyNeedsRandomBordersOn()
+{
+    const PresetData before = m_model->settings().currentPresetSnapshot();
+    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+    QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
+    QVERIFY(!m_model->randomLookBaseAspect());
+}
+
+QTEST_MAIN(TestRandomBordersModel)
+#include "TestRandomBordersModel.moc"
