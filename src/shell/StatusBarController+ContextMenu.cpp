@@ -11,6 +11,7 @@
 #include "StatusBarController.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 
 namespace {
@@ -43,7 +44,9 @@ void StatusBarController::rebuildStatusContextMenu()
     const std::optional<QString> chosen = m_model.settings().preferredLanguageCode();
     const QString languageTitle
         = chosen ? L10n::languageDisplayName(*chosen) : L10n::t(L10nKey::languageSystem);
-    auto* languages = new QMenu(QStringLiteral("🌐 ") + languageTitle, menu);
+    // A globe from the icon theme: an emoji needs a colour font that many desktops lack.
+    auto* languages = new QMenu(languageTitle, menu);
+    languages->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-locale")));
     menu->addMenu(languages);
     QAction* system = languages->addAction(L10n::t(L10nKey::languageSystem));
     system->setCheckable(true);

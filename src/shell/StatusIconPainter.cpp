@@ -152,11 +152,48 @@ QImage tinted(const QImage& image, const QColor& tint)
     return result;
 }
 
+QImage withHalo(const QImage& picture)
+{
+    // The colour of the panel behind the tray is nobody's to ask (a light desktop theme often has a
+    // dark panel): a thin rim of the opposite lightness keeps the icon visible on either.
+    QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QColor ink;
+    for (int y = 0; y < source.height() && !ink.isValid(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QColor pixel = source.pixelColor(x, y);
+            if (pixel.alpha() > 200) {
+                ink = pixel;
+                break;
+            }
+        }
+    }
+    if (!ink.isValid())
+        return picture;
+    const QColor rim = ink.lightnessF() > 0.5 ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 150);
+    QImage mask(source.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.drawImage(0, 0, source);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(mask.rect(), rim);
+    }
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+        painter.drawImage(offset, mask);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    return result;
+}
+
 QIcon icon(const std::function<QImage(int pixelSize)>& draw)
 {
     QIcon result;
     for (const int size : {16, 18, 22, 24, 32, 36, 48, 64})
-        result.addPixmap(QPixmap::fromImage(draw(size)));
+        result.addPixmap(QPixmap::fromImage(withHalo(draw(size))));
     return result;
 }
 

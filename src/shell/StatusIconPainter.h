@@ -29,6 +29,8 @@ QImage progressImage(double progress, int spinnerFrame, int pixelSize, const QCo
 // The same picture in `tint`, every pixel keeping its coverage.
 QImage tinted(const QImage& image, const QColor& tint);
 // One picture at each of the sizes trays commonly ask for.
+// The picture with a thin rim of the opposite lightness around its ink.
+QImage withHalo(const QImage& picture);
 QIcon icon(const std::function<QImage(int pixelSize)>& draw);
 
 // The geometry and shading behind the pictures, in design units.

@@ -72,7 +72,7 @@ void TestContextMenu::entriesInOrder()
     for (const QAction* action : menu->actions())
         titles.append(action->isSeparator() ? separator : action->text());
     const QStringList expected {L10n::t(L10nKey::statusMenuOpen), L10n::t(L10nKey::statusMenuQuickProcess),
-        L10n::t(L10nKey::prefsOpen), QStringLiteral("🌐 ") + L10n::t(L10nKey::languageSystem),
+        L10n::t(L10nKey::prefsOpen), L10n::t(L10nKey::languageSystem),
         L10n::t(L10nKey::about), L10n::t(L10nKey::helpButton), separator,
         L10n::t(L10nKey::statusMenuShortcutsTitle), separator, L10n::t(L10nKey::statusMenuDragDropHint),
         separator, L10n::t(L10nKey::quitApp)};
@@ -112,7 +112,7 @@ void TestContextMenu::languageMarks()
     QMenu* languages = languageMenu();
     QVERIFY(languages);
     const QString expectedTitle
-        = QStringLiteral("🌐 ") + (title.isEmpty() ? L10n::t(L10nKey::languageSystem) : title);
+        = title.isEmpty() ? L10n::t(L10nKey::languageSystem) : title;
     QCOMPARE(m_controller->statusContextMenu()->actions().at(3)->text(), expectedTitle);
 
     const auto entries = languages->actions();
@@ -140,7 +140,7 @@ void TestContextMenu::choosingALanguageAndTheSystemAgain()
     QCOMPARE(m_model->settings().preferredLanguageCode(), std::optional<QString>("sv"));
 
     // The menu follows the setting on the next turn of the event loop, in the new language.
-    QTRY_COMPARE(m_controller->statusContextMenu()->actions().at(3)->text(), QStringLiteral("🌐 Svenska"));
+    QTRY_COMPARE(m_controller->statusContextMenu()->actions().at(3)->text(), QStringLiteral("Svenska"));
     QCOMPARE(m_controller->statusContextMenu()->actions().at(0)->text(), L10n::t(L10nKey::statusMenuOpen));
 
     languageMenu()->actions().at(0)->trigger();

@@ -46,12 +46,12 @@ QImage picture(const QIcon& icon)
 
 QImage expectedRest(const QColor& ink)
 {
-    return StatusIconPainter::restImage(64, ink);
+    return StatusIconPainter::withHalo(StatusIconPainter::restImage(64, ink));
 }
 
 QImage expectedProgress(double progress, int frame, const QColor& ink)
 {
-    return StatusIconPainter::progressImage(progress, frame, 64, ink);
+    return StatusIconPainter::withHalo(StatusIconPainter::progressImage(progress, frame, 64, ink));
 }
 
 const QColor black(0, 0, 0);
@@ -79,6 +79,8 @@ class TestStatusIcon : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void rimShowsTheIconOnAnyPanel_data();
+    void rimShowsTheIconOnAnyPanel();
     void initTestCase();
     void init();
     void cleanup();
@@ -310,7 +312,8 @@ void TestStatusIcon::shortRunOnlyFlashes()
 
     finishRun();
     QVERIFY(!m_controller->isSpinnerRunning());
-    const QImage yellowRest = StatusIconPainter::tinted(expectedRest(black), StatusIconPainter::flashColor());
+    const QImage yellowRest = StatusIconPainter::withHalo(
+        StatusIconPainter::tinted(StatusIconPainter::restImage(64, black), StatusIconPainter::flashColor()));
     for (qsizetype i = before; i < m_icons.size(); ++i) {
         const QImage shown = picture(m_icons[i]);
         QVERIFY(shown == expectedRest(black) || shown == yellowRest);
@@ -340,7 +343,8 @@ void TestStatusIcon::longRunShowsDotsAndBarThenRestsAgain()
 
     finishRun();
     QCOMPARE(picture(m_icons.last()),
-        StatusIconPainter::tinted(expectedRest(black), StatusIconPainter::flashColor()));
+        StatusIconPainter::withHalo(StatusIconPainter::tinted(
+            StatusIconPainter::restImage(64, black), StatusIconPainter::flashColor())));
     m_clock->advanceSeconds(0.25);
     QCOMPARE(picture(m_icons.last()), expectedRest(black));
     // Stopped for good: time passing changes nothing any more.
@@ -354,6 +358,31 @@ void TestStatusIcon::desktopTurningDarkRedrawsTheIcon()
     m_appearance->switchTo(ColorScheme::dark);
     m_clock->advanceSeconds(0.1);
     QCOMPARE(picture(m_icons.last()), expectedRest(QColor(255, 255, 255)));
+}
+
+void TestStatusIcon::rimShowsTheIconOnAnyPanel_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<int>("rimLightness");
+    QTest::newRow("black ink gets a light rim") << QColor(Qt::black) << 255;
+    QTest::newRow("white ink gets a dark rim") << QColor(Qt::white) << 0;
+}
+
+void TestStatusIcon::rimShowsTheIconOnAnyPanel()
+{
+    QFETCH(QColor, ink);
+    QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    for (int y = 3; y < 7; ++y)
+        for (int x = 3; x < 7; ++x)
+            picture.setPixelColor(x, y, ink);
+    const QImage rimmed = StatusIconPainter::withHalo(picture);
+    QCOMPARE(rimmed.pixelColor(4, 4).rgb(), ink.rgb()); // the ink itself is untouched
+    const QColor rim = rimmed.pixelColor(2, 4);
+    QVERIFY(rim.alpha() > 100);
+    QTEST(rim.lightness(), "rimLightness");
+    QCOMPARE(rimmed.pixelColor(0, 0).alpha(), 0); // nothing beyond one pixel
+    QCOMPARE(rimmed.pixelColor(2, 2).alpha(), 0); // the rim follows the edges, not the corners
 }
 
 QTEST_MAIN(TestStatusIcon)
