@@ -1,1 +1,535 @@
+// The application's own keys and wheel while the panel is up: presets, saving, printing, the
+// clipboard, sharing, the Esc cascade that closes the topmost sheet first, the image editor's single
+// keys, and Ctrl with the wheel for the frame widths. Everything else goes on to the panel.
+
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "ColorSlotStore.h"
+#include "DetachedWindow.h"
+#include "FilePanelVisibility.h"
+#include "ImageEditShortcutMatcher.h"
+#include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PopoverWindow.h"
+#include "PresetStore.h"
+#include "ShortcutEventFilter.h"
+#include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+namespace Keys = ShortcutKeyCodes;
+
+// The desktop's Ctrl takes the place of the Command key, Alt of Option and Meta of Control.
+constexpr Qt::KeyboardModifiers editingModifiers
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+bool hasNoModifier(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & editingModifiers);
+}
+
+bool hasNoCommandKey(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & commandKeys);
+}
+
+// Ctrl without Alt or Meta; Shift does not count.
+bool isCtrlAlone(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & commandKeys) == Qt::ControlModifier;
+}
+
+void post(const char* name)
+{
+    NotificationHub::shared().post(QLatin1String(name));
+}
+
+// A field that shows text the user can select or type into, editable or not.
+bool isTextInput(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    return combo && combo->isEditable();
+}
+
+bool isEditableTextInput(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    return combo && combo->isEditable();
+}
+
+template <typename Function>
+void fillUnset(Function& member, Function& fallback)
+{
+    if (!member)
+        member = std::move(fallback);
+}
+} // namespace
+
+StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
+{
+    ShortcutHooks hooks;
+    hooks.popoverWindow = [this]() -> QWidget* { return m_popover.get(); };
+    hooks.detachedWindow = [this]() -> QWidget* { return m_detachedWindow.get(); };
+    hooks.isPopoverShown = [this] { return isPopoverShown(); };
+    hooks.isDetachedWindowVisible = [this] { return isDetachedWindowVisible(); };
+    hooks.closePopover = [this] { closePopover(); };
+    hooks.closeDetachedWindow = [this] { closeDetachedWindow(); };
+    hooks.hasVisibleFilePanel = [] { return FilePanelVisibility::hasVisibleFilePanel(); };
+    hooks.hasPreviewImage = [this] { return !m_model.previewBorderedImage().isNull(); };
+    hooks.flashStatusIcon = [this] { flashStatusIcon(); };
+    hooks.processCurrentPreviewImage = [this] { m_model.processCurrentPreviewImage(); };
+    hooks.printCurrentPreviewImage = [this] { m_model.printCurrentPreviewImage(); };
+    hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.copyCurrentPreviewImageToClipboard(); };
+    hooks.canLoadPreviewFromClipboard = [this] { return m_model.canLoadPreviewFromClipboard(); };
+    hooks.loadPreviewFromClipboard = [this] { m_model.loadPreviewFromClipboard(); };
+    hooks.choosePreviewImage = [this] { m_model.choosePreviewImage(); };
+    hooks.shareViaMessages
+        = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::messages); };
+    hooks.shareViaMail = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail); };
+    hooks.shareViaAirDrop = [this] { m_model.airDropCurrentPreviewImage(); };
+    return hooks;
+}
+
+void StatusBarController::setShortcutHooks(ShortcutHooks hooks)
+{
+    ShortcutHooks own = defaultShortcutHooks();
+    fillUnset(hooks.popoverWindow, own.popoverWindow);
+    fillUnset(hooks.detachedWindow, own.detachedWindow);
+    fillUnset(hooks.isPopoverShown, own.isPopoverShown);
+    fillUnset(hooks.isDetachedWindowVisible, own.isDetachedWindowVisible);
+    fillUnset(hooks.closePopover, own.closePopover);
+    fillUnset(hooks.closeDetachedWindow, own.closeDetachedWindow);
+    fillUnset(hooks.hasVisibleFilePanel, own.hasVisibleFilePanel);
+    fillUnset(hooks.hasPreviewImage, own.hasPreviewImage);
+    fillUnset(hooks.flashStatusIcon, own.flashStatusIcon);
+    fillUnset(hooks.processCurrentPreviewImage, own.processCurrentPreviewImage);
+    fillUnset(hooks.printCurrentPreviewImage, own.printCurrentPreviewImage);
+    fillUnset(hooks.copyCurrentPreviewImageToClipboard, own.copyCurrentPreviewImageToClipboard);
+    fillUnset(hooks.canLoadPreviewFromClipboard, own.canLoadPreviewFromClipboard);
+    fillUnset(hooks.loadPreviewFromClipboard, own.loadPreviewFromClipboard);
+    fillUnset(hooks.choosePreviewImage, own.choosePreviewImage);
+    fillUnset(hooks.shareViaMessages, own.shareViaMessages);
+    fillUnset(hooks.shareViaMail, own.shareViaMail);
+    fillUnset(hooks.shareViaAirDrop, own.shareViaAirDrop);
+    m_shortcutHooks = std::move(hooks);
+}
+
+void StatusBarController::installShortcutFilter()
+{
+    if (m_shortcutFilter)
+        return;
+    // Hooks a test set before keep their place; the rest are the controller's own.
+    setShortcutHooks(m_shortcutHooks);
+    QPointer<StatusBarController> self(this);
+    m_shortcutFilter
+        = new ShortcutEventFilter([self](const QKeyEvent& event,
+                                      QWidget* window) { return self && self->handleKeyDown(event, window); },
+            [self](const QWheelEvent& event, QWidget* window) {
+                return self && self->handleScrollWheel(event, window);
+            },
+            this);
+    QCoreApplication::instance()->installEventFilter(m_shortcutFilter);
+}
+
+bool StatusBarController::isPanelInFront(QWidget* eventWindow) const
+{
+    const ShortcutHooks& hooks = m_shortcutHooks;
+    if (hooks.isPopoverShown())
+        return true;
+    QWidget* detached = hooks.detachedWindow();
+    QWidget* keyWindow = QApplication::activeWindow();
+    if (detached) {
+        return hooks.isDetachedWindowVisible() || detached->isActiveWindow() || eventWindow == detached
+            || keyWindow == detached;
+    }
+    return !eventWindow || !keyWindow;
+}
+
+bool StatusBarController::isTypingInEditableTextInput(QWidget* eventWindow) const
+{
+    QWidget* window = eventWindow;
+    if (!window && m_shortcutHooks.popoverWindow)
+        window = m_shortcutHooks.popoverWindow();
+    if (!window)
+        return false;
+    return isEditableTextInput(window->focusWidget());
+}
+
+std::optional<int> StatusBarController::presetIndexForKeyCode(int keyCode)
+{
+    if (keyCode < Keys::digit1 || keyCode > Keys::digit8)
+        return std::nullopt;
+    return keyCode - Keys::digit1;
+}
+
+bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWindow)
+{
+    if (!m_shortcutHooks.isPopoverShown)
+        setShortcutHooks({});
+    const ShortcutHooks& hooks = m_shortcutHooks;
+
+    // An open menu or list takes its own keys: Esc there closes it, not the panel under it.
+    if (eventWindow && eventWindow->windowType() == Qt::Popup)
+        return false;
+    if (!isPanelInFront(eventWindow))
+        return false;
+    // The open or save dialog has the user's attention: not a single shortcut while it is up.
+    if (hooks.hasVisibleFilePanel())
+        return false;
+
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const int keyCode = Keys::of(event);
+    const std::optional<QString> characters = Keys::charactersIgnoringModifiers(event);
+    const QString letters = characters ? characters->toLower() : QString();
+    const auto is = [&](int code, const char* letter) {
+        return keyCode == code || (characters && letters == QLatin1String(letter));
+    };
+
+    if ((modifiers & Qt::ControlModifier) && characters == QLatin1String(",")) {
+        post(Notifications::requestOpenPreferences);
+        return true;
+    }
+    // Whatever the modifiers, and in a text field too.
+    if (keyCode == Keys::escape)
+        return handleEscapeKey();
+
+    const bool typing = isTypingInEditableTextInput(eventWindow);
+    const bool editorShown = m_model.previewImageEditWorkspacePresented();
+
+    if (editorShown && hasNoModifier(modifiers) && !typing) {
+        if (keyCode == Keys::tab) {
+            post(Notifications::requestTogglePreviewImageEditPreviewStyle);
+            return true;
+        }
+        if (is(Keys::f, "f")) {
+            post(Notifications::requestTogglePreviewImageEditFullscreen);
+            return true;
+        }
+        if (is(Keys::z, "z")) {
+            post(Notifications::requestTogglePreviewImageEditZoom);
+            return true;
+        }
+        // The look's single keys would change the picture under the editor.
+        if (is(Keys::b, "b") || is(Keys::h, "h") || is(Keys::r, "r") || is(Keys::s, "s") || is(Keys::x, "x")
+            || is(Keys::d, "d"))
+            return true;
+    }
+
+    if (const auto action = ImageEditShortcutMatcher::plainAction(keyCode, characters, modifiers)) {
+        if (*action != ImageEditShortcutAction::keyO)
+            return false;
+        if (typing || hooks.hasVisibleFilePanel() || m_model.previewCropEditorPresented())
+            return false;
+        if (editorShown)
+            post(Notifications::requestTogglePreviewImageEditCompare);
+        else
+            hooks.choosePreviewImage();
+        return true;
+    }
+
+    if (hasNoModifier(modifiers)) {
+        if (is(Keys::x, "x")) {
+            if (typing)
+                return false;
+            post(Notifications::requestAnimatedBorderSwap);
+            return true;
+        }
+        if (is(Keys::d, "d")) {
+            if (typing)
+                return false;
+            resetToDefaultColorsFromShortcut();
+            return true;
+        }
+        if (is(Keys::c, "c"))
+            return false;
+    }
+
+    // Left to the panel and its focused control.
+    if (hasNoCommandKey(modifiers)
+        && (keyCode == Keys::leftArrow || keyCode == Keys::rightArrow || event.key() == Qt::Key_Left
+            || event.key() == Qt::Key_Right))
+        return false;
+
+    if (!isCtrlAlone(modifiers))
+        return false;
+
+    if (const std::optional<int> slot = presetIndexForKeyCode(keyCode)) {
+        loadPreset(*slot);
+        return true;
+    }
+    const bool hasImage = hooks.hasPreviewImage();
+    if (is(Keys::s, "s")) {
+        if (hasImage) {
+            hooks.flashStatusIcon();
+            hooks.processCurrentPreviewImage();
+        }
+        return true;
+    }
+    if (is(Keys::p, "p")) {
+        if (hasImage)
+            hooks.printCurrentPreviewImage();
+        return true;
+    }
+    if (is(Keys::c, "c")) {
+        // The text field copies its selection.
+        if (typing || !hasImage)
+            return false;
+        hooks.copyCurrentPreviewImageToClipboard();
+        return true;
+    }
+    if (is(Keys::v, "v")) {
+        if (typing)
+            return false;
+        if (hooks.canLoadPreviewFromClipboard())
+            hooks.loadPreviewFromClipboard();
+        else
+            m_model.setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
+        return true;
+    }
+    const auto share = [&](const std::function<void()>& service) {
+        if (!hasImage)
+            return false;
+        service();
+        return true;
+    };
+    if (is(Keys::i, "i"))
+        return share(hooks.shareViaMessages);
+    if (is(Keys::a, "a")) {
+        // In a text field Ctrl+A selects all, as Ctrl+C and Ctrl+V copy and paste there: a focused
+        // field, editable or only selectable, keeps the key.
+        const QWidget* window = eventWindow ? eventWindow : hooks.popoverWindow();
+        if (window && isTextInput(window->focusWidget()))
+            return false;
+        return share(hooks.shareViaAirDrop);
+    }
+    if (is(Keys::e, "e"))
+        return share(hooks.shareViaMail);
+    return false;
+}
+
+bool StatusBarController::handleEscapeKey()
+{
+    // The topmost layer goes first; one Esc closes one thing.
+    if (m_model.shortcutCheatSheetPresented())
+        post(Notifications::requestCloseShortcutCheatSheet);
+    else if (m_model.previewImageEditWorkspacePresented())
+        post(Notifications::requestCancelPreviewImageEdit);
+    else if (m_model.previewCropEditorPresented())
+        post(Notifications::requestCancelPreviewCropEdit);
+    else if (m_model.compactDropdownPresented())
+        post(Notifications::requestCloseCompactDropdowns);
+    else if (m_model.preferencesPresented())
+        post(Notifications::requestClosePreferences);
+    else if (m_shortcutHooks.isPopoverShown())
+        m_shortcutHooks.closePopover();
+    else
+        m_shortcutHooks.closeDetachedWindow();
+    return true;
+}
+
+void StatusBarController::resetToDefaultColorsFromShortcut()
+{
+    AppSettings& settings = m_model.settings();
+    settings.setPrimaryColor(QColor(Qt::black));
+    settings.setSecondaryColor(QColor(Qt::white));
+    // The user's own change: the preset bar and the colour slots take it at once.
+    m_model.presetStore().settingsDidChange(settings.currentPresetSnapshot(), true);
+    m_model.colorSlotStore().settingsDidChange(settings.primaryNSColor(), 0, true);
+    m_model.colorSlotStore().settingsDidChange(settings.secondaryNSColor(), 1, true);
+    m_model.schedulePreviewRefresh(false);
+}
+
+void StatusBarController::loadPreset(int index)
+{
+    const QList<PresetData>& presets = m_model.presetStore().presets();
+    if (index < 0 || index >= presets.size())
+        return;
+    const PresetData preset = presets.at(index);
+    m_model.presetStore().setActive(index);
+    QPointer<StatusBarController> self(this);
+    m_model.settings().apply(preset, [self] {
+        if (self)
+            self->m_model.schedulePreviewRefresh(false);
+    });
+}
+
+void StatusBarController::clearTextFocusIfNeeded(const QPoint& screenPoint)
+{
+    if (!m_shortcutHooks.popoverWindow)
+        setShortcutHooks({});
+    QWidget* window = m_shortcutHooks.popoverWindow();
+    if (!window)
+        return;
+    QWidget* focused = window->focusWidget();
+    if (!isTextInput(focused))
+        return;
+    for (QWidget* hit = window->childAt(window->mapFromGlobal(screenPoint)); hit && hit != window;
+         hit = hit->parentWidget()) {
+        if (isTextInput(hit))
+            return;
+    }
+    focused->clearFocus();
+}
+
+StatusBarController::WidthState StatusBarController::currentWidthState(int frame) const
+{
+    const AppSettings& settings = m_model.settings();
+    const WidthUnit unit = frame == 0 ? settings.primaryWidthUnit() : settings.secondaryWidthUnit();
+    if (unit == WidthUnit::percent)
+        return {frame == 0 ? settings.primaryWidthPercent() : settings.secondaryWidthPercent(), false};
+    return {double(frame == 0 ? settings.primaryWidthPixel() : settings.secondaryWidthPixel()), true};
+}
+
+double StatusBarController::scrollThreshold(int frame, bool precise) const
+{
+    // A trackpad reports many small distances where a wheel reports a few whole lines. Narrow
+    // widths need more travel per step, so that they can be set exactly.
+    const double base = precise ? 3.0 : 1.0;
+    const WidthState width = currentWidthState(frame);
+    if (!width.isPixel) {
+        if (width.value <= 3)
+            return 2.1 * base;
+        if (width.value <= 10)
+            return 0.95 * base;
+        if (width.value <= 30)
+            return 1.1 * base;
+        return 0.9 * base;
+    }
+    if (width.value <= 10)
+        return 4.2 * base;
+    if (width.value < 100)
+        return 1.8 * base;
+    return base;
+}
+
+bool StatusBarController::applyWidthStep(int frame, int direction)
+{
+    AppSettings& settings = m_model.settings();
+    if (frame == 1 && !settings.doubleBorderEnabled())
+        return false;
+    const WidthState width = currentWidthState(frame);
+    if (!width.isPixel) {
+        const double step = width.value <= 10 ? 0.2 : 1.0;
+        const double next = width.value + direction * step;
+        if (frame == 0)
+            settings.setPrimaryWidthPercent(next);
+        else
+            settings.setSecondaryWidthPercent(next);
+        return std::abs(currentWidthState(frame).value - width.value) > 0.0001;
+    }
+    const int old = int(width.value);
+    const int next = old + direction * (old < 100 ? 1 : 5);
+    if (frame == 0)
+        settings.setPrimaryWidthPixel(next);
+    else
+        settings.setSecondaryWidthPixel(next);
+    return int(currentWidthState(frame).value) != old;
+}
+
+bool StatusBarController::handleScrollWheel(const QWheelEvent& event, QWidget* eventWindow)
+{
+    if (!m_shortcutHooks.isPopoverShown)
+        setShortcutHooks({});
+    const ShortcutHooks& hooks = m_shortcutHooks;
+
+    QWidget* target = nullptr;
+    if (hooks.isPopoverShown())
+        target = hooks.popoverWindow();
+    else if (hooks.isDetachedWindowVisible())
+        target = hooks.detachedWindow();
+    if (!target || eventWindow != target)
+        return false;
+
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (!isCtrlAlone(modifiers))
+        return false;
+    // The glide after the fingers have left the trackpad would overshoot the width the user chose.
+    if (event.phase() == Qt::ScrollMomentum)
+        return true;
+
+    // A trackpad reports pixels; a wheel reports eighths of a degree, 120 to the notch, taken here
+    // as one line per notch.
+    const bool precise = !event.pixelDelta().isNull();
+    QPointF delta = precise ? QPointF(event.pixelDelta()) : QPointF(event.angleDelta()) / 120.0;
+    // With Shift the wheel turns sideways, to the second frame: this desktop does not do that itself.
+    if (modifiers & Qt::ShiftModifier)
+        delta = delta.transposed();
+    const double dx = delta.x();
+    const double dy = delta.y();
+    if (std::abs(dx) < 0.2 && std::abs(dy) < 0.2)
+        return false;
+
+    int frame = 0;
+    if (std::abs(dy) >= 1.35 * std::abs(dx)) {
+        m_frame2ScrollCarry = 0;
+        if (std::abs(dy) <= 0.001)
+            return false;
+        m_frame1ScrollCarry += dy;
+    } else if (std::abs(dx) >= 1.35 * std::abs(dy)) {
+        frame = 1;
+        m_frame1ScrollCarry = 0;
+        if (!m_model.settings().doubleBorderEnabled()) {
+            m_frame2ScrollCarry = 0;
+            return false;
+        }
+        if (std::abs(dx) <= 0.001)
+            return false;
+        // A positive sideways distance narrows the second frame; a positive upward one widens the first.
+        m_frame2ScrollCarry -= dx;
+    } else {
+        return false; // diagonal: neither frame was meant
+    }
+
+    double& carry = frame == 0 ? m_frame1ScrollCarry : m_frame2ScrollCarry;
+    const double threshold = scrollThreshold(frame, precise);
+    const WidthState width = currentWidthState(frame);
+    // Narrow percent widths step in small amounts, so a single event may take a few of them.
+    const int allowedSteps = width.isPixel ? 1 : width.value <= 3 ? 2 : width.value <= 10 ? 3 : 1;
+    if (std::abs(carry) < threshold)
+        return false;
+
+    bool changed = false;
+    int steps = 0;
+    do {
+        const int direction = carry > 0 ? 1 : -1;
+        changed = applyWidthStep(frame, direction) || changed;
+        carry -= direction * threshold;
+        ++steps;
+    } while (std::abs(carry) >= threshold && steps < allowedSteps);
+    // The rest of a fast flick is dropped rather than carried into the next event.
+    if (steps == allowedSteps)
+        carry = 0;
+
+    if (!changed)
+        return false;
+    m_model.presetStore().settingsDidChange(m_model.settings().currentPresetSnapshot(), true);
+    m_model.scheduleInteractivePreviewRefresh(false);
+    return true;
+}

@@ -111,6 +111,7 @@ StatusBarController::StatusBarController(BorderWorkflowModel& model, QObject* pa
     connectProgressBindings();
 
     // keys
+    installShortcutFilter();
 
     // drop zone
     DropZoneHooks dropZoneHooks;

@@ -158,6 +158,67 @@ public:
     // ==== end of drop zone ====
 
     // ==== keys and wheel (StatusBarController+Shortcuts.cpp) ====
+    // What the application-wide keys and the wheel need from the panel's windows and the model.
+    // installShortcutFilter() fills them from this controller; tests replace single members. An
+    // unset member given to setShortcutHooks keeps the controller's own.
+    struct ShortcutHooks
+    {
+        // The panel's windows, none before they exist.
+        std::function<class QWidget*()> popoverWindow;
+        std::function<QWidget*()> detachedWindow;
+        std::function<bool()> isPopoverShown;
+        std::function<bool()> isDetachedWindowVisible;
+        std::function<void()> closePopover;
+        std::function<void()> closeDetachedWindow;
+        std::function<bool()> hasVisibleFilePanel;
+        // The model's framed preview exists.
+        std::function<bool()> hasPreviewImage;
+        // The operations the keys start.
+        std::function<void()> flashStatusIcon;
+        std::function<void()> processCurrentPreviewImage;
+        std::function<void()> printCurrentPreviewImage;
+        std::function<void()> copyCurrentPreviewImageToClipboard;
+        std::function<bool()> canLoadPreviewFromClipboard;
+        std::function<void()> loadPreviewFromClipboard;
+        std::function<void()> choosePreviewImage;
+        std::function<void()> shareViaMessages;
+        std::function<void()> shareViaMail;
+        // The share menu of the desktop, in place of the nearby-devices picker.
+        std::function<void()> shareViaAirDrop;
+    };
+    void setShortcutHooks(ShortcutHooks hooks);
+    const ShortcutHooks& shortcutHooks() const { return m_shortcutHooks; }
+    // Fills the hooks and puts the one key and wheel filter on the application. Called once, from
+    // the constructor; later calls do nothing.
+    void installShortcutFilter();
+    // The panels add their own key and wheel monitors here: they run after the shell's handlers.
+    class ShortcutEventFilter* shortcutEventFilter() const { return m_shortcutFilter; }
+
+    // True: the key or wheel event was handled and goes no further. `eventWindow` is the top-level
+    // widget the event was sent to, none when it has no window.
+    bool handleKeyDown(const class QKeyEvent& event, QWidget* eventWindow);
+    bool handleScrollWheel(const class QWheelEvent& event, QWidget* eventWindow);
+    // A click in the popover outside every text field ends the editing of the focused one.
+    void clearTextFocusIfNeeded(const class QPoint& screenPoint);
+    // The focused widget of the event's window (else of the popover) takes typed text.
+    bool isTypingInEditableTextInput(QWidget* eventWindow) const;
+    // Applies the look of preset slot 0...7; nothing for another index.
+    void loadPreset(int index);
+    // The digit keys 1...8 by their place on the keyboard: slot 0...7; none for another key.
+    static std::optional<int> presetIndexForKeyCode(int keyCode);
+
+    // Frame 0 is the primary frame, 1 the secondary one.
+    struct WidthState
+    {
+        double value = 0;
+        bool isPixel = false;
+    };
+    WidthState currentWidthState(int frame) const;
+    double scrollThreshold(int frame, bool precise) const;
+    // One width step up (+1) or down (-1); false when the width did not change.
+    bool applyWidthStep(int frame, int direction);
+    double frame1ScrollCarry() const { return m_frame1ScrollCarry; }
+    double frame2ScrollCarry() const { return m_frame2ScrollCarry; }
     // ==== end of keys ====
 
 private:
@@ -218,5 +279,15 @@ private:
     // ==== end ====
 
     // ==== keys: private ====
+    ShortcutHooks defaultShortcutHooks();
+    bool isPanelInFront(QWidget* eventWindow) const;
+    bool handleEscapeKey();
+    void resetToDefaultColorsFromShortcut();
+
+    ShortcutHooks m_shortcutHooks;
+    class ShortcutEventFilter* m_shortcutFilter = nullptr; // a child, made by installShortcutFilter
+    // Wheel distance not yet turned into a width step, per frame.
+    double m_frame1ScrollCarry = 0;
+    double m_frame2ScrollCarry = 0;
     // ==== end ====
 };

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
+#include "BatchValues.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "ParallelBatchRunner.h"
@@ -176,18 +177,7 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
     const BatchConcurrency limits = suggestedConcurrencyLimits(
         QThread::idealThreadCount(), urls, snapshot.baseConfiguration, snapshot.randomizeBorders);
 
-    ParallelBatchRunner::BatchValues values;
-    values.baseConfiguration = snapshot.baseConfiguration;
-    values.randomizeBorders = snapshot.randomizeBorders;
-    values.randomSeed = snapshot.randomSeed;
-    values.baseAspectPreset = snapshot.baseAspectPreset;
-    values.baseAspectMode = snapshot.baseAspectMode;
-    values.smartColorFeatureEnabled = snapshot.smartColorFeatureEnabled;
-    values.smartColorMode = snapshot.smartColorMode;
-    values.smartColorTarget = snapshot.smartColorTarget;
-    values.smartColorPairIndex = snapshot.smartColorPairIndex;
-    values.sourceBookmarks = snapshot.sourceBookmarks;
-    values.directoryBookmarks = snapshot.directoryBookmarks;
+    const ParallelBatchRunner::BatchValues values = batchValues(snapshot);
 
     auto cancelFlag = std::make_shared<std::atomic_bool>(false);
     m_processingCancelFlag = cancelFlag;
@@ -248,62 +238,67 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
 
 void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& result)
 {
+    const bool failed = result.status == ParallelBatchRunner::Status::failed;
+    finishProcessingRun(generation, result.processedCount, result.notices, result.errors,
+        result.status == ParallelBatchRunner::Status::cancelled,
+        failed ? std::optional<QString>(result.errorMessage) : std::nullopt,
+        std::max(0, m_runningBatchFileCount - static_cast<int>(result.processedCount)));
+}
+
+void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 processedCount,
+    const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors, bool cancelled,
+    const std::optional<QString>& failure, int unreachedCount)
+{
     if (generation != m_batchGeneration)
         return;
     m_processingCancelFlag.reset();
 
-    // Whatever ended the batch, the files it wrote are on disk and what became of their originals
-    // must reach the user.
-    m_pendingProcessingNotices.append(result.notices);
-    m_runErrors.append(result.errors);
-    setLastOutputCount(static_cast<int>(result.processedCount));
-    if (result.processedCount > 0)
-        settings().incrementTotalProcessed(result.processedCount);
+    // Whatever ended the batch or the run, the files it wrote are on disk: they count, and what
+    // became of their originals must reach the user.
+    m_pendingProcessingNotices.append(notices);
+    m_runErrors.append(errors);
+    setLastOutputCount(static_cast<int>(processedCount));
+    if (processedCount > 0)
+        settings().incrementTotalProcessed(processedCount);
     queueReviewPromptIfNeeded();
 
-    // The run goes on with the next queued batch, or ends here and is reported.
-    const auto finishUnlessMoreIsQueued = [this] {
-        setIsProcessing(false);
-        setIsCancelling(false);
-        if (startNextQueuedBatchIfNeeded())
-            return;
-        const int processedCount = m_processingDone;
-        resetProgress();
-        presentPendingProcessingNoticesIfNeeded(processedCount);
-        releaseFreeMemory();
-    };
-    switch (result.status) {
-    case ParallelBatchRunner::Status::completed:
-        ++m_processingCompletionPulse;
-        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
-        finishUnlessMoreIsQueued();
-        return;
-    case ParallelBatchRunner::Status::failed: {
-        // The files the failed batch never reached leave the run, so that the progress of a queued
-        // batch after it can still reach its total.
-        const int done = m_progressBase + static_cast<int>(result.processedCount);
-        const int unreached = std::max(0, m_runningBatchFileCount - static_cast<int>(result.processedCount));
-        setProcessingDone(done);
-        setProcessingTotal(std::max(done, m_processingTotal - unreached));
-        setStatusText(result.errorMessage);
-        finishUnlessMoreIsQueued();
-        return;
-    }
-    case ParallelBatchRunner::Status::cancelled: {
+    if (cancelled) {
         setStatusText(L10n::t(L10nKey::statusCancelled));
         setIsProcessing(false);
         setIsCancelling(false);
         m_queuedBatches.clear();
-        const int processedCount = m_processingDone;
+        m_queuedPreviewRuns.clear();
+        const int processedInRun = m_processingDone;
         resetProgress();
-        const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
-        const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
+        const QList<ProcessingNotice> runNotices = std::exchange(m_pendingProcessingNotices, {});
+        const QList<ProcessingError> runErrors = std::exchange(m_runErrors, {});
         // The status line says the run was stopped; the alert tells what the written files did.
-        presentRunAlert(processedCount, notices, errors);
+        presentRunAlert(processedInRun, runNotices, runErrors);
         releaseFreeMemory();
         return;
     }
+    if (failure) {
+        // The files the failed batch or run never reached leave the run, so that the progress of
+        // what is queued behind it can still reach its total.
+        const int done = m_progressBase + static_cast<int>(processedCount);
+        setProcessingDone(done);
+        setProcessingTotal(std::max(done, m_processingTotal - unreachedCount));
+        setStatusText(*failure);
+    } else {
+        ++m_processingCompletionPulse;
+        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
     }
+
+    // The run goes on with the next queued batch or preview-image run, or ends here and is
+    // reported.
+    setIsProcessing(false);
+    setIsCancelling(false);
+    if (startNextQueuedBatchIfNeeded() || startNextQueuedPreviewRunIfNeeded())
+        return;
+    const int processedInRun = m_processingDone;
+    resetProgress();
+    presentPendingProcessingNoticesIfNeeded(processedInRun);
+    releaseFreeMemory();
 }
 
 void BorderWorkflowModel::resetProgress()

@@ -23,10 +23,6 @@
 #include <algorithm>
 #include <limits>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 struct BorderWorkflowModel::PreviewRunResult
 {
     enum class Status { completed, cancelled, failed };
@@ -39,13 +35,6 @@ struct BorderWorkflowModel::PreviewRunResult
 };
 
 namespace {
-
-void releaseFreeMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 QString messageOf(const std::exception_ptr& error)
 {
@@ -322,60 +311,9 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
 
 void BorderWorkflowModel::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
 {
-    if (generation != m_batchGeneration)
-        return;
-    m_processingCancelFlag.reset();
-
-    // However the run ended, the images written are on disk: they count, and what became of their
-    // originals reaches the user.
-    m_pendingProcessingNotices.append(result.notices);
-    m_runErrors.append(result.errors);
-    setLastOutputCount(static_cast<int>(result.processedCount));
-    if (result.processedCount > 0)
-        settings().incrementTotalProcessed(result.processedCount);
-    queueReviewPromptIfNeeded();
-
-    const auto finishUnlessMoreIsQueued = [this] {
-        setIsProcessing(false);
-        setIsCancelling(false);
-        if (startNextQueuedBatchIfNeeded() || startNextQueuedPreviewRunIfNeeded())
-            return;
-        const int processedCount = m_processingDone;
-        resetProgress();
-        presentPendingProcessingNoticesIfNeeded(processedCount);
-        releaseFreeMemory();
-    };
-    switch (result.status) {
-    case PreviewRunResult::Status::completed:
-        ++m_processingCompletionPulse;
-        Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
-        finishUnlessMoreIsQueued();
-        return;
-    case PreviewRunResult::Status::failed: {
-        // The images after the failed one leave the run, so that the progress of what waits
-        // behind it can still reach its total.
-        const int written = static_cast<int>(result.processedCount);
-        const int done = m_progressBase + written;
-        const int unreached = std::max(0, result.itemCount - written);
-        setProcessingDone(done);
-        setProcessingTotal(std::max(done, m_processingTotal - unreached));
-        setStatusText(result.errorMessage);
-        finishUnlessMoreIsQueued();
-        return;
-    }
-    case PreviewRunResult::Status::cancelled: {
-        setStatusText(L10n::t(L10nKey::statusCancelled));
-        setIsProcessing(false);
-        setIsCancelling(false);
-        m_queuedBatches.clear();
-        m_queuedPreviewRuns.clear();
-        const int processedCount = m_processingDone;
-        resetProgress();
-        const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
-        const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
-        presentRunAlert(processedCount, notices, errors);
-        releaseFreeMemory();
-        return;
-    }
-    }
+    const bool failed = result.status == PreviewRunResult::Status::failed;
+    finishProcessingRun(generation, result.processedCount, result.notices, result.errors,
+        result.status == PreviewRunResult::Status::cancelled,
+        failed ? std::optional<QString>(result.errorMessage) : std::nullopt,
+        std::max(0, result.itemCount - static_cast<int>(result.processedCount)));
 }

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <functional>
+
 namespace {
 
 // Pool priorities: the render the user is waiting for goes before background work.
@@ -27,6 +29,28 @@ QString describe(const std::exception& error)
     if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
         return processorError->localizedDescription();
     return QString::fromLocal8Bit(error.what());
+}
+
+// Renders a snapshot of another adjustment of source on the pool, behind the live preview, and
+// hands the result to done on the main thread: none when the engine could not make it.
+void renderSnapshotInBackground(QThreadPool& pool, const QUrl& source,
+    const BorderConfiguration& configuration, int edge, bool preferFullResolutionSource,
+    std::function<void(const std::optional<BorderProcessor::PreviewResult>&)> done)
+{
+    pool.start(
+        [source, configuration, edge, preferFullResolutionSource, done = std::move(done)] {
+            std::optional<BorderProcessor::PreviewResult> result;
+            try {
+                result = BorderProcessor().makePreviewImage(
+                    source, configuration, edge, preferFullResolutionSource);
+            } catch (const std::exception&) {
+                // The caller tells the failure from the missing result.
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [done, result = std::move(result)] { done(result); },
+                Qt::QueuedConnection);
+        },
+        utilityPriority);
 }
 
 } // namespace
@@ -119,31 +143,19 @@ void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEd
     // The adjustments only pick the cache entry through the signature: the render carries none.
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
     QPointer<BorderWorkflowModel> self(this);
-    m_previewPool->start(
-        [self, source, configuration, signature, edge, preferFullResolutionSource,
-            completion = std::move(completion)] {
-            std::optional<BorderProcessor::PreviewResult> result;
-            try {
-                result = BorderProcessor().makePreviewImage(
-                    source, configuration, edge, preferFullResolutionSource);
-            } catch (const std::exception&) {
+    renderSnapshotInBackground(*m_previewPool, source, configuration, edge, preferFullResolutionSource,
+        [self, signature, edge, completion = std::move(completion)](
+            const std::optional<BorderProcessor::PreviewResult>& result) {
+            if (!result) {
+                completion(std::nullopt);
+                return;
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, signature, edge, completion, result = std::move(result)] {
-                    if (!result) {
-                        completion(std::nullopt);
-                        return;
-                    }
-                    if (!self)
-                        return;
-                    self->storeInPreviewCache(
-                        signature, {result->original, result->bordered, result->contentRect, true, edge});
-                    completion(PreviewSnapshot {result->original, result->bordered, result->contentRect});
-                },
-                Qt::QueuedConnection);
-        },
-        utilityPriority);
+            if (!self)
+                return;
+            self->storeInPreviewCache(
+                signature, {result->original, result->bordered, result->contentRect, true, edge});
+            completion(PreviewSnapshot {result->original, result->bordered, result->contentRect});
+        });
 }
 
 void BorderWorkflowModel::prewarmPreviewSnapshot(
@@ -165,31 +177,19 @@ void BorderWorkflowModel::prewarmPreviewSnapshot(
 
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
     QPointer<BorderWorkflowModel> self(this);
-    m_previewPool->start(
-        [self, source, configuration, signature, edge, preferFullResolutionSource, requireFullQuality] {
-            std::optional<BorderProcessor::PreviewResult> result;
-            try {
-                result = BorderProcessor().makePreviewImage(
-                    source, configuration, edge, preferFullResolutionSource);
-            } catch (const std::exception&) {
-                // A prewarm is a guess; the real request reports its own failure.
+    // A prewarm is a guess: a failed one stores nothing, and the real request reports its own failure.
+    renderSnapshotInBackground(*m_previewPool, source, configuration, edge, preferFullResolutionSource,
+        [self, source, signature, edge, requireFullQuality](
+            const std::optional<BorderProcessor::PreviewResult>& result) {
+            if (!self)
+                return;
+            self->m_previewSnapshotPrewarmTasks.remove(signature);
+            // The user may have moved on to another image meanwhile.
+            if (result && self->m_previewSourceURL.path() == source.path()) {
+                self->storeInPreviewCache(signature,
+                    {result->original, result->bordered, result->contentRect, requireFullQuality, edge});
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, source, signature, edge, requireFullQuality, result = std::move(result)] {
-                    if (!self)
-                        return;
-                    self->m_previewSnapshotPrewarmTasks.remove(signature);
-                    // The user may have moved on to another image meanwhile.
-                    if (result && self->m_previewSourceURL.path() == source.path()) {
-                        self->storeInPreviewCache(signature,
-                            {result->original, result->bordered, result->contentRect, requireFullQuality,
-                                edge});
-                    }
-                },
-                Qt::QueuedConnection);
-        },
-        utilityPriority);
+        });
 }
 
 void BorderWorkflowModel::waitForPreviewRenders()

@@ -34,6 +34,16 @@ QString newQuickLookPath()
     return TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-QuickLook-"), QStringLiteral("jpg"));
 }
 
+// Asks the export in flight, if any, to stop, and puts the stop request of the one about to start
+// in its place: only the newest export's copy is wanted.
+std::shared_ptr<std::atomic_bool> replaceTask(std::shared_ptr<std::atomic_bool>& task)
+{
+    if (task)
+        task->store(true);
+    task = std::make_shared<std::atomic_bool>(false);
+    return task;
+}
+
 bool samePath(const QUrl& a, const QUrl& b)
 {
     return !a.isEmpty() && !b.isEmpty() && a.toLocalFile() == b.toLocalFile();
@@ -85,10 +95,7 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile()))
         return;
-    if (m_quickLookPrewarmTask)
-        m_quickLookPrewarmTask->store(true);
-    const auto cancelled = std::make_shared<std::atomic_bool>(false);
-    m_quickLookPrewarmTask = cancelled;
+    const std::shared_ptr<std::atomic_bool> cancelled = replaceTask(m_quickLookPrewarmTask);
 
     QPointer<BorderWorkflowModel> self(this);
     const QuickLookExportFunction exportFunction = m_quickLookExport;
@@ -228,10 +235,7 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
     const QString processingText = L10n::t(L10nKey::statusProcessingFmt).arg(1);
     setStatusText(processingText);
-    if (m_quickLookPrewarmTask)
-        m_quickLookPrewarmTask->store(true);
-    const auto cancelled = std::make_shared<std::atomic_bool>(false);
-    m_quickLookPrewarmTask = cancelled;
+    const std::shared_ptr<std::atomic_bool> cancelled = replaceTask(m_quickLookPrewarmTask);
 
     QPointer<BorderWorkflowModel> self(this);
     const QuickLookExportFunction exportFunction = m_quickLookExport;

@@ -12,8 +12,8 @@
 #include "SmartColorPair.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -24,15 +24,9 @@ const QString noSourceSeedPath = QStringLiteral("/QuorvelPro-Random-UI");
 constexpr double defaultReferenceShortEdge = 1000;
 constexpr double smallestPercentWidth = 0.05;
 
-constexpr std::array<SmartColorMode, 7> activeSmartColorModes {
-    SmartColorMode::dominant,
-    SmartColorMode::vibrant,
-    SmartColorMode::light,
-    SmartColorMode::dark,
-    SmartColorMode::edge,
-    SmartColorMode::average,
-    SmartColorMode::intense,
-};
+// Every mode that colours a frame, in the type's order: all of them but none, which comes first.
+static_assert(allSmartColorModes.front() == SmartColorMode::none);
+constexpr std::span<const SmartColorMode> activeSmartColorModes = std::span(allSmartColorModes).subspan<1>();
 
 enum class Frame { primary, secondary };
 

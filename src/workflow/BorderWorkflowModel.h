@@ -675,6 +675,11 @@ private:
     void setProgressStatus();
 
     void finishBatch(quint64 generation, const BatchResult& result);
+    // How a batch and a preview-image run end alike: failure is the message of a run that failed,
+    // unreachedCount the files of it that never rendered; cancelled, the user stopped the run.
+    void finishProcessingRun(quint64 generation, qint64 processedCount,
+        const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors, bool cancelled,
+        const std::optional<QString>& failure, int unreachedCount);
     void resetProgress();
     // Shows the notices and errors of a run that ended; the status line is the caller's.
     void presentRunAlert(

@@ -2,7 +2,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "LauncherEntry.h"
-#include "ParallelBatchRunner.h"
+#include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
@@ -11,7 +11,6 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,26 +18,8 @@
 
 namespace {
 
-constexpr int runTimeout = 60000;
 const QString markerPath = QStringLiteral("/org/tessaline/Test/Marker");
 const QString markerInterface = QStringLiteral("org.tessaline.Test");
-
-// Batch files wait in the engine until the test lets them through, one permit per file.
-class HeldRender
-{
-public:
-    BorderWorkflowModel::BatchRenderFunction render() const
-    {
-        return [permits = m_permits](const QUrl& file, const BorderConfiguration& configuration) {
-            permits->acquire();
-            return ParallelBatchRunner::defaultRender()(file, configuration);
-        };
-    }
-    void letThrough(int files) const { m_permits->release(files); }
-
-private:
-    std::shared_ptr<QSemaphore> m_permits = std::make_shared<QSemaphore>(0);
-};
 
 // One "Update" as the dock reads it.
 struct Update
@@ -52,7 +33,7 @@ struct Update
 } // namespace
 
 // Listens on the private session bus the way a dock does, on a connection of its own.
-class TestLauncherEntry : public QObject
+class TestLauncherEntry : public QObject, public ShellTestSupport
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -76,18 +57,11 @@ public Q_SLOTS:
 private:
     // Returns once every message sent on the application's connection so far has arrived here.
     void drain();
-    void startHeldRun(int files);
     void makeController();
 
     QDBusConnection m_listener {QString()};
     QList<Update> m_updates;
     int m_markers = 0;
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<HeldRender> m_held;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    std::unique_ptr<StatusBarController> m_controller;
 };
 
 void TestLauncherEntry::initTestCase()
@@ -111,12 +85,7 @@ void TestLauncherEntry::init()
 
 void TestLauncherEntry::cleanup()
 {
-    if (m_held)
-        m_held->letThrough(1000);
-    m_controller.reset();
-    m_model.reset();
-    m_held.reset();
-    m_folder.reset();
+    tearDownHeldModel();
     m_defaults.reset();
     m_clock.reset();
     drain();
@@ -153,27 +122,11 @@ void TestLauncherEntry::drain()
 void TestLauncherEntry::makeController()
 {
     m_defaults = std::make_unique<TestDefaults>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_held = std::make_unique<HeldRender>();
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
-    m_model->setBatchRenderFunction(m_held->render());
-    m_controller = std::make_unique<StatusBarController>(*m_model);
+    makeHeldModel();
     StatusBarController::ProgressHooks hooks;
     hooks.setStatusIcon = [](const QIcon&) {};
     hooks.setStatusToolTip = [](const QString&) {};
-    m_controller->setProgressHooks(hooks);
-    m_controller->connectProgressBindings();
-}
-
-void TestLauncherEntry::startHeldRun(int files)
-{
-    QList<QUrl> urls;
-    for (int i = 0; i < files; ++i)
-        urls.append(QUrl::fromLocalFile(
-            ImageFixtures::jpeg(m_folder->path(), QStringLiteral("p%1.jpg").arg(i), 32, 24)));
-    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(m_model->isProcessing() && m_model->processingTotal() == files, runTimeout);
+    connectController(hooks);
 }
 
 void TestLauncherEntry::updateCarriesProgressAndCount_data()

@@ -2,13 +2,12 @@
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
-#include "ParallelBatchRunner.h"
+#include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
 
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,31 +17,8 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
-constexpr int runTimeout = 60000;
-
-// Batch files wait in the engine until the test lets them through, one permit per file.
-class HeldRender
-{
-public:
-    BorderWorkflowModel::BatchRenderFunction render() const
-    {
-        return [permits = m_permits](const QUrl& file, const BorderConfiguration& configuration) {
-            permits->acquire();
-            return ParallelBatchRunner::defaultRender()(file, configuration);
-        };
-    }
-    void letThrough(int files) const { m_permits->release(files); }
-
-private:
-    std::shared_ptr<QSemaphore> m_permits = std::make_shared<QSemaphore>(0);
-};
-
-} // namespace
-
 // The tray tooltip's counts and time left, and the release of idle memory once nothing is shown.
-class TestProgressTooltip : public QObject
+class TestProgressTooltip : public QObject, public ShellTestSupport
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -67,14 +43,7 @@ private Q_SLOTS:
 
 private:
     void makeController();
-    void startHeldRun(int files);
 
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<HeldRender> m_held;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    std::unique_ptr<StatusBarController> m_controller;
     QStringList m_tooltips;
     bool m_popoverShown = false;
     bool m_detachedVisible = false;
@@ -90,11 +59,7 @@ void TestProgressTooltip::init()
     m_defaults = std::make_unique<TestDefaults>();
     L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
     m_clock = std::make_unique<VirtualClock>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_held = std::make_unique<HeldRender>();
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
-    m_model->setBatchRenderFunction(m_held->render());
+    makeHeldModel();
     m_tooltips.clear();
     m_popoverShown = false;
     m_detachedVisible = false;
@@ -102,11 +67,7 @@ void TestProgressTooltip::init()
 
 void TestProgressTooltip::cleanup()
 {
-    m_held->letThrough(1000);
-    m_controller.reset();
-    m_model.reset();
-    m_held.reset();
-    m_folder.reset();
+    tearDownHeldModel();
     m_clock.reset();
     L10n::setSystemPreferredLanguages(std::nullopt);
     m_defaults.reset();
@@ -114,24 +75,12 @@ void TestProgressTooltip::cleanup()
 
 void TestProgressTooltip::makeController()
 {
-    m_controller = std::make_unique<StatusBarController>(*m_model);
     StatusBarController::ProgressHooks hooks;
     hooks.setStatusIcon = [](const QIcon&) {};
     hooks.setStatusToolTip = [this](const QString& text) { m_tooltips.append(text); };
     hooks.isPopoverShown = [this] { return m_popoverShown; };
     hooks.isDetachedWindowVisible = [this] { return m_detachedVisible; };
-    m_controller->setProgressHooks(hooks);
-    m_controller->connectProgressBindings();
-}
-
-void TestProgressTooltip::startHeldRun(int files)
-{
-    QList<QUrl> urls;
-    for (int i = 0; i < files; ++i)
-        urls.append(QUrl::fromLocalFile(
-            ImageFixtures::jpeg(m_folder->path(), QStringLiteral("p%1.jpg").arg(i), 32, 24)));
-    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(m_model->isProcessing() && m_model->processingTotal() == files, runTimeout);
+    connectController(hooks);
 }
 
 void TestProgressTooltip::formatDuration_data()

@@ -40,6 +40,10 @@ private:
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool withBus);
     static bool finishes(QProcess& process, int timeoutMs = 20000);
     static void stop(QProcess& process);
+    // The session bus, or a connection to no bus for the fallback without one.
+    static QDBusConnection busFor(bool withBus);
+    // Collects every request the instance hands to its handler, in order.
+    static void recordRequests(SingleInstance& instance, QList<SingleInstance::Request>& requests);
     QStringList bordered(const QString& baseName) const;
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -76,6 +80,17 @@ QProcessEnvironment TestSingleInstance::environment(bool withBus) const
     if (!withBus)
         environment.remove("DBUS_SESSION_BUS_ADDRESS");
     return environment;
+}
+
+QDBusConnection TestSingleInstance::busFor(bool withBus)
+{
+    return withBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no bus"));
+}
+
+void TestSingleInstance::recordRequests(SingleInstance& instance, QList<SingleInstance::Request>& requests)
+{
+    instance.setRequestHandler(
+        [&requests](const SingleInstance::Request& request) { requests.append(request); });
 }
 
 std::unique_ptr<QProcess> TestSingleInstance::start(const QStringList& arguments, bool withBus)
@@ -121,12 +136,10 @@ void TestSingleInstance::laterLaunchHandsItsFilesOver()
 {
     QFETCH(bool, withBus);
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
-    SingleInstance first(
-        withBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no bus")), m_runtime);
+    SingleInstance first(busFor(withBus), m_runtime);
     QCOMPARE(first.claim({}).role, SingleInstance::Role::primary);
     QList<SingleInstance::Request> requests;
-    first.setRequestHandler(
-        [&requests](const SingleInstance::Request& request) { requests.append(request); });
+    recordRequests(first, requests);
 
     const QString a = ImageFixtures::jpeg(m_photos, "a.jpg", 8, 6);
     const QString b = ImageFixtures::jpeg(m_photos, "b.jpg", 8, 6);
@@ -148,12 +161,10 @@ void TestSingleInstance::laterLaunchWithoutFilesActivates_data()
 void TestSingleInstance::laterLaunchWithoutFilesActivates()
 {
     QFETCH(bool, withBus);
-    SingleInstance first(
-        withBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no bus")), m_runtime);
+    SingleInstance first(busFor(withBus), m_runtime);
     QCOMPARE(first.claim({}).role, SingleInstance::Role::primary);
     QList<SingleInstance::Request> requests;
-    first.setRequestHandler(
-        [&requests](const SingleInstance::Request& request) { requests.append(request); });
+    recordRequests(first, requests);
 
     auto second = start({}, withBus);
     QVERIFY(finishes(*second));
@@ -167,8 +178,7 @@ void TestSingleInstance::onlyFileURIsAreTaken()
     SingleInstance first(QDBusConnection::sessionBus(), m_runtime);
     QCOMPARE(first.claim({}).role, SingleInstance::Role::primary);
     QList<SingleInstance::Request> requests;
-    first.setRequestHandler(
-        [&requests](const SingleInstance::Request& request) { requests.append(request); });
+    recordRequests(first, requests);
 
     QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "caller");
     QDBusMessage open = QDBusMessage::createMethodCall(
@@ -196,8 +206,7 @@ void TestSingleInstance::ownRequestIsIgnored()
 {
     SingleInstance first(QDBusConnection(QStringLiteral("no bus")), m_runtime);
     QList<SingleInstance::Request> requests;
-    first.setRequestHandler(
-        [&requests](const SingleInstance::Request& request) { requests.append(request); });
+    recordRequests(first, requests);
     first.receive({QUrl::fromLocalFile("/a.jpg")}, QCoreApplication::applicationPid());
     QVERIFY(requests.isEmpty());
     first.receive({QUrl::fromLocalFile("/a.jpg")}, std::nullopt); // no sender given: taken
@@ -210,8 +219,7 @@ void TestSingleInstance::requestsWaitForTheHandler()
     first.receive({QUrl::fromLocalFile("/a.jpg")}, 1);
     first.receive({}, 1);
     QList<SingleInstance::Request> requests;
-    first.setRequestHandler(
-        [&requests](const SingleInstance::Request& request) { requests.append(request); });
+    recordRequests(first, requests);
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests.at(0).files, QList<QUrl> {QUrl::fromLocalFile("/a.jpg")});
     QVERIFY(requests.at(1).files.isEmpty());

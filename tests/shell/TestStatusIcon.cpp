@@ -2,7 +2,7 @@
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
-#include "ParallelBatchRunner.h"
+#include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "StatusIconPainter.h"
 #include "TestDefaults.h"
@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QIcon>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int runTimeout = 60000;
 // Large enough that a design unit is four pixels, so edges and dot centres fall on whole pixels.
 constexpr int sample = 72;
 constexpr double scale = sample / StatusIconPainter::designSize;
@@ -56,26 +54,9 @@ QImage expectedProgress(double progress, int frame, const QColor& ink)
 
 const QColor black(0, 0, 0);
 
-// Batch files wait in the engine until the test lets them through, one permit per file.
-class HeldRender
-{
-public:
-    BorderWorkflowModel::BatchRenderFunction render() const
-    {
-        return [permits = m_permits](const QUrl& file, const BorderConfiguration& configuration) {
-            permits->acquire();
-            return ParallelBatchRunner::defaultRender()(file, configuration);
-        };
-    }
-    void letThrough(int files) const { m_permits->release(files); }
-
-private:
-    std::shared_ptr<QSemaphore> m_permits = std::make_shared<QSemaphore>(0);
-};
-
 } // namespace
 
-class TestStatusIcon : public QObject
+class TestStatusIcon : public QObject, public ShellTestSupport
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -102,16 +83,9 @@ private Q_SLOTS:
     void desktopTurningDarkRedrawsTheIcon();
 
 private:
-    void startHeldRun(int files);
     void finishRun();
 
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<VirtualClock> m_clock;
     std::unique_ptr<FakeSystemAppearance> m_appearance;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<HeldRender> m_held;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    std::unique_ptr<StatusBarController> m_controller;
     QList<QIcon> m_icons;
 };
 
@@ -125,40 +99,20 @@ void TestStatusIcon::init()
     m_defaults = std::make_unique<TestDefaults>();
     m_clock = std::make_unique<VirtualClock>();
     m_appearance = std::make_unique<FakeSystemAppearance>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_held = std::make_unique<HeldRender>();
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
-    m_model->setBatchRenderFunction(m_held->render());
-    m_controller = std::make_unique<StatusBarController>(*m_model);
+    makeHeldModel();
     m_icons.clear();
     StatusBarController::ProgressHooks hooks;
     hooks.setStatusIcon = [this](const QIcon& icon) { m_icons.append(icon); };
     hooks.setStatusToolTip = [](const QString&) {};
-    m_controller->setProgressHooks(hooks);
-    m_controller->connectProgressBindings();
+    connectController(hooks);
 }
 
 void TestStatusIcon::cleanup()
 {
-    m_held->letThrough(1000);
-    m_controller.reset();
-    m_model.reset();
-    m_held.reset();
-    m_folder.reset();
+    tearDownHeldModel();
     m_appearance.reset();
     m_clock.reset();
     m_defaults.reset();
-}
-
-void TestStatusIcon::startHeldRun(int files)
-{
-    QList<QUrl> urls;
-    for (int i = 0; i < files; ++i)
-        urls.append(QUrl::fromLocalFile(
-            ImageFixtures::jpeg(m_folder->path(), QStringLiteral("p%1.jpg").arg(i), 32, 24)));
-    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(m_model->isProcessing() && m_model->processingTotal() == files, runTimeout);
 }
 
 void TestStatusIcon::finishRun()

@@ -1,107 +1,28 @@
 #include "AppSettings.h"
+#include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "ParallelBatchRunner.h"
+#include "RenderGate.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 using Model = BorderWorkflowModel;
 using Trigger = BorderWorkflowModel::InputProcessingTrigger;
 
-namespace {
-
-constexpr int runTimeout = 60000;
-
-QUrl fileURL(const QString& path)
-{
-    return QUrl::fromLocalFile(path);
-}
-
-QString photo(const QString& folder, const QString& name)
-{
-    QDir().mkpath(folder);
-    return ImageFixtures::jpeg(folder, name, 64, 48);
-}
-
-// Every bordered output under `folder`, as paths relative to it.
-QStringList outputsUnder(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (QFileInfo(path).fileName().contains(QLatin1String("-border-")))
-            found.append(QDir(folder).relativeFilePath(path));
-    }
-    found.sort();
-    return found;
-}
-
-// The engine's own render, held at a gate until the test opens it, for the files it holds.
-class RenderGate
-{
-public:
-    explicit RenderGate(std::function<bool(const QUrl&)> holds = [](const QUrl&) { return true; })
-        : m_holds(std::move(holds))
-    {
-    }
-    ~RenderGate() { open(); }
-
-    Model::BatchRenderFunction render()
-    {
-        return [this](const QUrl& file, const BorderConfiguration& configuration) {
-            if (m_holds(file)) {
-                std::unique_lock lock(m_mutex);
-                ++m_waiting;
-                m_changed.wait(lock, [this] { return m_open; });
-                --m_waiting;
-            }
-            return ParallelBatchRunner::defaultRender()(file, configuration);
-        };
-    }
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    int waiting() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waiting;
-    }
-
-private:
-    std::function<bool(const QUrl&)> m_holds;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-    int m_waiting = 0;
-};
-
-} // namespace
-
-// Waits until a run has started (the spy saw it) and ended again with its counters reset.
-#define WAIT_FOR_RUN_END(model, processingSpy)                                                               \
-    QTRY_VERIFY_WITH_TIMEOUT(                                                                                \
-        !(processingSpy).isEmpty() && !(model).isProcessing() && (model).processingTotal() == 0, runTimeout)
-
-class TestBatchProcessing : public QObject
+class TestBatchProcessing : public QObject, public BatchTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -124,20 +45,12 @@ private Q_SLOTS:
     void dropZoneAsksAboutTheCrop();
 
 private:
-    // Creates the model with a presenter that records each alert and answers m_answer.
-    std::unique_ptr<Model> makeModel();
     void breakSystemTrash();
     void repairSystemTrash();
     QString trashFolder() const { return QDir(m_dataHome).filePath(QStringLiteral("Trash/files")); }
 
     QTemporaryDir m_home;
     QString m_dataHome;
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    QString m_root;
-    QList<Model::Alert> m_alerts;
-    int m_answer = 0;
-    QStringList m_statusTexts;
     int m_suspensions = 0;
     int m_resumptions = 0;
     QList<QMetaObject::Connection> m_subscriptions;
@@ -155,14 +68,7 @@ void TestBatchProcessing::initTestCase()
 void TestBatchProcessing::init()
 {
     repairSystemTrash();
-    m_defaults = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_root = m_folder->path();
-    m_alerts.clear();
-    m_answer = 0;
-    m_statusTexts.clear();
+    setUpBatchTest();
     m_suspensions = 0;
     m_resumptions = 0;
     m_subscriptions.append(
@@ -179,21 +85,7 @@ void TestBatchProcessing::cleanup()
         QObject::disconnect(connection);
     m_subscriptions.clear();
     QCOMPARE(m_resumptions, m_suspensions);
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_folder.reset();
-    m_defaults.reset();
-}
-
-std::unique_ptr<Model> TestBatchProcessing::makeModel()
-{
-    auto model = std::make_unique<Model>();
-    model->setAlertPresenter([this](const Model::Alert& alert) {
-        m_alerts.append(alert);
-        return m_answer;
-    });
-    connect(model.get(), &Model::statusTextChanged, this,
-        [this](const QString& text) { m_statusTexts.append(text); });
-    return model;
+    tearDownBatchTest();
 }
 
 void TestBatchProcessing::breakSystemTrash()

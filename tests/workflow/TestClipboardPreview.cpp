@@ -4,6 +4,7 @@
 #include "ImageFixtures.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "ModelTestFixture.h"
 #include "PreviewSessionStore.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
@@ -53,7 +54,7 @@ bool ownerOnly(const QString& path)
 
 } // namespace
 
-class TestClipboardPreview : public QObject
+class TestClipboardPreview : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,30 +84,20 @@ private:
     void offer(const QList<QUrl>& urls, const QByteArray& png = {}, const QImage& image = {});
     // The panel's question once the look at the current contents has ended.
     bool decided();
-    void settle(double seconds = 0.25);
     QString makeFile(const QString& relativePath, const QByteArray& contents = "not a photo");
     QStringList privateEntries() const;
 
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
-    QUrl m_photo;
     QString m_private;
 };
 
 void TestClipboardPreview::init()
 {
-    m_file = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
+    setUpModelTest();
     m_private = m_folder->filePath(QStringLiteral("private"));
     TemporaryFiles::setDirectoryForTesting(m_private);
-    m_photo = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.final.jpg", 90, 60));
+    m_photo = photoFixture("a.final.jpg", 90, 60);
     clipboard().clear();
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+    makePixelModel();
 }
 
 void TestClipboardPreview::cleanup()
@@ -118,9 +109,7 @@ void TestClipboardPreview::cleanup()
     m_model.reset();
     clipboard().clear();
     TemporaryFiles::setDirectoryForTesting(QString());
-    m_folder.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_file.reset();
+    tearDownModelTest();
 }
 
 void TestClipboardPreview::offer(const QList<QUrl>& urls, const QByteArray& png, const QImage& image)
@@ -143,13 +132,6 @@ bool TestClipboardPreview::decided()
     m_model->waitForClipboardChecks();
     QCoreApplication::processEvents();
     return m_model->canLoadPreviewFromClipboard();
-}
-
-void TestClipboardPreview::settle(double seconds)
-{
-    m_clock.advanceSeconds(seconds);
-    m_model->waitForPreviewRenders();
-    QCoreApplication::processEvents();
 }
 
 QString TestClipboardPreview::makeFile(const QString& relativePath, const QByteArray& contents)

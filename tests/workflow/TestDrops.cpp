@@ -1,7 +1,8 @@
+#include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
-#include "ParallelBatchRunner.h"
+#include "RenderGate.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 
@@ -14,28 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <condition_variable>
-#include <mutex>
-
 using Model = BorderWorkflowModel;
 using Trigger = BorderWorkflowModel::InputProcessingTrigger;
 
 Q_DECLARE_METATYPE(std::optional<QUrl>)
 
 namespace {
-
-constexpr int runTimeout = 60000;
-
-QUrl fileURL(const QString& path)
-{
-    return QUrl::fromLocalFile(path);
-}
-
-QString photo(const QString& folder, const QString& name)
-{
-    QDir().mkpath(folder);
-    return ImageFixtures::jpeg(folder, name, 64, 48);
-}
 
 QString textFile(const QString& folder, const QString& name)
 {
@@ -65,49 +50,9 @@ std::unique_ptr<QMimeData> dragOf(const QList<QUrl>& urls)
     return data;
 }
 
-// The engine's own render, held until the test opens the gate.
-class RenderGate
-{
-public:
-    ~RenderGate() { open(); }
-    Model::BatchRenderFunction render()
-    {
-        return [this](const QUrl& file, const BorderConfiguration& configuration) {
-            {
-                std::unique_lock lock(m_mutex);
-                ++m_waiting;
-                m_changed.wait(lock, [this] { return m_open; });
-                --m_waiting;
-            }
-            return ParallelBatchRunner::defaultRender()(file, configuration);
-        };
-    }
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    int waiting() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waiting;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-    int m_waiting = 0;
-};
-
 } // namespace
 
-#define WAIT_FOR_RUN_END(model, processingSpy)                                                               \
-    QTRY_VERIFY_WITH_TIMEOUT(                                                                                \
-        !(processingSpy).isEmpty() && !(model).isProcessing() && (model).processingTotal() == 0, runTimeout)
-
-class TestDrops : public QObject
+class TestDrops : public QObject, public BatchTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -127,11 +72,6 @@ private Q_SLOTS:
     void dropWhileStoppingIsDropped();
     void previewDropLoadsThePreviewOnly_data();
     void previewDropLoadsThePreviewOnly();
-
-private:
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    QString m_root;
 };
 
 void TestDrops::initTestCase()
@@ -141,18 +81,12 @@ void TestDrops::initTestCase()
 
 void TestDrops::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_root = m_folder->path();
+    setUpBatchTest();
 }
 
 void TestDrops::cleanup()
 {
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_folder.reset();
-    m_defaults.reset();
+    tearDownBatchTest();
 }
 
 void TestDrops::extractFileURL_data()

@@ -3,6 +3,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "ProcessorError.h"
@@ -69,7 +70,7 @@ QStringList postedNames(const QSignalSpy& spy)
 
 } // namespace
 
-class TestOutputActions : public QObject
+class TestOutputActions : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -107,15 +108,9 @@ private:
     // The copies the model made, by prefix.
     QStringList copies(const QString& prefix) const;
 
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QTemporaryDir> m_temporary;
-    std::unique_ptr<BorderWorkflowModel> m_model;
     std::unique_ptr<QWidget> m_anchorWidget;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
     DesktopCalls m_desktop;
-    QUrl m_photo;
     // What the share menu was asked to show.
     QStringList m_pickerFiles;
     std::shared_ptr<SharePickerDelegateBridge> m_pickerBridge;
@@ -126,16 +121,13 @@ void TestOutputActions::init()
 {
     // The share action's diagnostics would drown the test's own output.
     QLoggingCategory::setFilterRules(QStringLiteral("tessaline.share=false"));
-    m_file = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
+    setUpModelTest();
     m_temporary = std::make_unique<QTemporaryDir>();
     TemporaryFiles::setDirectoryForTesting(m_temporary->path());
     m_desktop = DesktopCalls();
     SharePicker::setEnvironmentForTesting(m_desktop.environment());
-    m_photo = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "photo.jpg", 600, 400));
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+    m_photo = photoFixture("photo.jpg", 600, 400);
+    makePixelModel();
     m_anchorWidget = std::make_unique<QWidget>();
     m_anchorAvailable = true;
     m_pickerFiles.clear();
@@ -164,9 +156,7 @@ void TestOutputActions::cleanup()
     SharePicker::setEnvironmentForTesting(std::nullopt);
     TemporaryFiles::setDirectoryForTesting({});
     m_temporary.reset();
-    m_folder.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_file.reset();
+    tearDownModelTest();
 }
 
 void TestOutputActions::finishBackgroundWork()

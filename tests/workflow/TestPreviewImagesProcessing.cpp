@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
@@ -10,7 +11,6 @@
 #include "VipsRuntime.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,32 +25,6 @@ using Trigger = BorderWorkflowModel::InputProcessingTrigger;
 Q_DECLARE_METATYPE(PresetData)
 
 namespace {
-
-constexpr int runTimeout = 60000;
-
-QUrl fileURL(const QString& path)
-{
-    return QUrl::fromLocalFile(path);
-}
-
-QString photo(const QString& folder, const QString& name)
-{
-    QDir().mkpath(folder);
-    return ImageFixtures::jpeg(folder, name, 64, 48);
-}
-
-QStringList outputsUnder(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString name = QFileInfo(it.next()).fileName();
-        if (name.contains(QLatin1String("-border-")))
-            found.append(name);
-    }
-    found.sort();
-    return found;
-}
 
 PresetData lookOf(int red, int pixelWidth)
 {
@@ -147,11 +121,7 @@ private:
 
 } // namespace
 
-#define WAIT_FOR_RUN_END(model, processingSpy)                                                               \
-    QTRY_VERIFY_WITH_TIMEOUT(                                                                                \
-        !(processingSpy).isEmpty() && !(model).isProcessing() && (model).processingTotal() == 0, runTimeout)
-
-class TestPreviewImagesProcessing : public QObject
+class TestPreviewImagesProcessing : public QObject, public BatchTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -173,15 +143,8 @@ private Q_SLOTS:
     void failedSaveHandsOverToTheWaitingBatch();
 
 private:
-    std::unique_ptr<Model> makeModel();
     // Loads the photos as preview images with the given looks; the one at `selected` is shown.
     void load(Model& model, const QList<QUrl>& urls, const QList<PresetData>& looks, int selected);
-
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    QString m_root;
-    QList<Model::Alert> m_alerts;
-    QStringList m_statusTexts;
 };
 
 void TestPreviewImagesProcessing::initTestCase()
@@ -191,32 +154,12 @@ void TestPreviewImagesProcessing::initTestCase()
 
 void TestPreviewImagesProcessing::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_root = m_folder->path();
-    m_alerts.clear();
-    m_statusTexts.clear();
+    setUpBatchTest();
 }
 
 void TestPreviewImagesProcessing::cleanup()
 {
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_folder.reset();
-    m_defaults.reset();
-}
-
-std::unique_ptr<Model> TestPreviewImagesProcessing::makeModel()
-{
-    auto model = std::make_unique<Model>();
-    model->setAlertPresenter([this](const Model::Alert& alert) {
-        m_alerts.append(alert);
-        return 0;
-    });
-    connect(model.get(), &Model::statusTextChanged, this,
-        [this](const QString& text) { m_statusTexts.append(text); });
-    return model;
+    tearDownBatchTest();
 }
 
 void TestPreviewImagesProcessing::load(
@@ -374,7 +317,7 @@ void TestPreviewImagesProcessing::saveAllRendersInSessionOrder()
     QCOMPARE(model->settings().totalProcessedCount(), 3);
     QCOMPARE(pulse.size(), 1);
     QVERIFY(!model->processingStartedAt());
-    QCOMPARE(outputsUnder(source).size(), 3);
+    QCOMPARE(outputNamesUnder(source).size(), 3);
     QVERIFY(m_alerts.isEmpty());
 }
 
@@ -462,8 +405,8 @@ void TestPreviewImagesProcessing::writtenImagesCountWhenTheRunEndsEarly()
     WAIT_FOR_RUN_END(*model, processing);
 
     QCOMPARE(recorder.files(), stop ? QStringList({"first.jpg"}) : QStringList({"first.jpg", "second.jpg"}));
-    QCOMPARE(outputsUnder(source).size(), 1);
-    QVERIFY(outputsUnder(source).first().startsWith(QStringLiteral("first-border-")));
+    QCOMPARE(outputNamesUnder(source).size(), 1);
+    QVERIFY(outputNamesUnder(source).first().startsWith(QStringLiteral("first-border-")));
     // The image written before the end counts, and what became of its original is told.
     QCOMPARE(model->lastOutputCount(), 1);
     QCOMPARE(model->settings().totalProcessedCount(), 1);
@@ -522,7 +465,7 @@ void TestPreviewImagesProcessing::saveDuringABatchWaitsBehindIt()
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 5));
     QCOMPARE(m_statusTexts.count(L10n::tf(L10nKey::statusFinishedFmt, 5)), 1);
     QCOMPARE(model->settings().totalProcessedCount(), 5);
-    QCOMPARE(outputsUnder(previews).size(), 2);
+    QCOMPARE(outputNamesUnder(previews).size(), 2);
 }
 
 void TestPreviewImagesProcessing::stopDropsAWaitingSave()
@@ -557,7 +500,7 @@ void TestPreviewImagesProcessing::stopDropsAWaitingSave()
     model->processInputURLs({later}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(recorder.files(), QStringList({"running.jpg", "later.jpg"}));
-    QCOMPARE(outputsUnder(previews).size(), 0);
+    QCOMPARE(outputNamesUnder(previews).size(), 0);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 1));
 }
 
@@ -590,7 +533,7 @@ void TestPreviewImagesProcessing::waitersJoinARunningSave()
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 4));
     QCOMPARE(model->settings().totalProcessedCount(), 4);
     QCOMPARE(pulse.size(), 3);
-    QCOMPARE(outputsUnder(dropped).size(), 1);
+    QCOMPARE(outputNamesUnder(dropped).size(), 1);
 }
 
 void TestPreviewImagesProcessing::failedSaveHandsOverToTheWaitingBatch()
@@ -623,7 +566,7 @@ void TestPreviewImagesProcessing::failedSaveHandsOverToTheWaitingBatch()
     QCOMPARE(m_statusTexts.at(errorAt + 1), L10n::tf(L10nKey::statusProcessingFmt, 1));
     QCOMPARE(m_alerts.size(), 1);
     QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("broken.jpg: ")));
-    QCOMPARE(outputsUnder(dropped).size(), 1);
+    QCOMPARE(outputNamesUnder(dropped).size(), 1);
 }
 
 QTEST_MAIN(TestPreviewImagesProcessing)

@@ -3,6 +3,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "ModelTestFixture.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -11,7 +12,7 @@
 
 using Quality = BorderWorkflowModel::PreviewRenderQuality;
 
-class TestPreviewRefresh : public QObject
+class TestPreviewRefresh : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -41,39 +42,18 @@ private Q_SLOTS:
     void prewarmFillsTheCacheOnce();
 
 private:
-    // Lets the scheduled refresh fire and waits for its render to arrive.
-    void settle(double seconds = 0.25);
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
-    QUrl m_photo;
 };
 
 void TestPreviewRefresh::init()
 {
-    m_file = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
-    m_photo = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "photo.jpg", 600, 400));
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+    setUpModelTest();
+    m_photo = photoFixture("photo.jpg", 600, 400);
+    makePixelModel();
 }
 
 void TestPreviewRefresh::cleanup()
 {
-    m_model.reset();
-    m_folder.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_file.reset();
-}
-
-void TestPreviewRefresh::settle(double seconds)
-{
-    m_clock.advanceSeconds(seconds);
-    m_model->waitForPreviewRenders();
-    QCoreApplication::processEvents();
+    tearDownModelTest();
 }
 
 void TestPreviewRefresh::renderEdges_data()

@@ -3,6 +3,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "ModelTestFixture.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "TestDefaults.h"
@@ -24,7 +25,7 @@ std::optional<int> slot(int value)
 
 } // namespace
 
-class TestPreviewSession : public QObject
+class TestPreviewSession : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,44 +50,24 @@ private Q_SLOTS:
     void failedPrewarmLeavesTheCacheAlone();
 
 private:
-    // Lets the scheduled refresh fire and waits for its render to arrive.
-    void settle(double seconds = 0.25);
     PreviewSessionItem itemFor(const QUrl& url) const;
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
     QList<QUrl> m_photos;
 };
 
 void TestPreviewSession::init()
 {
-    m_file = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
+    setUpModelTest();
     m_photos.clear();
     for (const char* name : {"a.final.jpg", "b.jpg", "c.jpg"})
-        m_photos.append(QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), name, 90, 60)));
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+        m_photos.append(photoFixture(name, 90, 60));
+    makePixelModel();
 }
 
 void TestPreviewSession::cleanup()
 {
     if (m_model)
         m_model->waitForPreviewRenders();
-    m_model.reset();
-    m_folder.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_file.reset();
-}
-
-void TestPreviewSession::settle(double seconds)
-{
-    m_clock.advanceSeconds(seconds);
-    m_model->waitForPreviewRenders();
-    QCoreApplication::processEvents();
+    tearDownModelTest();
 }
 
 PreviewSessionItem TestPreviewSession::itemFor(const QUrl& url) const

@@ -5,6 +5,7 @@
 #include "FinderQuickLookController.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "TemporaryFiles.h"
@@ -97,7 +98,7 @@ QStringList quickLookFiles(const QString& folder)
 
 } // namespace
 
-class TestQuickLook : public QObject
+class TestQuickLook : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -120,28 +121,19 @@ private Q_SLOTS:
 private:
     void showPreview();
     void finishBackgroundWork();
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QTemporaryDir> m_temporary;
-    std::unique_ptr<BorderWorkflowModel> m_model;
     std::unique_ptr<QuickLookExports> m_exports;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
-    QUrl m_photo;
     QUrl m_otherPhoto;
 };
 
 void TestQuickLook::init()
 {
-    m_file = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_folder = std::make_unique<QTemporaryDir>();
+    setUpModelTest();
     m_temporary = std::make_unique<QTemporaryDir>();
     TemporaryFiles::setDirectoryForTesting(m_temporary->path());
-    m_photo = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "photo.jpg", 600, 400));
-    m_otherPhoto = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "other.jpg", 400, 600));
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
+    m_photo = photoFixture("photo.jpg", 600, 400);
+    m_otherPhoto = photoFixture("other.jpg", 400, 600);
+    makePixelModel();
     m_exports = std::make_unique<QuickLookExports>();
     m_model->setQuickLookExportFunction(m_exports->function());
 }
@@ -156,9 +148,7 @@ void TestQuickLook::cleanup()
     m_exports.reset();
     TemporaryFiles::setDirectoryForTesting({});
     m_temporary.reset();
-    m_folder.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_file.reset();
+    tearDownModelTest();
 }
 
 void TestQuickLook::finishBackgroundWork()

@@ -1,9 +1,11 @@
 #include "AppSettings.h"
+#include "BatchValues.h"
 #include "BorderColorCoding.h"
 #include "BorderProcessor+Rings.h"
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
+#include "ModelTestFixture.h"
 #include "ParallelBatchRunner.h"
 #include "PresetData.h"
 #include "RandomBorderStyleFactory.h"
@@ -36,7 +38,7 @@ QString hex(const QColor& color)
 
 } // namespace
 
-class TestRandomBordersModel : public QObject
+class TestRandomBordersModel : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -70,20 +72,13 @@ private:
     void showPhoto();
     void settle();
 
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
-    QUrl m_photo;
     QSize m_photoSize {2400, 1600};
 };
 
 void TestRandomBordersModel::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
-    m_photo = QUrl::fromLocalFile(
-        ImageFixtures::jpeg(m_folder->path(), "photo.jpg", m_photoSize.width(), m_photoSize.height()));
+    m_photo = photoFixture("photo.jpg", m_photoSize.width(), m_photoSize.height());
     makeModel(1);
 }
 
@@ -92,17 +87,13 @@ void TestRandomBordersModel::cleanup()
     m_model.reset();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    m_folder.reset();
-    m_file.reset();
+    tearDownModelTest();
 }
 
 void TestRandomBordersModel::makeModel(quint64 seed, SmartColorTarget target, bool smartColours)
 {
-    m_model.reset();
-    m_file.reset(); // its store must be gone before the next one is installed
-    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", QString::number(seed)},
+    remakeModel(QJsonObject {{"randomizeBordersSeed", QString::number(seed)},
         {"smartColorTarget", static_cast<int>(target)}, {"smartColorFeatureEnabled", smartColours}});
-    m_model = std::make_unique<BorderWorkflowModel>();
 }
 
 void TestRandomBordersModel::settle()
@@ -328,16 +319,7 @@ void TestRandomBordersModel::previewLookIsTheBatchLook()
 
         const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
         const BorderWorkflowModel::ProcessingBatchSnapshot snapshot = m_model->makeProcessingBatchSnapshot();
-        ParallelBatchRunner::BatchValues values;
-        values.baseConfiguration = snapshot.baseConfiguration;
-        values.randomizeBorders = snapshot.randomizeBorders;
-        values.randomSeed = snapshot.randomSeed;
-        values.baseAspectPreset = snapshot.baseAspectPreset;
-        values.baseAspectMode = snapshot.baseAspectMode;
-        values.smartColorFeatureEnabled = snapshot.smartColorFeatureEnabled;
-        values.smartColorMode = snapshot.smartColorMode;
-        values.smartColorTarget = snapshot.smartColorTarget;
-        values.smartColorPairIndex = snapshot.smartColorPairIndex;
+        const ParallelBatchRunner::BatchValues values = batchValues(snapshot);
         BorderConfiguration written = ParallelBatchRunner::configurationForFile(
             m_photo, values, ParallelBatchRunner::defaultColorExtraction());
 

@@ -3,6 +3,7 @@
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
+#include "ModelTestFixture.h"
 #include "PresetStore.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
@@ -18,7 +19,7 @@
 // A colour no photo of the fixtures yields: a frame still showing it was not coloured.
 const QColor untouched(0x12, 0x34, 0x56);
 
-class TestSmartColorsModel : public QObject
+class TestSmartColorsModel : public QObject, public ModelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -47,19 +48,13 @@ private:
     ColorExtractor::Result colorsOf(const QUrl& photo);
     static QString hex(const QColor& color);
 
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<BorderWorkflowModel> m_model;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
-    QUrl m_photo;
     QUrl m_otherPhoto;
 };
 
 void TestSmartColorsModel::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
-    m_photo = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "photo.jpg", 300, 200));
+    m_photo = photoFixture("photo.jpg", 300, 200);
     // Grey, so its colours differ from the gradient's.
     m_otherPhoto = QUrl::fromLocalFile(ImageFixtures::greyPng(m_folder->path(), "grey.png", 120, 90));
     makeModel(SmartColorTarget::primary, true);
@@ -68,11 +63,8 @@ void TestSmartColorsModel::init()
 void TestSmartColorsModel::makeModel(SmartColorTarget target, bool featureEnabled)
 {
     // The target and the feature switch have no setters: they come from the stored settings.
-    m_model.reset();
-    m_file.reset(); // its store must be gone before the next one is installed
-    m_file = std::make_unique<TestDefaults>(QJsonObject {
+    remakeModel(QJsonObject {
         {"smartColorTarget", static_cast<int>(target)}, {"smartColorFeatureEnabled", featureEnabled}});
-    m_model = std::make_unique<BorderWorkflowModel>();
     m_model->settings().setPrimaryColor(untouched);
     m_model->settings().setSecondaryColor(untouched);
 }
@@ -82,8 +74,7 @@ void TestSmartColorsModel::cleanup()
     m_model.reset();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    m_folder.reset();
-    m_file.reset();
+    tearDownModelTest();
 }
 
 void TestSmartColorsModel::settle()

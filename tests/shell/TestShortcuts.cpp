@@ -1,0 +1,667 @@
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "ImageEditShortcutMatcher.h"
+#include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PresetStore.h"
+#include "ShortcutEventFilter.h"
+#include "ShortcutKeyCodes.h"
+#include "StatusBarController.h"
+#include "TestDefaults.h"
+#include "VirtualClock.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace K = ShortcutKeyCodes;
+
+// The application's keys: every key of the table with its matching rules (by place, by letter,
+// modifiers, typing, what is shown), the editor's single-letter matcher, the text focus a click
+// ends, and the way events take through the application's filter.
+class TestShortcuts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void keyTable_data();
+    void keyTable();
+    void escapeClosesOneLayerAtATime();
+    void editorMatcher_data();
+    void editorMatcher();
+    void charactersIgnoringModifiers_data();
+    void charactersIgnoringModifiers();
+    void clickOutsideTextFieldsEndsEditing_data();
+    void clickOutsideTextFieldsEndsEditing();
+
+    void filterDecidesBeforeShortcutsAndPanels();
+    void ctrlASelectsAllInAFocusedTextField();
+    void plainLetterReachesTheFocusedTextField();
+    void wheelThroughTheFilter();
+
+private:
+    void applyState(const QStringList& state);
+    QStringList takeLog() { return std::exchange(m_log, {}); }
+
+    std::unique_ptr<TestDefaults> m_defaults;
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<BorderWorkflowModel> m_model;
+    std::unique_ptr<StatusBarController> m_controller;
+    // Stand-ins for the panel's windows and one unrelated window.
+    std::unique_ptr<QWidget> m_popover;
+    QLineEdit* m_field = nullptr;
+    QPushButton* m_button = nullptr;
+    std::unique_ptr<QWidget> m_detached;
+    std::unique_ptr<QWidget> m_other;
+    std::unique_ptr<QWidget> m_popup;
+
+    bool m_popoverShown = true;
+    bool m_detachedExists = false;
+    bool m_detachedVisible = false;
+    bool m_filePanel = false;
+    bool m_image = false;
+    bool m_clipboardImage = false;
+    QWidget* m_eventWindow = nullptr;
+    QStringList m_log;
+};
+
+void TestShortcuts::init()
+{
+    m_defaults = std::make_unique<TestDefaults>();
+    m_clock = std::make_unique<VirtualClock>();
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-US")});
+    StatusBarController::setTrayAvailableOverride(true);
+    m_model = std::make_unique<BorderWorkflowModel>();
+    m_controller = std::make_unique<StatusBarController>(*m_model);
+
+    m_popover = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_popover.get());
+    m_field = new QLineEdit;
+    m_button = new QPushButton(QStringLiteral("Go"));
+    layout->addWidget(m_field);
+    layout->addWidget(m_button);
+    m_popover->resize(300, 200);
+    m_popover->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_popover.get()));
+    m_button->setFocus();
+    m_detached = std::make_unique<QWidget>();
+    m_other = std::make_unique<QWidget>();
+    m_popup = std::make_unique<QWidget>(nullptr, Qt::Popup);
+
+    m_popoverShown = true;
+    m_detachedExists = false;
+    m_detachedVisible = false;
+    m_filePanel = m_image = m_clipboardImage = false;
+    m_eventWindow = m_popover.get();
+    m_log.clear();
+
+    const auto record = [this](const QString& entry) { return [this, entry] { m_log.append(entry); }; };
+    StatusBarController::ShortcutHooks hooks;
+    hooks.popoverWindow = [this] { return m_popover.get(); };
+    hooks.detachedWindow = [this] { return m_detachedExists ? m_detached.get() : nullptr; };
+    hooks.isPopoverShown = [this] { return m_popoverShown; };
+    hooks.isDetachedWindowVisible = [this] { return m_detachedExists && m_detachedVisible; };
+    hooks.closePopover = record(QStringLiteral("closePopover"));
+    hooks.closeDetachedWindow = record(QStringLiteral("closeDetachedWindow"));
+    hooks.hasVisibleFilePanel = [this] { return m_filePanel; };
+    hooks.hasPreviewImage = [this] { return m_image; };
+    hooks.flashStatusIcon = record(QStringLiteral("flash"));
+    hooks.processCurrentPreviewImage = record(QStringLiteral("save"));
+    hooks.printCurrentPreviewImage = record(QStringLiteral("print"));
+    hooks.copyCurrentPreviewImageToClipboard = record(QStringLiteral("copy"));
+    hooks.canLoadPreviewFromClipboard = [this] { return m_clipboardImage; };
+    hooks.loadPreviewFromClipboard = record(QStringLiteral("paste"));
+    hooks.choosePreviewImage = record(QStringLiteral("choose"));
+    hooks.shareViaMessages = record(QStringLiteral("share:messages"));
+    hooks.shareViaMail = record(QStringLiteral("share:mail"));
+    hooks.shareViaAirDrop = record(QStringLiteral("share:menu"));
+    m_controller->setShortcutHooks(hooks);
+    m_controller->installShortcutFilter();
+
+    connect(&NotificationHub::shared(), &NotificationHub::posted, this,
+        [this](const QString& name) { m_log.append(QStringLiteral("post:") + name); });
+    connect(
+        &m_model->presetStore(), &PresetStore::activeIndexChanged, this, [this](std::optional<int> index) {
+            if (index)
+                m_log.append(QStringLiteral("preset:%1").arg(*index));
+        });
+    connect(m_model.get(), &BorderWorkflowModel::statusTextChanged, this, [this](const QString& text) {
+        if (text == L10n::t(L10nKey::statusNoClipboardImage))
+            m_log.append(QStringLiteral("status:noClipboardImage"));
+    });
+    // Slots whose looks never carry the default colours, and none of them active, so that a
+    // loaded slot and the reset to the default colours each show.
+    PresetStore& presets = m_model->presetStore();
+    for (int index = 0; index < PresetStore::slotCount; ++index) {
+        PresetData preset = presets.presets().at(index);
+        preset.primaryRed = preset.primaryGreen = preset.primaryBlue = 100;
+        preset.secondaryRed = preset.secondaryGreen = preset.secondaryBlue = 150;
+        presets.save(preset, index);
+    }
+    presets.reflectLoadedState(std::nullopt, std::nullopt, m_model->settings().currentPresetSnapshot());
+    m_model->settings().setPrimaryColor(QColor(200, 10, 10));
+    m_model->settings().setSecondaryColor(QColor(10, 10, 200));
+    m_log.clear();
+}
+
+void TestShortcuts::cleanup()
+{
+    m_popup.reset();
+    m_other.reset();
+    m_detached.reset();
+    m_popover.reset();
+    m_controller.reset();
+    m_model.reset();
+    StatusBarController::setTrayAvailableOverride(std::nullopt);
+    L10n::setSystemPreferredLanguages(std::nullopt);
+    m_clock.reset();
+    m_defaults.reset();
+    disconnect(&NotificationHub::shared(), nullptr, this, nullptr);
+}
+
+void TestShortcuts::applyState(const QStringList& state)
+{
+    for (const QString& word : state) {
+        if (word == QLatin1String("editor"))
+            m_model->setPreviewImageEditWorkspacePresented(true);
+        else if (word == QLatin1String("crop"))
+            m_model->setPreviewCropEditorPresented(true);
+        else if (word == QLatin1String("sheet"))
+            m_model->setShortcutCheatSheetPresented(true);
+        else if (word == QLatin1String("dropdown"))
+            m_model->setCompactDropdownPresented(true);
+        else if (word == QLatin1String("prefs"))
+            m_model->setPreferencesPresented(true);
+        else if (word == QLatin1String("typing"))
+            m_field->setFocus();
+        else if (word == QLatin1String("readOnlyField")) {
+            m_field->setReadOnly(true);
+            m_field->setFocus();
+        } else if (word == QLatin1String("image"))
+            m_image = true;
+        else if (word == QLatin1String("clipboardImage"))
+            m_clipboardImage = true;
+        else if (word == QLatin1String("filePanel"))
+            m_filePanel = true;
+        else if (word == QLatin1String("popoverHidden"))
+            m_popoverShown = false;
+        else if (word == QLatin1String("detachedHidden"))
+            m_detachedExists = true;
+        else if (word == QLatin1String("detachedVisible"))
+            m_detachedExists = m_detachedVisible = true;
+        else if (word == QLatin1String("inDetached"))
+            m_eventWindow = m_detached.get();
+        else if (word == QLatin1String("inOther"))
+            m_eventWindow = m_other.get();
+        else if (word == QLatin1String("noWindow"))
+            m_eventWindow = nullptr;
+        else if (word == QLatin1String("inPopup"))
+            m_eventWindow = m_popup.get();
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown state word ") + word));
+    }
+    m_log.clear();
+}
+
+void TestShortcuts::keyTable_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text"); // as X11 reports it: a control character with Ctrl
+    QTest::addColumn<int>("scanCode"); // 0: none, as on the offscreen platform
+    QTest::addColumn<QStringList>("state");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<QStringList>("effects");
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    const int alt = Qt::AltModifier;
+    const int meta = Qt::MetaModifier;
+    const QString esc = QStringLiteral("\x1b");
+    using L = QStringList;
+    const auto post = [](const char* name) { return QStringLiteral("post:") + QLatin1String(name); };
+    const auto ctrlText = [](char letter) { return QString(QChar(letter - 'a' + 1)); };
+
+    // When the handler acts at all.
+    QTest::newRow("panel not in front: the key is not ours")
+        << int(Qt::Key_S) << ctrl << ctrlText('s') << K::s
+        << L {"image", "popoverHidden", "detachedHidden", "inOther"} << false << L {};
+    QTest::newRow("visible detached window acts")
+        << int(Qt::Key_Escape) << none << esc << K::escape
+        << L {"popoverHidden", "detachedVisible", "inDetached"} << true << L {"closeDetachedWindow"};
+    QTest::newRow("event for the hidden detached window acts")
+        << int(Qt::Key_Escape) << none << esc << K::escape
+        << L {"popoverHidden", "detachedHidden", "inDetached"} << true << L {"closeDetachedWindow"};
+    QTest::newRow("no detached window and no window acts")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"popoverHidden", "noWindow"} << true
+        << L {"closeDetachedWindow"};
+    QTest::newRow("an open menu keeps its Esc")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"inPopup"} << false << L {};
+    QTest::newRow("file dialog up: Esc passes")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"filePanel", "prefs"} << false << L {};
+    QTest::newRow("file dialog up: Ctrl+, passes")
+        << int(Qt::Key_Comma) << ctrl << QString(",") << 59 << L {"filePanel"} << false << L {};
+    QTest::newRow("file dialog up: Ctrl+S passes")
+        << int(Qt::Key_S) << ctrl << ctrlText('s') << K::s << L {"filePanel", "image"} << false << L {};
+
+    QTest::newRow("Ctrl+, opens the preferences") << int(Qt::Key_Comma) << ctrl << QString(",") << 59 << L {}
+                                                  << true << L {post(Notifications::requestOpenPreferences)};
+    QTest::newRow("Ctrl+Shift+, is no comma")
+        << int(Qt::Key_Less) << (ctrl | shift) << QString("<") << 59 << L {} << false << L {};
+
+    // Esc, one layer at a time, even while typing.
+    QTest::newRow("Esc closes the shortcut sheet before the editor")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"sheet", "editor"} << true
+        << L {post(Notifications::requestCloseShortcutCheatSheet)};
+    QTest::newRow("Esc cancels the editor before the crop")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"editor", "crop", "prefs"} << true
+        << L {post(Notifications::requestCancelPreviewImageEdit)};
+    QTest::newRow("Esc cancels the crop")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"crop", "dropdown"} << true
+        << L {post(Notifications::requestCancelPreviewCropEdit)};
+    QTest::newRow("Esc closes the dropdowns before the preferences")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"dropdown", "prefs"} << true
+        << L {post(Notifications::requestCloseCompactDropdowns)};
+    QTest::newRow("Esc closes the preferences")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"prefs"} << true
+        << L {post(Notifications::requestClosePreferences)};
+    QTest::newRow("Esc with nothing open closes the popover")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {} << true << L {"closePopover"};
+    QTest::newRow("Shift+Esc while typing still closes the popover")
+        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"closePopover"};
+    QTest::newRow("Esc without a scan code")
+        << int(Qt::Key_Escape) << none << esc << 0 << L {} << true << L {"closePopover"};
+
+    // The editor's keys.
+    QTest::newRow("editor: Tab switches the preview style")
+        << int(Qt::Key_Tab) << none << QString("\t") << K::tab << L {"editor"} << true
+        << L {post(Notifications::requestTogglePreviewImageEditPreviewStyle)};
+    QTest::newRow("editor: F toggles full screen")
+        << int(Qt::Key_F) << none << QString("f") << K::f << L {"editor"} << true
+        << L {post(Notifications::requestTogglePreviewImageEditFullscreen)};
+    QTest::newRow("editor: Z toggles the zoom")
+        << int(Qt::Key_Z) << none << QString("z") << K::z << L {"editor"} << true
+        << L {post(Notifications::requestTogglePreviewImageEditZoom)};
+    QTest::newRow("editor: the letter z where a German keyboard has it")
+        << int(Qt::Key_Z) << none << QString("z") << 29 << L {"editor"} << true
+        << L {post(Notifications::requestTogglePreviewImageEditZoom)};
+    QTest::newRow("editor: the Z place typing y")
+        << int(Qt::Key_Y) << none << QString("y") << K::z << L {"editor"} << true
+        << L {post(Notifications::requestTogglePreviewImageEditZoom)};
+    for (const auto& [name, key, code] :
+        {std::tuple {"b", Qt::Key_B, K::b}, {"h", Qt::Key_H, K::h}, {"r", Qt::Key_R, K::r},
+            {"s", Qt::Key_S, K::s}, {"x", Qt::Key_X, K::x}, {"d", Qt::Key_D, K::d}}) {
+        QTest::addRow("editor: plain %s does nothing", name)
+            << int(key) << none << QString::fromLatin1(name) << code << L {"editor"} << true << L {};
+    }
+    QTest::newRow("editor while typing: f types")
+        << int(Qt::Key_F) << none << QString("f") << K::f << L {"editor", "typing"} << false << L {};
+    QTest::newRow("editor: Shift+F is not the editor's")
+        << int(Qt::Key_F) << shift << QString("F") << K::f << L {"editor"} << false << L {};
+    QTest::newRow("editor: O shows the picture before")
+        << int(Qt::Key_O) << none << QString("o") << K::o << L {"editor"} << true
+        << L {post(Notifications::requestTogglePreviewImageEditCompare)};
+
+    // O, E and F as the editor's matcher tells them.
+    QTest::newRow("O with nothing open chooses a preview image")
+        << int(Qt::Key_O) << none << QString("o") << K::o << L {} << true << L {"choose"};
+    QTest::newRow("O with Caps Lock chooses too")
+        << int(Qt::Key_O) << none << QString("O") << K::o << L {} << true << L {"choose"};
+    QTest::newRow("O with the crop open passes")
+        << int(Qt::Key_O) << none << QString("o") << K::o << L {"crop"} << false << L {};
+    QTest::newRow("O while typing types")
+        << int(Qt::Key_O) << none << QString("o") << K::o << L {"typing"} << false << L {};
+    QTest::newRow("Shift+O passes") << int(Qt::Key_O) << shift << QString("O") << K::o << L {} << false
+                                    << L {};
+    QTest::newRow("plain E is left to the panel")
+        << int(Qt::Key_E) << none << QString("e") << K::e << L {} << false << L {};
+    QTest::newRow("plain F is left to the panel")
+        << int(Qt::Key_F) << none << QString("f") << K::f << L {} << false << L {};
+
+    // Plain keys.
+    QTest::newRow("X swaps the frames") << int(Qt::Key_X) << none << QString("x") << K::x << L {} << true
+                                        << L {post(Notifications::requestAnimatedBorderSwap)};
+    QTest::newRow("X while typing types")
+        << int(Qt::Key_X) << none << QString("x") << K::x << L {"typing"} << false << L {};
+    QTest::newRow("D resets the colours")
+        << int(Qt::Key_D) << none << QString("d") << K::d << L {} << true << L {"defaultColors"};
+    QTest::newRow("D while typing types")
+        << int(Qt::Key_D) << none << QString("d") << K::d << L {"typing"} << false << L {};
+    QTest::newRow("C passes") << int(Qt::Key_C) << none << QString("c") << K::c << L {"image"} << false
+                              << L {};
+    QTest::newRow("Left passes") << int(Qt::Key_Left) << none << QString() << K::leftArrow << L {} << false
+                                 << L {};
+    QTest::newRow("Shift+Right passes")
+        << int(Qt::Key_Right) << shift << QString() << K::rightArrow << L {} << false << L {};
+    QTest::newRow("Shift+X is no swap")
+        << int(Qt::Key_X) << shift << QString("X") << K::x << L {} << false << L {};
+
+    // Ctrl alone (Shift allowed).
+    QTest::newRow("Ctrl+1 loads slot 0")
+        << int(Qt::Key_1) << ctrl << QString("1") << 10 << L {} << true << L {"preset:0"};
+    QTest::newRow("Ctrl+5 loads slot 4")
+        << int(Qt::Key_5) << ctrl << QString("5") << 14 << L {} << true << L {"preset:4"};
+    QTest::newRow("Ctrl+6 loads slot 5")
+        << int(Qt::Key_6) << ctrl << QString("6") << 15 << L {} << true << L {"preset:5"};
+    QTest::newRow("Ctrl+8 without a scan code loads slot 7")
+        << int(Qt::Key_8) << ctrl << QString("8") << 0 << L {} << true << L {"preset:7"};
+    QTest::newRow("Ctrl and the 1 place on a French keyboard")
+        << int(Qt::Key_Ampersand) << ctrl << QString("&") << 10 << L {} << true << L {"preset:0"};
+    QTest::newRow("Ctrl+9 passes") << int(Qt::Key_9) << ctrl << QString("9") << 18 << L {} << false << L {};
+    QTest::newRow("Ctrl+0 passes") << int(Qt::Key_0) << ctrl << QString("0") << 19 << L {} << false << L {};
+
+    QTest::newRow("Ctrl+S saves the preview")
+        << int(Qt::Key_S) << ctrl << ctrlText('s') << K::s << L {"image"} << true << L {"flash", "save"};
+    QTest::newRow("Ctrl+Shift+S saves too") << int(Qt::Key_S) << (ctrl | shift) << ctrlText('s') << K::s
+                                            << L {"image"} << true << L {"flash", "save"};
+    QTest::newRow("Ctrl+Alt+S passes")
+        << int(Qt::Key_S) << (ctrl | alt) << QString("s") << K::s << L {"image"} << false << L {};
+    QTest::newRow("Ctrl+Meta+S passes")
+        << int(Qt::Key_S) << (ctrl | meta) << ctrlText('s') << K::s << L {"image"} << false << L {};
+    QTest::newRow("Ctrl+S without a preview is taken silently")
+        << int(Qt::Key_S) << ctrl << ctrlText('s') << K::s << L {} << true << L {};
+    QTest::newRow("Ctrl+S while typing saves") << int(Qt::Key_S) << ctrl << ctrlText('s') << K::s
+                                               << L {"image", "typing"} << true << L {"flash", "save"};
+    QTest::newRow("Ctrl and the S place on a Dvorak keyboard")
+        << int(Qt::Key_O) << ctrl << ctrlText('o') << K::s << L {"image"} << true << L {"flash", "save"};
+    QTest::newRow("Ctrl and the letter s elsewhere")
+        << int(Qt::Key_S) << ctrl << ctrlText('s') << 47 << L {"image"} << true << L {"flash", "save"};
+    QTest::newRow("Ctrl and the S place on a Russian keyboard")
+        << 0x42b << ctrl << QString::fromUtf8("ы") << K::s << L {"image"} << true << L {"flash", "save"};
+    QTest::newRow("Ctrl+S without a scan code")
+        << int(Qt::Key_S) << ctrl << QString() << 0 << L {"image"} << true << L {"flash", "save"};
+
+    QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << ctrl << ctrlText('p') << K::p << L {"image"} << true
+                                   << L {"print"};
+    QTest::newRow("Ctrl+P without a preview is taken silently")
+        << int(Qt::Key_P) << ctrl << ctrlText('p') << K::p << L {} << true << L {};
+
+    QTest::newRow("Ctrl+C copies the preview")
+        << int(Qt::Key_C) << ctrl << ctrlText('c') << K::c << L {"image"} << true << L {"copy"};
+    QTest::newRow("Ctrl+C while typing copies the text")
+        << int(Qt::Key_C) << ctrl << ctrlText('c') << K::c << L {"image", "typing"} << false << L {};
+    QTest::newRow("Ctrl+C without a preview passes")
+        << int(Qt::Key_C) << ctrl << ctrlText('c') << K::c << L {} << false << L {};
+
+    QTest::newRow("Ctrl+V pastes a clipboard image")
+        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {"clipboardImage"} << true << L {"paste"};
+    QTest::newRow("Ctrl+V without a clipboard image says so")
+        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {} << true << L {"status:noClipboardImage"};
+    QTest::newRow("Ctrl+V while typing pastes the text")
+        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {"clipboardImage", "typing"} << false << L {};
+
+    QTest::newRow("Ctrl+I shares by message")
+        << int(Qt::Key_I) << ctrl << ctrlText('i') << K::i << L {"image"} << true << L {"share:messages"};
+    QTest::newRow("Ctrl+I without a preview passes")
+        << int(Qt::Key_I) << ctrl << ctrlText('i') << K::i << L {} << false << L {};
+    QTest::newRow("Ctrl+A opens the share menu")
+        << int(Qt::Key_A) << ctrl << ctrlText('a') << K::a << L {"image"} << true << L {"share:menu"};
+    QTest::newRow("Ctrl+A without a preview passes")
+        << int(Qt::Key_A) << ctrl << ctrlText('a') << K::a << L {} << false << L {};
+    QTest::newRow("Ctrl+A in a text field selects all")
+        << int(Qt::Key_A) << ctrl << ctrlText('a') << K::a << L {"image", "typing"} << false << L {};
+    QTest::newRow("Ctrl+A in a read-only text field selects all")
+        << int(Qt::Key_A) << ctrl << ctrlText('a') << K::a << L {"image", "readOnlyField"} << false << L {};
+    QTest::newRow("Ctrl+E shares by mail")
+        << int(Qt::Key_E) << ctrl << ctrlText('e') << K::e << L {"image"} << true << L {"share:mail"};
+    QTest::newRow("Ctrl+E without a preview passes")
+        << int(Qt::Key_E) << ctrl << ctrlText('e') << K::e << L {} << false << L {};
+    QTest::newRow("Ctrl+Q is not ours")
+        << int(Qt::Key_Q) << ctrl << ctrlText('q') << 24 << L {"image"} << false << L {};
+    QTest::newRow("Alt+S is not ours")
+        << int(Qt::Key_S) << alt << QString("s") << K::s << L {"image"} << false << L {};
+}
+
+void TestShortcuts::keyTable()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, scanCode);
+    QFETCH(QStringList, state);
+    QFETCH(bool, handled);
+    QFETCH(QStringList, effects);
+
+    applyState(state);
+    const QKeyEvent event(
+        QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0, text);
+    QCOMPARE(m_controller->handleKeyDown(event, m_eventWindow), handled);
+
+    AppSettings& settings = m_model->settings();
+    if (settings.primaryNSColor() == QColor(Qt::black) && settings.secondaryNSColor() == QColor(Qt::white))
+        m_log.append(QStringLiteral("defaultColors"));
+    QCOMPARE(takeLog(), effects);
+}
+
+void TestShortcuts::escapeClosesOneLayerAtATime()
+{
+    applyState({QStringLiteral("sheet"), QStringLiteral("editor")});
+    const QKeyEvent esc(
+        QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, K::escape, 0, 0, QStringLiteral("\x1b"));
+    QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
+    QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCloseShortcutCheatSheet")});
+    // The panel hides the sheet and mirrors that into the model.
+    m_model->setShortcutCheatSheetPresented(false);
+    QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
+    QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCancelPreviewImageEdit")});
+}
+
+void TestShortcuts::editorMatcher_data()
+{
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<QVariant>("characters"); // invalid: none
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expected"); // -1: none, else the action
+
+    const int none = -1;
+    const int o = int(ImageEditShortcutAction::keyO);
+    const int e = int(ImageEditShortcutAction::keyE);
+    const int f = int(ImageEditShortcutAction::keyF);
+    const QVariant absent;
+    QTest::newRow("O") << K::o << QVariant("o") << 0 << o;
+    QTest::newRow("E") << K::e << QVariant("e") << 0 << e;
+    QTest::newRow("F") << K::f << QVariant("f") << 0 << f;
+    QTest::newRow("Shift+O") << K::o << QVariant("O") << int(Qt::ShiftModifier) << none;
+    QTest::newRow("Caps Lock O") << K::o << QVariant("O") << 0 << o;
+    QTest::newRow("Ctrl+E") << K::e << QVariant("e") << int(Qt::ControlModifier) << none;
+    QTest::newRow("Alt+F") << K::f << QVariant("f") << int(Qt::AltModifier) << none;
+    QTest::newRow("Meta+O") << K::o << QVariant("o") << int(Qt::MetaModifier) << none;
+    QTest::newRow("keypad flag does not count") << K::f << QVariant("f") << int(Qt::KeypadModifier) << f;
+    QTest::newRow("E place typing o is O") << K::e << QVariant("o") << 0 << o;
+    QTest::newRow("F place typing e is E") << K::f << QVariant("e") << 0 << e;
+    QTest::newRow("O place typing f is O") << K::o << QVariant("f") << 0 << o;
+    QTest::newRow("O place, no characters") << K::o << absent << 0 << o;
+    QTest::newRow("E place, no characters") << K::e << absent << 0 << e;
+    QTest::newRow("F place, no characters") << K::f << absent << 0 << f;
+    QTest::newRow("another place, no characters") << K::a << absent << 0 << none;
+    QTest::newRow("two characters never match") << K::a << QVariant("of") << 0 << none;
+    QTest::newRow("empty characters: by place") << K::e << QVariant("") << 0 << e;
+    QTest::newRow("letter o elsewhere") << 60 << QVariant("o") << 0 << o;
+}
+
+void TestShortcuts::editorMatcher()
+{
+    QFETCH(int, keyCode);
+    QFETCH(QVariant, characters);
+    QFETCH(int, modifiers);
+    QFETCH(int, expected);
+    const std::optional<QString> typed
+        = characters.isValid() ? std::optional<QString>(characters.toString()) : std::nullopt;
+    const auto action
+        = ImageEditShortcutMatcher::plainAction(keyCode, typed, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(action ? int(*action) : -1, expected);
+}
+
+void TestShortcuts::charactersIgnoringModifiers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("plain letter") << int(Qt::Key_S) << 0 << QString("s") << QVariant("s");
+    QTest::newRow("Ctrl gives the letter, not the control character")
+        << int(Qt::Key_S) << int(Qt::ControlModifier) << QString("\x13") << QVariant("S");
+    QTest::newRow("Ctrl and comma") << int(Qt::Key_Comma) << int(Qt::ControlModifier) << QString()
+                                    << QVariant(",");
+    QTest::newRow("Shift keeps the shifted letter")
+        << int(Qt::Key_S) << int(Qt::ShiftModifier) << QString("S") << QVariant("S");
+    QTest::newRow("another script") << 0x42b << int(Qt::ControlModifier) << QString() << QVariant("Ы");
+    QTest::newRow("Tab types nothing") << int(Qt::Key_Tab) << 0 << QString("\t") << QVariant();
+    QTest::newRow("Esc types nothing") << int(Qt::Key_Escape) << 0 << QString("\x1b") << QVariant();
+    QTest::newRow("arrow types nothing") << int(Qt::Key_Left) << 0 << QString() << QVariant();
+}
+
+void TestShortcuts::charactersIgnoringModifiers()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QVariant, expected);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    const std::optional<QString> characters = K::charactersIgnoringModifiers(event);
+    QCOMPARE(characters.has_value(), expected.isValid());
+    if (characters)
+        QCOMPARE(*characters, expected.toString());
+}
+
+void TestShortcuts::clickOutsideTextFieldsEndsEditing_data()
+{
+    QTest::addColumn<bool>("fieldFocused");
+    QTest::addColumn<QString>("clickOn");
+    QTest::addColumn<bool>("focusStays");
+
+    QTest::newRow("click on a button ends the editing") << true << "button" << false;
+    QTest::newRow("click on the window's background ends it") << true << "background" << false;
+    QTest::newRow("click into the text field keeps it") << true << "field" << true;
+    QTest::newRow("no text field focused: nothing changes") << false << "background" << true;
+}
+
+void TestShortcuts::clickOutsideTextFieldsEndsEditing()
+{
+    QFETCH(bool, fieldFocused);
+    QFETCH(QString, clickOn);
+    QFETCH(bool, focusStays);
+
+    m_popover->activateWindow();
+    QWidget* focused = fieldFocused ? static_cast<QWidget*>(m_field) : m_button;
+    focused->setFocus();
+    QCOMPARE(m_popover->focusWidget(), focused);
+    QPoint point = m_popover->mapToGlobal(QPoint(m_popover->width() - 2, m_popover->height() - 2));
+    if (clickOn == QLatin1String("button"))
+        point = m_button->mapToGlobal(m_button->rect().center());
+    else if (clickOn == QLatin1String("field"))
+        point = m_field->mapToGlobal(m_field->rect().center());
+    QVERIFY(clickOn != QLatin1String("background") || !m_popover->childAt(m_popover->mapFromGlobal(point)));
+
+    m_controller->clearTextFocusIfNeeded(point);
+    QCOMPARE(m_popover->focusWidget() == focused, focusStays);
+}
+
+void TestShortcuts::filterDecidesBeforeShortcutsAndPanels()
+{
+    m_image = true;
+    m_popover->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_popover.get()));
+    m_button->setFocus();
+    int shortcutFired = 0;
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), m_popover.get());
+    connect(shortcut, &QShortcut::activated, this, [&shortcutFired] { ++shortcutFired; });
+    QStringList panel;
+    QObject panelContext;
+    m_controller->shortcutEventFilter()->addKeyMonitor(
+        &panelContext, [&panel](const QKeyEvent& event, QWidget*) {
+            if (event.key() != Qt::Key_Control)
+                panel.append(event.text());
+            return false;
+        });
+
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(takeLog(), (QStringList {QStringLiteral("flash"), QStringLiteral("save")}));
+    QCOMPARE(shortcutFired, 0);
+    QCOMPARE(panel, QStringList {});
+
+    // A key the shell leaves reaches the panel's monitor once, and then the widgets.
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_Q);
+    QCOMPARE(panel, QStringList {QStringLiteral("q")});
+    QCOMPARE(takeLog(), QStringList {});
+
+    // A monitor that takes a key keeps it from the widgets.
+    m_field->setFocus();
+    m_controller->shortcutEventFilter()->addKeyMonitor(
+        &panelContext, [](const QKeyEvent& event, QWidget*) { return event.key() == Qt::Key_W; });
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_W);
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_K);
+    QCOMPARE(m_field->text(), QStringLiteral("k"));
+}
+
+void TestShortcuts::ctrlASelectsAllInAFocusedTextField()
+{
+    m_image = true;
+    m_popover->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_popover.get()));
+    m_field->setText(QStringLiteral("Frame 12"));
+    m_field->setFocus();
+    m_field->deselect();
+
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_field->selectedText(), QStringLiteral("Frame 12"));
+    QCOMPARE(takeLog(), QStringList {});
+
+    // Away from the field the same keys share.
+    m_button->setFocus();
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(takeLog(), QStringList {QStringLiteral("share:menu")});
+}
+
+void TestShortcuts::plainLetterReachesTheFocusedTextField()
+{
+    m_popover->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_popover.get()));
+    m_field->setFocus();
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_X);
+    QCOMPARE(m_field->text(), QStringLiteral("x"));
+    QCOMPARE(takeLog(), QStringList {});
+
+    m_button->setFocus();
+    QTest::keyClick(m_popover->windowHandle(), Qt::Key_X);
+    QCOMPARE(m_field->text(), QStringLiteral("x"));
+    QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestAnimatedBorderSwap")});
+}
+
+void TestShortcuts::wheelThroughTheFilter()
+{
+    AppSettings& settings = m_model->settings();
+    settings.setPrimaryWidthUnit(WidthUnit::pixel);
+    settings.setPrimaryWidthPixel(150);
+    int panelWheels = 0;
+    QObject panelContext;
+    m_controller->shortcutEventFilter()->addWheelMonitor(
+        &panelContext, [&panelWheels](const QWheelEvent&, QWidget*) {
+            ++panelWheels;
+            return false;
+        });
+    const auto wheel = [this](Qt::KeyboardModifiers modifiers) {
+        const QPointF local(20, 20);
+        QWheelEvent event(local, m_popover->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_popover->windowHandle(), &event);
+    };
+    wheel(Qt::ControlModifier);
+    QCOMPARE(settings.primaryWidthPixel(), 155);
+    QCOMPARE(panelWheels, 0);
+    wheel(Qt::NoModifier);
+    QCOMPARE(settings.primaryWidthPixel(), 155);
+    QCOMPARE(panelWheels, 1);
+}
+
+QTEST_MAIN(TestShortcuts)
+#include "TestShortcuts.moc"
