@@ -1,5 +1,6 @@
 #include "SharePicker.h"
 
+#include "L10n.h"
 #include "SharePickerDelegateBridge.h"
 
 #include <QCoreApplication>
@@ -115,20 +116,18 @@ SharePicker::SharePicker(const QString& filePath, QWidget* parent)
     : QMenu(parent)
     , m_filePath(filePath)
 {
-    // The entries keep plain English until the localized tables have their own keys.
     const struct
     {
         Service service;
-        const char* title;
+        L10nKey title;
         const char* icon;
     } entries[] = {
-        {Service::mail, "Mail", "mail-message-new"},
-        {Service::showInFileManager, "Show in File Manager", "system-file-manager"},
-        {Service::openWithDefaultApplication, "Open with Default Application", "document-open"},
+        {Service::mail, L10nKey::shareMenuMail, "mail-message-new"},
+        {Service::showInFileManager, L10nKey::shareMenuShowInFileManager, "system-file-manager"},
+        {Service::openWithDefaultApplication, L10nKey::shareMenuOpenWithDefaultApplication, "document-open"},
     };
     for (const auto& entry : entries) {
-        QAction* action
-            = addAction(QIcon::fromTheme(QLatin1String(entry.icon)), QString::fromUtf8(entry.title));
+        QAction* action = addAction(QIcon::fromTheme(QLatin1String(entry.icon)), L10n::t(entry.title));
         action->setData(int(entry.service));
         action->setEnabled(isAvailable(entry.service));
         const Service service = entry.service;

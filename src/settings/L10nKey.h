@@ -229,6 +229,9 @@
     X(statusMenuShortcutSheet) \
     X(statusMenuDragDropHint) \
     X(statusNoTrayWindowMode) \
+    X(shareMenuMail) \
+    X(shareMenuShowInFileManager) \
+    X(shareMenuOpenWithDefaultApplication) \
     X(statusMenuShortcutsTitle) \
     X(statusMenuShortcutLine1) \
     X(statusMenuShortcutLine2) \
