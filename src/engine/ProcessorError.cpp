@@ -20,3 +20,16 @@ const char* ProcessorError::what() const noexcept
     m_what = localizedDescription().toUtf8();
     return m_what.constData();
 }
+
+QString ProcessorError::describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProcessorError& processorError) {
+        return processorError.localizedDescription();
+    } catch (const std::exception& other) {
+        return QString::fromLocal8Bit(other.what());
+    } catch (...) {
+        return renderFailed().localizedDescription();
+    }
+}

@@ -20,6 +20,9 @@ public:
     const QString& text() const { return m_text; }
     // "errLoadFailedFmt", "errEncodeFailedFmt" or "errRenderFailed", in the current language.
     QString localizedDescription() const;
+    // The text to show for any error a render threw: ours as they are worded, others by what(), and
+    // anything else as a failed render.
+    static QString describe(const std::exception_ptr& error);
     const char* what() const noexcept override;
 
 private:

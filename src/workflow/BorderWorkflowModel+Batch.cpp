@@ -45,19 +45,6 @@ void releaseFreeMemory()
 #endif
 }
 
-QString messageOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ProcessorError& processorError) {
-        return processorError.localizedDescription();
-    } catch (const std::exception& other) {
-        return QString::fromLocal8Bit(other.what());
-    } catch (...) {
-        return ProcessorError::renderFailed().localizedDescription();
-    }
-}
-
 // Collects the files that threw, from all workers at once: the runner itself keeps only the first
 // error, yet every file the user handed over and that was not rendered must be named.
 class ErrorLog
@@ -147,15 +134,8 @@ void BorderWorkflowModel::setProgressStatus()
     setStatusText(L10n::tf(L10nKey::statusProcessingFmt, std::max(1, m_processingTotal - m_processingDone)));
 }
 
-void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
-    const std::optional<ProcessingBatchSnapshot>& processingSnapshot,
-    const std::optional<ImageContentTransform>& overrideContentTransform)
+quint64 BorderWorkflowModel::beginProcessingRun(int fileCount, bool resetSessionProgress)
 {
-    const ProcessingBatchSnapshot snapshot
-        = processingSnapshot ? *processingSnapshot : makeProcessingBatchSnapshot(overrideContentTransform);
-    const int fileCount = static_cast<int>(urls.size());
-    const quint64 generation = ++m_batchGeneration;
-
     setIsProcessing(true);
     setIsCancelling(false);
     if (resetSessionProgress || !m_processingStartedAt) {
@@ -167,12 +147,24 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
         setProcessingStartedAt(Clock::shared().now());
         m_progressBase = 0;
     } else {
-        // A queued batch continues the run; its notices join those of the batches before it.
+        // A queued batch continues the run: its files were added to the total when it was queued,
+        // and its notices join those of the batches before it.
         setProcessingTotal(std::max(m_processingTotal, m_processingDone + fileCount));
         m_progressBase = m_processingDone;
     }
     m_runningBatchFileCount = fileCount;
     setProgressStatus();
+    return ++m_batchGeneration;
+}
+
+void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
+    const std::optional<ProcessingBatchSnapshot>& processingSnapshot,
+    const std::optional<ImageContentTransform>& overrideContentTransform)
+{
+    const ProcessingBatchSnapshot snapshot
+        = processingSnapshot ? *processingSnapshot : makeProcessingBatchSnapshot(overrideContentTransform);
+    const int fileCount = static_cast<int>(urls.size());
+    const quint64 generation = beginProcessingRun(fileCount, resetSessionProgress);
 
     const BatchConcurrency limits = suggestedConcurrencyLimits(
         QThread::idealThreadCount(), urls, snapshot.baseConfiguration, snapshot.randomizeBorders);
@@ -197,7 +189,7 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
             try {
                 return render(file, config);
             } catch (...) {
-                errorLog->record(file, messageOf(std::current_exception()));
+                errorLog->record(file, ProcessorError::describe(std::current_exception()));
                 throw;
             }
         };
@@ -220,7 +212,7 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
         BatchResult result;
         result.status = outcome.status;
         if (outcome.error)
-            result.errorMessage = messageOf(outcome.error);
+            result.errorMessage = ProcessorError::describe(outcome.error);
         result.processedCount = outcome.processedCount;
         result.notices = std::move(outcome.notices);
         result.errors = errorLog->errors();

@@ -36,19 +36,6 @@ struct BorderWorkflowModel::PreviewRunResult
 
 namespace {
 
-QString messageOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ProcessorError& processorError) {
-        return processorError.localizedDescription();
-    } catch (const std::exception& other) {
-        return QString::fromLocal8Bit(other.what());
-    } catch (...) {
-        return ProcessorError::renderFailed().localizedDescription();
-    }
-}
-
 int clampedToInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -242,23 +229,7 @@ bool BorderWorkflowModel::startNextQueuedPreviewRunIfNeeded()
 void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress)
 {
     const int itemCount = static_cast<int>(items.size());
-    const quint64 generation = ++m_batchGeneration;
-
-    setIsProcessing(true);
-    setIsCancelling(false);
-    if (resetSessionProgress || !m_processingStartedAt) {
-        m_pendingProcessingNotices.clear();
-        m_runErrors.clear();
-        setProcessingTotal(itemCount);
-        setProcessingDone(0);
-        setProcessingStartedAt(Clock::shared().now());
-        m_progressBase = 0;
-    } else {
-        // Its images were added to the total when it was queued.
-        setProcessingTotal(std::max(m_processingTotal, m_processingDone + itemCount));
-        m_progressBase = m_processingDone;
-    }
-    setProgressStatus();
+    const quint64 generation = beginProcessingRun(itemCount, resetSessionProgress);
 
     auto cancelFlag = std::make_shared<std::atomic_bool>(false);
     m_processingCancelFlag = cancelFlag;
@@ -284,7 +255,7 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
                     [&] { return render(item.sourceURL, item.configuration); });
             } catch (...) {
                 result.status = PreviewRunResult::Status::failed;
-                result.errorMessage = messageOf(std::current_exception());
+                result.errorMessage = ProcessorError::describe(std::current_exception());
                 result.errors.append({item.sourceURL, result.errorMessage});
                 break;
             }

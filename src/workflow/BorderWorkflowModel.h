@@ -674,6 +674,9 @@ private:
     void setLastOutputCount(int value);
     void setProgressStatus();
 
+    // Marks the model busy and sets the counters for a batch or preview-items run of fileCount files
+    // that starts a run or continues it; returns the generation whose results count.
+    quint64 beginProcessingRun(int fileCount, bool resetSessionProgress);
     void finishBatch(quint64 generation, const BatchResult& result);
     // How a batch and a preview-image run end alike: failure is the message of a run that failed,
     // unreachedCount the files of it that never rendered; cancelled, the user stopped the run.
