@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -69,6 +70,11 @@ bool ShortcutEventFilter::DecidedPress::matches(const QKeyEvent& event) const
 bool ShortcutEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease && watched->isWindowType() && m_mouseUpHandler) {
+        m_mouseUpHandler(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(),
+            widgetForWindow(static_cast<QWindow*>(watched)));
+        return false;
+    }
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::Wheel)
         return false;
     // An event reaches its window first and is then handed on to the widget inside, and from a

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QPoint;
 class QWheelEvent;
 class QWidget;
 class QWindow;
@@ -24,6 +25,8 @@ public:
     // none for a window that is no widget's.
     using KeyHandler = std::function<bool(const QKeyEvent& event, QWidget* window)>;
     using WheelHandler = std::function<bool(const QWheelEvent& event, QWidget* window)>;
+    // Told of every released mouse button, with the screen point; it never takes the event.
+    using MouseUpHandler = std::function<void(const QPoint& screenPoint, QWidget* window)>;
 
     // Install it with QCoreApplication::installEventFilter.
     ShortcutEventFilter(
@@ -33,6 +36,7 @@ public:
     quint64 addKeyMonitor(QObject* context, KeyHandler monitor);
     quint64 addWheelMonitor(QObject* context, WheelHandler monitor);
     void removeMonitor(quint64 id);
+    void setMouseUpHandler(MouseUpHandler handler) { m_mouseUpHandler = std::move(handler); }
 
     // The top-level widget shown in `window`.
     static QWidget* widgetForWindow(const QWindow* window);
@@ -41,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    MouseUpHandler m_mouseUpHandler;
     struct KeyMonitor
     {
         quint64 id = 0;

@@ -155,6 +155,12 @@ void StatusBarController::installShortcutFilter()
                 return self && self->handleScrollWheel(event, window);
             },
             this);
+    // A click elsewhere in the popover ends the editing of a text field, as it would in a window.
+    m_shortcutFilter->setMouseUpHandler([self](const QPoint& screenPoint, QWidget* window) {
+        if (self && window && self->m_shortcutHooks.popoverWindow
+            && window == self->m_shortcutHooks.popoverWindow())
+            self->clearTextFocusIfNeeded(screenPoint);
+    });
     QCoreApplication::instance()->installEventFilter(m_shortcutFilter);
 }
 

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void charactersIgnoringModifiers();
     void clickOutsideTextFieldsEndsEditing_data();
     void clickOutsideTextFieldsEndsEditing();
+    void clickInThePopoverReachesTheFocusRule();
 
     void filterDecidesBeforeShortcutsAndPanels();
     void ctrlASelectsAllInAFocusedTextField();
@@ -564,6 +565,19 @@ void TestShortcuts::clickOutsideTextFieldsEndsEditing()
 
     m_controller->clearTextFocusIfNeeded(point);
     QCOMPARE(m_popover->focusWidget() == focused, focusStays);
+}
+
+void TestShortcuts::clickInThePopoverReachesTheFocusRule()
+{
+    m_popover->show();
+    m_popover->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_popover.get()));
+    m_field->setFocus();
+    QCOMPARE(m_popover->focusWidget(), m_field);
+    // A real click, through the window: the application's filter sees its release.
+    QTest::mouseClick(m_popover->windowHandle(), Qt::LeftButton, {},
+        QPoint(m_popover->width() - 2, m_popover->height() - 2));
+    QVERIFY(m_popover->focusWidget() != m_field);
 }
 
 void TestShortcuts::filterDecidesBeforeShortcutsAndPanels()
