@@ -2,6 +2,7 @@
 
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "PanelContent.h"
 #include "UserDefaults.h"
 
 #include <QCloseEvent>
@@ -29,12 +30,7 @@ DetachedWindow::DetachedWindow(QWidget* parent)
 
 void DetachedWindow::setContent(QWidget* content)
 {
-    if (m_content == content)
-        return;
-    delete m_content;
-    m_content = content;
-    if (content)
-        layout()->addWidget(content);
+    replacePanelContent(this, m_content, content);
 }
 
 void DetachedWindow::setStayOnTop(bool stayOnTop)

@@ -1,6 +1,7 @@
 #include "PopoverWindow.h"
 
 #include "BorderWorkflowModel.h"
+#include "PanelContent.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -77,12 +78,7 @@ PopoverWindow::PopoverWindow(QWidget* parent)
 
 void PopoverWindow::setContent(QWidget* content)
 {
-    if (m_content == content)
-        return;
-    delete m_content;
-    m_content = content;
-    if (content)
-        layout()->addWidget(content);
+    replacePanelContent(this, m_content, content);
 }
 
 bool PopoverWindow::event(QEvent* event)
