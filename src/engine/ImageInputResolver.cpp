@@ -19,23 +19,6 @@ namespace {
 // A clipping names a file in a few words; anything beyond this is not worth holding in memory.
 constexpr qint64 clippingReadLimit = 1024 * 1024;
 
-const QSet<QString>& supportedExtensions()
-{
-    static const QSet<QString> extensions {
-        QStringLiteral("png"),
-        QStringLiteral("jpg"),
-        QStringLiteral("jpeg"),
-        QStringLiteral("tif"),
-        QStringLiteral("tiff"),
-        QStringLiteral("bmp"),
-        QStringLiteral("gif"),
-        QStringLiteral("heic"),
-        QStringLiteral("heif"),
-        QStringLiteral("hif"),
-    };
-    return extensions;
-}
-
 QString localPath(const QUrl& url)
 {
     return url.isLocalFile() ? url.toLocalFile() : QString();
@@ -65,7 +48,7 @@ bool isRegularFile(const QString& path)
 
 bool hasSupportedExtension(const QString& path)
 {
-    return supportedExtensions().contains(pathExtension(path));
+    return ImageInputResolver::supportedExtensions().contains(pathExtension(path));
 }
 
 // Reads the header only: a folder of large photos is checked without decoding any of them.
@@ -218,6 +201,23 @@ bool isPotentialInput(const QUrl& url)
 }
 
 } // namespace
+
+const QSet<QString>& ImageInputResolver::supportedExtensions()
+{
+    static const QSet<QString> extensions {
+        QStringLiteral("png"),
+        QStringLiteral("jpg"),
+        QStringLiteral("jpeg"),
+        QStringLiteral("tif"),
+        QStringLiteral("tiff"),
+        QStringLiteral("bmp"),
+        QStringLiteral("gif"),
+        QStringLiteral("heic"),
+        QStringLiteral("heif"),
+        QStringLiteral("hif"),
+    };
+    return extensions;
+}
 
 QList<QUrl> ImageInputResolver::sanitizeInputURLs(const QList<QUrl>& urls) const
 {

@@ -3,11 +3,15 @@
 // that name a file) into the list of image files a batch or the preview works on. Stateless; any thread.
 
 #include <QList>
+#include <QSet>
+#include <QString>
 #include <QUrl>
 
 class ImageInputResolver
 {
 public:
+    // The lower-case file-name extensions of the images Tessaline reads.
+    static const QSet<QString>& supportedExtensions();
     // The cheap drop-time filter: keeps folders, clippings and files with a supported extension,
     // opening no image. The URLs kept are the inputs themselves. Duplicates stay.
     QList<QUrl> sanitizeInputURLs(const QList<QUrl>& urls) const;

@@ -1,12 +1,13 @@
 #include "DropZoneRules.h"
 
+#include "ImageInputResolver.h"
+
 #include <QFileInfo>
 
 const QSet<QString>& DropZoneRules::supportedExtensions()
 {
-    static const QSet<QString> extensions {
-        "png", "jpg", "jpeg", "tif", "tiff", "bmp", "gif", "heic", "heif", "hif"};
-    return extensions;
+    // The images a drop can bring are the ones the input resolver takes.
+    return ImageInputResolver::supportedExtensions();
 }
 
 bool DropZoneRules::carriesSupportedFile(const QList<QUrl>& urls)

@@ -52,9 +52,7 @@ const QString textClippingExtension = QStringLiteral("textclipping");
 // The extensions the input resolver accepts, for the open panel's filter.
 QStringList supportedImageExtensions()
 {
-    QStringList extensions {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("gif"),
-        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("hif")};
+    QStringList extensions = ImageInputResolver::supportedExtensions().values();
     extensions.sort();
     return extensions;
 }
