@@ -6,6 +6,7 @@
 #include "NotificationNames.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayControllerFixture.h"
 #include "VirtualClock.h"
 
 #include <QMenu>
@@ -39,22 +40,12 @@ private:
 
 void TestContextMenu::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    m_clock = std::make_unique<VirtualClock>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-US")});
-    StatusBarController::setTrayAvailableOverride(true);
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_controller = std::make_unique<StatusBarController>(*m_model);
+    TrayControllerFixture::start(m_defaults, m_clock, m_model, m_controller);
 }
 
 void TestContextMenu::cleanup()
 {
-    m_controller.reset();
-    m_model.reset();
-    StatusBarController::setTrayAvailableOverride(std::nullopt);
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_clock.reset();
-    m_defaults.reset();
+    TrayControllerFixture::stop(m_defaults, m_clock, m_model, m_controller);
 }
 
 QMenu* TestContextMenu::languageMenu() const
@@ -72,10 +63,9 @@ void TestContextMenu::entriesInOrder()
     for (const QAction* action : menu->actions())
         titles.append(action->isSeparator() ? separator : action->text());
     const QStringList expected {L10n::t(L10nKey::statusMenuOpen), L10n::t(L10nKey::statusMenuQuickProcess),
-        L10n::t(L10nKey::prefsOpen), L10n::t(L10nKey::languageSystem),
-        L10n::t(L10nKey::about), L10n::t(L10nKey::helpButton), separator,
-        L10n::t(L10nKey::statusMenuShortcutsTitle), separator, L10n::t(L10nKey::statusMenuDragDropHint),
-        separator, L10n::t(L10nKey::quitApp)};
+        L10n::t(L10nKey::prefsOpen), L10n::t(L10nKey::languageSystem), L10n::t(L10nKey::about),
+        L10n::t(L10nKey::helpButton), separator, L10n::t(L10nKey::statusMenuShortcutsTitle), separator,
+        L10n::t(L10nKey::statusMenuDragDropHint), separator, L10n::t(L10nKey::quitApp)};
     QCOMPARE(titles, expected);
 
     const auto actions = menu->actions();
@@ -111,8 +101,7 @@ void TestContextMenu::languageMarks()
     m_controller->rebuildStatusContextMenu();
     QMenu* languages = languageMenu();
     QVERIFY(languages);
-    const QString expectedTitle
-        = title.isEmpty() ? L10n::t(L10nKey::languageSystem) : title;
+    const QString expectedTitle = title.isEmpty() ? L10n::t(L10nKey::languageSystem) : title;
     QCOMPARE(m_controller->statusContextMenu()->actions().at(3)->text(), expectedTitle);
 
     const auto entries = languages->actions();

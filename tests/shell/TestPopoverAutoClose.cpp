@@ -6,6 +6,7 @@
 #include "PopoverWindow.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayControllerFixture.h"
 #include "VirtualClock.h"
 
 #include <QApplication>
@@ -44,20 +45,12 @@ private:
 
 void TestPopoverAutoClose::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    m_clock = std::make_unique<VirtualClock>();
-    StatusBarController::setTrayAvailableOverride(true);
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_controller = std::make_unique<StatusBarController>(*m_model);
+    TrayControllerFixture::start(m_defaults, m_clock, m_model, m_controller);
 }
 
 void TestPopoverAutoClose::cleanup()
 {
-    m_controller.reset();
-    m_model.reset();
-    StatusBarController::setTrayAvailableOverride(std::nullopt);
-    m_clock.reset();
-    m_defaults.reset();
+    TrayControllerFixture::stop(m_defaults, m_clock, m_model, m_controller);
 }
 
 void TestPopoverAutoClose::deactivate()

@@ -9,6 +9,7 @@
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayControllerFixture.h"
 #include "VirtualClock.h"
 
 #include <QKeyEvent>
@@ -75,12 +76,7 @@ private:
 
 void TestShortcuts::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    m_clock = std::make_unique<VirtualClock>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-US")});
-    StatusBarController::setTrayAvailableOverride(true);
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_controller = std::make_unique<StatusBarController>(*m_model);
+    TrayControllerFixture::start(m_defaults, m_clock, m_model, m_controller);
 
     m_popover = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_popover.get());
@@ -158,12 +154,7 @@ void TestShortcuts::cleanup()
     m_other.reset();
     m_detached.reset();
     m_popover.reset();
-    m_controller.reset();
-    m_model.reset();
-    StatusBarController::setTrayAvailableOverride(std::nullopt);
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_clock.reset();
-    m_defaults.reset();
+    TrayControllerFixture::stop(m_defaults, m_clock, m_model, m_controller);
     disconnect(&NotificationHub::shared(), nullptr, this, nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "L10n.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayControllerFixture.h"
 #include "VirtualClock.h"
 
 #include <QTest>
@@ -38,12 +39,7 @@ private:
 
 void TestWheelStepping::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    m_clock = std::make_unique<VirtualClock>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-US")});
-    StatusBarController::setTrayAvailableOverride(true);
-    m_model = std::make_unique<BorderWorkflowModel>();
-    m_controller = std::make_unique<StatusBarController>(*m_model);
+    TrayControllerFixture::start(m_defaults, m_clock, m_model, m_controller);
     m_popover = std::make_unique<QWidget>();
     m_detached = std::make_unique<QWidget>();
     m_popoverShown = true;
@@ -61,12 +57,7 @@ void TestWheelStepping::cleanup()
 {
     m_detached.reset();
     m_popover.reset();
-    m_controller.reset();
-    m_model.reset();
-    StatusBarController::setTrayAvailableOverride(std::nullopt);
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_clock.reset();
-    m_defaults.reset();
+    TrayControllerFixture::stop(m_defaults, m_clock, m_model, m_controller);
 }
 
 bool TestWheelStepping::scroll(
