@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <limits>
+
 class TestUserDefaults : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void typedReadsRejectOtherKinds();
     void fileIsPlainReadableJson();
     void changesReachTheDiskShortlyAfter();
+    void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
     void writesFromAnotherThreadArrive();
 };
@@ -54,6 +57,9 @@ void TestUserDefaults::typedReadsRejectOtherKinds_data()
     QTest::newRow("whole number") << QJsonValue(40) << false << true << true << false;
     QTest::newRow("whole number written as 40.0") << QJsonValue(40.0) << false << true << true << false;
     QTest::newRow("fraction") << QJsonValue(12.5) << false << false << true << false;
+    QTest::newRow("largest 64-bit integer")
+        << QJsonValue(std::numeric_limits<qint64>::max()) << false << true << true << false;
+    QTest::newRow("whole number past 64 bits") << QJsonValue(1e308) << false << false << true << false;
     QTest::newRow("number as text") << QJsonValue(QStringLiteral("40")) << false << false << false << true;
     QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << false << false << false;
     QTest::newRow("array") << QJsonValue(QJsonArray {1, 2}) << false << false << false << false;
@@ -105,12 +111,21 @@ void TestUserDefaults::changesReachTheDiskShortlyAfter()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(defaults.filePath()), 3000);
 }
 
+void TestUserDefaults::unreadableFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("cut short") << QByteArray("{\"primaryWidthPixel\": 40,");
+    QTest::newRow("a number past the range of a double")
+        << QByteArray("{\"primaryWidthPixel\": 40, \"primaryWidthPercent\": 1e400}");
+}
+
 void TestUserDefaults::unreadableFileIsKeptAside()
 {
+    QFETCH(QByteArray, contents);
     QTemporaryDir folder;
     QFile broken(QDir(folder.path()).filePath(QStringLiteral("Tessaline.json")));
     QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("{\"primaryWidthPixel\": 40,");
+    broken.write(contents);
     broken.close();
 
     UserDefaults defaults(folder.path());
@@ -120,7 +135,7 @@ void TestUserDefaults::unreadableFileIsKeptAside()
     QCOMPARE(kept.size(), 1);
     QFile keptFile(QDir(folder.path()).filePath(kept.first()));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
-    QCOMPARE(keptFile.readAll(), QByteArray("{\"primaryWidthPixel\": 40,"));
+    QCOMPARE(keptFile.readAll(), contents);
 }
 
 void TestUserDefaults::writesFromAnotherThreadArrive()

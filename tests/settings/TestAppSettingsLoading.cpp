@@ -74,8 +74,14 @@ void TestAppSettingsLoading::storedValuesAreClampedOrFallBack_data()
         << "primaryWidthPixel" << QJsonValue("40") << QVariant(40);
     QTest::newRow("pixel width 12.5 is the default")
         << "primaryWidthPixel" << QJsonValue(12.5) << QVariant(40);
+    QTest::newRow("pixel width 1e18 to its ceiling")
+        << "primaryWidthPixel" << QJsonValue(1e18) << QVariant(1500);
+    QTest::newRow("pixel width 1e308 is past 64 bits, so the default")
+        << "primaryWidthPixel" << QJsonValue(1e308) << QVariant(40);
     QTest::newRow("percent -3") << "primaryWidthPercent" << QJsonValue(-3) << QVariant(0.0);
     QTest::newRow("percent 2000") << "primaryWidthPercent" << QJsonValue(2000) << QVariant(1000.0);
+    QTest::newRow("percent 1e308 to its ceiling")
+        << "primaryWidthPercent" << QJsonValue(1e308) << QVariant(1000.0);
     QTest::newRow("jpeg quality 0") << "jpegQuality" << QJsonValue(0) << QVariant(0.05);
     QTest::newRow("jpeg quality 1.7") << "jpegQuality" << QJsonValue(1.7) << QVariant(1.0);
     QTest::newRow("popover height 300") << "popoverHeight" << QJsonValue(300) << QVariant(560.0);
