@@ -38,7 +38,8 @@ double readReal(const UserDefaults& defaults, const QString& key, double fallbac
     return clampedReal(defaults.realValue(key).value_or(fallback), lower, upper);
 }
 
-template <typename E> E readEnum(const UserDefaults& defaults, const QString& key, E fallback)
+template <typename E>
+E readEnum(const UserDefaults& defaults, const QString& key, E fallback)
 {
     if (const std::optional<QString> text = defaults.textValue(key))
         return enumFromRawValue<E>(*text).value_or(fallback);
@@ -732,14 +733,16 @@ void AppSettings::setReviewPromptPendingThreshold(std::optional<int> value)
 void AppSettings::setPreferredLanguageCode(const std::optional<QString>& code)
 {
     const QString lowered = code.value_or(QString()).toLower();
+    // Stored before the language switches: the switch makes every visible text retranslate, and a
+    // text that reads the setting must find the new code.
     if (code && L10n::supportedLanguageCodes().contains(lowered)) {
-        L10n::setManualLanguageCode(lowered);
         writeText(QStringLiteral("preferredLanguageCode"), lowered);
         m_preferredLanguageCode = lowered;
+        L10n::setManualLanguageCode(lowered);
     } else {
         m_defaults.remove(QStringLiteral("preferredLanguageCode"));
-        L10n::setManualLanguageCode(std::nullopt);
         m_preferredLanguageCode = std::nullopt;
+        L10n::setManualLanguageCode(std::nullopt);
     }
     Q_EMIT preferredLanguageCodeChanged(m_preferredLanguageCode);
 }

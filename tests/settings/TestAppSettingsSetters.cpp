@@ -28,6 +28,8 @@ private Q_SLOTS:
     void rgbComponentsAreSetOneByOne();
     void colorsAreQuantised();
     void languageCodeIsLowerCasedOrCleared();
+    void languageChangeIsAnnouncedAfterTheCodeIsStored_data();
+    void languageChangeIsAnnouncedAfterTheCodeIsStored();
     void smallHeightChangesAreIgnored();
     void pendingThresholdOfZeroIsNotStored();
     void totalOnlyGrows();
@@ -220,6 +222,29 @@ void TestAppSettingsSetters::languageCodeIsLowerCasedOrCleared()
     QVERIFY(!m_settings->preferredLanguageCode());
     QVERIFY(!m_file->writtenFile().contains("preferredLanguageCode"));
     QVERIFY(!L10n::manualLanguageCode());
+}
+
+void TestAppSettingsSetters::languageChangeIsAnnouncedAfterTheCodeIsStored_data()
+{
+    QTest::addColumn<std::optional<QString>>("code");
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::newRow("a supported code") << std::optional<QString>("FR") << std::optional<QString>("fr");
+    QTest::newRow("an unsupported code") << std::optional<QString>("xx") << std::optional<QString>();
+    QTest::newRow("no code") << std::optional<QString>() << std::optional<QString>();
+}
+
+void TestAppSettingsSetters::languageChangeIsAnnouncedAfterTheCodeIsStored()
+{
+    QFETCH(std::optional<QString>, code);
+    QFETCH(std::optional<QString>, stored);
+    m_settings->setPreferredLanguageCode(QStringLiteral("de"));
+    // Widgets retranslate on the announcement and read the setting, e.g. to mark the chosen language.
+    QList<std::optional<QString>> seen;
+    const QMetaObject::Connection watch = connect(&L10n::notifier(), &L10nNotifier::languageChanged, this,
+        [&] { seen.append(m_settings->preferredLanguageCode()); });
+    m_settings->setPreferredLanguageCode(code);
+    disconnect(watch);
+    QCOMPARE(seen, QList<std::optional<QString>> {stored});
 }
 
 void TestAppSettingsSetters::smallHeightChangesAreIgnored()
