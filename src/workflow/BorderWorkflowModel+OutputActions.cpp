@@ -300,6 +300,12 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
+    // Without the service the share menu takes over and makes its own copy; a copy made here too
+    // would be rendered for nothing and left behind.
+    if (service != SharingServiceName::mail || !SharePicker::isAvailable(SharePicker::Service::mail)) {
+        airDropCurrentPreviewImage();
+        return;
+    }
     const QUrl source = m_previewSourceURL;
     const QString path
         = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Share-"), shareExtension(source));
@@ -307,7 +313,7 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
     setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
     QPointer<BorderWorkflowModel> self(this);
     exportInBackground(*m_previewPool, m_shareExport, source, configuration, path,
-        [self, path, service](std::optional<QString> failure) {
+        [self, path](std::optional<QString> failure) {
             if (!self)
                 return;
             if (failure) {
@@ -315,11 +321,6 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
                 return;
             }
             self->setStatusText(L10n::t(L10nKey::statusReady));
-            if (service != SharingServiceName::mail
-                || !SharePicker::isAvailable(SharePicker::Service::mail)) {
-                self->airDropCurrentPreviewImage();
-                return;
-            }
             SharePicker::perform(SharePicker::Service::mail, path, [](bool ok, const QString& error) {
                 if (!ok)
                     qCWarning(shareLog).noquote() << "[Mail] failed:" << error;

@@ -527,11 +527,22 @@ void TestOutputActions::unavailableServiceFallsBackToThePicker()
     m_desktop.hasXdgEmail = hasXdgEmail;
     SharePicker::setEnvironmentForTesting(m_desktop.environment());
     showPreview();
+    int exports = 0;
+    m_model->setShareExportFunction([&](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
+        QFile file(destination.toLocalFile());
+        if (file.open(QIODevice::WriteOnly))
+            file.write("copy");
+        ++exports;
+    });
     m_model->sharePreviewImage(service);
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     QVERIFY(QFileInfo(m_pickerFiles.first()).fileName().startsWith(QLatin1String("Tessaline-Preview-")));
     QVERIFY(m_desktop.programs.isEmpty());
     QVERIFY(m_model->activeSharePickerDelegate());
+    // One request, one full-size render: the share menu's copy is the only one made.
+    finishBackgroundWork();
+    QCOMPARE(exports, 1);
+    QCOMPARE(copies(QStringLiteral("Tessaline-Share-")), QStringList());
 }
 
 void TestOutputActions::bridgeAnswersOnce_data()
