@@ -146,12 +146,13 @@ void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEd
     renderSnapshotInBackground(*m_previewPool, source, configuration, edge, preferFullResolutionSource,
         [self, signature, edge, completion = std::move(completion)](
             const std::optional<BorderProcessor::PreviewResult>& result) {
+            // The caller's completion may refer to what went with the model, a failure included.
+            if (!self)
+                return;
             if (!result) {
                 completion(std::nullopt);
                 return;
             }
-            if (!self)
-                return;
             self->storeInPreviewCache(
                 signature, {result->original, result->bordered, result->contentRect, true, edge});
             completion(PreviewSnapshot {result->original, result->bordered, result->contentRect});

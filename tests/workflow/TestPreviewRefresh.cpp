@@ -7,6 +7,7 @@
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void changingTheLookBackShowsTheCurrentLook_data();
     void changingTheLookBackShowsTheCurrentLook();
     void snapshotsComeFromTheCache();
+    void snapshotCompletionDoesNotOutliveTheModel_data();
+    void snapshotCompletionDoesNotOutliveTheModel();
     void cacheEvictsLeastRecentlyUsedButNotTheScreen();
     void cacheStaysWithinItsBudgetOverManySliderSteps();
     void cropIsNormalized_data();
@@ -317,6 +320,34 @@ void TestPreviewRefresh::snapshotsComeFromTheCache()
     });
     QVERIFY(called);
     QVERIFY(received);
+}
+
+void TestPreviewRefresh::snapshotCompletionDoesNotOutliveTheModel_data()
+{
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("the render succeeds") << true;
+    QTest::newRow("the render fails") << false;
+}
+
+void TestPreviewRefresh::snapshotCompletionDoesNotOutliveTheModel()
+{
+    QFETCH(bool, readable);
+    QUrl source = m_photo;
+    if (!readable) {
+        QFile broken(m_folder->filePath("broken.jpg"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a photo");
+        broken.close();
+        source = QUrl::fromLocalFile(broken.fileName());
+    }
+    m_model->setPreviewSourceURL(source);
+    bool called = false;
+    m_model->renderPreviewSnapshot(ImageEditSettings(), 500, [&](auto) { called = true; });
+    // The render has ended and its answer waits in the event loop when the model goes.
+    m_model->waitForPreviewRenders();
+    m_model.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(!called);
 }
 
 void TestPreviewRefresh::cacheEvictsLeastRecentlyUsedButNotTheScreen()
