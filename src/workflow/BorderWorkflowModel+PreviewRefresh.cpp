@@ -173,7 +173,10 @@ void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
     const PreviewRenderEdges edges = currentPreviewRenderEdges();
     const int maxEdge = interactive ? edges.interactive : edges.full;
 
-    if (m_lastRenderedPreviewSignature == signature && !m_previewBorderedImage.isNull()) {
+    // The idle release drops the unframed picture and keeps the framed one; the look on screen is
+    // then incomplete and must render again.
+    if (m_lastRenderedPreviewSignature == signature && !m_previewBorderedImage.isNull()
+        && !m_previewOriginalImage.isNull()) {
         const bool fullOnScreen = m_lastRenderedPreviewQuality == PreviewRenderQuality::full;
         const bool sameEdge = m_lastRenderedPreviewMaxEdge == maxEdge;
         if (interactive ? (fullOnScreen || sameEdge) : (fullOnScreen && sameEdge)) {

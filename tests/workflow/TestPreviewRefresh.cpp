@@ -464,6 +464,13 @@ void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture()
     QCOMPARE(m_model->previewBorderedImage().isNull(), dropPreview);
     QCOMPARE(m_model->lastRenderedPreviewSignature().has_value(), !dropPreview);
     QCOMPARE(m_model->previewCacheEntryCount(), cached);
+
+    // The same look asked for again brings back what the release dropped.
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QVERIFY(!m_model->previewOriginalImage().isNull());
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->previewContentRect().isEmpty());
 }
 
 void TestPreviewRefresh::prewarmFillsTheCacheOnce()
