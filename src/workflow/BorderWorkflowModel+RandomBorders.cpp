@@ -106,7 +106,6 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
     const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
     const BorderConfiguration look = RandomBorderStyleFactory::randomizedBorderConfiguration(
         base, seed, baseAspect.preset, baseAspect.mode);
-    m_randomLookBaseAspect = baseAspect;
 
     // Widths are converted against the source's own size: the preview scales pixel widths to the
     // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
@@ -118,7 +117,18 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
         referenceSize = m_previewOriginalImage.size();
 
     applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
+    // After the look's own aspect is written: writing it is no choice of the user's.
+    m_randomLookBaseAspect = baseAspect;
     reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
+}
+
+void BorderWorkflowModel::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
+{
+    // An aspect the user picks is what the preview shows from then on, so the batch must draw every
+    // file's look from it, not from the aspect the shown look was drawn from.
+    const auto forget = [this] { m_randomLookBaseAspect.reset(); };
+    connect(m_settings.get(), &AppSettings::outputAspectRatioPresetChanged, this, forget);
+    connect(m_settings.get(), &AppSettings::outputAspectModeChanged, this, forget);
 }
 
 void BorderWorkflowModel::applyBorderSettings(const BorderConfiguration& look,

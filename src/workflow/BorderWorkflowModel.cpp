@@ -23,6 +23,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_colorSlotStore = std::make_unique<ColorSlotStore>();
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
+    forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
     presentPendingReviewPromptIfNeeded();

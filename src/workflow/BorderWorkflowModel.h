@@ -480,7 +480,8 @@ public:
         return m_manualPresetSnapshotBeforeRandomize.get();
     }
     // The aspect the last random look was derived from. A batch seeded with the settings' aspect
-    // instead (which now hold the look's own) redraws a new aspect differently for that file.
+    // instead (which now hold the look's own) redraws a new aspect differently for that file. None
+    // once the user sets an aspect: the batch then starts from the user's.
     struct RandomLookBaseAspect
     {
         OutputAspectRatioPreset preset = OutputAspectRatioPreset::original;
@@ -794,6 +795,7 @@ private:
     // Shared, not optional: the header knows the preset type only by name.
     std::shared_ptr<const struct PresetData> m_manualPresetSnapshotBeforeRandomize;
     std::optional<RandomLookBaseAspect> m_randomLookBaseAspect;
+    void forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     void applyExtractedResult(const std::optional<ColorExtractor::Result>& result);
     void setExtractedColors(const QList<QColor>& colors);
     // ==== end ====

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void previewLookIsTheBatchLook_data();
     void previewLookIsTheBatchLook();
     void batchSnapshotSeedsTheLooksAspect();
+    void aspectSetByTheUserIsTheBatchAspect_data();
+    void aspectSetByTheUserIsTheBatchAspect();
     void withoutSourceTheLookDependsOnTheSeedAlone();
     void smartColoursOffStayOff();
     void reconcile_data();
@@ -369,6 +371,55 @@ void TestRandomBordersModel::batchSnapshotSeedsTheLooksAspect()
     QCOMPARE(snapshot.baseAspectPreset, OutputAspectRatioPreset::original);
     QCOMPARE(m_model->randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
     QCOMPARE(m_model->randomLookBaseAspect()->mode, OutputAspectMode::fit);
+}
+
+void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect_data()
+{
+    QTest::addColumn<OutputAspectRatioPreset>("preset");
+    QTest::addColumn<OutputAspectMode>("mode");
+    QTest::newRow("another ratio") << OutputAspectRatioPreset::portrait4x5 << OutputAspectMode::fit;
+    QTest::newRow("another mode") << OutputAspectRatioPreset::original << OutputAspectMode::fill;
+}
+
+void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect()
+{
+    QFETCH(OutputAspectRatioPreset, preset);
+    QFETCH(OutputAspectMode, mode);
+    // A seed whose look keeps whatever aspect it is drawn from, so the batch can frame the photo
+    // exactly as the preview does.
+    const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
+    const auto keepsItsAspect = [&](quint64 seed) {
+        for (const OutputAspectRatioPreset from : {OutputAspectRatioPreset::original, preset}) {
+            const BorderConfiguration look = RandomBorderStyleFactory::randomizedBorderConfiguration(base,
+                RandomBorderStyleFactory::perFileSeed(seed, m_photo.path()), from, OutputAspectMode::fit);
+            if (RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio) != from
+                || look.outputAspectMode != OutputAspectMode::fit)
+                return false;
+        }
+        return true;
+    };
+    quint64 seed = 1;
+    while (!keepsItsAspect(seed))
+        ++seed;
+    makeModel(seed);
+    AppSettings& s = m_model->settings();
+    s.setOutputAspectRatioPreset(OutputAspectRatioPreset::original);
+    s.setOutputAspectMode(OutputAspectMode::fit);
+    m_model->setPreviewSourceURL(m_photo);
+    s.setRandomizeBordersEnabled(true);
+    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+    QVERIFY(m_model->randomLookBaseAspect());
+
+    // The user picks an aspect after the look was shown.
+    s.setOutputAspectRatioPreset(preset);
+    s.setOutputAspectMode(mode);
+    QVERIFY(!m_model->randomLookBaseAspect());
+
+    const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
+    const BorderConfiguration written = ParallelBatchRunner::configurationForFile(m_photo,
+        batchValues(m_model->makeProcessingBatchSnapshot()), ParallelBatchRunner::defaultColorExtraction());
+    QCOMPARE(written.outputAspectRatio, shown.outputAspectRatio);
+    QCOMPARE(written.outputAspectMode, shown.outputAspectMode);
 }
 
 void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
