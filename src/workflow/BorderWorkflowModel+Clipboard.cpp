@@ -6,7 +6,8 @@
 // - a local file counts when it is a regular file with a supported image extension (its contents are
 //   not opened), and a folder counts when such a file lies directly inside it (subfolders are not
 //   entered); a text clipping counts by its extension alone, as on a drop.
-// The paste itself resolves fully, so a file that only looks like an image is reported there.
+// The paste itself resolves fully, also off the main thread, so a file that only looks like an image
+// is reported there.
 
 #include "AppSettings.h"
 #include "BorderProcessor.h"
@@ -236,11 +237,13 @@ void BorderWorkflowModel::choosePreviewImage()
     });
 }
 
-std::optional<QUrl> BorderWorkflowModel::firstImageURLFromClipboard() const
+std::optional<QUrl> BorderWorkflowModel::firstImageURL(const QList<QUrl>& urls)
 {
     const ImageInputResolver resolver;
     // One at a time: a copied folder is scanned only when no earlier entry gave an image.
-    for (const QUrl& url : localFileURLs(clipboardContents())) {
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            continue;
         const QList<QUrl> resolved = resolver.resolveImageFiles({url});
         if (!resolved.isEmpty())
             return resolved.first();
@@ -286,10 +289,8 @@ void BorderWorkflowModel::refreshClipboardDecision()
     const QList<QUrl> files = localFileURLs(data);
     if (files.isEmpty())
         return;
-    if (!m_clipboardCheckPool)
-        m_clipboardCheckPool = std::make_unique<QThreadPool>();
     QPointer<BorderWorkflowModel> self(this);
-    m_clipboardCheckPool->start([self, generation, files] {
+    clipboardPool().start([self, generation, files] {
         const bool loadable = looksLoadable(files);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -301,15 +302,48 @@ void BorderWorkflowModel::refreshClipboardDecision()
     });
 }
 
+QThreadPool& BorderWorkflowModel::clipboardPool()
+{
+    if (!m_clipboardCheckPool)
+        m_clipboardCheckPool = std::make_unique<QThreadPool>();
+    return *m_clipboardCheckPool;
+}
+
 void BorderWorkflowModel::loadPreviewFromClipboard()
 {
-    if (const std::optional<QUrl> file = firstImageURLFromClipboard()) {
-        // The file is used where it is; nothing is copied.
-        setPreviewSources({*file});
+    // A newer paste, or a preview chosen meanwhile, makes an earlier paste still resolving stale.
+    const quint64 paste = ++m_clipboardPasteGeneration;
+    const QMimeData* data = clipboardContents();
+    const QList<QUrl> files = localFileURLs(data);
+    // Taken now: by the time the files are resolved, the clipboard may hold something else.
+    const QImage image = offersImageData(data) ? clipboardImage(data) : QImage();
+    if (files.isEmpty()) {
+        loadPreviewFromClipboardImage(image);
         return;
     }
+    // A copied folder is resolved in full, which takes long for a large one.
+    const QUrl sourceAtPaste = m_previewSourceURL;
+    QPointer<BorderWorkflowModel> self(this);
+    clipboardPool().start([self, paste, sourceAtPaste, files, image] {
+        const std::optional<QUrl> file = firstImageURL(files);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, paste, sourceAtPaste, file, image] {
+                if (!self || self->m_clipboardPasteGeneration != paste
+                    || self->m_previewSourceURL != sourceAtPaste)
+                    return;
+                if (file)
+                    self->setPreviewSources({*file}); // used where it is; nothing is copied
+                else
+                    self->loadPreviewFromClipboardImage(image);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
-    const QByteArray tiff = tiffBytes(clipboardImage(clipboardContents()));
+void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
+{
+    const QByteArray tiff = tiffBytes(image);
     if (tiff.isEmpty()) {
         setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
         return;

@@ -400,12 +400,15 @@ public:
 
     // The open panel for one preview image.
     void choosePreviewImage();
-    // The first supported image file among the clipboard's local files, resolving folders fully.
-    std::optional<QUrl> firstImageURLFromClipboard() const;
+    // The first supported image file among these local files, resolving folders fully; safe on any
+    // thread.
+    static std::optional<QUrl> firstImageURL(const QList<QUrl>& urls);
     // Answers at once from a shallow look taken off the main thread once per clipboard change; the
     // panel polls it. False while that look is still running.
     bool canLoadPreviewFromClipboard();
     // The user's paste: a supported file where it is, else the image data as a private TIFF copy.
+    // Files are resolved off the main thread and taken when the resolution ends, unless another
+    // paste or another preview came first; image data alone is taken at once.
     void loadPreviewFromClipboard();
     // Removes the preview source and everything derived from it, the pasted-image file included.
     void clearPreviewSession();
@@ -414,8 +417,8 @@ public:
     void copyCurrentPreviewImageToClipboard();
     std::optional<QUrl> clipboardPreviewTempURL() const { return m_clipboardPreviewTempURL; }
     std::optional<QUrl> clipboardExportTempDirectoryURL() const { return m_clipboardExportTempDirectoryURL; }
-    // Blocks until the clipboard looks already started have ended; their answers still arrive through
-    // the event loop. For tests.
+    // Blocks until the clipboard looks and pastes already started have ended; their answers still
+    // arrive through the event loop. For tests.
     void waitForClipboardChecks();
 
 Q_SIGNALS:
@@ -778,7 +781,10 @@ private:
     bool m_clipboardWatched = false;
     bool m_clipboardLoadable = false;
     quint64 m_clipboardGeneration = 0;
-    std::unique_ptr<QThreadPool> m_clipboardCheckPool; // made on first use
+    std::unique_ptr<QThreadPool> m_clipboardCheckPool; // made on first use; also resolves pastes
+    quint64 m_clipboardPasteGeneration = 0;
+    QThreadPool& clipboardPool();
+    void loadPreviewFromClipboardImage(const QImage& image);
     void setPreviewSourceName(const QString& name);
     void watchClipboard();
     void refreshClipboardDecision();

@@ -67,6 +67,9 @@ private Q_SLOTS:
     void firstImageURL_data();
     void firstImageURL();
     void pastingAFileUsesItWhereItIs();
+    void pastingAFolderResolvesItOffTheMainThread();
+    void aPasteOvertakenByAnotherIsDropped_data();
+    void aPasteOvertakenByAnotherIsDropped();
     void pastingImageDataMakesAPrivateTiff();
     void pastingANonImageFileWithImageDataUsesTheData();
     void pastingNothingReportsIt();
@@ -84,6 +87,8 @@ private:
     void offer(const QList<QUrl>& urls, const QByteArray& png = {}, const QImage& image = {});
     // The panel's question once the look at the current contents has ended.
     bool decided();
+    // The user's paste, once its files are resolved.
+    void paste();
     QString makeFile(const QString& relativePath, const QByteArray& contents = "not a photo");
     QStringList privateEntries() const;
 
@@ -132,6 +137,13 @@ bool TestClipboardPreview::decided()
     m_model->waitForClipboardChecks();
     QCoreApplication::processEvents();
     return m_model->canLoadPreviewFromClipboard();
+}
+
+void TestClipboardPreview::paste()
+{
+    m_model->loadPreviewFromClipboard();
+    m_model->waitForClipboardChecks();
+    QCoreApplication::processEvents();
 }
 
 QString TestClipboardPreview::makeFile(const QString& relativePath, const QByteArray& contents)
@@ -198,7 +210,7 @@ void TestClipboardPreview::pollingAnswersFromTheDecision()
     QVERIFY(QFile::remove(m_photo.toLocalFile()));
     for (int poll = 0; poll < 3; ++poll)
         QVERIFY(m_model->canLoadPreviewFromClipboard());
-    m_model->loadPreviewFromClipboard();
+    paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
     // A new clipboard change asks again.
     offer({m_photo});
@@ -218,20 +230,16 @@ void TestClipboardPreview::aChangeDuringALookMakesItStale()
 void TestClipboardPreview::firstImageURL_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<bool>("imageData");
     QTest::addColumn<QString>("expected"); // empty: none
     QTest::newRow("the first file is no image, the second is")
-        << QStringList {"notes.txt", "photo"} << false << "photo";
-    QTest::newRow("an image as pixel data only") << QStringList {} << true << "";
-    QTest::newRow("a folder: its first image in the resolver's order")
-        << QStringList {"deep"} << false << "deep";
-    QTest::newRow("a web address") << QStringList {"https://example.org/a.jpg"} << false << "";
+        << QStringList {"notes.txt", "photo"} << "photo";
+    QTest::newRow("a folder: its first image in the resolver's order") << QStringList {"deep"} << "deep";
+    QTest::newRow("a web address") << QStringList {"https://example.org/a.jpg"} << "";
 }
 
 void TestClipboardPreview::firstImageURL()
 {
     QFETCH(QStringList, files);
-    QFETCH(bool, imageData);
     QFETCH(QString, expected);
     makeFile(QStringLiteral("notes.txt"));
     QDir().mkpath(m_folder->filePath(QStringLiteral("deep/inner")));
@@ -247,29 +255,74 @@ void TestClipboardPreview::firstImageURL()
     QList<QUrl> urls;
     for (const QString& name : files)
         urls.append(urlOf(name));
-    offer(urls, {}, imageData ? solid(8, 8, Qt::blue) : QImage());
-
     std::optional<QUrl> wanted;
     if (expected == QLatin1String("deep"))
         wanted = ImageInputResolver().resolveImageFiles({urlOf(expected)}).first();
     else if (!expected.isEmpty())
         wanted = urlOf(expected);
-    QCOMPARE(m_model->firstImageURLFromClipboard(), wanted);
+    QCOMPARE(BorderWorkflowModel::firstImageURL(urls), wanted);
 }
 
 void TestClipboardPreview::pastingAFileUsesItWhereItIs()
 {
     offer({m_photo}, pngBytes(solid(8, 8, Qt::green)));
-    m_model->loadPreviewFromClipboard();
+    paste();
     QCOMPARE(m_model->previewSourceURL(), m_photo);
     QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(privateEntries().isEmpty());
 }
 
+void TestClipboardPreview::pastingAFolderResolvesItOffTheMainThread()
+{
+    const QString folder = m_folder->filePath(QStringLiteral("copied"));
+    QDir().mkpath(folder + QStringLiteral("/inner"));
+    const QString photo = ImageFixtures::jpeg(folder + QStringLiteral("/inner"), "only.jpg", 20, 20);
+    offer({QUrl::fromLocalFile(folder)});
+    m_model->loadPreviewFromClipboard();
+    QVERIFY(m_model->previewSourceURL().isEmpty()); // nothing resolved on the main thread
+    m_model->waitForClipboardChecks();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_model->previewSourceURL().toLocalFile(), photo);
+}
+
+void TestClipboardPreview::aPasteOvertakenByAnotherIsDropped_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("pasted image data") << "paste";
+    QTest::newRow("a chosen preview image") << "choose";
+    QTest::newRow("the preview cleared") << "clear";
+}
+
+void TestClipboardPreview::aPasteOvertakenByAnotherIsDropped()
+{
+    QFETCH(QString, then);
+    const QString folder = m_folder->filePath(QStringLiteral("copied"));
+    QDir().mkpath(folder);
+    ImageFixtures::jpeg(folder, "late.jpg", 20, 20);
+    const QUrl other = photoFixture("other.jpg", 30, 20);
+    m_model->setPreviewSources({m_photo});
+    offer({QUrl::fromLocalFile(folder)});
+    m_model->loadPreviewFromClipboard();
+    QUrl expected;
+    if (then == QLatin1String("paste")) {
+        offer({}, pngBytes(solid(10, 10, Qt::red)));
+        m_model->loadPreviewFromClipboard();
+        expected = *m_model->clipboardPreviewTempURL();
+    } else if (then == QLatin1String("choose")) {
+        m_model->setPreviewSources({other});
+        expected = other;
+    } else {
+        m_model->clearPreviewSession();
+    }
+    m_model->waitForClipboardChecks();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_model->previewSourceURL(), expected);
+}
+
 void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
 {
     offer({}, {}, solid(40, 30, QColor(250, 10, 10)));
-    m_model->loadPreviewFromClipboard();
+    paste();
 
     const std::optional<QUrl> pasted = m_model->clipboardPreviewTempURL();
     QVERIFY(pasted);
@@ -294,7 +347,7 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
     QVERIFY(QFile::exists(path));
     // A second paste replaces the file.
     offer({}, pngBytes(solid(20, 20, Qt::blue)));
-    m_model->loadPreviewFromClipboard();
+    paste();
     QVERIFY(m_model->clipboardPreviewTempURL() && *m_model->clipboardPreviewTempURL() != *pasted);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(privateEntries().size(), 1);
@@ -310,7 +363,7 @@ void TestClipboardPreview::pastingANonImageFileWithImageDataUsesTheData()
     const QUrl notes = QUrl::fromLocalFile(makeFile(QStringLiteral("notes.txt")));
     offer({notes}, pngBytes(solid(12, 12, Qt::green)));
     QVERIFY(decided());
-    m_model->loadPreviewFromClipboard();
+    paste();
     QVERIFY(m_model->clipboardPreviewTempURL());
     QCOMPARE(m_model->previewSourceURL(), *m_model->clipboardPreviewTempURL());
 }
@@ -319,7 +372,7 @@ void TestClipboardPreview::pastingNothingReportsIt()
 {
     m_model->setPreviewSources({m_photo});
     offer({QUrl::fromLocalFile(makeFile(QStringLiteral("notes.txt")))});
-    m_model->loadPreviewFromClipboard();
+    paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
     QCOMPARE(m_model->previewSourceURL(), m_photo);
     QCOMPARE(m_model->previewSessionStore().items().size(), 1);
@@ -328,14 +381,14 @@ void TestClipboardPreview::pastingNothingReportsIt()
 void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
 {
     offer({}, pngBytes(solid(10, 10, Qt::red)));
-    m_model->loadPreviewFromClipboard();
+    paste();
     const std::optional<QUrl> previous = m_model->clipboardPreviewTempURL();
     QVERIFY(previous);
     // No private folder can be made beneath a file.
     TemporaryFiles::setDirectoryForTesting(makeFile(QStringLiteral("blocker")) + QStringLiteral("/private"));
     offer({}, pngBytes(solid(10, 10, Qt::blue)));
 
-    m_model->loadPreviewFromClipboard();
+    paste();
 
     QVERIFY(m_model->statusText().startsWith(
         L10n::t(L10nKey::statusPreviewFailedFmt).section(QLatin1String("%1"), 0, 0)));
@@ -347,7 +400,7 @@ void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
 void TestClipboardPreview::clearingRemovesEverythingDerived()
 {
     offer({}, pngBytes(solid(30, 20, Qt::red)));
-    m_model->loadPreviewFromClipboard();
+    paste();
     settle();
     m_model->copyCurrentPreviewImageToClipboard();
     settle(0);
