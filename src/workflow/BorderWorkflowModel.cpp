@@ -33,6 +33,13 @@ BorderWorkflowModel::~BorderWorkflowModel()
 {
     if (m_processingCancelFlag)
         m_processingCancelFlag->store(true);
+    // Quitting waits for the tasks already running, never for queued work whose result nobody
+    // would see: the pools' destructors wait for everything still in them.
+    m_previewPool->clear();
+    if (m_clipboardCheckPool)
+        m_clipboardCheckPool->clear();
+    if (m_quickLookPrewarmTask)
+        m_quickLookPrewarmTask->store(true);
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

@@ -762,8 +762,9 @@ private:
     quint64 m_batchGeneration = 0; // results of any other batch are stale
     int m_progressBase = 0; // outputs of the run before the running batch
     int m_runningBatchFileCount = 0;
-    // Live-preview and snapshot renders; destroyed before the batch pool, it waits for the renders,
-    // which touch nothing of the model, so no render outlives the application's engine.
+    // Live-preview and snapshot renders; destroyed before the batch pool, it waits for the renders
+    // still running (the destructor drops the queued ones), which touch nothing of the model, so no
+    // render outlives the application's engine.
     std::unique_ptr<QThreadPool> m_previewPool;
     // ==== preview sources: private ====
     QString m_previewSourceName;

@@ -14,6 +14,7 @@
 #include "VirtualClock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -21,7 +22,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
+
+#include <atomic>
 
 namespace {
 
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void menuReportsChoiceAndDismissal_data();
     void menuReportsChoiceAndDismissal();
     void fileManagerFallsBackToTheFolder();
+    void quittingDropsQueuedCopies();
 
 private:
     void showPreview();
@@ -634,6 +639,26 @@ void TestOutputActions::fileManagerFallsBackToTheFolder()
         SharePicker::Service::showInFileManager, file, [&](bool result, const QString&) { ok = result; });
     QCOMPARE(m_desktop.openedUrls, QList<QUrl> {QUrl::fromLocalFile(m_temporary->path())});
     QVERIFY(ok);
+}
+
+void TestOutputActions::quittingDropsQueuedCopies()
+{
+    showPreview();
+    std::atomic_int started = 0;
+    m_model->setShareExportFunction([&started](const QUrl&, const BorderConfiguration&, const QUrl&) {
+        ++started;
+        QThread::msleep(150);
+    });
+    // Far more slow copies than the pool runs at once.
+    constexpr int requests = 300;
+    for (int i = 0; i < requests; ++i)
+        m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+
+    QElapsedTimer quitting;
+    quitting.start();
+    m_model.reset();
+    QVERIFY2(quitting.elapsed() < 1000, QByteArray::number(quitting.elapsed()) + " ms");
+    QVERIFY(started < requests);
 }
 
 QTEST_MAIN(TestOutputActions)
