@@ -55,12 +55,19 @@ void renderSnapshotInBackground(QThreadPool& pool, const QUrl& source,
 
 } // namespace
 
+void BorderWorkflowModel::setPreviewRenderFunction(PreviewRenderFunction render)
+{
+    m_previewRender = std::move(render);
+}
+
 void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const BorderConfiguration& configuration,
     const PreviewSignature& signature, qint64 revision, PreviewRenderQuality quality, int renderMaxEdge)
 {
     const bool preferFullResolutionSource
         = quality == PreviewRenderQuality::full && m_previewImageEditWorkspacePresented;
-    // A render cannot be interrupted; a superseded one runs to its end and is dropped on arrival.
+    // A render cannot be interrupted: one superseded while running ends and is dropped on arrival,
+    // one superseded while waiting for a thread is skipped.
+    m_newestLivePreviewRevision->store(revision);
     QPointer<BorderWorkflowModel> self(this);
     const auto deliver = [self, signature, revision, quality, renderMaxEdge](
                              std::optional<BorderProcessor::PreviewResult> result, QString failure) {
@@ -86,9 +93,22 @@ void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const Border
             },
             Qt::QueuedConnection);
     };
-    m_previewPool->start(
-        [deliver, sourceURL, configuration, renderMaxEdge, preferFullResolutionSource] {
+    const std::shared_ptr<std::atomic<qint64>> newest = m_newestLivePreviewRevision;
+    const PreviewRenderFunction render = m_previewRender;
+    m_livePreviewPool->start(
+        [deliver, newest, revision, render, sourceURL, configuration, renderMaxEdge,
+            preferFullResolutionSource] {
+            if (newest->load() != revision)
+                return; // its answer would be dropped on arrival
             try {
+                if (render) {
+                    const PreviewSnapshot picture
+                        = render(sourceURL, configuration, renderMaxEdge, preferFullResolutionSource);
+                    deliver(BorderProcessor::PreviewResult {picture.original, picture.bordered,
+                                picture.contentRect},
+                        {});
+                    return;
+                }
                 deliver(BorderProcessor().makePreviewImage(
                             sourceURL, configuration, renderMaxEdge, preferFullResolutionSource),
                     {});
@@ -195,6 +215,7 @@ void BorderWorkflowModel::prewarmPreviewSnapshot(
 
 void BorderWorkflowModel::waitForPreviewRenders()
 {
+    m_livePreviewPool->waitForDone();
     m_previewPool->waitForDone();
 }
 

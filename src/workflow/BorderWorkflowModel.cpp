@@ -16,6 +16,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     , m_alertPresenter(defaultAlertPresenter())
     , m_batchRender(ParallelBatchRunner::defaultRender())
     , m_previewPool(std::make_unique<QThreadPool>())
+    , m_livePreviewPool(std::make_unique<QThreadPool>())
     , m_batchPool(std::make_unique<QThreadPool>())
 {
     m_settings = std::make_unique<AppSettings>();
@@ -26,6 +27,8 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
+    // Two: a render superseded while running may finish next to the newest one.
+    m_livePreviewPool->setMaxThreadCount(2);
     presentPendingReviewPromptIfNeeded();
 }
 
@@ -36,6 +39,7 @@ BorderWorkflowModel::~BorderWorkflowModel()
     // Quitting waits for the tasks already running, never for queued work whose result nobody
     // would see: the pools' destructors wait for everything still in them.
     m_previewPool->clear();
+    m_livePreviewPool->clear();
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->clear();
     if (m_quickLookPrewarmTask)

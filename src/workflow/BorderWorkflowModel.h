@@ -299,6 +299,11 @@ public:
     void setAlertPresenter(AlertPresenter presenter);
     // The engine call of every batch file (the engine's own by default).
     void setBatchRenderFunction(BatchRenderFunction render);
+    // The engine call of the live preview (the engine's own by default); called off the main thread,
+    // throws ProcessorError.
+    using PreviewRenderFunction = std::function<PreviewSnapshot(
+        const QUrl& source, const BorderConfiguration&, int maxEdge, bool preferFullResolutionSource)>;
+    void setPreviewRenderFunction(PreviewRenderFunction render);
 
     // Resolves the files and folders off the main thread, then starts a batch or queues it behind
     // the running one. Returns at once.
@@ -766,6 +771,14 @@ private:
     // still running (the destructor drops the queued ones), which touch nothing of the model, so no
     // render outlives the application's engine.
     std::unique_ptr<QThreadPool> m_previewPool;
+    // The live preview's own few threads: the engine spreads each render over threads of its own,
+    // and a drag asks for a render every few milliseconds.
+    std::unique_ptr<QThreadPool> m_livePreviewPool;
+    // The revision of the newest live render asked for, shared with the renders: a render that is
+    // superseded before it starts is not made at all.
+    std::shared_ptr<std::atomic<qint64>> m_newestLivePreviewRevision
+        = std::make_shared<std::atomic<qint64>>(0);
+    PreviewRenderFunction m_previewRender;
     // ==== preview sources: private ====
     QString m_previewSourceName;
     bool m_previewImageEditComparePresented = false;

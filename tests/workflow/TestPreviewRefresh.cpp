@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <mutex>
 
 using Quality = BorderWorkflowModel::PreviewRenderQuality;
 
@@ -43,6 +47,7 @@ private Q_SLOTS:
     void idleReleaseKeepsTheFramedPicture_data();
     void idleReleaseKeepsTheFramedPicture();
     void prewarmFillsTheCacheOnce();
+    void newestInteractiveRequestWinsBeforeItStarts();
 
 private:
 };
@@ -400,6 +405,44 @@ void TestPreviewRefresh::cacheStaysWithinItsBudgetOverManySliderSteps()
     QVERIFY(m_model->previewCacheEntryCount() < 300);
     QVERIFY(largest > m_model->previewCacheByteBudget() * 9 / 10);
     QVERIFY(m_model->cachedPreviewSnapshot(ImageEditSettings {}, false));
+}
+
+void TestPreviewRefresh::newestInteractiveRequestWinsBeforeItStarts()
+{
+    std::mutex mutex;
+    int renders = 0;
+    int running = 0;
+    int mostAtOnce = 0;
+    QList<int> widths;
+    m_model->setPreviewRenderFunction([&](const QUrl&, const BorderConfiguration& configuration, int, bool) {
+        {
+            std::lock_guard lock(mutex);
+            ++renders;
+            mostAtOnce = std::max(mostAtOnce, ++running);
+            widths.append(configuration.layers.first().width.pixels());
+        }
+        QThread::msleep(40);
+        std::lock_guard lock(mutex);
+        --running;
+        return BorderWorkflowModel::PreviewSnapshot {
+            QImage(8, 8, QImage::Format_RGB32), QImage(10, 10, QImage::Format_RGB32), QRect(1, 1, 8, 8)};
+    });
+    m_model->setPreviewSourceURL(m_photo);
+    // A slider drag: every step's render is asked for while earlier ones still run.
+    constexpr int steps = 30;
+    for (int step = 1; step <= steps; ++step) {
+        m_model->settings().setPrimaryWidthPixel(10 + step);
+        m_model->schedulePreviewRefresh(true);
+        m_clock.advanceSeconds(0.015);
+    }
+    m_model->waitForPreviewRenders();
+    QCoreApplication::processEvents();
+
+    QVERIFY2(mostAtOnce <= 3, QByteArray::number(mostAtOnce));
+    // The superseded steps never rendered; the last one did, and it is on screen.
+    QVERIFY2(renders < steps / 2, QByteArray::number(renders));
+    QCOMPARE(widths.last(), 10 + steps);
+    QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
 }
 
 QTEST_MAIN(TestPreviewRefresh)
