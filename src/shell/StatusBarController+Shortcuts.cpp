@@ -8,7 +8,6 @@
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
-#include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PopoverWindow.h"
@@ -107,7 +106,6 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.processCurrentPreviewImage = [this] { m_model.processCurrentPreviewImage(); };
     hooks.printCurrentPreviewImage = [this] { m_model.printCurrentPreviewImage(); };
     hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.copyCurrentPreviewImageToClipboard(); };
-    hooks.canLoadPreviewFromClipboard = [this] { return m_model.canLoadPreviewFromClipboard(); };
     hooks.loadPreviewFromClipboard = [this] { m_model.loadPreviewFromClipboard(); };
     hooks.choosePreviewImage = [this] { m_model.choosePreviewImage(); };
     hooks.shareViaMessages
@@ -132,7 +130,6 @@ void StatusBarController::setShortcutHooks(ShortcutHooks hooks)
     fillUnset(hooks.processCurrentPreviewImage, own.processCurrentPreviewImage);
     fillUnset(hooks.printCurrentPreviewImage, own.printCurrentPreviewImage);
     fillUnset(hooks.copyCurrentPreviewImageToClipboard, own.copyCurrentPreviewImageToClipboard);
-    fillUnset(hooks.canLoadPreviewFromClipboard, own.canLoadPreviewFromClipboard);
     fillUnset(hooks.loadPreviewFromClipboard, own.loadPreviewFromClipboard);
     fillUnset(hooks.choosePreviewImage, own.choosePreviewImage);
     fillUnset(hooks.shareViaMessages, own.shareViaMessages);
@@ -313,10 +310,9 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     if (is(Keys::v, "v")) {
         if (typing)
             return false;
-        if (hooks.canLoadPreviewFromClipboard())
-            hooks.loadPreviewFromClipboard();
-        else
-            m_model.setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
+        // The paste itself looks at the clipboard and says when it holds no image; the panel's
+        // cached answer may not have caught up with a copy made a moment ago.
+        hooks.loadPreviewFromClipboard();
         return true;
     }
     const auto share = [&](const std::function<void()>& service) {

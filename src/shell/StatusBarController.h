@@ -178,7 +178,6 @@ public:
         std::function<void()> processCurrentPreviewImage;
         std::function<void()> printCurrentPreviewImage;
         std::function<void()> copyCurrentPreviewImageToClipboard;
-        std::function<bool()> canLoadPreviewFromClipboard;
         std::function<void()> loadPreviewFromClipboard;
         std::function<void()> choosePreviewImage;
         std::function<void()> shareViaMessages;

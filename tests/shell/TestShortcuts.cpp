@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "ImageEditShortcutMatcher.h"
+#include "ImageFixtures.h"
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -12,10 +13,14 @@
 #include "TrayControllerFixture.h"
 #include "VirtualClock.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -35,6 +40,8 @@ private Q_SLOTS:
     void keyTable_data();
     void keyTable();
     void escapeClosesOneLayerAtATime();
+    void ctrlVPastesAFileCopiedAMomentAgo();
+    void ctrlVWithoutAnImageSaysSo();
     void editorMatcher_data();
     void editorMatcher();
     void charactersIgnoringModifiers_data();
@@ -69,7 +76,6 @@ private:
     bool m_detachedVisible = false;
     bool m_filePanel = false;
     bool m_image = false;
-    bool m_clipboardImage = false;
     QWidget* m_eventWindow = nullptr;
     QStringList m_log;
 };
@@ -95,7 +101,7 @@ void TestShortcuts::init()
     m_popoverShown = true;
     m_detachedExists = false;
     m_detachedVisible = false;
-    m_filePanel = m_image = m_clipboardImage = false;
+    m_filePanel = m_image = false;
     m_eventWindow = m_popover.get();
     m_log.clear();
 
@@ -113,7 +119,6 @@ void TestShortcuts::init()
     hooks.processCurrentPreviewImage = record(QStringLiteral("save"));
     hooks.printCurrentPreviewImage = record(QStringLiteral("print"));
     hooks.copyCurrentPreviewImageToClipboard = record(QStringLiteral("copy"));
-    hooks.canLoadPreviewFromClipboard = [this] { return m_clipboardImage; };
     hooks.loadPreviewFromClipboard = record(QStringLiteral("paste"));
     hooks.choosePreviewImage = record(QStringLiteral("choose"));
     hooks.shareViaMessages = record(QStringLiteral("share:messages"));
@@ -178,8 +183,6 @@ void TestShortcuts::applyState(const QStringList& state)
             m_field->setFocus();
         } else if (word == QLatin1String("image"))
             m_image = true;
-        else if (word == QLatin1String("clipboardImage"))
-            m_clipboardImage = true;
         else if (word == QLatin1String("filePanel"))
             m_filePanel = true;
         else if (word == QLatin1String("popoverHidden"))
@@ -383,12 +386,10 @@ void TestShortcuts::keyTable_data()
     QTest::newRow("Ctrl+C without a preview passes")
         << int(Qt::Key_C) << ctrl << ctrlText('c') << K::c << L {} << false << L {};
 
-    QTest::newRow("Ctrl+V pastes a clipboard image")
-        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {"clipboardImage"} << true << L {"paste"};
-    QTest::newRow("Ctrl+V without a clipboard image says so")
-        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {} << true << L {"status:noClipboardImage"};
+    QTest::newRow("Ctrl+V pastes") << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {} << true
+                                   << L {"paste"};
     QTest::newRow("Ctrl+V while typing pastes the text")
-        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {"clipboardImage", "typing"} << false << L {};
+        << int(Qt::Key_V) << ctrl << ctrlText('v') << K::v << L {"typing"} << false << L {};
 
     QTest::newRow("Ctrl+I shares by message")
         << int(Qt::Key_I) << ctrl << ctrlText('i') << K::i << L {"image"} << true << L {"share:messages"};
@@ -444,6 +445,41 @@ void TestShortcuts::escapeClosesOneLayerAtATime()
     m_model->setShortcutCheatSheetPresented(false);
     QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
     QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCancelPreviewImageEdit")});
+}
+
+void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
+{
+    QTemporaryDir folder;
+    const QString photo = ImageFixtures::jpeg(folder.path(), "copied.jpg", 8, 6);
+    // The panel has asked before: its cached answer is from the empty clipboard.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!m_model->canLoadPreviewFromClipboard());
+    auto hooks = m_controller->shortcutHooks();
+    hooks.loadPreviewFromClipboard = nullptr; // the model's own paste
+    m_controller->setShortcutHooks(hooks);
+
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(photo)});
+    QGuiApplication::clipboard()->setMimeData(data);
+    const QKeyEvent paste(
+        QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, K::v, 0, 0, QStringLiteral("\x16"));
+    QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
+    QTRY_COMPARE(m_model->previewSourceURL(), QUrl::fromLocalFile(photo));
+    QVERIFY(!takeLog().contains(QStringLiteral("status:noClipboardImage")));
+    m_model->waitForClipboardChecks();
+}
+
+void TestShortcuts::ctrlVWithoutAnImageSaysSo()
+{
+    auto hooks = m_controller->shortcutHooks();
+    hooks.loadPreviewFromClipboard = nullptr;
+    m_controller->setShortcutHooks(hooks);
+    QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
+    const QKeyEvent paste(
+        QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, K::v, 0, 0, QStringLiteral("\x16"));
+    QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("status:noClipboardImage")));
+    QVERIFY(m_model->previewSourceURL().isEmpty());
 }
 
 void TestShortcuts::editorMatcher_data()
