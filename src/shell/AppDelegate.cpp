@@ -31,13 +31,22 @@ AppDelegate::~AppDelegate() = default;
 QList<QUrl> AppDelegate::parseCommandLineInputURLs(const QStringList& arguments)
 {
     QList<QUrl> urls;
+    bool optionsEnded = false;
     for (const QString& argument : arguments.mid(1)) {
-        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
-            continue; // options are the shell's own
+        if (argument.isEmpty())
+            continue;
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
         QString path = argument;
         if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
             path.replace(0, 1, QDir::homePath());
-        urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        const QFileInfo info(path);
+        // A file may well be called "-rf.jpg": what names an existing file is never an option.
+        if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && !info.exists())
+            continue; // options are the shell's own
+        urls.append(QUrl::fromLocalFile(info.absoluteFilePath()));
     }
     return urls;
 }

@@ -27,9 +27,10 @@ public:
     // None until launching has finished.
     StatusBarController* statusBarController() const { return m_statusBarController.get(); }
 
-    // Every argument after the program that is not an option (options start with "-") as a file
-    // URL, a leading "~" expanded to the home folder, relative paths taken from the working folder.
-    // Nothing is dropped here: queueInputURLs keeps only folders and supported images.
+    // Every argument after the program that is not an option as a file URL, a leading "~" expanded
+    // to the home folder, relative paths taken from the working folder. An option starts with "-"
+    // and names no existing file; after "--" nothing is an option. Nothing else is dropped here:
+    // queueInputURLs keeps only folders and supported images.
     static QList<QUrl> parseCommandLineInputURLs(const QStringList& arguments);
     // Whether the login item started us ("--autostart" among the options).
     static bool hasAutostartOption(const QStringList& arguments);

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void argumentsBecomeFileURLs_data();
     void argumentsBecomeFileURLs();
+    void dashedArguments_data();
+    void dashedArguments();
     void autostartOption_data();
     void autostartOption();
     void queueKeepsFoldersAndImagesOnly();
@@ -74,6 +76,46 @@ void TestCommandLine::argumentsBecomeFileURLs()
         paths.append(url.toLocalFile());
     }
     QCOMPARE(paths, expectedPaths);
+}
+
+void TestCommandLine::dashedArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expectedNames");
+    QTest::newRow("an existing file named like an option")
+        << QStringList {"tessaline", "-rf.jpg"} << QStringList {"-rf.jpg"};
+    QTest::newRow("an option that names no file")
+        << QStringList {"tessaline", "-x.jpg", "--autostart"} << QStringList {};
+    QTest::newRow("after -- everything is a path")
+        << QStringList {"tessaline", "--", "-x.jpg", "--autostart"} << QStringList {"-x.jpg", "--autostart"};
+    QTest::newRow("options before -- stay options")
+        << QStringList {"tessaline", "--autostart", "--", "-rf.jpg"} << QStringList {"-rf.jpg"};
+    QTest::newRow("a second -- is a path") << QStringList {"tessaline", "--", "--"} << QStringList {"--"};
+}
+
+void TestCommandLine::dashedArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expectedNames);
+    TestDefaults defaults;
+    const QString photo = ImageFixtures::jpeg(m_folder.path(), "-rf.jpg", 8, 6);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    const QList<QUrl> urls = AppDelegate::parseCommandLineInputURLs(arguments);
+    QVERIFY(QDir::setCurrent(previous));
+
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths.append(url.toLocalFile());
+    QStringList expected;
+    for (const QString& name : std::as_const(expectedNames))
+        expected.append(QDir(m_folder.path()).filePath(name));
+    QCOMPARE(paths, expected);
+    // The photo is taken in like any other.
+    AppDelegate delegate;
+    delegate.queueInputURLs(urls);
+    QCOMPARE(
+        delegate.pendingInputURLs().contains(QUrl::fromLocalFile(photo)), expectedNames.contains("-rf.jpg"));
 }
 
 void TestCommandLine::autostartOption_data()
