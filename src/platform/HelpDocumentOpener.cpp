@@ -5,7 +5,9 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -51,6 +53,31 @@ QString readResource(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+// Leaves a copy that already says the same alone, so an editor showing it is not told that it
+// changed on disk; otherwise replaces it whole, never leaving half a text behind.
+bool writeIfChanged(const QString& path, const QByteArray& contents)
+{
+    const QFileInfo existing(path);
+    if (existing.isFile() && !existing.isSymLink() && existing.size() == contents.size()) {
+        QFile current(path);
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == contents)
+            return true;
+    }
+    QSaveFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(contents) != contents.size()) {
+        qCWarning(helpLog) << "[Help] could not write the help document:" << copy.errorString();
+        return false;
+    }
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!copy.commit()) {
+        // The resource itself lives inside the executable, where no editor can open it, so the
+        // copy is all there would be to show.
+        qCWarning(helpLog) << "[Help] could not write the help document:" << copy.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString BuildFeatures::filteredHelpText(const QString& text)
@@ -84,29 +111,17 @@ bool HelpDocumentOpener::openReadmeInTextEdit()
     if (source.isEmpty())
         return false;
 
-    // A fixed name in a shared folder could be made a link to another file or be read by others;
-    // a fresh name created exclusively, in a folder only the user can enter, cannot.
-    const QString path
-        = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Help-%1-").arg(code), QStringLiteral("txt"));
-    if (path.isEmpty()) {
+    // One copy per language, in a folder only the user can enter: nobody else can plant a link
+    // under its name or read it.
+    const QString folder = TemporaryFiles::directory();
+    if (folder.isEmpty()) {
         qCWarning(helpLog) << "[Help] no private temporary folder for the help document";
         return false;
     }
-    QFile copy(path);
+    const QString path = folder + QStringLiteral("/Tessaline-Help-%1.txt").arg(code);
     const QByteArray contents = BuildFeatures::filteredHelpText(source).toUtf8() + '\n';
-    if (!copy.open(
-            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qCWarning(helpLog) << "[Help] could not create the help document:" << copy.errorString();
+    if (!writeIfChanged(path, contents))
         return false;
-    }
-    if (copy.write(contents) != contents.size() || !copy.flush()) {
-        // The resource itself lives inside the executable, where no editor can open it, so a
-        // half-written copy is all there would be to show.
-        qCWarning(helpLog) << "[Help] could not write the help document:" << copy.errorString();
-        copy.remove();
-        return false;
-    }
-    copy.close();
 
     const QUrl url = QUrl::fromLocalFile(path);
     if (testOpener())

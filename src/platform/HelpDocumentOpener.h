@@ -16,8 +16,9 @@ QString filteredHelpText(const QString& text);
 class HelpDocumentOpener
 {
 public:
-    // Writes the filtered help text to a fresh file of its own in the private temporary folder
-    // ("Tessaline-Help-<language>-...txt") and opens it. False when there was nothing to open.
+    // Writes the filtered help text to the language's copy in the private temporary folder
+    // ("Tessaline-Help-<language>.txt"), unless the copy already holds it, and opens it. False when
+    // there was nothing to open.
     static bool openReadmeInTextEdit();
 
     // The help text for `languageCode`: its own resource, else the English one; empty when neither

@@ -3,11 +3,20 @@
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
 
 // The help document: the line filter, the twelve help texts, and the copy that is opened.
 class TestHelpDocument : public QObject
@@ -21,7 +30,7 @@ private Q_SLOTS:
     void everyLanguageHasItsOwnHelpThatKeepsEveryLine_data();
     void everyLanguageHasItsOwnHelpThatKeepsEveryLine();
     void unknownLanguageFallsBackToEnglish();
-    void openWritesAFreshPrivateCopy();
+    void openReusesTheLanguagesPrivateCopy();
 
 private:
     std::unique_ptr<TestDefaults> m_defaults;
@@ -107,34 +116,49 @@ void TestHelpDocument::unknownLanguageFallsBackToEnglish()
     QVERIFY(!HelpDocumentOpener::helpText(QStringLiteral("en")).isEmpty());
 }
 
-void TestHelpDocument::openWritesAFreshPrivateCopy()
+void TestHelpDocument::openReusesTheLanguagesPrivateCopy()
 {
     L10n::setManualLanguageCode(QStringLiteral("sv"));
+    const QString expected
+        = BuildFeatures::filteredHelpText(HelpDocumentOpener::helpText(QStringLiteral("sv")));
     QVERIFY(HelpDocumentOpener::openReadmeInTextEdit());
-    QVERIFY(HelpDocumentOpener::openReadmeInTextEdit());
-    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.size(), 1);
+    QVERIFY(m_opened.first().isLocalFile());
+    const QString path = m_opened.first().toLocalFile();
+    const QFileInfo info(path);
+    QCOMPARE(info.absolutePath(), QDir(TemporaryFiles::directory()).absolutePath());
+    QCOMPARE(info.fileName(), QStringLiteral("Tessaline-Help-sv.txt"));
+    QCOMPARE(
+        info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(readText(path).trimmed(), expected);
 
-    const QString folder = TemporaryFiles::directory();
-    QVERIFY(!folder.isEmpty());
-    QStringList paths;
-    for (const QUrl& url : std::as_const(m_opened)) {
-        QVERIFY(url.isLocalFile());
-        const QFileInfo info(url.toLocalFile());
-        paths.append(info.absoluteFilePath());
-        QCOMPARE(info.absolutePath(), QDir(folder).absolutePath());
-        QVERIFY2(
-            info.fileName().startsWith(QLatin1String("Tessaline-Help-sv-")), qPrintable(info.fileName()));
-        QVERIFY(info.fileName().endsWith(QLatin1String(".txt")));
-        QCOMPARE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-            QFileDevice::Permissions());
-        QFile file(info.absoluteFilePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(),
-            BuildFeatures::filteredHelpText(HelpDocumentOpener::helpText(QStringLiteral("sv"))));
+    // The same text again: the same file, left untouched.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    // Each opening has a name of its own: an editor still showing the first copy keeps it.
-    QVERIFY(paths.at(0) != paths.at(1));
-    QVERIFY(QFile::exists(paths.at(0)));
+    QVERIFY(HelpDocumentOpener::openReadmeInTextEdit());
+    QCOMPARE(m_opened, QList<QUrl>(2, QUrl::fromLocalFile(path)));
+    QCOMPARE(QFileInfo(path).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    QCOMPARE(QDir(TemporaryFiles::directory()).entryList(QDir::Files), QStringList {info.fileName()});
+
+    // A copy that says something else (an older build's text) is written anew.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Old help text\n");
+    }
+    QVERIFY(HelpDocumentOpener::openReadmeInTextEdit());
+    QCOMPARE(m_opened.last(), QUrl::fromLocalFile(path));
+    QCOMPARE(readText(path).trimmed(), expected);
+
+    // Each language has a copy of its own.
+    L10n::setManualLanguageCode(QStringLiteral("de"));
+    QVERIFY(HelpDocumentOpener::openReadmeInTextEdit());
+    QCOMPARE(QFileInfo(m_opened.last().toLocalFile()).fileName(), QStringLiteral("Tessaline-Help-de.txt"));
+    QCOMPARE(readText(path).trimmed(), expected);
 }
 
 QTEST_MAIN(TestHelpDocument)
