@@ -13,8 +13,13 @@ BorderWorkflowModel::AlertPresenter messageBoxAlertPresenter()
         // is nobody to ask: the default button answers.
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return 0;
-        QMessageBox box;
-        box.setWindowModality(Qt::ApplicationModal);
+        // On the panel's window when one is shown, as a sheet would be; else in front of every
+        // window of the application, the stay-on-top ones included.
+        QWidget* panel = BorderWorkflowModel::visiblePopoverWindow();
+        QMessageBox box(panel);
+        box.setWindowModality(panel ? Qt::WindowModal : Qt::ApplicationModal);
+        if (!panel || panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         box.setIcon(alert.style == BorderWorkflowModel::Alert::Style::warning ? QMessageBox::Warning
                                                                               : QMessageBox::Information);
         box.setTextFormat(Qt::PlainText); // file names and engine messages are the user's text

@@ -1,5 +1,6 @@
 #pragma once
-// The model's alerts as message boxes. Until the panel exists they are application-modal.
+// The model's alerts as message boxes: window-modal on the panel's window while it is shown,
+// otherwise application-modal and above every other window of the application.
 
 #include "BorderWorkflowModel.h"
 
