@@ -19,6 +19,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,6 +82,13 @@ bool isEditableTextInput(const QWidget* widget)
         return !spin->isReadOnly();
     const auto* combo = qobject_cast<const QComboBox*>(widget);
     return combo && combo->isEditable();
+}
+
+bool isDialogWindow(const QWidget* window)
+{
+    if (!window || window->property(BorderWorkflowModel::panelWindowProperty).toBool())
+        return false;
+    return qobject_cast<const QDialog*>(window) || window->isModal();
 }
 
 template <typename Function>
@@ -200,6 +208,10 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
 
     // An open menu or list takes its own keys: Esc there closes it, not the panel under it.
     if (eventWindow && eventWindow->windowType() == Qt::Popup)
+        return false;
+    // So does a dialog in front (an alert, the colour or the print dialog): Esc closes it, and the
+    // panel behind it stays as it is.
+    if (isDialogWindow(eventWindow))
         return false;
     if (!isPanelInFront(eventWindow))
         return false;

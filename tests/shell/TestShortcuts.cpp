@@ -14,9 +14,11 @@
 #include "VirtualClock.h"
 
 #include <QClipboard>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void keyTable_data();
     void keyTable();
     void escapeClosesOneLayerAtATime();
+    void escapeBelongsToTheDialogInFront_data();
+    void escapeBelongsToTheDialogInFront();
     void ctrlVPastesAFileCopiedAMomentAgo();
     void ctrlVWithoutAnImageSaysSo();
     void editorMatcher_data();
@@ -445,6 +449,42 @@ void TestShortcuts::escapeClosesOneLayerAtATime()
     m_model->setShortcutCheatSheetPresented(false);
     QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
     QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCancelPreviewImageEdit")});
+}
+
+void TestShortcuts::escapeBelongsToTheDialogInFront_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("alert on the popover") << QStringLiteral("alert");
+    QTest::newRow("application-modal dialog, as printing shows") << QStringLiteral("modal");
+    QTest::newRow("colour dialog") << QStringLiteral("colour");
+}
+
+void TestShortcuts::escapeBelongsToTheDialogInFront()
+{
+    QFETCH(QString, dialog);
+    std::unique_ptr<QDialog> shown;
+    if (dialog == QLatin1String("alert")) {
+        auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Tessaline"),
+            QStringLiteral("Stop?"), QMessageBox::Ok | QMessageBox::Cancel, m_popover.get());
+        box->setWindowModality(Qt::WindowModal);
+        shown = std::move(box);
+    } else if (dialog == QLatin1String("modal")) {
+        shown = std::make_unique<QDialog>();
+        shown->setWindowModality(Qt::ApplicationModal);
+    } else {
+        shown = std::make_unique<QColorDialog>();
+    }
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+    m_model->setPreferencesPresented(true);
+    m_log.clear();
+
+    QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!shown->isVisible());
+    QCOMPARE(takeLog(), QStringList {});
+    QVERIFY(m_popover->isVisible());
 }
 
 void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
