@@ -16,6 +16,9 @@ struct DropZoneDragState
     QPoint pointer;
     // Whether the drag offers "text/uri-list"; none when its type list could not be read.
     std::optional<bool> offersUriList;
-    // The dragged URLs; none when the drag source did not hand them out before the drop.
+    // The dragged URLs: empty when the source refused to hand them out or had none; none when
+    // they are not known (not asked for yet, or sent in pieces that are not read).
     std::optional<QList<QUrl>> urls;
+    // The source was asked for its URLs and has not answered yet.
+    bool awaitingUrls = false;
 };

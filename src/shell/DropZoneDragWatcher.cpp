@@ -109,8 +109,12 @@ void DropZoneDragWatcher::beginDrag(quint32 owner, quint32 timestamp)
     m_state.active = true;
     m_state.pointer = QCursor::pos();
     m_state.offersUriList = readOffersUriList(owner);
-    if (m_state.offersUriList.value_or(true))
+    if (m_state.offersUriList.value_or(true)) {
         requestUrls(timestamp);
+        // Until the source answers, the panel waits: a drag of text near the top of the screen
+        // must not flash it.
+        m_state.awaitingUrls = true;
+    }
     if (!m_pollScheduled) {
         m_pollScheduled = true;
         Clock::shared().schedule(Clock::Duration::zero(), this, [this] { poll(); });
@@ -166,8 +170,7 @@ std::optional<bool> DropZoneDragWatcher::readOffersUriList(quint32 owner) const
 
 void DropZoneDragWatcher::requestUrls(quint32 timestamp)
 {
-    // Sources hand out their data while the drag lasts; those that refuse leave the URLs unknown,
-    // and the drop itself is checked then.
+    // Sources hand out their data while the drag lasts; a refusal says there are no files to drop.
     m_requestTime = timestamp ? timestamp : XCB_CURRENT_TIME;
     xcb_convert_selection(
         m_connection, m_requestor, m_xdndSelection, m_uriList, m_transferProperty, m_requestTime);
@@ -176,19 +179,42 @@ void DropZoneDragWatcher::requestUrls(quint32 timestamp)
 
 void DropZoneDragWatcher::receiveUrls(quint32 property, quint32 time)
 {
-    if (!m_state.active || time != m_requestTime || property == XCB_NONE)
-        return; // refused, or the answer to an earlier drag
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
-        xcb_get_property(m_connection, 1, m_requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
-        nullptr);
-    // A list too long for one property comes in pieces; the panel then judges by the types alone.
-    if (reply && reply->type != m_incr && reply->format == 8 && reply->bytes_after == 0) {
-        const QByteArray data(
-            static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-        m_state.urls = parseUriList(data);
-        m_state.offersUriList = true;
+    if (!m_state.active || time != m_requestTime)
+        return; // the answer to an earlier drag
+    UriListAnswer answer;
+    if (property != XCB_NONE) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 1, m_requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+            nullptr);
+        if (reply && (reply->type == m_incr || reply->bytes_after > 0)) {
+            answer.kind = UriListAnswer::Kind::inPieces;
+        } else if (reply && reply->format == 8) {
+            answer.kind = UriListAnswer::Kind::list;
+            answer.list = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                xcb_get_property_value_length(reply));
+        }
+        std::free(reply);
     }
-    std::free(reply);
+    m_state = answered(m_state, answer);
+}
+
+DropZoneDragState DropZoneDragWatcher::answered(DropZoneDragState state, const UriListAnswer& answer)
+{
+    state.awaitingUrls = false;
+    switch (answer.kind) {
+    case UriListAnswer::Kind::refused:
+        state.urls = QList<QUrl>();
+        break;
+    case UriListAnswer::Kind::list:
+        state.urls = parseUriList(answer.list);
+        state.offersUriList = true;
+        break;
+    case UriListAnswer::Kind::inPieces:
+        // The panel then judges by the types alone.
+        state.offersUriList = true;
+        break;
+    }
+    return state;
 }
 
 QList<QUrl> DropZoneDragWatcher::parseUriList(const QByteArray& data)

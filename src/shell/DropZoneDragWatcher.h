@@ -33,6 +33,20 @@ public:
     // The URLs of a "text/uri-list" body: one per line, comment lines and blanks skipped.
     static QList<QUrl> parseUriList(const QByteArray& data);
 
+    // The drag source's answer to our request for its "text/uri-list".
+    struct UriListAnswer
+    {
+        enum class Kind {
+            refused, // no data, or nothing readable
+            list,
+            inPieces, // too long for one transfer; not read
+        };
+        Kind kind = Kind::refused;
+        QByteArray list;
+    };
+    // What the drag is known to carry after the answer: a refusal or an empty list means no files.
+    static DropZoneDragState answered(DropZoneDragState state, const UriListAnswer& answer);
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 Q_SIGNALS:

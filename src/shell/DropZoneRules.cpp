@@ -25,6 +25,8 @@ bool DropZoneRules::mayCarryImages(const DropZoneDragState& drag)
 {
     if (drag.urls)
         return carriesSupportedFile(*drag.urls);
+    if (drag.awaitingUrls)
+        return false;
     return drag.offersUriList.value_or(true);
 }
 

@@ -35,8 +35,9 @@ public:
     static const QSet<QString>& supportedExtensions();
     // Whether one of the URLs is a local file with a supported extension (folders alone are not).
     static bool carriesSupportedFile(const QList<QUrl>& urls);
-    // Whether what could be read of the drag allows the panel. A drag whose content cannot be read
-    // at all counts, so sources that hand out nothing before the drop still get the panel.
+    // Whether what could be read of the drag allows the panel. Known URLs decide; while the source
+    // has not answered, the panel waits; URLs that are never read (a list sent in pieces) leave it
+    // to the drag's types, and a drag whose types cannot be read either counts.
     static bool mayCarryImages(const DropZoneDragState& drag);
 
     static Action decide(const Input& input);

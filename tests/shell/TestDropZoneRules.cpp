@@ -11,6 +11,7 @@ Q_DECLARE_METATYPE(Edge)
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<QList<QUrl>>)
+Q_DECLARE_METATYPE(std::optional<DropZoneDragWatcher::UriListAnswer::Kind>)
 
 namespace {
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void calloutArrow();
     void decide_data();
     void decide();
+    void answeredDrag_data();
+    void answeredDrag();
     void uriList_data();
     void uriList();
 };
@@ -256,6 +259,43 @@ void TestDropZoneRules::decide()
     input.screens = {fullHd, sideScreen};
     input.primaryScreen = 0;
     input.edge = edge;
+    QCOMPARE(DropZoneRules::decide(input), expected);
+}
+
+void TestDropZoneRules::answeredDrag_data()
+{
+    using Kind = DropZoneDragWatcher::UriListAnswer::Kind;
+    QTest::addColumn<std::optional<Kind>>("answer");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<Action>("expected");
+    QTest::newRow("no answer yet: the panel waits")
+        << std::optional<Kind>() << QByteArray() << Action::scheduleHide;
+    QTest::newRow("refused: no files")
+        << std::optional(Kind::refused) << QByteArray() << Action::scheduleHide;
+    QTest::newRow("an empty list: no files")
+        << std::optional(Kind::list) << QByteArray() << Action::scheduleHide;
+    QTest::newRow("a web address only")
+        << std::optional(Kind::list) << QByteArray("https://example.org/a.png\r\n") << Action::scheduleHide;
+    QTest::newRow("a PNG file") << std::optional(Kind::list) << QByteArray("file:///home/u/a.png\r\n")
+                                << Action::show;
+    QTest::newRow("a list in pieces: the drag's types decide")
+        << std::optional(Kind::inPieces) << QByteArray() << Action::show;
+}
+
+void TestDropZoneRules::answeredDrag()
+{
+    using Answer = DropZoneDragWatcher::UriListAnswer;
+    QFETCH(std::optional<Answer::Kind>, answer);
+    QFETCH(QByteArray, list);
+    QFETCH(Action, expected);
+    // A drag near the top whose source lists no types the watcher can read, asked for its URLs.
+    DropZoneRules::Input input;
+    input.drag.active = true;
+    input.drag.pointer = QPoint(900, 60);
+    input.drag.awaitingUrls = true;
+    input.screens = {fullHd};
+    if (answer)
+        input.drag = DropZoneDragWatcher::answered(input.drag, Answer {*answer, list});
     QCOMPARE(DropZoneRules::decide(input), expected);
 }
 
