@@ -133,6 +133,9 @@
     X(prefsLanguageTooltip) \
     X(totalProcessedImagesFmt) \
     X(quitApp) \
+    X(quitAfterBatchTitle) \
+    X(quitAfterBatchBody) \
+    X(quitAfterBatchConfirm) \
     X(unit) \
     X(pixel) \
     X(percent) \

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
+#include "L10n.h"
 #include "LaunchAtLoginManager.h"
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationHub.h"
@@ -10,11 +11,13 @@
 #include "StatusBarController.h"
 #include "TemporaryFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QThreadPool>
+#include <QWidget>
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
@@ -61,6 +64,7 @@ void AppDelegate::applicationDidFinishLaunching(const QList<QUrl>& commandLineUR
     queueInputURLs(commandLineURLs);
     if (m_createsStatusBarController)
         m_statusBarController = std::make_unique<StatusBarController>(*m_model);
+    connectLastWindowQuit();
     // A start by the login item stays in the tray; a start by the user shows the panel.
     performStartupNudge(startedByLoginItem && m_model->settings().launchAtLogin());
 
@@ -119,4 +123,63 @@ void AppDelegate::performStartupNudge(bool isAutoLaunchAtLogin)
     }
     if (m_statusBarController)
         m_statusBarController->performStartupNudgeIfNeeded(isAutoLaunchAtLogin);
+}
+
+void AppDelegate::connectLastWindowQuit()
+{
+    if (!m_statusBarController)
+        return;
+    connect(m_statusBarController.get(), &StatusBarController::lastWindowCloseRequested, this,
+        &AppDelegate::quitFromLastWindow);
+    // Queued: a batch waiting behind the one that ended starts in the same turn.
+    connect(m_model.get(), &BorderWorkflowModel::isProcessingChanged, this,
+        &AppDelegate::quitAfterBatchIfDone, Qt::QueuedConnection);
+}
+
+void AppDelegate::quitFromLastWindow()
+{
+    if (!m_model->isProcessing()) {
+        quit();
+        return;
+    }
+    BorderWorkflowModel::Alert alert;
+    alert.style = BorderWorkflowModel::Alert::Style::warning;
+    alert.messageText = L10n::t(L10nKey::quitAfterBatchTitle);
+    alert.informativeText = L10n::t(L10nKey::quitAfterBatchBody);
+    alert.buttonTitles = {L10n::t(L10nKey::quitAfterBatchConfirm), L10n::t(L10nKey::cancelAction)};
+    const int answer
+        = m_quitQuestionPresenter ? m_quitQuestionPresenter(alert) : messageBoxAlertPresenter()(alert);
+    if (answer != 0)
+        return;
+    m_quitsAfterBatch = true;
+    if (m_statusBarController)
+        m_statusBarController->closeDetachedWindow();
+    quitAfterBatchIfDone();
+}
+
+void AppDelegate::quitAfterBatchIfDone()
+{
+    if (!m_quitsAfterBatch || m_model->isProcessing())
+        return;
+    // A later launch brought the window back: the user stays.
+    if (m_statusBarController && m_statusBarController->isDetachedWindowVisible()) {
+        m_quitsAfterBatch = false;
+        return;
+    }
+    // The batch's closing alert (its notices, its errors) is read before the application goes.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        connect(modal, &QObject::destroyed, this, &AppDelegate::quitAfterBatchIfDone,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    m_quitsAfterBatch = false;
+    quit();
+}
+
+void AppDelegate::quit()
+{
+    if (m_quit)
+        m_quit();
+    else
+        QCoreApplication::quit();
 }

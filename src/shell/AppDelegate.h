@@ -3,6 +3,7 @@
 // turns every way files reach the application (the command line, a later launch's hand-off, the
 // file manager through it) into one external batch of the model. Main thread.
 
+#include "BorderWorkflowModel.h"
 #include "SingleInstance.h"
 
 #include <QList>
@@ -57,9 +58,24 @@ public:
     // Whether launching creates the tray controller (tests of the start-up order leave it out).
     void setCreatesStatusBarController(bool creates) { m_createsStatusBarController = creates; }
 
+    // The user closed the window of a session without a tray: the application quits, after the
+    // running batch and only when the user agrees to wait for it.
+    void quitFromLastWindow();
+    // How the application quits (QCoreApplication::quit) and how it asks whether to quit after the
+    // batch (a message box). Tests install their own.
+    void setQuitHook(std::function<void()> hook) { m_quit = std::move(hook); }
+    void setQuitQuestionPresenter(BorderWorkflowModel::AlertPresenter presenter)
+    {
+        m_quitQuestionPresenter = std::move(presenter);
+    }
+    bool quitsAfterBatch() const { return m_quitsAfterBatch; }
+
 private:
     void processPendingInputURLs();
     void performStartupNudge(bool isAutoLaunchAtLogin);
+    void connectLastWindowQuit();
+    void quitAfterBatchIfDone();
+    void quit();
 
     std::unique_ptr<BorderWorkflowModel> m_model;
     std::unique_ptr<StatusBarController> m_statusBarController;
@@ -67,4 +83,7 @@ private:
     std::function<void()> m_openPanel;
     std::function<void(bool)> m_startupNudge;
     bool m_createsStatusBarController = true;
+    std::function<void()> m_quit;
+    BorderWorkflowModel::AlertPresenter m_quitQuestionPresenter;
+    bool m_quitsAfterBatch = false;
 };

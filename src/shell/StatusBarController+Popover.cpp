@@ -232,7 +232,8 @@ void StatusBarController::ensureDetachedWindowLoaded()
     window->setMaximumSize(10000, 10000);
     window->setContent(new MenuContentView(m_model, true));
     window->setPalette(paletteFor(settings.resolvedNSAppearance()));
-    connect(window.get(), &DetachedWindow::closeRequested, this, &StatusBarController::closeDetachedWindow);
+    connect(
+        window.get(), &DetachedWindow::closeRequested, this, &StatusBarController::closeDetachedWindowByUser);
     m_detachedWindow = std::move(window);
 }
 
@@ -335,6 +336,17 @@ void StatusBarController::closeDetachedWindow()
     m_detachedWindow->hide();
     orderColorPanelOut();
     scheduleIdleTrim(false);
+}
+
+void StatusBarController::closeDetachedWindowByUser()
+{
+    // Hidden without a tray icon to bring it back, the window would leave the process running
+    // unseen.
+    if (!m_trayAvailable && isDetachedWindowVisible()) {
+        Q_EMIT lastWindowCloseRequested();
+        return;
+    }
+    closeDetachedWindow();
 }
 
 void StatusBarController::applyDetachedWindowModeChange(bool enabled)

@@ -107,7 +107,7 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.isPopoverShown = [this] { return isPopoverShown(); };
     hooks.isDetachedWindowVisible = [this] { return isDetachedWindowVisible(); };
     hooks.closePopover = [this] { closePopover(); };
-    hooks.closeDetachedWindow = [this] { closeDetachedWindow(); };
+    hooks.closeDetachedWindow = [this] { closeDetachedWindowByUser(); };
     hooks.hasVisibleFilePanel = [] { return FilePanelVisibility::hasVisibleFilePanel(); };
     hooks.hasPreviewImage = [this] { return !m_model.previewBorderedImage().isNull(); };
     hooks.flashStatusIcon = [this] { flashStatusIcon(); };

@@ -51,6 +51,9 @@ public:
     // `preferringFrame` (screen coordinates) places a window that has never been shown.
     void openDetachedWindow(const class QRect& preferringFrame);
     void closeDetachedWindow();
+    // The user's close (the close button, Esc): hides the window, or, in a session without a tray
+    // where the window is all there is, asks the application to quit.
+    void closeDetachedWindowByUser();
     void ensureDetachedWindowLoaded();
     void setDetachedWindowContentSize(int width, int height);
     void positionDetachedWindowNearStatusItem();
@@ -219,6 +222,10 @@ public:
     double frame1ScrollCarry() const { return m_frame1ScrollCarry; }
     double frame2ScrollCarry() const { return m_frame2ScrollCarry; }
     // ==== end of keys ====
+
+Q_SIGNALS:
+    // The user closed the only window of a session without a tray; the window is still shown.
+    void lastWindowCloseRequested();
 
 private:
     BorderWorkflowModel& m_model;

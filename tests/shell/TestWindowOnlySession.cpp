@@ -1,0 +1,158 @@
+#include "AppDelegate.h"
+#include "BorderWorkflowModel.h"
+#include "DetachedWindow.h"
+#include "ImageFixtures.h"
+#include "L10n.h"
+#include "ShellTestSupport.h"
+#include "ShortcutKeyCodes.h"
+#include "StatusBarController.h"
+#include "TemporaryFiles.h"
+#include "TestDefaults.h"
+#include "VirtualClock.h"
+
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A session without a tray has the window alone: closing it ends the application, after the
+// running batch and only when the user agrees to wait for it. With a tray the window only hides.
+class TestWindowOnlySession : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void closingTheWindow_data();
+    void closingTheWindow();
+
+private:
+    void launch(bool tray);
+    void closeWindow(const QString& way);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TestDefaults> m_defaults;
+    std::unique_ptr<VirtualClock> m_clock;
+    ShellTestSupport::HeldRender m_held;
+    std::unique_ptr<AppDelegate> m_delegate;
+    int m_quits = 0;
+    QList<BorderWorkflowModel::Alert> m_questions;
+    int m_answer = 0;
+};
+
+void TestWindowOnlySession::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_folder->filePath("config").toUtf8());
+    TemporaryFiles::setDirectoryForTesting(m_folder->filePath("private"));
+    m_clock = std::make_unique<VirtualClock>();
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-US")});
+    m_held = ShellTestSupport::HeldRender();
+    m_quits = 0;
+    m_questions.clear();
+}
+
+void TestWindowOnlySession::cleanup()
+{
+    m_held.letThrough(1000);
+    if (m_delegate)
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model().isProcessing(), ShellTestSupport::runTimeout);
+    m_delegate.reset();
+    StatusBarController::setTrayAvailableOverride(std::nullopt);
+    L10n::setSystemPreferredLanguages(std::nullopt);
+    m_clock.reset();
+    m_defaults.reset();
+    TemporaryFiles::setDirectoryForTesting({});
+    qunsetenv("XDG_CONFIG_HOME");
+    m_folder.reset();
+}
+
+void TestWindowOnlySession::launch(bool tray)
+{
+    StatusBarController::setTrayAvailableOverride(tray);
+    m_defaults = std::make_unique<TestDefaults>(QJsonObject {{"detachedWindowMode", true}});
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->setStartupNudgeHook([](bool) {});
+    m_delegate->setQuitHook([this] { ++m_quits; });
+    m_delegate->setQuitQuestionPresenter([this](const BorderWorkflowModel::Alert& alert) {
+        m_questions.append(alert);
+        return m_answer;
+    });
+    m_delegate->model().setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
+    m_delegate->model().setBatchRenderFunction(m_held.render());
+    m_delegate->applicationDidFinishLaunching({}, false);
+    m_delegate->statusBarController()->openDetachedWindow();
+    QVERIFY(m_delegate->statusBarController()->isDetachedWindowVisible());
+}
+
+void TestWindowOnlySession::closeWindow(const QString& way)
+{
+    StatusBarController& controller = *m_delegate->statusBarController();
+    if (way == QLatin1String("close button")) {
+        controller.detachedWindow()->close();
+    } else {
+        const QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, ShortcutKeyCodes::escape, 0, 0,
+            QStringLiteral("\x1b"));
+        QVERIFY(controller.handleKeyDown(esc, controller.detachedWindow()));
+    }
+}
+
+void TestWindowOnlySession::closingTheWindow_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("windowStays");
+    QTest::addColumn<int>("quitsAtOnce");
+    QTest::addColumn<int>("quitsAfterBatch");
+    QTest::newRow("close button, nothing running: quits")
+        << false << "close button" << false << 0 << false << true << 1 << 1;
+    QTest::newRow("Esc, nothing running: quits") << false << "Esc" << false << 0 << false << true << 1 << 1;
+    QTest::newRow("during a batch, agreed: hides, quits after it")
+        << false << "close button" << true << 0 << true << false << 0 << 1;
+    QTest::newRow("Esc during a batch, agreed") << false << "Esc" << true << 0 << true << false << 0 << 1;
+    QTest::newRow("during a batch, declined: stays")
+        << false << "close button" << true << 1 << true << true << 0 << 0;
+    QTest::newRow("with a tray the window only hides")
+        << true << "close button" << true << 0 << false << false << 0 << 0;
+}
+
+void TestWindowOnlySession::closingTheWindow()
+{
+    QFETCH(bool, tray);
+    QFETCH(QString, way);
+    QFETCH(bool, batch);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, windowStays);
+    QFETCH(int, quitsAtOnce);
+    QFETCH(int, quitsAfterBatch);
+    m_answer = answer;
+    launch(tray);
+    BorderWorkflowModel& model = m_delegate->model();
+    if (batch) {
+        model.processInputURLs({QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
+            BorderWorkflowModel::InputProcessingTrigger::external);
+        QTRY_VERIFY_WITH_TIMEOUT(model.isProcessing(), ShellTestSupport::runTimeout);
+    }
+
+    closeWindow(way);
+    QCOMPARE(m_questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_questions.first().messageText, L10n::t(L10nKey::quitAfterBatchTitle));
+        QCOMPARE(m_questions.first().buttonTitles.first(), L10n::t(L10nKey::quitAfterBatchConfirm));
+    }
+    // A window that quits the application stays up until it goes with it.
+    QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);
+    QCOMPARE(m_quits, quitsAtOnce);
+
+    m_held.letThrough(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isProcessing(), ShellTestSupport::runTimeout);
+    QTRY_COMPARE(m_quits, quitsAfterBatch);
+    QTest::qWait(20);
+    QCOMPARE(m_quits, quitsAfterBatch);
+}
+
+QTEST_MAIN(TestWindowOnlySession)
+#include "TestWindowOnlySession.moc"
