@@ -110,9 +110,10 @@ std::optional<QUrl> BorderWorkflowModel::resolveOutputDirectoryForProcessingOrFa
     if (s.overwriteOriginal() || s.outputDestinationMode() != OutputDestinationMode::customFolder)
         return std::nullopt;
 
+    // This batch alone goes beside its sources: the stored choice stays, so the next batch writes
+    // into the folder again once it is back (a drive plugged in again).
     const auto fallBack = [&](const QString& reason) -> std::optional<QUrl> {
         showOutputFolderMissingAlert(reason);
-        s.setOutputDestinationMode(OutputDestinationMode::originalFolder);
         if (fellBack)
             *fellBack = true;
         return std::nullopt;

@@ -317,7 +317,8 @@ public:
     ProcessingBatchSnapshot makeProcessingBatchSnapshot(
         const std::optional<ImageContentTransform>& overrideContentTransform = std::nullopt);
     // The custom output folder, or none when outputs go beside their sources. A custom folder that
-    // is gone is reported, the destination switches back to the source folder, and fellBack is set.
+    // is gone is reported and fellBack is set: this batch goes beside its sources, the stored
+    // destination stays.
     std::optional<QUrl> resolveOutputDirectoryForProcessingOrFallback(bool* fellBack = nullptr);
     // Calls completion exactly once on the main thread, after the crop question when one is asked.
     void resolveBatchContentTransformDecision(

@@ -399,9 +399,10 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
     QCOMPARE(m_alerts.first().messageText, L10n::t(L10nKey::prefsOutputFolderMissingTitle));
     QCOMPARE(m_alerts.first().informativeText, L10n::tf(L10nKey::prefsOutputFolderMissingBodyFmt, reason));
     QCOMPARE(m_suspensions, 1);
-    QCOMPARE(settings.outputDestinationMode(), OutputDestinationMode::originalFolder);
-    QCOMPARE(m_defaults->writtenFile().value("outputDestinationMode").toString(),
-        QStringLiteral("originalFolder"));
+    // The fallback was for this batch only: the choice of a folder stays.
+    QCOMPARE(settings.outputDestinationMode(), OutputDestinationMode::customFolder);
+    QCOMPARE(
+        m_defaults->writtenFile().value("outputDestinationMode").toString(), QStringLiteral("customFolder"));
     // A new file beside the original, which went to the trash as asked; nothing replaced in place.
     const QStringList outputs = outputsUnder(source);
     QCOMPARE(outputs.size(), 1);
@@ -411,6 +412,18 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
     QVERIFY(trashed.open(QIODevice::ReadOnly));
     QCOMPARE(trashed.readAll(), originalBytes);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 1));
+    if (!folderChosen)
+        return;
+
+    // The folder is back (the drive plugged in again): the next batch writes into it.
+    QVERIFY(QDir().mkpath(gone));
+    const QString b = photo(source, "b.jpg");
+    processing.clear();
+    model->processInputURLs({fileURL(b)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+    QCOMPARE(m_alerts.size(), 1);
+    QVERIFY(QFileInfo::exists(QDir(gone).filePath("b.jpg")));
+    QCOMPARE(outputsUnder(source).size(), 1);
 }
 
 void TestBatchProcessing::dropZoneAsksAboutTheCrop_data()
