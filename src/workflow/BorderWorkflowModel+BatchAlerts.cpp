@@ -140,7 +140,7 @@ QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
         const QString name = fileName(error.sourceURL);
         lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);
     }
-    // The saved count, or what became of the originals of the files that were written.
+    // What became of the originals of the files that were written, and how many were saved.
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
         + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals);
 }

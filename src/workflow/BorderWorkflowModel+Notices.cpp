@@ -88,10 +88,9 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
         sections.append(lines.join(QLatin1Char('\n')));
     }
 
-    if (sections.isEmpty()) {
-        const QString count = QString::number(processedCount);
-        return german ? QStringLiteral("Fertig: ") + count + QStringLiteral(" Datei(en) gespeichert.")
-                      : QStringLiteral("Done: ") + count + QStringLiteral(" file(s) saved.");
-    }
+    // The notices are about originals; how many files were written belongs in the alert as well.
+    const QString count = QString::number(processedCount);
+    sections.append(german ? QStringLiteral("Fertig: ") + count + QStringLiteral(" Datei(en) gespeichert.")
+                           : QStringLiteral("Done: ") + count + QStringLiteral(" file(s) saved."));
     return sections.join(QStringLiteral("\n\n"));
 }

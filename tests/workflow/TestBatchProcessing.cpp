@@ -360,6 +360,7 @@ void TestBatchProcessing::noticesOfEveryBatchReachTheReport()
     const QString text = m_alerts.first().informativeText;
     QVERIFY2(text.startsWith(QStringLiteral("2 original file(s)")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Examples: a.jpg, b.jpg")));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\nDone: 2 file(s) saved.")), qPrintable(text));
     QVERIFY(QFileInfo::exists(QDir(first).filePath("Quorvel Trash/a.jpg")));
 }
 

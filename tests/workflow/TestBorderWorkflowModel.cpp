@@ -76,7 +76,8 @@ void TestBorderWorkflowModel::noticeText_data()
         << "4 original file(s) could not be moved to the Trash for this folder or volume.\n"
            "Quorvel moved them into “Quorvel Trash” right next to the original files instead.\n"
            "Examples: a.jpg, b.jpg, c.jpg\n"
-           "Folders: Quorvel Trash";
+           "Folders: Quorvel Trash\n\n"
+           "Done: 12 file(s) saved.";
     QTest::newRow("moves and kept originals, German")
         << "de" << moves.mid(0, 1) << kept
         << "1 Original(e) konnten auf diesem Ordner/Volume nicht in den Papierkorb gelegt werden.\n"
@@ -89,7 +90,8 @@ void TestBorderWorkflowModel::noticeText_data()
            "oder beschreibbar war.\n"
            "Betroffen: x.tif\n"
            "System-Papierkorb: Permission denied\n"
-           "Fallback-Ordner: Read-only file system";
+           "Fallback-Ordner: Read-only file system\n\n"
+           "Fertig: 12 Datei(en) gespeichert.";
     QTest::newRow("other languages read English")
         << "fr" << QList<Move>() << kept
         << "1 original file(s) were not removed. The exported files were still saved successfully.\n"
@@ -97,7 +99,8 @@ void TestBorderWorkflowModel::noticeText_data()
            "writable.\n"
            "Affected: x.tif\n"
            "System Trash: Permission denied\n"
-           "Fallback folder: Read-only file system";
+           "Fallback folder: Read-only file system\n\n"
+           "Done: 12 file(s) saved.";
 }
 
 void TestBorderWorkflowModel::noticeText()
