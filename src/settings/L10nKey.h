@@ -280,6 +280,9 @@
     X(statusNoClipboardImage) \
     X(statusProcessingFmt) \
     X(statusFinishedFmt) \
+    X(statusNotProcessedFmt) \
+    X(alertNotProcessedFmt) \
+    X(namesAndMoreFmt) \
     X(statusAirDropUnavailable) \
     X(statusCopiedToClipboard) \
     X(errLoadFailedFmt) \

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 
@@ -33,6 +34,7 @@ struct BorderWorkflowModel::BatchResult
     qint64 processedCount = 0;
     QList<ProcessingNotice> notices;
     QList<ProcessingError> errors; // every file that threw, in the order they threw
+    QList<QUrl> unstarted; // the files a failed batch never began, in batch order
 };
 
 namespace {
@@ -45,12 +47,18 @@ void releaseFreeMemory()
 #endif
 }
 
-// Collects the files that threw, from all workers at once: the runner itself keeps only the first
-// error, yet every file the user handed over and that was not rendered must be named.
-class ErrorLog
+// Collects the files that were begun and those that threw, from all workers at once: the runner
+// itself keeps only the first error, yet every file the user handed over and that was not rendered
+// must be named, also those the failure left unstarted.
+class RenderLog
 {
 public:
-    void record(const QUrl& file, const QString& message)
+    void recordStart(const QUrl& file)
+    {
+        std::lock_guard lock(m_mutex);
+        m_started.insert(file);
+    }
+    void recordError(const QUrl& file, const QString& message)
     {
         std::lock_guard lock(m_mutex);
         m_errors.append({file, message});
@@ -60,9 +68,21 @@ public:
         std::lock_guard lock(m_mutex);
         return m_errors;
     }
+    // The render sees each file standardized; the list is the batch's own, so names stay as queued.
+    QList<QUrl> unstarted(const QList<QUrl>& urls) const
+    {
+        std::lock_guard lock(m_mutex);
+        QList<QUrl> never;
+        for (const QUrl& url : urls) {
+            if (!m_started.contains(url.adjusted(QUrl::NormalizePathSegments)))
+                never.append(url);
+        }
+        return never;
+    }
 
 private:
     mutable std::mutex m_mutex;
+    QSet<QUrl> m_started;
     QList<BorderWorkflowModel::ProcessingError> m_errors;
 };
 
@@ -143,6 +163,7 @@ quint64 BorderWorkflowModel::beginProcessingRun(int fileCount, bool resetSession
         // A new run: what earlier runs left behind has been reported already.
         m_pendingProcessingNotices.clear();
         m_runErrors.clear();
+        m_runUnstarted.clear();
         setProcessingTotal(fileCount);
         setProcessingDone(0);
         setProcessingStartedAt(Clock::shared().now());
@@ -185,15 +206,17 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
             outputAccess.emplace(
                 *values.baseConfiguration.outputDirectory, std::nullopt, std::nullopt, std::nullopt, false);
 
-        auto errorLog = std::make_shared<ErrorLog>();
-        const auto recordingRender = [render, errorLog](const QUrl& file, const BorderConfiguration& config) {
-            try {
-                return render(file, config);
-            } catch (...) {
-                errorLog->record(file, ProcessorError::describe(std::current_exception()));
-                throw;
-            }
-        };
+        auto renderLog = std::make_shared<RenderLog>();
+        const auto recordingRender
+            = [render, renderLog](const QUrl& file, const BorderConfiguration& config) {
+                  renderLog->recordStart(file);
+                  try {
+                      return render(file, config);
+                  } catch (...) {
+                      renderLog->recordError(file, ProcessorError::describe(std::current_exception()));
+                      throw;
+                  }
+              };
         const auto onProgress = [self, generation, progressBase](qint64 total) {
             QMetaObject::invokeMethod(
                 qApp,
@@ -216,9 +239,11 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
             result.errorMessage = ProcessorError::describe(outcome.error);
         result.processedCount = outcome.processedCount;
         result.notices = std::move(outcome.notices);
-        result.errors = errorLog->errors();
+        result.errors = renderLog->errors();
         if (outcome.error && result.errors.isEmpty())
             result.errors.append({QUrl(), result.errorMessage}); // it failed outside a file's render
+        if (outcome.status == ParallelBatchRunner::Status::failed)
+            result.unstarted = renderLog->unstarted(urls);
         QMetaObject::invokeMethod(
             qApp,
             [self, generation, result = std::move(result)] {
@@ -232,6 +257,8 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
 void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& result)
 {
     const bool failed = result.status == ParallelBatchRunner::Status::failed;
+    if (generation == m_batchGeneration)
+        m_runUnstarted.append(result.unstarted);
     finishProcessingRun(generation, result.processedCount, result.notices, result.errors,
         result.status == ParallelBatchRunner::Status::cancelled,
         failed ? std::optional<QString>(result.errorMessage) : std::nullopt,
@@ -265,8 +292,9 @@ void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 process
         resetProgress();
         const QList<ProcessingNotice> runNotices = std::exchange(m_pendingProcessingNotices, {});
         const QList<ProcessingError> runErrors = std::exchange(m_runErrors, {});
+        const QList<QUrl> runUnstarted = std::exchange(m_runUnstarted, {});
         // The status line says the run was stopped; the alert tells what the written files did.
-        presentRunAlert(processedInRun, runNotices, runErrors);
+        presentRunAlert(processedInRun, runNotices, runErrors, runUnstarted);
         releaseFreeMemory();
         return;
     }
@@ -332,6 +360,7 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
 {
     const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
     const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
+    const QList<QUrl> unstarted = std::exchange(m_runUnstarted, {});
     if (notices.isEmpty() && errors.isEmpty()) {
         setStatusText(L10n::tf(L10nKey::statusFinishedFmt, processedCount));
         return;
@@ -340,8 +369,12 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
     const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     const QString count = QString::number(processedCount);
     if (!errors.isEmpty()) {
-        // A later batch of the run may have replaced the error in the status line: put it back.
-        setStatusText(errors.first().message);
+        // A later batch of the run may have replaced the error in the status line: put it back,
+        // with the files the failure kept from being started.
+        QString status = errors.first().message;
+        if (!unstarted.isEmpty())
+            status += QStringLiteral(" · ") + unstartedFilesText(L10nKey::statusNotProcessedFmt, unstarted);
+        setStatusText(status);
     } else {
         qsizetype moved = 0;
         qsizetype retained = 0;
@@ -367,5 +400,5 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
                           .arg(count)
                           .arg(moved));
     }
-    presentRunAlert(processedCount, notices, errors);
+    presentRunAlert(processedCount, notices, errors, unstarted);
 }

@@ -91,8 +91,8 @@ void BorderWorkflowModel::resolveBatchContentTransformDecision(
     }
 }
 
-void BorderWorkflowModel::presentRunAlert(
-    qint64 processedCount, const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors)
+void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
+    const QList<ProcessingError>& errors, const QList<QUrl>& unstarted)
 {
     if (notices.isEmpty() && errors.isEmpty())
         return;
@@ -112,7 +112,7 @@ void BorderWorkflowModel::presentRunAlert(
         alert.style = Alert::Style::warning;
         alert.messageText = german ? QStringLiteral("Export mit Fehlern abgeschlossen")
                                    : QStringLiteral("Export finished with errors");
-        alert.informativeText = processingErrorMessage(processedCount, errors, moves, retained);
+        alert.informativeText = processingErrorMessage(processedCount, errors, unstarted, moves, retained);
     } else if (!retained.isEmpty()) {
         alert.style = Alert::Style::warning;
         alert.messageText = german ? QStringLiteral("Export abgeschlossen mit Hinweis")
@@ -127,9 +127,22 @@ void BorderWorkflowModel::presentRunAlert(
     presentAlert(alert);
 }
 
+QString BorderWorkflowModel::unstartedFilesText(L10nKey format, const QList<QUrl>& files)
+{
+    // A stopped batch of hundreds would fill the screen: the first few names, then a count.
+    constexpr qsizetype namedFiles = 3;
+    QStringList names;
+    for (qsizetype i = 0; i < std::min(namedFiles, files.size()); ++i)
+        names.append(fileName(files.at(i)));
+    QString list = names.join(QStringLiteral(", "));
+    if (files.size() > namedFiles)
+        list = L10n::tf(L10nKey::namesAndMoreFmt, list, files.size() - namedFiles);
+    return L10n::tf(format, files.size(), list);
+}
+
 QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
-    const QList<ProcessingError>& errors, const QList<FallbackMove>& fallbackMoves,
-    const QList<RetainedOriginal>& retainedOriginals)
+    const QList<ProcessingError>& errors, const QList<QUrl>& unstarted,
+    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals)
 {
     const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     QStringList lines;
@@ -140,6 +153,8 @@ QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
         const QString name = fileName(error.sourceURL);
         lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);
     }
+    if (!unstarted.isEmpty())
+        lines.append(unstartedFilesText(L10nKey::alertNotProcessedFmt, unstarted));
     // What became of the originals of the files that were written, and how many were saved.
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
         + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals);

@@ -7,6 +7,7 @@
 #include "ColorExtractor.h"
 #include "ImageContentTransform.h"
 #include "ImageEditSettings.h"
+#include "L10nKey.h"
 #include "OutputAspectRatioPreset.h"
 #include "PreviewSignature.h"
 #include "ProcessingNotice.h"
@@ -341,7 +342,10 @@ public:
         const QList<RetainedOriginal>& retainedOriginals);
     // The text of the alert that names the files a run could not render, followed by the notices.
     static QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
-        const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals);
+        const QList<QUrl>& unstarted, const QList<FallbackMove>& fallbackMoves,
+        const QList<RetainedOriginal>& retainedOriginals);
+    // The count of the files a failure kept from being started and their first names, in `format`.
+    static QString unstartedFilesText(L10nKey format, const QList<QUrl>& files);
 
     // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
     // kept across launches until the user answers Later or Never.
@@ -695,8 +699,8 @@ private:
         const std::optional<QString>& failure, int unreachedCount);
     void resetProgress();
     // Shows the notices and errors of a run that ended; the status line is the caller's.
-    void presentRunAlert(
-        qint64 processedCount, const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors);
+    void presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
+        const QList<ProcessingError>& errors, const QList<QUrl>& unstarted);
     // Posts the popover's suspension and resumption around the presenter.
     int presentAlert(const Alert& alert);
     static AlertPresenter defaultAlertPresenter();
@@ -757,6 +761,7 @@ private:
     QList<QueuedBatch> m_queuedBatches;
     QList<ProcessingNotice> m_pendingProcessingNotices; // of the whole run
     QList<ProcessingError> m_runErrors; // of the whole run
+    QList<QUrl> m_runUnstarted; // files of the run's failed batches that were never begun
     // Nothing fills these yet: snapshots carry them so every render looks its bookmarks up.
     QHash<QString, QByteArray> m_securityScopedSourceBookmarksByPath;
     QHash<QString, QByteArray> m_securityScopedDirectoryBookmarksByPath;

@@ -6,6 +6,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "ParallelBatchRunner.h"
+#include "ProcessorError.h"
 #include "RenderGate.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
@@ -13,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <mutex>
 
 using Model = BorderWorkflowModel;
 using Trigger = BorderWorkflowModel::InputProcessingTrigger;
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void cancelKeepsWhatWasWritten();
     void corruptImageIsNamedAndWrittenFilesStay();
     void errorOfEarlierBatchIsReportedAtTheEnd();
+    void filesAFailureLeftUnstartedAreNamed();
     void noticesOfEveryBatchReachTheReport();
     void missingOutputFolderWritesBesideTheSources_data();
     void missingOutputFolderWritesBesideTheSources();
@@ -332,6 +336,54 @@ void TestBatchProcessing::errorOfEarlierBatchIsReportedAtTheEnd()
     QCOMPARE(m_alerts.size(), 1);
     QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("broken.jpg")));
     QVERIFY(m_alerts.first().informativeText.contains(QStringLiteral("Done: 1 file(s) saved.")));
+}
+
+void TestBatchProcessing::filesAFailureLeftUnstartedAreNamed()
+{
+    const QString source = QDir(m_root).filePath("in");
+    QList<QUrl> files {fileURL(photo(source, "bad.jpg"))};
+    for (int i = 1; i < 40; ++i)
+        files.append(fileURL(photo(source, QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')))));
+
+    // The first file fails at once while the others wait in the engine: the workers stop taking
+    // files, and the files no worker took are left.
+    RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("bad.jpg"); });
+    const Model::BatchRenderFunction gated = gate.render();
+    std::mutex mutex;
+    QSet<QString> started;
+    auto model = makeModel();
+    model->setBatchRenderFunction([&, gated](const QUrl& file, const BorderConfiguration& configuration) {
+        {
+            std::lock_guard lock(mutex);
+            started.insert(file.fileName());
+        }
+        if (file.fileName() == QLatin1String("bad.jpg"))
+            throw ProcessorError::loadFailed(file.fileName());
+        return gated(file, configuration);
+    });
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs(files, Trigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.waiting() > 0, runTimeout);
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QStringList unstarted;
+    for (const QUrl& file : std::as_const(files)) {
+        if (!started.contains(file.fileName()))
+            unstarted.append(file.fileName());
+    }
+    QVERIFY(unstarted.size() > 3);
+    const QString names = L10n::tf(
+        L10nKey::namesAndMoreFmt, unstarted.mid(0, 3).join(QStringLiteral(", ")), unstarted.size() - 3);
+    const QString error = ProcessorError::loadFailed(QStringLiteral("bad.jpg")).localizedDescription();
+    QCOMPARE(model->statusText(),
+        error + QStringLiteral(" · ") + L10n::tf(L10nKey::statusNotProcessedFmt, unstarted.size(), names));
+    QCOMPARE(m_alerts.size(), 1);
+    const QString text = m_alerts.first().informativeText;
+    QVERIFY2(text.startsWith(QStringLiteral("1 file(s) could not be processed:\nbad.jpg: ") + error + "\n"
+                 + L10n::tf(L10nKey::alertNotProcessedFmt, unstarted.size(), names) + "\n\n"),
+        qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral("Done: %1 file(s) saved.").arg(40 - 1 - unstarted.size())));
 }
 
 void TestBatchProcessing::noticesOfEveryBatchReachTheReport()
