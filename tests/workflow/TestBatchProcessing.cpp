@@ -363,7 +363,9 @@ void TestBatchProcessing::filesAFailureLeftUnstartedAreNamed()
     });
     QSignalSpy processing(model.get(), &Model::isProcessingChanged);
     model->processInputURLs(files, Trigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(gate.waiting() > 0, runTimeout);
+    // The failure may come before any other worker takes a file; then nothing waits at the gate.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        gate.waiting() > 0 || (!processing.isEmpty() && !model->isProcessing()), runTimeout);
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
 
