@@ -2,12 +2,14 @@
 #include "BorderProcessor+Naming.h"
 #include "BorderProcessor+Originals.h"
 #include "BorderProcessor+Output.h"
+#include "BorderProcessor.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -223,3 +225,21 @@ void writeImageFile(const EngineImage& image, const QUrl& destination, const Sou
 }
 
 } // namespace BorderStages
+
+int BorderProcessor::removeStaleTemporaryFiles(const QString& folder, const QDateTime& olderThan)
+{
+    // Only names of exactly our making: the prefix, a UUID and at most an extension.
+    static const QRegularExpression ours(QStringLiteral(
+        "^\\.qvl-(export-)?temp-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}(\\.[^.]+)?$"));
+    const QDir dir(folder);
+    const QFileInfoList candidates
+        = dir.entryInfoList({QStringLiteral(".qvl-temp-*"), QStringLiteral(".qvl-export-temp-*")},
+            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QFileInfo& candidate : candidates) {
+        if (ours.match(candidate.fileName()).hasMatch() && candidate.lastModified() < olderThan
+            && QFile::remove(candidate.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}

@@ -9,6 +9,7 @@
 #include "ProcessorError.h"
 #include "ResolvedLayer.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -53,4 +54,9 @@ public:
 
     // The source's pixel size as stored, or none when it cannot be read.
     static std::optional<QSize> sourcePixelSize(const QUrl& source);
+
+    // Removes from `folder` (not its subfolders) the hidden temporary files of an output or a
+    // replacement that a killed run left half-written, those last changed before `olderThan`; a
+    // render writing one now keeps it. Returns how many were removed.
+    static int removeStaleTemporaryFiles(const QString& folder, const QDateTime& olderThan);
 };

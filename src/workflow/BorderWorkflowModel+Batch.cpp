@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
 #include "BatchValues.h"
+#include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "ParallelBatchRunner.h"
@@ -13,6 +14,7 @@
 #include "SecurityScopedAccess.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -85,6 +87,23 @@ private:
     QSet<QUrl> m_started;
     QList<BorderWorkflowModel::ProcessingError> m_errors;
 };
+
+// The folders the batch's outputs land in: the chosen one, else every source's own.
+QStringList destinationFolders(const QList<QUrl>& urls, const BorderConfiguration& configuration)
+{
+    if (configuration.outputDirectory)
+        return {configuration.outputDirectory->toLocalFile()};
+    QStringList folders;
+    QSet<QString> seen;
+    for (const QUrl& url : urls) {
+        const QString folder = QFileInfo(url.toLocalFile()).absolutePath();
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders.append(folder);
+        }
+    }
+    return folders;
+}
 
 } // namespace
 
@@ -205,6 +224,12 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
         if (values.baseConfiguration.outputDirectory)
             outputAccess.emplace(
                 *values.baseConfiguration.outputDirectory, std::nullopt, std::nullopt, std::nullopt, false);
+
+        // A run killed while writing leaves its hidden temporary files behind for good: each folder
+        // this batch writes into loses those older than a day, once, before the first file.
+        const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addDays(-1);
+        for (const QString& folder : destinationFolders(urls, values.baseConfiguration))
+            BorderProcessor::removeStaleTemporaryFiles(folder, staleBefore);
 
         auto renderLog = std::make_shared<RenderLog>();
         const auto recordingRender

@@ -11,6 +11,7 @@
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void errorOfEarlierBatchIsReportedAtTheEnd();
     void filesAFailureLeftUnstartedAreNamed();
     void noticesOfEveryBatchReachTheReport();
+    void staleTemporaryFilesOfAKilledRunGo_data();
+    void staleTemporaryFilesOfAKilledRunGo();
     void missingOutputFolderWritesBesideTheSources_data();
     void missingOutputFolderWritesBesideTheSources();
     void dropZoneAsksAboutTheCrop_data();
@@ -416,6 +419,57 @@ void TestBatchProcessing::noticesOfEveryBatchReachTheReport()
     QVERIFY(text.contains(QStringLiteral("Examples: a.jpg, b.jpg")));
     QVERIFY2(text.endsWith(QStringLiteral("\n\nDone: 2 file(s) saved.")), qPrintable(text));
     QVERIFY(QFileInfo::exists(QDir(first).filePath("Quorvel Trash/a.jpg")));
+}
+
+void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo_data()
+{
+    QTest::addColumn<bool>("customFolder");
+    QTest::newRow("beside the sources") << false;
+    QTest::newRow("into the chosen folder") << true;
+}
+
+void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
+{
+    QFETCH(bool, customFolder);
+    const QString source = QDir(m_root).filePath("in");
+    const QString a = photo(source, "a.jpg");
+    const QString destination = customFolder ? QDir(m_root).filePath("out") : source;
+    QVERIFY(QDir().mkpath(destination));
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto leftover = [&](const QString& name, int hoursOld) {
+        const QString path = QDir(destination).filePath(name);
+        QFile file(path);
+        // Written out first: a later flush would make the file new again.
+        if (!file.open(QIODevice::WriteOnly) || file.write("half a picture") < 0 || !file.flush())
+            return QString();
+        file.setFileTime(now.addSecs(-3600 * hoursOld), QFileDevice::FileModificationTime);
+        return path;
+    };
+    const QString uuid = QStringLiteral("0C1F3A2B-4D5E-4F60-8A71-92B3C4D5E6F7");
+    const QString killedExport = leftover(".qvl-export-temp-" + uuid + ".jpg", 30);
+    const QString killedReplace = leftover(".qvl-temp-" + uuid + ".tif", 48);
+    const QString recent = leftover(".qvl-export-temp-A1B2C3D4-0000-4000-8000-000000000001.png", 2);
+    const QString notOurs = leftover(".qvl-export-temp-notes.txt", 48);
+    const QString elsewhere = customFolder ? QString() : leftover("../.qvl-export-temp-" + uuid + ".jpg", 48);
+
+    auto model = makeModel();
+    if (customFolder) {
+        model->settings().setOutputDestinationMode(OutputDestinationMode::customFolder);
+        model->settings().setOutputDestinationBookmark(destination.toUtf8(), destination);
+    }
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(a)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QCOMPARE(outputsUnder(destination).size(), 1);
+    QVERIFY(!QFileInfo::exists(killedExport));
+    QVERIFY(!QFileInfo::exists(killedReplace));
+    // One being written right now by another run is young; a name we never make is the user's.
+    QVERIFY(QFileInfo::exists(recent));
+    QVERIFY(QFileInfo::exists(notOurs));
+    // Only the folders the batch writes into are tidied.
+    if (!elsewhere.isEmpty())
+        QVERIFY(QFileInfo::exists(elsewhere));
 }
 
 void TestBatchProcessing::missingOutputFolderWritesBesideTheSources_data()
