@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace BorderStages {
 
@@ -77,18 +80,42 @@ QString temporaryName(const QString& prefix, const QString& extension)
     return name;
 }
 
-// Encodes into `path`; on failure removes what was written and reports false.
-bool encodeTo(
-    const EngineImage& image, const QString& path, const EncoderSettings& settings, const SourceInfo& source)
+// Why a file could not be written at `path`, in the system's words: the encoder's own account of
+// the failed call when it gave one, else what creating the file or the free space says; empty when
+// nothing explains it.
+QString writeFailureReason(const QString& path, const QString& encoderMessage)
+{
+    static const QRegularExpression systemError(QStringLiteral("unix error: ([^\\n]+)"));
+    const QRegularExpressionMatch match = systemError.match(encoderMessage);
+    if (match.hasMatch())
+        return match.captured(1).trimmed();
+    const QByteArray name = QFile::encodeName(path);
+    const int probe = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (probe < 0)
+        return qt_error_string(errno);
+    ::close(probe);
+    ::unlink(name.constData());
+    struct statvfs space = {};
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0
+        && space.f_bavail == 0)
+        return qt_error_string(ENOSPC);
+    return {};
+}
+
+// Encodes into `path`; on failure removes what was written and reports false with the reason.
+bool encodeTo(const EngineImage& image, const QString& path, const EncoderSettings& settings,
+    const SourceInfo& source, QString* reason)
 {
     try {
         encodeImageFile(image, path, settings, source);
         return true;
-    } catch (const vips::VError&) {
+    } catch (const vips::VError& error) {
         VipsRuntime::forgetError();
+        // Gone first, so the reason can be sought by creating the file afresh.
+        QFile::remove(path);
+        *reason = writeFailureReason(path, QString::fromUtf8(error.what()));
+        return false;
     }
-    QFile::remove(path);
-    return false;
 }
 
 // Overwrite and in-place export: the render replaces the original under its own name. A linked
@@ -103,10 +130,10 @@ QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
     const EncoderSettings settings = normalizedEncoderSettings(
         outputPathExtension(source.url, configuration), format, configuration, source, false);
     QString reason;
-    if (!encodeTo(image, temporary, settings, source)
+    if (!encodeTo(image, temporary, settings, source, &reason)
         || !replaceKeepingAttributes(temporary, target, &reason)) {
         QFile::remove(temporary);
-        throw ProcessorError::encodeFailed(source.url.fileName());
+        throw ProcessorError::encodeFailed(source.url.fileName(), reason);
     }
     return source.url;
 }
@@ -124,8 +151,9 @@ QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
     const QString temporary = folder.filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
     const EncoderSettings settings
         = normalizedEncoderSettings(extension, configuration.outputFormatMode, configuration, source, false);
-    if (!encodeTo(image, temporary, settings, source))
-        throw ProcessorError::encodeFailed(intendedName);
+    QString reason;
+    if (!encodeTo(image, temporary, settings, source, &reason))
+        throw ProcessorError::encodeFailed(intendedName, reason);
 
     for (int counter = 1;; ++counter) {
         const QString candidate = folder.filePath(numberedFileName(name, counter, extension));
@@ -134,7 +162,7 @@ QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
             return QUrl::fromLocalFile(candidate);
         if (error != EEXIST) {
             QFile::remove(temporary);
-            throw ProcessorError::encodeFailed(intendedName);
+            throw ProcessorError::encodeFailed(intendedName, qt_error_string(error));
         }
     }
 }
@@ -217,10 +245,13 @@ void writeImageFile(const EngineImage& image, const QUrl& destination, const Sou
         = normalizedEncoderSettings(extension, format, configuration, source, isQuickLook);
     // The caller owns the destination and may write it again (a refreshed Quick Look copy): it is
     // replaced in one step, so a reader never sees half a file.
-    if (!encodeTo(image, temporary, settings, source)
-        || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    QString reason;
+    if (!encodeTo(image, temporary, settings, source, &reason))
+        throw ProcessorError::encodeFailed(destination.fileName(), reason);
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        reason = qt_error_string(errno);
         QFile::remove(temporary);
-        throw ProcessorError::encodeFailed(destination.fileName());
+        throw ProcessorError::encodeFailed(destination.fileName(), reason);
     }
 }
 

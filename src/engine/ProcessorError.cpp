@@ -8,6 +8,8 @@ QString ProcessorError::localizedDescription() const
     case Kind::loadFailed:
         return L10n::tf(L10nKey::errLoadFailedFmt, m_text);
     case Kind::encodeFailed:
+        if (!m_reason.isEmpty())
+            return L10n::tf(L10nKey::errEncodeFailedReasonFmt, m_text, m_reason);
         return L10n::tf(L10nKey::errEncodeFailedFmt, m_text);
     case Kind::renderFailed:
         return L10n::t(L10nKey::errRenderFailed);

@@ -12,13 +12,21 @@ public:
     enum class Kind { loadFailed, encodeFailed, renderFailed };
 
     static ProcessorError loadFailed(const QString& fileName) { return {Kind::loadFailed, fileName}; }
-    static ProcessorError encodeFailed(const QString& fileName) { return {Kind::encodeFailed, fileName}; }
+    // `reason` is the system's word on why the file could not be written (a full disk, a denied
+    // permission, a name too long), when it is known.
+    static ProcessorError encodeFailed(const QString& fileName, const QString& reason = {})
+    {
+        return {Kind::encodeFailed, fileName, reason};
+    }
     static ProcessorError renderFailed() { return {Kind::renderFailed, {}}; }
 
     Kind kind() const { return m_kind; }
     // The file name (or, for an encoder failure, the name or the reason) the message names.
     const QString& text() const { return m_text; }
-    // "errLoadFailedFmt", "errEncodeFailedFmt" or "errRenderFailed", in the current language.
+    // Why an output could not be written, or empty when nobody said.
+    const QString& reason() const { return m_reason; }
+    // "errLoadFailedFmt", "errEncodeFailedFmt" (with the reason "errEncodeFailedReasonFmt") or
+    // "errRenderFailed", in the current language.
     QString localizedDescription() const;
     // The text to show for any error a render threw: ours as they are worded, others by what(), and
     // anything else as a failed render.
@@ -26,12 +34,14 @@ public:
     const char* what() const noexcept override;
 
 private:
-    ProcessorError(Kind kind, QString text)
+    ProcessorError(Kind kind, QString text, QString reason = {})
         : m_kind(kind)
         , m_text(std::move(text))
+        , m_reason(std::move(reason))
     {
     }
     Kind m_kind;
     QString m_text;
+    QString m_reason;
     mutable QByteArray m_what;
 };

@@ -288,6 +288,7 @@
     X(errLoadFailedFmt) \
     X(errRenderFailed) \
     X(errEncodeFailedFmt) \
+    X(errEncodeFailedReasonFmt) \
     X(errTrashFailedFmt) \
     X(errAutostartUnsupported) \
     X(presets) \

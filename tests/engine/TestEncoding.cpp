@@ -2,8 +2,10 @@
 #include "BorderProcessor+EncodeMetadata.h"
 #include "BorderProcessor+Load.h"
 #include "BorderProcessor+Output.h"
+#include "BorderProcessor.h"
 #include "EnginePictures.h"
 #include "ImageFixtures.h"
+#include "L10n.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
 #include "WorkingColorSpace.h"
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace BorderStages;
 using FileType = EncoderSettings::FileType;
@@ -89,6 +93,7 @@ private Q_SLOTS:
     void transparentEdgesDoNotDarkenWhenScaled();
     void quickLookAndExportFiles();
     void exportIntoMissingFolderFails();
+    void outputNameTooLongSaysSo();
 
 private:
     QTemporaryDir m_folder;
@@ -590,7 +595,31 @@ void TestEncoding::exportIntoMissingFolderFails()
     } catch (const ProcessorError& error) {
         QCOMPARE(error.kind(), ProcessorError::Kind::encodeFailed);
         QCOMPARE(error.text(), "out.png");
+        // The user learns why, in the system's words.
+        QCOMPARE(error.reason(), qt_error_string(ENOENT));
+        QVERIFY(error.localizedDescription().contains(qt_error_string(ENOENT)));
     }
+}
+
+void TestEncoding::outputNameTooLongSaysSo()
+{
+    // A name the file system takes, whose output name ("...-border-...") it no longer does.
+    const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".png");
+    ImageFixtures::photo(20, 20).pngsave(QFile::encodeName(path(name)).constData());
+    BorderConfiguration configuration;
+    configuration.appendBorderInfoToFilename = true;
+    try {
+        BorderProcessor().processDetailed({QUrl::fromLocalFile(path(name))}, configuration);
+        QFAIL("the write succeeded");
+    } catch (const ProcessorError& error) {
+        QCOMPARE(error.kind(), ProcessorError::Kind::encodeFailed);
+        QCOMPARE(error.reason(), qt_error_string(ENAMETOOLONG));
+        QCOMPARE(error.localizedDescription(),
+            L10n::tf(L10nKey::errEncodeFailedReasonFmt, error.text(), qt_error_string(ENAMETOOLONG)));
+    }
+    // Nothing half-written is left behind.
+    QCOMPARE(
+        QDir(path(".")).entryList({QStringLiteral(".qvl-*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEncoding)
