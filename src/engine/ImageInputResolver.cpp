@@ -10,8 +10,10 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <dirent.h>
 #include <exception>
 #include <optional>
+#include <sys/stat.h>
 #include <vips/vips8>
 
 namespace {
@@ -69,6 +71,49 @@ bool isUsableImage(const QString& path)
         VipsRuntime::forgetError();
         return false;
     }
+}
+
+// A file whose name is not valid UTF-8 cannot be reached through the text of its path (the bytes
+// that do not decode became U+FFFD), and Qt's folder listings leave it out. The visible ones with
+// an image's extension in `folder`, under their decoded names, so they can be named to the user
+// instead of vanishing.
+QStringList unreadableImageNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes.startsWith('.'))
+            continue;
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes);
+        if (!decoder.hasError() || !hasSupportedExtension(decoded))
+            continue;
+        struct stat info = {};
+        const QByteArray path = QFile::encodeName(folder) + '/' + bytes;
+        if (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            names.append(QFile::decodeName(bytes));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool isUnreadableImageName(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.fileName().contains(QChar::ReplacementCharacter) || info.exists())
+        return false;
+    return unreadableImageNames(info.absolutePath()).contains(info.fileName());
+}
+
+void appendUnreadableImages(const QString& folder, QList<QUrl>* unreadable)
+{
+    if (!unreadable)
+        return;
+    for (const QString& name : unreadableImageNames(folder))
+        unreadable->append(QUrl::fromLocalFile(QDir(folder).filePath(name)));
 }
 
 std::optional<QUrl> usableImageURL(const QString& path)
@@ -168,16 +213,21 @@ std::optional<QUrl> resolvePotentialTextClipping(const QUrl& url)
 
 // Symbolic links to folders are not descended into: a link back up the tree would otherwise make
 // the scan endless, and a link elsewhere would pull in photos the user never dropped.
-void appendDirectoryImages(const QString& folder, QList<QUrl>& result, QSet<QString>& seenPaths)
+void appendDirectoryImages(
+    const QString& folder, QList<QUrl>& result, QSet<QString>& seenPaths, QList<QUrl>* unreadable)
 {
     QString root = folder;
     while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
         root.chop(1);
-    QDirIterator entries(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    appendUnreadableImages(root, unreadable);
+    QDirIterator entries(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        if (!isUsableImage(path))
+        if (!isUsableImage(path)) {
+            if (entries.fileInfo().isDir() && !entries.fileInfo().isSymLink())
+                appendUnreadableImages(path, unreadable);
             continue;
+        }
         if (!seenPaths.contains(path)) {
             seenPaths.insert(path);
             result.append(QUrl::fromLocalFile(path));
@@ -196,6 +246,9 @@ bool isPotentialInput(const QUrl& url)
     if (isFolder(target))
         return true;
     if (pathExtension(target) == QLatin1StringView("textclipping"))
+        return true;
+    // Kept so the full resolution can name it.
+    if (isUnreadableImageName(target))
         return true;
     return isRegularFile(target) && hasSupportedExtension(target);
 }
@@ -229,7 +282,7 @@ QList<QUrl> ImageInputResolver::sanitizeInputURLs(const QList<QUrl>& urls) const
     return kept;
 }
 
-QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls) const
+QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls, QList<QUrl>* unreadable) const
 {
     QList<QUrl> result;
     QSet<QString> seenPaths;
@@ -237,10 +290,15 @@ QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls) const
         const QUrl target = targetOf(url);
         const QString path = localPath(target);
         if (isFolder(path)) {
-            appendDirectoryImages(path, result, seenPaths);
+            appendDirectoryImages(path, result, seenPaths, unreadable);
             continue;
         }
-        if (!isUsableImage(path) || seenPaths.contains(path))
+        if (!isUsableImage(path)) {
+            if (unreadable && isUnreadableImageName(path) && !unreadable->contains(target))
+                unreadable->append(target);
+            continue;
+        }
+        if (seenPaths.contains(path))
             continue;
         seenPaths.insert(path);
         result.append(target);

@@ -17,7 +17,9 @@ public:
     QList<QUrl> sanitizeInputURLs(const QList<QUrl>& urls) const;
     // The full resolution: folders scanned recursively (hidden entries skipped), clippings replaced
     // by the image they name, every file checked to be an image, each path taken once, order kept.
-    QList<QUrl> resolveImageFiles(const QList<QUrl>& urls) const;
+    // Image files whose names are not valid UTF-8 cannot be opened through their decoded path; they
+    // are left out and, when `unreadable` is given, listed there under that path.
+    QList<QUrl> resolveImageFiles(const QList<QUrl>& urls, QList<QUrl>* unreadable = nullptr) const;
     // The drag-enter test: would sanitizeInputURLs keep anything?
     bool containsPotentialInput(const QList<QUrl>& urls) const;
 };

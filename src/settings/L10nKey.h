@@ -283,10 +283,12 @@
     X(statusNotProcessedFmt) \
     X(alertNotProcessedFmt) \
     X(namesAndMoreFmt) \
+    X(statusUnreadableNamesFmt) \
     X(statusAirDropUnavailable) \
     X(statusCopiedToClipboard) \
     X(errLoadFailedFmt) \
     X(errRenderFailed) \
+    X(errFileNameUnreadable) \
     X(errEncodeFailedFmt) \
     X(errEncodeFailedReasonFmt) \
     X(errTrashFailedFmt) \

@@ -398,7 +398,8 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
         // with the files the failure kept from being started.
         QString status = errors.first().message;
         if (!unstarted.isEmpty())
-            status += QStringLiteral(" · ") + unstartedFilesText(L10nKey::statusNotProcessedFmt, unstarted);
+            status
+                += QStringLiteral(" · ") + fileCountAndNamesText(L10nKey::statusNotProcessedFmt, unstarted);
         setStatusText(status);
     } else {
         qsizetype moved = 0;

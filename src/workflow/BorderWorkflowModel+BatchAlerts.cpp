@@ -127,7 +127,7 @@ void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<Pro
     presentAlert(alert);
 }
 
-QString BorderWorkflowModel::unstartedFilesText(L10nKey format, const QList<QUrl>& files)
+QString BorderWorkflowModel::fileCountAndNamesText(L10nKey format, const QList<QUrl>& files)
 {
     // A stopped batch of hundreds would fill the screen: the first few names, then a count.
     constexpr qsizetype namedFiles = 3;
@@ -154,7 +154,7 @@ QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
         lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);
     }
     if (!unstarted.isEmpty())
-        lines.append(unstartedFilesText(L10nKey::alertNotProcessedFmt, unstarted));
+        lines.append(fileCountAndNamesText(L10nKey::alertNotProcessedFmt, unstarted));
     // What became of the originals of the files that were written, and how many were saved.
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
         + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals);

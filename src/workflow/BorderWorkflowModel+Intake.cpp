@@ -24,52 +24,65 @@ void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcess
     QPointer<BorderWorkflowModel> self(this);
     QThreadPool::globalInstance()->start(
         [self, urls, trigger] {
-            const QList<QUrl> resolved = ImageInputResolver().resolveImageFiles(urls);
+            QList<QUrl> unreadable;
+            const QList<QUrl> resolved = ImageInputResolver().resolveImageFiles(urls, &unreadable);
             QMetaObject::invokeMethod(
                 qApp,
-                [self, resolved, trigger] {
+                [self, resolved, unreadable, trigger] {
                     if (!self)
                         return;
                     if (resolved.isEmpty()) {
-                        self->setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+                        self->setStatusText(unreadable.isEmpty()
+                                ? L10n::t(L10nKey::statusNoSupportedImages)
+                                : fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, unreadable));
                         return;
                     }
-                    self->handleResolvedInputURLs(resolved, trigger);
+                    self->handleResolvedInputURLs(resolved, trigger, unreadable);
                 },
                 Qt::QueuedConnection);
         },
         userInitiatedPriority);
 }
 
-void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger)
+void BorderWorkflowModel::handleResolvedInputURLs(
+    const QList<QUrl>& urls, InputProcessingTrigger trigger, const QList<QUrl>& unreadable)
 {
     const QList<QUrl> files = deduplicated(urls);
     if (files.isEmpty())
         return;
     QPointer<BorderWorkflowModel> self(this);
-    resolveBatchContentTransformDecision(trigger, [self, files](BatchContentTransformDecision decision) {
-        if (!self)
-            return;
-        if (decision.kind == BatchContentTransformDecision::Kind::cancel) {
-            self->setStatusText(L10n::t(L10nKey::statusCancelled));
-            return;
-        }
-        // Frozen now, also for a batch that will wait: the files are rendered with the look the
-        // user saw when handing them over.
-        const ProcessingBatchSnapshot snapshot = self->makeProcessingBatchSnapshot(decision.contentTransform);
-        // The folder alert may have run a modal loop: decide from the state as it is now.
-        if (!self->m_isProcessing) {
-            self->startProcessingBatch(files, true, snapshot, decision.contentTransform);
-            return;
-        }
-        if (self->m_isCancelling) {
-            self->setStatusText(L10n::t(L10nKey::statusStopping));
-            return;
-        }
-        self->m_queuedBatches.append({files, snapshot});
-        self->setProcessingTotal(self->m_processingTotal + static_cast<int>(files.size()));
-        self->setProgressStatus();
-    });
+    // The files left out for their names are reported with the run's failures.
+    const auto reportUnreadable = [self, unreadable] {
+        for (const QUrl& file : unreadable)
+            self->m_runErrors.append({file, L10n::t(L10nKey::errFileNameUnreadable)});
+    };
+    resolveBatchContentTransformDecision(
+        trigger, [self, files, reportUnreadable](BatchContentTransformDecision decision) {
+            if (!self)
+                return;
+            if (decision.kind == BatchContentTransformDecision::Kind::cancel) {
+                self->setStatusText(L10n::t(L10nKey::statusCancelled));
+                return;
+            }
+            // Frozen now, also for a batch that will wait: the files are rendered with the look the
+            // user saw when handing them over.
+            const ProcessingBatchSnapshot snapshot
+                = self->makeProcessingBatchSnapshot(decision.contentTransform);
+            // The folder alert may have run a modal loop: decide from the state as it is now.
+            if (!self->m_isProcessing) {
+                self->startProcessingBatch(files, true, snapshot, decision.contentTransform);
+                reportUnreadable();
+                return;
+            }
+            if (self->m_isCancelling) {
+                self->setStatusText(L10n::t(L10nKey::statusStopping));
+                return;
+            }
+            self->m_queuedBatches.append({files, snapshot});
+            reportUnreadable();
+            self->setProcessingTotal(self->m_processingTotal + static_cast<int>(files.size()));
+            self->setProgressStatus();
+        });
 }
 
 QList<QUrl> BorderWorkflowModel::deduplicated(const QList<QUrl>& urls)

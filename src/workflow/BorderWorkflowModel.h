@@ -311,7 +311,9 @@ public:
     void processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
     // The continuation with resolved files: asks the crop question, freezes the settings, then
     // starts, queues or drops the batch.
-    void handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
+    // `unreadable`: files left out because their names are not valid UTF-8, reported with the run.
+    void handleResolvedInputURLs(
+        const QList<QUrl>& urls, InputProcessingTrigger trigger, const QList<QUrl>& unreadable = {});
     // The stop request: the running batch ends after the files in the engine; waiting batches go.
     void cancelProcessing();
 
@@ -344,8 +346,8 @@ public:
     static QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
         const QList<QUrl>& unstarted, const QList<FallbackMove>& fallbackMoves,
         const QList<RetainedOriginal>& retainedOriginals);
-    // The count of the files a failure kept from being started and their first names, in `format`.
-    static QString unstartedFilesText(L10nKey format, const QList<QUrl>& files);
+    // The count of the files and their first names, in `format` (%1 the count, %2 the names).
+    static QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files);
 
     // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
     // kept across launches until the user answers Later or Never.

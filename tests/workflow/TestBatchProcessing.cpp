@@ -2,6 +2,7 @@
 #include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
+#include "ImageInputResolver.h"
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -20,8 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <unistd.h>
 
 using Model = BorderWorkflowModel;
 using Trigger = BorderWorkflowModel::InputProcessingTrigger;
@@ -44,6 +47,8 @@ private Q_SLOTS:
     void errorOfEarlierBatchIsReportedAtTheEnd();
     void filesAFailureLeftUnstartedAreNamed();
     void noticesOfEveryBatchReachTheReport();
+    void unreadableFileNameIsNamed_data();
+    void unreadableFileNameIsNamed();
     void staleTemporaryFilesOfAKilledRunGo_data();
     void staleTemporaryFilesOfAKilledRunGo();
     void missingOutputFolderWritesBesideTheSources_data();
@@ -419,6 +424,51 @@ void TestBatchProcessing::noticesOfEveryBatchReachTheReport()
     QVERIFY(text.contains(QStringLiteral("Examples: a.jpg, b.jpg")));
     QVERIFY2(text.endsWith(QStringLiteral("\n\nDone: 2 file(s) saved.")), qPrintable(text));
     QVERIFY(QFileInfo::exists(QDir(first).filePath("Quorvel Trash/a.jpg")));
+}
+
+void TestBatchProcessing::unreadableFileNameIsNamed_data()
+{
+    QTest::addColumn<bool>("inFolder");
+    QTest::newRow("given directly") << false;
+    QTest::newRow("met in a folder") << true;
+}
+
+void TestBatchProcessing::unreadableFileNameIsNamed()
+{
+    QFETCH(bool, inFolder);
+    const QString source = QDir(m_root).filePath("in");
+    const QString good = photo(source, "good.jpg");
+    QFile goodFile(good);
+    QVERIFY(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = goodFile.readAll();
+    // "café.jpg" in Latin-1: the é is no UTF-8, so the name decodes to "caf\uFFFD.jpg".
+    const QByteArray native = QFile::encodeName(source) + "/caf\xE9.jpg";
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+    const QString shown = QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(".jpg");
+
+    auto model = makeModel();
+    if (!inFolder) {
+        const QList<QUrl> given {fileURL(QDir(source).filePath(shown))};
+        // The shell's drop-time filter hands it on, so that the model can name it.
+        QCOMPARE(ImageInputResolver().sanitizeInputURLs(given), given);
+        model->processInputURLs(given, Trigger::external);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model->statusText(), L10n::tf(L10nKey::statusUnreadableNamesFmt, 1, shown), runTimeout);
+        QVERIFY(m_alerts.isEmpty());
+        return;
+    }
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(source)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+    QCOMPARE(outputsUnder(source).size(), 1);
+    QCOMPARE(model->statusText(), L10n::t(L10nKey::errFileNameUnreadable));
+    QCOMPARE(m_alerts.size(), 1);
+    QVERIFY2(
+        m_alerts.first().informativeText.contains(shown + ": " + L10n::t(L10nKey::errFileNameUnreadable)),
+        qPrintable(m_alerts.first().informativeText));
 }
 
 void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo_data()
