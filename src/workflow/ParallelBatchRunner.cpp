@@ -183,9 +183,13 @@ BorderConfiguration ParallelBatchRunner::configurationForFile(
         return *extracted;
     };
 
-    // Whether a pair applies follows the batch's ring count, which the user chose, not a random look's.
-    const std::optional<SmartColorPair> pair = SmartColorPair::atIndex(values.smartColorPairIndex);
-    if (pair && values.baseConfiguration.layers.size() >= 2) {
+    // A pair colours the two rings this file gets, so a random look's ring count decides. An index
+    // the table does not hold colours nothing: falling back to the single mode would paint a look
+    // the user never chose.
+    if (values.smartColorPairIndex != 0 && configuration.layers.size() >= 2) {
+        const std::optional<SmartColorPair> pair = SmartColorPair::atIndex(values.smartColorPairIndex);
+        if (!pair)
+            return configuration;
         if (const std::optional<ColorExtractor::Result>& result = colors()) {
             if (const std::optional<QColor> color = extractedColor(*result, pair->primaryMode))
                 configuration = applySmartColor(configuration, *color, SmartColorTarget::primary);

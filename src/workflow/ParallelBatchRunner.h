@@ -45,7 +45,7 @@ public:
         bool smartColorFeatureEnabled = false;
         SmartColorMode smartColorMode = SmartColorMode::none;
         SmartColorTarget smartColorTarget = SmartColorTarget::primary;
-        long long smartColorPairIndex = 0; // one-based; 0, or an index past the table, is no pair
+        long long smartColorPairIndex = 0; // one-based; 0 is no pair, an index outside the table no colour
         QHash<QString, QByteArray> sourceBookmarks; // by the standardized file's path
         QHash<QString, QByteArray> directoryBookmarks; // by its folder's path
     };

@@ -4,6 +4,8 @@
 #include "ProcessorError.h"
 #include "RandomBorderStyleFactory.h"
 #include "SecurityScopedAccess.h"
+#include "SmartColorApplication.h"
+#include "SmartColorPair.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,6 +179,8 @@ private Q_SLOTS:
     void throttledExtensions();
     void progressRisesOnlyWithOutputs();
     void randomLookFollowsSeedAndPath();
+    void smartColoursFollowTheFilesOwnRings_data();
+    void smartColoursFollowTheFilesOwnRings();
     void failingFileFailsTheBatchButKeepsWhatWasWritten_data();
     void failingFileFailsTheBatchButKeepsWhatWasWritten();
     void cancelWhileWaitingForHEIFRendersNothingMore();
@@ -353,6 +357,85 @@ void TestParallelBatchRunner::randomLookFollowsSeedAndPath()
         QCOMPARE(engine.configurationOf(a), expectedA);
         QCOMPARE(engine.configurationOf(b), ParallelBatchRunner::configurationForFile(b, values, {}));
     }
+}
+
+// The first photo whose random look has `rings` rings under `seed`, so a case can set a random ring
+// count against the batch's own.
+QUrl photoWithRandomRings(const ParallelBatchRunner::BatchValues& values, qsizetype rings)
+{
+    for (int i = 0;; ++i) {
+        const QUrl file = photo(QStringLiteral("look%1.jpg").arg(i));
+        const BorderConfiguration look = RandomBorderStyleFactory::randomizedBorderConfiguration(
+            values.baseConfiguration, RandomBorderStyleFactory::perFileSeed(values.randomSeed, file.path()),
+            values.baseAspectPreset, values.baseAspectMode);
+        if (look.layers.size() == rings)
+            return file;
+    }
+}
+
+void TestParallelBatchRunner::smartColoursFollowTheFilesOwnRings_data()
+{
+    QTest::addColumn<int>("batchRings");
+    QTest::addColumn<bool>("randomize");
+    QTest::addColumn<int>("fileRings"); // the random look's; the batch's without random looks
+    QTest::addColumn<long long>("pairIndex");
+    QTest::addColumn<QString>("expected"); // "pair", "single" or "none"
+
+    QTest::newRow("pair 1 on two rings") << 2 << false << 2 << 1LL << "pair";
+    QTest::newRow("pair 26 on two rings") << 2 << false << 2 << 26LL << "pair";
+    QTest::newRow("index 27 on two rings colours nothing") << 2 << false << 2 << 27LL << "none";
+    QTest::newRow("a negative index on two rings colours nothing") << 2 << false << 2 << -1LL << "none";
+    QTest::newRow("index 27 on one ring keeps the single mode") << 1 << false << 1 << 27LL << "single";
+    QTest::newRow("random look with two rings on a one-ring batch takes the pair")
+        << 1 << true << 2 << 3LL << "pair";
+    QTest::newRow("random look with one ring on a two-ring batch takes the single mode")
+        << 2 << true << 1 << 3LL << "single";
+    QTest::newRow("index 27 on a random look with two rings colours nothing")
+        << 1 << true << 2 << 27LL << "none";
+}
+
+void TestParallelBatchRunner::smartColoursFollowTheFilesOwnRings()
+{
+    QFETCH(int, batchRings);
+    QFETCH(bool, randomize);
+    QFETCH(int, fileRings);
+    QFETCH(long long, pairIndex);
+    QFETCH(QString, expected);
+
+    ParallelBatchRunner::BatchValues values;
+    for (int i = 0; i < batchRings; ++i)
+        values.baseConfiguration.layers.append(
+            BorderLayer {WidthSpec::pixel(20 + i), Qt::white, QStringLiteral("#FFFFFF")});
+    values.randomizeBorders = randomize;
+    values.randomSeed = 0x5EED5EED5EED5EEDULL;
+    values.smartColorFeatureEnabled = true;
+    values.smartColorPairIndex = pairIndex;
+    values.smartColorMode = SmartColorMode::intense;
+    values.smartColorTarget = SmartColorTarget::both;
+    const QUrl file = randomize ? photoWithRandomRings(values, fileRings) : photo(QStringLiteral("a.jpg"));
+
+    // Seven colours told apart easily; none is a colour a random look or the batch paints.
+    const ColorExtractor::Result colours {QColor(200, 0, 1), QColor(0, 200, 1), QColor(250, 250, 251),
+        QColor(5, 5, 6), QColor(0, 0, 201), QColor(100, 100, 101), QColor(200, 0, 201)};
+    const auto extract = [&](const QUrl&) -> std::optional<ColorExtractor::Result> { return colours; };
+    const BorderConfiguration uncoloured = ParallelBatchRunner::configurationForFile(file, values, {});
+    QCOMPARE(uncoloured.layers.size(), fileRings);
+    const BorderConfiguration result = ParallelBatchRunner::configurationForFile(file, values, extract);
+
+    QList<QColor> expectedColours;
+    for (const BorderLayer& layer : uncoloured.layers)
+        expectedColours.append(layer.color);
+    if (expected == QLatin1String("pair")) {
+        const SmartColorPair pair = *SmartColorPair::atIndex(pairIndex);
+        expectedColours
+            = {*extractedColor(colours, pair.primaryMode), *extractedColor(colours, pair.secondaryMode)};
+    } else if (expected == QLatin1String("single")) {
+        expectedColours.fill(colours.intense);
+    }
+    QList<QColor> colors;
+    for (const BorderLayer& layer : result.layers)
+        colors.append(layer.color);
+    QCOMPARE(colors, expectedColours);
 }
 
 void TestParallelBatchRunner::failingFileFailsTheBatchButKeepsWhatWasWritten_data()

@@ -114,9 +114,9 @@ void TestSmartColorApplication::fileColours_data()
     QTest::newRow("pair 3 on one ring falls back to the single mode")
         << true << 1 << 3LL << SmartColorMode::light << SmartColorTarget::primary << true
         << QList<QColor> {c.light} << 1;
-    QTest::newRow("a pair index past the table is no pair")
+    QTest::newRow("a pair index past the table colours nothing")
         << true << 2 << 27LL << SmartColorMode::intense << SmartColorTarget::secondary << true
-        << QList<QColor> {ringColor, c.intense} << 1;
+        << QList<QColor> {ringColor, ringColor} << 0;
     QTest::newRow("no pair and no mode keep the colours without reading the file")
         << true << 2 << 0LL << SmartColorMode::none << SmartColorTarget::both << true
         << QList<QColor> {ringColor, ringColor} << 0;
