@@ -6,9 +6,22 @@
 //   tessaline-bench --make FOLDER [N]                                 only write N test photos
 //   tessaline-bench --model-preview [FILE.jpg]                        100 look changes through the model
 //   tessaline-bench --model-batch [--files N] [FOLDER]                a batch through the model vs the engine
+//   tessaline-bench --app [--files N] [--rounds N] [FOLDER]           the tessaline executable against the
+//   floor
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
+//
+// --app launches the tessaline executable of the same build (../src/shell/tessaline) on the folder,
+// as a user would from a terminal, once per round. Each launch gets a home, config home and runtime
+// folder of its own and an unreachable session bus, so it never hands its files to a Tessaline that
+// already runs and never reads or writes the user's settings; it runs on the offscreen platform, and
+// its settings file (written by the bench) sends the default look, JPEG at 95, into a fresh output
+// folder. The batch has ended when that folder holds one finished output per photo (the engine
+// writes under a hidden temporary name and renames); the bench then ends the application with
+// SIGTERM. app_ratio is the best launch-to-last-output time over the best codec floor of the same
+// run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
+// child's peak resident size (its rusage), the largest over the rounds.
 
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
@@ -30,10 +43,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <optional>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -129,6 +148,49 @@ void emptyFolder(const QString& folder)
         dir.remove(name);
 }
 
+// The codec's own speed: every file decoded and encoded again at quality 95 with nothing between,
+// `workers` files at once; images per second. The copies are removed again.
+double codecFloor(const QStringList& files, int workers, const QString& outputs)
+{
+    const double rate = throughput(files, workers, [&outputs](const QString& file) {
+        const vips::VImage image = vips::VImage::new_from_file(QFile::encodeName(file).constData(),
+            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        const QString target = QDir(outputs).filePath(QStringLiteral("floor-") + QFileInfo(file).fileName());
+        image.jpegsave(QFile::encodeName(target).constData(), vips::VImage::option()->set("Q", 95));
+    });
+    emptyFolder(outputs);
+    return rate;
+}
+
+// `count` photo-like 24-megapixel JPEGs in `folder`, named in order.
+QStringList makePhotos(const QString& folder, int count)
+{
+    std::fprintf(stderr, "making %d photo-like 24-megapixel JPEGs...\n", count);
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path
+            = QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
+        makePhoto(path, 6000, 4000, i);
+        files.append(path);
+    }
+    return files;
+}
+
+// The settings of the default look (one white ring of 3 %, JPEG at 95) with every output going to
+// `outputs`.
+void applyBenchLook(AppSettings& settings, const QString& outputs)
+{
+    settings.setPrimaryWidthUnit(WidthUnit::percent);
+    settings.setPrimaryWidthPercent(3);
+    settings.setPrimaryRGB(255, 255, 255);
+    settings.setDoubleBorderEnabled(false);
+    settings.setOutputFormatMode(OutputFormatMode::jpeg);
+    settings.setJPEGQuality(0.95);
+    settings.setOutputDestinationBookmark(QFile::encodeName(outputs), outputs);
+    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+}
+
 int runBatch(const QStringList& arguments)
 {
     int workers = defaultWorkers();
@@ -150,14 +212,7 @@ int runBatch(const QStringList& arguments)
     QTemporaryDir scratch;
     QStringList files;
     if (folder.isEmpty()) {
-        fileCount = fileCount > 0 ? fileCount : workers * 2;
-        std::fprintf(stderr, "making %d photo-like 24-megapixel JPEGs...\n", fileCount);
-        for (int i = 0; i < fileCount; ++i) {
-            const QString path
-                = scratch.filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
-            makePhoto(path, 6000, 4000, i);
-            files.append(path);
-        }
+        files = makePhotos(scratch.path(), fileCount > 0 ? fileCount : workers * 2);
     } else {
         for (const QFileInfo& info :
             QDir(folder).entryInfoList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name))
@@ -179,14 +234,7 @@ int runBatch(const QStringList& arguments)
     QList<double> residentAfterRound;
     for (int round = 0; round < rounds; ++round) {
         // Alternate the order so neither side always runs with a warm file cache.
-        const double floorRound = throughput(files, workers, [&outputs](const QString& file) {
-            const vips::VImage image = vips::VImage::new_from_file(QFile::encodeName(file).constData(),
-                vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-            const QString target
-                = QDir(outputs).filePath(QStringLiteral("floor-") + QFileInfo(file).fileName());
-            image.jpegsave(QFile::encodeName(target).constData(), vips::VImage::option()->set("Q", 95));
-        });
-        emptyFolder(outputs);
+        const double floorRound = codecFloor(files, workers, outputs);
         const double batchRound = throughput(files, workers, [&](const QString& file) {
             processor.processDetailed({QUrl::fromLocalFile(file)}, configuration);
         });
@@ -345,13 +393,7 @@ int runModelBatch(const QStringList& arguments)
     UserDefaults::setStandard(&defaults);
     QStringList files;
     if (folder.isEmpty()) {
-        std::fprintf(stderr, "making %d photo-like 24-megapixel JPEGs...\n", fileCount);
-        for (int i = 0; i < fileCount; ++i) {
-            const QString path
-                = scratch.filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
-            makePhoto(path, 6000, 4000, i);
-            files.append(path);
-        }
+        files = makePhotos(scratch.path(), fileCount);
     } else {
         for (const QFileInfo& info : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
             files.append(info.absoluteFilePath());
@@ -361,15 +403,7 @@ int runModelBatch(const QStringList& arguments)
     QDir().mkpath(outputs);
 
     BorderWorkflowModel model;
-    AppSettings& settings = model.settings();
-    settings.setPrimaryWidthUnit(WidthUnit::percent);
-    settings.setPrimaryWidthPercent(3);
-    settings.setPrimaryRGB(255, 255, 255);
-    settings.setDoubleBorderEnabled(false);
-    settings.setOutputFormatMode(OutputFormatMode::jpeg);
-    settings.setJPEGQuality(0.95);
-    settings.setOutputDestinationBookmark(QFile::encodeName(outputs), outputs);
-    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+    applyBenchLook(model.settings(), outputs);
 
     QList<QUrl> urls;
     for (const QString& file : files)
@@ -404,6 +438,205 @@ int runModelBatch(const QStringList& arguments)
     return 0;
 }
 
+// Finished outputs in `folder`: every file but the engine's hidden temporaries.
+int finishedOutputs(const QString& folder)
+{
+    return int(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
+}
+
+struct AppRound
+{
+    double lastOutputSeconds = 0;
+    double firstOutputMilliseconds = 0;
+    double peakResidentMegabytes = 0;
+};
+
+// The environment of one isolated launch under `root`: the parent's, less the display and the
+// session bus, with its own home, config, cache, data and runtime folders and a bus address that
+// cannot be reached (so the single-instance claim falls back to a lock in the fresh runtime folder).
+std::vector<QByteArray> isolatedEnvironment(const QString& root)
+{
+    static const QList<QByteArray> dropped = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+        "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+        "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
+    std::vector<QByteArray> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray variable(*entry);
+        if (!dropped.contains(variable.left(variable.indexOf('='))))
+            environment.push_back(variable);
+    }
+    const auto folder = [&root](const char* name) {
+        const QString path = QDir(root).filePath(QString::fromLatin1(name));
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return QFile::encodeName(path);
+    };
+    environment.push_back("HOME=" + folder("home"));
+    environment.push_back("XDG_CONFIG_HOME=" + folder("config"));
+    environment.push_back("XDG_CACHE_HOME=" + folder("cache"));
+    environment.push_back("XDG_DATA_HOME=" + folder("data"));
+    environment.push_back("XDG_STATE_HOME=" + folder("state"));
+    environment.push_back("XDG_RUNTIME_DIR=" + folder("runtime"));
+    environment.push_back(
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + QFile::encodeName(root) + "/no-session-bus");
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    return environment;
+}
+
+// One launch of `executable` on `photos` (a folder of `expected` JPEGs) under a fresh `root`;
+// none when it ended early or did not finish within `seconds`.
+std::optional<AppRound> launchApp(
+    const QString& executable, const QString& photos, int expected, const QString& root, double seconds)
+{
+    const QString outputs = QDir(root).filePath(QStringLiteral("out"));
+    QDir().mkpath(outputs);
+    const std::vector<QByteArray> environment = isolatedEnvironment(root);
+    {
+        UserDefaults defaults(QDir(root).filePath(QStringLiteral("config/Tessaline")));
+        UserDefaults::setStandard(&defaults);
+        {
+            AppSettings settings;
+            applyBenchLook(settings, outputs);
+        }
+        UserDefaults::setStandard(nullptr);
+        if (!defaults.flush())
+            return std::nullopt;
+    }
+
+    std::vector<char*> environmentPointers;
+    for (const QByteArray& variable : environment)
+        environmentPointers.push_back(const_cast<char*>(variable.constData()));
+    environmentPointers.push_back(nullptr);
+    const QByteArray program = QFile::encodeName(executable);
+    const QByteArray folderArgument = QFile::encodeName(photos);
+    char* argv[]
+        = {const_cast<char*>(program.constData()), const_cast<char*>(folderArgument.constData()), nullptr};
+    const QByteArray log = QFile::encodeName(QDir(root).filePath(QStringLiteral("tessaline.log")));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, environmentPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot launch %s: %s\n", argv[0], std::strerror(spawned));
+        return std::nullopt;
+    }
+
+    AppRound round;
+    bool finished = false;
+    bool exited = false;
+    int status = 0;
+    rusage usage {};
+    while (timer.elapsed() < seconds * 1000) {
+        const int done = finishedOutputs(outputs);
+        if (done > 0 && round.firstOutputMilliseconds == 0)
+            round.firstOutputMilliseconds = timer.nsecsElapsed() / 1e6;
+        if (done >= expected) {
+            round.lastOutputSeconds = timer.nsecsElapsed() / 1e9;
+            finished = true;
+            break;
+        }
+        if (wait4(child, &status, WNOHANG, &usage) == child) {
+            exited = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!exited) {
+        kill(child, SIGTERM);
+        // A clean quit writes the settings and returns; one that hangs is not the bench's to wait for.
+        for (int wait = 0; wait < 1000 && wait4(child, &status, WNOHANG, &usage) != child; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+        }
+    }
+    round.peakResidentMegabytes = usage.ru_maxrss / 1024.0;
+    if (!finished) {
+        std::fprintf(stderr, "tessaline wrote %d of %d outputs; its log: %s\n", finishedOutputs(outputs),
+            expected, log.constData());
+        return std::nullopt;
+    }
+    return round;
+}
+
+// The tessaline executable launched on a folder, round by round against the codec floor.
+int runApp(const QStringList& arguments)
+{
+    int fileCount = 40;
+    int rounds = 3;
+    QString folder;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--files") && i + 1 < arguments.size())
+            fileCount = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QLatin1String("--rounds") && i + 1 < arguments.size())
+            rounds = std::max(1, arguments[++i].toInt());
+        else
+            folder = QFileInfo(arguments[i]).absoluteFilePath();
+    }
+    const QString executable
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/shell/tessaline"));
+    if (!QFileInfo(executable).isExecutable()) {
+        std::fprintf(stderr, "no tessaline executable at %s\n", qPrintable(executable));
+        return 1;
+    }
+    QTemporaryDir scratch;
+    QStringList files;
+    if (folder.isEmpty()) {
+        folder = scratch.filePath(QStringLiteral("photos"));
+        files = makePhotos(folder, fileCount);
+    } else {
+        for (const QFileInfo& info :
+            QDir(folder).entryInfoList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name))
+            files.append(info.absoluteFilePath());
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no JPEG files to process\n");
+        return 1;
+    }
+    const QString floorOutputs = scratch.filePath(QStringLiteral("floor"));
+    QDir().mkpath(floorOutputs);
+
+    double floorSeconds = 0;
+    std::optional<AppRound> best;
+    double peak = 0;
+    QStringList perRound;
+    for (int round = 0; round < rounds; ++round) {
+        const double floorRound = files.size() / codecFloor(files, defaultWorkers(), floorOutputs);
+        const QString root = scratch.filePath(QStringLiteral("launch-%1").arg(round + 1));
+        const std::optional<AppRound> app = launchApp(executable, folder, int(files.size()), root, 600);
+        if (!app)
+            return 1;
+        QDir(root).removeRecursively();
+        floorSeconds = round == 0 ? floorRound : std::min(floorSeconds, floorRound);
+        if (!best || app->lastOutputSeconds < best->lastOutputSeconds)
+            best = app;
+        peak = std::max(peak, app->peakResidentMegabytes);
+        perRound.append(QStringLiteral("%1/%2/%3/%4")
+                            .arg(app->lastOutputSeconds, 0, 'f', 3)
+                            .arg(floorRound, 0, 'f', 3)
+                            .arg(app->firstOutputMilliseconds, 0, 'f', 0)
+                            .arg(app->peakResidentMegabytes, 0, 'f', 0));
+    }
+    std::printf("files=%lld\n", static_cast<long long>(files.size()));
+    std::printf("floor_workers=%d\n", defaultWorkers());
+    std::printf("app_s=%.3f\n", best->lastOutputSeconds);
+    std::printf("floor_s=%.3f\n", floorSeconds);
+    std::printf("app_ratio=%.3f\n", best->lastOutputSeconds / floorSeconds);
+    std::printf("app_first_output_ms=%.0f\n", best->firstOutputMilliseconds);
+    std::printf("app_peak_rss_mb=%.1f\n", peak);
+    // Each round as app seconds / floor seconds / first output ms / peak MB.
+    std::printf("app_rounds=%s\n", qPrintable(perRound.join(QLatin1Char(','))));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -429,6 +662,8 @@ int main(int argc, char* argv[])
             return runModelPreview(arguments.mid(1));
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--model-batch"))
             return runModelBatch(arguments.mid(1));
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--app"))
+            return runApp(arguments.mid(1));
         if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
             QDir().mkpath(arguments[1]);
             const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;
