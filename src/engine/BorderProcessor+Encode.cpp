@@ -1,5 +1,6 @@
 #include "BorderProcessor+Encode.h"
 #include "BorderProcessor+EncodeMetadata.h"
+#include "VipsRuntime.h"
 
 #include <QFile>
 
@@ -137,6 +138,9 @@ vips::VImage withOutputMetadata(
     setBlob(out, VIPS_META_XMP_NAME, uprightXmp(source.xmp, out.width(), out.height()));
     setBlob(out, VIPS_META_IPTC_NAME, source.iptc);
     out.set(VIPS_META_ORIENTATION, 1);
+    // libvips sizes the thread pool of the write by this field of the image it writes.
+    if (const int threads = VipsRuntime::threadsPerImage(); threads > 0)
+        out.set(VIPS_META_CONCURRENCY, threads);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Starting libvips once per process, and forgetting the errors of a probe that was allowed to fail.
+// Starting libvips once per process, forgetting the errors of a probe that was allowed to fail, and
+// how many threads libvips may use for the images the calling thread writes.
 
 namespace VipsRuntime {
 
@@ -9,5 +10,12 @@ bool ensureStarted();
 // libvips keeps one error text for the whole process and stops appending once it is full, so a
 // probe that expects failures (a file that is not an image) empties it to keep later messages whole.
 void forgetError();
+
+// The libvips threads that computing an output written on the calling thread may use; 0, the
+// default, leaves libvips' own choice of one per processor. A batch worker sets its share of the
+// processors here, so that its renders together with the other workers' fill the machine once
+// and no more: every thread holds buffers of its own.
+void setThreadsPerImage(int threads);
+int threadsPerImage();
 
 } // namespace VipsRuntime

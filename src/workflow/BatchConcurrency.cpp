@@ -10,6 +10,12 @@ bool usesHEICDecoder(const QUrl& url)
     return extension == QLatin1String("heic") || extension == QLatin1String("heif");
 }
 
+int vipsThreadsPerRender(int processorCount, int workerCount, qsizetype filesLeft)
+{
+    const qsizetype renders = std::clamp<qsizetype>(filesLeft, 1, std::max(1, workerCount));
+    return std::max(1, static_cast<int>(processorCount / renders));
+}
+
 BatchConcurrency suggestedConcurrencyLimits(int activeProcessorCount, const QList<QUrl>& urls,
     const BorderConfiguration& configuration, bool randomizeBorders)
 {

@@ -6,6 +6,9 @@
 #include "SecurityScopedAccess.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "VipsRuntime.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <system_error>
@@ -29,6 +32,17 @@ public:
 
 private:
     AsyncSemaphore& m_semaphore;
+};
+
+// Gives the thread libvips' own thread count back once its worker loop ends, also when the loop ran
+// on the batch's own thread.
+class ThreadsPerImageReset
+{
+public:
+    ThreadsPerImageReset() = default;
+    ~ThreadsPerImageReset() { VipsRuntime::setThreadsPerImage(0); }
+    ThreadsPerImageReset(const ThreadsPerImageReset&) = delete;
+    ThreadsPerImageReset& operator=(const ThreadsPerImageReset&) = delete;
 };
 
 std::optional<QByteArray> bookmark(const QHash<QString, QByteArray>& bookmarks, const QString& path)
@@ -60,6 +74,7 @@ ParallelBatchRunner::ParallelBatchRunner(QList<QUrl> urls, BatchValues values, i
     , m_values(std::move(values))
     , m_workerCount(std::max(1, static_cast<int>(std::min<qsizetype>(m_urls.size(), maxParallelTasks))))
     , m_heicPermits(std::max(1, std::min(m_workerCount, maxParallelHEICTasks)))
+    , m_processorCount(std::max(1, QThread::idealThreadCount()))
     , m_render(std::move(render))
     , m_extractColors(std::move(extractColors))
     , m_queue(m_urls)
@@ -98,11 +113,15 @@ bool ParallelBatchRunner::shouldStop() const
 
 void ParallelBatchRunner::runWorker()
 {
+    const ThreadsPerImageReset threadsReset;
     WorkerResult result;
     try {
         while (const std::optional<QUrl> file = m_queue.next()) {
             if (shouldStop())
                 throw Stopped {};
+            // Decided as the file starts: a render already running keeps the threads it began with.
+            VipsRuntime::setThreadsPerImage(
+                vipsThreadsPerRender(m_processorCount, m_workerCount, m_queue.remaining() + 1));
             ProcessingReport report;
             if (usesHEICDecoder(*file)) {
                 const HEICPermit permit(m_heicSemaphore);

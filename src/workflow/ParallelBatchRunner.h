@@ -113,6 +113,7 @@ private:
     const BatchValues m_values;
     const int m_workerCount;
     const int m_heicPermits;
+    const int m_processorCount;
     const RenderFunction m_render;
     const ColorExtraction m_extractColors;
 

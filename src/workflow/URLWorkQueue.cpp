@@ -12,3 +12,9 @@ std::optional<QUrl> URLWorkQueue::next()
         return std::nullopt;
     return m_urls.at(m_index++);
 }
+
+qsizetype URLWorkQueue::remaining() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_urls.size() - m_index;
+}

@@ -17,9 +17,11 @@ public:
 
     // The next file, or none once every file has been handed out.
     std::optional<QUrl> next();
+    // The files not handed out yet.
+    qsizetype remaining() const;
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     const QList<QUrl> m_urls;
     qsizetype m_index = 0;
 };

@@ -8,6 +8,8 @@ class TestBatchConcurrency : public QObject
 private Q_SLOTS:
     void limits_data();
     void limits();
+    void vipsThreads_data();
+    void vipsThreads();
 };
 
 namespace {
@@ -68,6 +70,32 @@ void TestBatchConcurrency::limits()
         processors, files(names), configuration, heaviness == QLatin1String("random"));
     QCOMPARE(limits.maxParallelTasks, maxParallelTasks);
     QCOMPARE(limits.maxParallelHEICTasks, maxParallelHEICTasks);
+}
+
+void TestBatchConcurrency::vipsThreads_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<int>("filesLeft");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("a full queue shares the processors") << 16 << 4 << 40 << 4;
+    QTest::newRow("more workers than processors still get one each") << 2 << 4 << 40 << 1;
+    QTest::newRow("thirteen workers on fifteen processors") << 15 << 13 << 40 << 1;
+    QTest::newRow("as many files as workers is still full") << 16 << 4 << 4 << 4;
+    QTest::newRow("two files left share among two") << 16 << 4 << 2 << 8;
+    QTest::newRow("the last file takes every processor") << 15 << 13 << 1 << 15;
+    QTest::newRow("seven left of thirteen workers") << 15 << 13 << 7 << 2;
+    QTest::newRow("a one-worker batch takes every processor") << 8 << 1 << 30 << 8;
+    QTest::newRow("no file left counts as one") << 8 << 4 << 0 << 8;
+}
+
+void TestBatchConcurrency::vipsThreads()
+{
+    QFETCH(int, processors);
+    QFETCH(int, workers);
+    QFETCH(int, filesLeft);
+    QFETCH(int, threads);
+    QCOMPARE(vipsThreadsPerRender(processors, workers, filesLeft), threads);
 }
 
 QTEST_GUILESS_MAIN(TestBatchConcurrency)

@@ -6,12 +6,14 @@
 #include "SecurityScopedAccess.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "VipsRuntime.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
@@ -178,6 +180,7 @@ private Q_SLOTS:
     void throttledExtensions_data();
     void throttledExtensions();
     void progressRisesOnlyWithOutputs();
+    void lastFilesGetTheIdleProcessors();
     void randomLookFollowsSeedAndPath();
     void smartColoursFollowTheFilesOwnRings_data();
     void smartColoursFollowTheFilesOwnRings();
@@ -327,6 +330,26 @@ void TestParallelBatchRunner::progressRisesOnlyWithOutputs()
     for (qsizetype i = 1; i < totals.size(); ++i)
         QVERIFY2(totals.at(i) > totals.at(i - 1), "totals must strictly rise");
     QCOMPARE(totals.last(), 8);
+}
+
+void TestParallelBatchRunner::lastFilesGetTheIdleProcessors()
+{
+    QHash<QUrl, int> threadsByFile;
+    std::mutex mutex;
+    const auto render = [&](const QUrl& file, const BorderConfiguration&) {
+        std::lock_guard lock(mutex);
+        threadsByFile.insert(file, VipsRuntime::threadsPerImage());
+        return ProcessingReport {};
+    };
+    const QList<QUrl> files = photos(6);
+    ParallelBatchRunner runner(files, plainValues(), 3, 3, {}, render);
+    const std::atomic_bool cancel {false};
+    QCOMPARE(runner.run(cancel).status, Status::completed);
+
+    const int processors = std::max(1, QThread::idealThreadCount());
+    QCOMPARE(threadsByFile.value(files.first()), std::max(1, processors / 3));
+    QCOMPARE(threadsByFile.value(files.last()), processors);
+    QCOMPARE(VipsRuntime::threadsPerImage(), 0); // this thread never rendered
 }
 
 void TestParallelBatchRunner::randomLookFollowsSeedAndPath()
