@@ -62,6 +62,9 @@ bool AppDelegate::hasAutostartOption(const QStringList& arguments)
 void AppDelegate::applicationDidFinishLaunching(const QList<QUrl>& commandLineURLs, bool startedByLoginItem)
 {
     queueInputURLs(commandLineURLs);
+    // The files go to the model first: their batch starts on its own threads while the tray, the
+    // panel and their prewarms are built, and before the login item is touched.
+    processPendingInputURLs();
     if (m_createsStatusBarController)
         m_statusBarController = std::make_unique<StatusBarController>(*m_model);
     connectLastWindowQuit();
@@ -76,8 +79,6 @@ void AppDelegate::applicationDidFinishLaunching(const QList<QUrl>& commandLineUR
                 self->m_model->applyLaunchAtLoginPreferenceOnStartup();
         },
         Qt::QueuedConnection);
-    // The files go to the model before the login item is touched.
-    processPendingInputURLs();
 }
 
 void AppDelegate::handleInputHandoff(const SingleInstance::Request& request)

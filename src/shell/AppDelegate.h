@@ -36,9 +36,10 @@ public:
     // Whether the login item started us ("--autostart" among the options).
     static bool hasAutostartOption(const QStringList& arguments);
 
-    // The start-up once the event loop runs: the tray controller, the panel's first opening (not
-    // when the login item started us with launch at login on), the files of the command line, and
-    // then, on the next turn of the loop, the login item brought in line with the setting.
+    // The start-up once the event loop runs: the files of the command line handed to the model
+    // first, so their batch does not wait for the shell, then the tray controller, the panel's first
+    // opening (not when the login item started us with launch at login on), and, on the next turn
+    // of the loop, the login item brought in line with the setting.
     void applicationDidFinishLaunching(const QList<QUrl>& commandLineURLs, bool startedByLoginItem);
 
     // A later launch's request: its files become one external batch; without files the panel opens.

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void queueTakesAPendingPathOnce();
     void launchNudgesThePanelUnlessTheLoginItemStartedUs_data();
     void launchNudgesThePanelUnlessTheLoginItemStartedUs();
+    void commandLineFilesReachTheModelBeforeTheShellIsBuilt();
 
 private:
     QTemporaryDir m_folder;
@@ -199,6 +200,25 @@ void TestCommandLine::launchNudgesThePanelUnlessTheLoginItemStartedUs()
     // The login item follows the setting on the next turn of the event loop.
     QTRY_COMPARE(QFile::exists(config.filePath("autostart/org.tessaline.Tessaline.desktop")), launchAtLogin);
     QTRY_VERIFY(processingSeen || QDir(m_folder.path()).entryList({"launch-border*"}).size() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate.model().isProcessing(), 20000);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+void TestCommandLine::commandLineFilesReachTheModelBeforeTheShellIsBuilt()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestDefaults defaults(QJsonObject {});
+    AppDelegate delegate;
+    delegate.setCreatesStatusBarController(false);
+    // The nudge comes right after the tray controller is built: by then the batch must be under way.
+    QList<QUrl> pendingAtNudge {QUrl(QStringLiteral("file:///not-called"))};
+    delegate.setStartupNudgeHook([&](bool) { pendingAtNudge = delegate.pendingInputURLs(); });
+    const QString photo = ImageFixtures::jpeg(m_folder.path(), "first.jpg", 8, 6);
+
+    delegate.applicationDidFinishLaunching({QUrl::fromLocalFile(photo)}, false);
+    QVERIFY2(pendingAtNudge.isEmpty(), "the files still waited when the shell was built");
+    QTRY_VERIFY(QDir(m_folder.path()).entryList({"first-border*"}).size() > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!delegate.model().isProcessing(), 20000);
     qunsetenv("XDG_CONFIG_HOME");
 }
