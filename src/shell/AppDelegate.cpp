@@ -179,8 +179,9 @@ void AppDelegate::quitAfterBatchIfDone()
 
 void AppDelegate::quit()
 {
+    // The user has decided: closing the windows again would only ask the same question.
     if (m_quit)
         m_quit();
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }

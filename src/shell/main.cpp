@@ -22,7 +22,9 @@ void forwardQuitSignal(int)
     [[maybe_unused]] const auto written = ::write(quitSignalPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT end the event loop normally, so pending settings reach the disk.
+// SIGTERM and SIGINT end the event loop normally, so pending settings reach the disk. They end it
+// with exit(), not quit(): quit() first asks every window to close, and the only window of a session
+// without a tray answers a close during a batch with a question nobody is there to answer.
 void quitOnTerminationSignals(QCoreApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitSignalPipe) != 0)
@@ -31,7 +33,7 @@ void quitOnTerminationSignals(QCoreApplication& app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte = 0;
         [[maybe_unused]] const auto read = ::read(quitSignalPipe[0], &byte, 1);
-        app.quit();
+        app.exit(0);
     });
     struct sigaction action
     {
