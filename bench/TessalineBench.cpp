@@ -6,8 +6,7 @@
 //   tessaline-bench --make FOLDER [N]                                 only write N test photos
 //   tessaline-bench --model-preview [FILE.jpg]                        100 look changes through the model
 //   tessaline-bench --model-batch [--files N] [FOLDER]                a batch through the model vs the engine
-//   tessaline-bench --app [--files N] [--rounds N] [FOLDER]           the tessaline executable against the
-//   floor
+//   tessaline-bench --app [--files N] [--rounds N] [FOLDER]           the tessaline executable vs the floor
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
@@ -449,6 +448,7 @@ struct AppRound
     double lastOutputSeconds = 0;
     double firstOutputMilliseconds = 0;
     double peakResidentMegabytes = 0;
+    double quitMilliseconds = 0; // from SIGTERM to the end of the process
 };
 
 // The environment of one isolated launch under `root`: the parent's, less the display and the
@@ -549,13 +549,20 @@ std::optional<AppRound> launchApp(
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!exited) {
+        const qint64 signalled = timer.nsecsElapsed();
         kill(child, SIGTERM);
         // A clean quit writes the settings and returns; one that hangs is not the bench's to wait for.
-        for (int wait = 0; wait < 1000 && wait4(child, &status, WNOHANG, &usage) != child; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        for (int wait = 0; wait < 1000 && !exited; ++wait) {
+            exited = wait4(child, &status, WNOHANG, &usage) == child;
+            if (!exited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        round.quitMilliseconds = (timer.nsecsElapsed() - signalled) / 1e6;
+        if (!exited) {
+            std::fprintf(stderr, "tessaline did not quit within a second of SIGTERM; killed\n");
             kill(child, SIGKILL);
             wait4(child, &status, 0, &usage);
+            return std::nullopt;
         }
     }
     round.peakResidentMegabytes = usage.ru_maxrss / 1024.0;
@@ -604,12 +611,16 @@ int runApp(const QStringList& arguments)
     const QString floorOutputs = scratch.filePath(QStringLiteral("floor"));
     QDir().mkpath(floorOutputs);
 
+    // The application may use every processor (its last files take the idle ones), so its floor is
+    // the codec on every processor too, not on the batch's worker count.
+    const int floorWorkers = std::max(1, QThread::idealThreadCount());
     double floorSeconds = 0;
     std::optional<AppRound> best;
     double peak = 0;
+    double slowestQuit = 0;
     QStringList perRound;
     for (int round = 0; round < rounds; ++round) {
-        const double floorRound = files.size() / codecFloor(files, defaultWorkers(), floorOutputs);
+        const double floorRound = files.size() / codecFloor(files, floorWorkers, floorOutputs);
         const QString root = scratch.filePath(QStringLiteral("launch-%1").arg(round + 1));
         const std::optional<AppRound> app = launchApp(executable, folder, int(files.size()), root, 600);
         if (!app)
@@ -619,6 +630,7 @@ int runApp(const QStringList& arguments)
         if (!best || app->lastOutputSeconds < best->lastOutputSeconds)
             best = app;
         peak = std::max(peak, app->peakResidentMegabytes);
+        slowestQuit = std::max(slowestQuit, app->quitMilliseconds);
         perRound.append(QStringLiteral("%1/%2/%3/%4")
                             .arg(app->lastOutputSeconds, 0, 'f', 3)
                             .arg(floorRound, 0, 'f', 3)
@@ -626,12 +638,13 @@ int runApp(const QStringList& arguments)
                             .arg(app->peakResidentMegabytes, 0, 'f', 0));
     }
     std::printf("files=%lld\n", static_cast<long long>(files.size()));
-    std::printf("floor_workers=%d\n", defaultWorkers());
+    std::printf("floor_workers=%d\n", floorWorkers);
     std::printf("app_s=%.3f\n", best->lastOutputSeconds);
     std::printf("floor_s=%.3f\n", floorSeconds);
     std::printf("app_ratio=%.3f\n", best->lastOutputSeconds / floorSeconds);
     std::printf("app_first_output_ms=%.0f\n", best->firstOutputMilliseconds);
     std::printf("app_peak_rss_mb=%.1f\n", peak);
+    std::printf("app_quit_ms=%.0f\n", slowestQuit);
     // Each round as app seconds / floor seconds / first output ms / peak MB.
     std::printf("app_rounds=%s\n", qPrintable(perRound.join(QLatin1Char(','))));
     return 0;
