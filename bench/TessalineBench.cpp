@@ -20,7 +20,8 @@
 // writes under a hidden temporary name and renames); the bench then ends the application with
 // SIGTERM. app_ratio is the best launch-to-last-output time over the best codec floor of the same
 // run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
-// child's peak resident size (its rusage), the largest over the rounds.
+// child's peak resident size (its rusage), the largest over the rounds; app_quit_ms the slowest
+// time from SIGTERM to the child's end.
 
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
