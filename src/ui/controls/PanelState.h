@@ -1,0 +1,111 @@
+#pragma once
+// The main panel's transient state, in one home that every section receives by reference: the
+// overlay flags, the drop zones' feedback, the dropdowns, the frame-mode transition, the draft crop
+// and adjustments and the measured height. The sections of the look, preview, editor and sheets
+// read and write it without knowing the panel; each panel instance (popover, detached window) has
+// its own. Flags and measures are keyed by name so a section observes the few it cares about
+// through one signal instead of one signal per field.
+
+#include "Clock.h"
+#include "ImageContentTransform.h"
+#include "ImageEditEnums.h"
+#include "ImageEditSettings.h"
+
+#include <QObject>
+
+#include <array>
+#include <optional>
+
+class PanelState : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Flag {
+        // drop zones and processing feedback
+        isResizingDropzones,
+        presetsCollapsed,
+        isDropTargeted,
+        isPreviewDropTargeted,
+        showDropzoneProcessingOverlay,
+        dropzoneCompletionFlash,
+        // hover of the preview section
+        isPreviewHovered,
+        isQuickLookHovered,
+        isPreviewCropHovered,
+        isPreviewImageEditHovered,
+        isPreviewSourceControlsHovered,
+        isPreviewActionOverlayHovered,
+        isPreviewToolOverlayHovered,
+        // compact dropdowns
+        showFormatPopover,
+        showAuraPopover,
+        showBlackAndWhitePopover,
+        // frame-mode transition
+        isDoubleBorderSwapAnimating,
+        isDoubleBorderSecondaryVisible,
+        isDoubleBorderSwapControlVisible,
+        isFrameModeTransitionAnimating,
+        // overlays and sheets
+        showAbout,
+        showPreferences,
+        isShortcutCheatSheetVisible,
+        isReviewPromptAutoCloseSuspended,
+        canLoadPreviewFromClipboard,
+        // crop workspace and image editor
+        isPreviewCropEditorVisible,
+        isPreviewImageEditVisible,
+        previewImageEditFullscreenPresented,
+        previewImageEditFullscreenWindowVisible,
+        previewImageEditResetToFitPending,
+        isPreviewImageEditShowingBefore,
+    };
+    static constexpr int flagCount = int(Flag::isPreviewImageEditShowingBefore) + 1;
+
+    enum class Measure {
+        measuredContentHeight,
+        lastPublishedHeight,
+        previewPaneFraction,
+        formatCompactButtonWidth,
+        bwCompactButtonWidth,
+        previewCropToolbarWidth,
+        previewImageEditWorkspaceZoom,
+    };
+    static constexpr int measureCount = int(Measure::previewImageEditWorkspaceZoom) + 1;
+
+    explicit PanelState(QObject* parent = nullptr);
+
+    bool flag(Flag which) const { return m_flags[std::size_t(which)]; }
+    // Announces the change only when the value changes.
+    void setFlag(Flag which, bool on);
+    double measure(Measure which) const { return m_measures[std::size_t(which)]; }
+    void setMeasure(Measure which, double value);
+
+    // Derived, computed on each read.
+    bool isAnyCompactPopoverOpen() const;
+    // The crop workspace only shows over a framed preview; the panel passes whether there is one.
+    bool isPreviewCropWorkspaceVisible(bool hasBorderedPreview) const;
+    bool isOverlayWorkspaceVisible(bool hasBorderedPreview) const;
+
+    // Values of other kinds; their owners announce what they change themselves.
+    Clock::TimePoint lastHeightPublishAt = Clock::distantPast();
+    Clock::TimePoint suppressHeightPublishUntil = Clock::distantPast();
+    std::optional<double> frozenIOSectionHeight;
+    std::optional<int> armedDropCompletionPulse;
+    int doubleBorderSwapToken = 0;
+    ImageContentTransform draftPreviewContentTransform = ImageContentTransform::identity();
+    ImageContentTransform previewCropInitialTransform = ImageContentTransform::identity();
+    ImageEditSettings draftPreviewImageEditSettings = ImageEditSettings::neutral();
+    ImageEditSettings previewImageEditInitialSettings = ImageEditSettings::neutral();
+    ImageEditWorkspaceTab previewImageEditSelectedTab = ImageEditWorkspaceTab::basics;
+    ImageEditPreviewStyle previewImageEditPreviewStyle = ImageEditPreviewStyle::imageOnly;
+    int previewImageEditResetToFitToken = 0;
+    int previewImageEditZoomToggleToken = 0;
+
+Q_SIGNALS:
+    void flagChanged(PanelState::Flag which, bool on);
+    void measureChanged(PanelState::Measure which, double value);
+
+private:
+    std::array<bool, flagCount> m_flags {};
+    std::array<double, measureCount> m_measures {};
+};
