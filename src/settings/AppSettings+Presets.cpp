@@ -20,7 +20,8 @@ QColor presetColor(qint64 red, qint64 green, qint64 blue)
 }
 
 // An unknown text gives the enumeration's first case.
-template <typename E> E presetEnum(const QString& text)
+template <typename E>
+E presetEnum(const QString& text)
 {
     return enumFromRawValue<E>(text).value_or(static_cast<E>(0));
 }
@@ -68,8 +69,23 @@ PresetData AppSettings::currentPresetSnapshot() const
     return p;
 }
 
+AppSettings::LookChangeScope::LookChangeScope(AppSettings& settings)
+    : m_settings(settings)
+{
+    if (m_settings.m_lookChangeDepth++ == 0)
+        m_before = m_settings.currentPresetSnapshot();
+}
+
+AppSettings::LookChangeScope::~LookChangeScope()
+{
+    if (--m_settings.m_lookChangeDepth == 0 && !(m_settings.currentPresetSnapshot() == *m_before))
+        Q_EMIT m_settings.lookChanged();
+}
+
 void AppSettings::apply(const PresetData& preset, const std::function<void()>& schedulePreview)
 {
+    std::optional<LookChangeScope> scope;
+    scope.emplace(*this);
     // "percent" is the one unit text that is not pixels: an unknown unit draws a pixel width.
     const auto unit = [](const QString& text) {
         return text == QLatin1String("percent") ? WidthUnit::percent : WidthUnit::pixel;
@@ -127,6 +143,8 @@ void AppSettings::apply(const PresetData& preset, const std::function<void()>& s
         setSmartColorPairIndex(0);
     }
 
+    // The look is announced complete, before the caller's refresh runs.
+    scope.reset();
     if (schedulePreview)
         schedulePreview();
 }

@@ -304,42 +304,49 @@ bool AppSettings::effectiveAppendBorderInfoToFilename() const
 
 void AppSettings::setPrimaryWidthUnit(WidthUnit value)
 {
+    const LookChangeScope scope(*this);
     publish(
         m_primaryWidthUnit, value, QStringLiteral("primaryWidthUnit"), &AppSettings::primaryWidthUnitChanged);
 }
 
 void AppSettings::setPrimaryWidthPixel(int value)
 {
+    const LookChangeScope scope(*this);
     publish(m_primaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("primaryWidthPixel"),
         &AppSettings::primaryWidthPixelChanged);
 }
 
 void AppSettings::setPrimaryWidthPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_primaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("primaryWidthPercent"),
         &AppSettings::primaryWidthPercentChanged);
 }
 
 void AppSettings::setDoubleBorderEnabled(bool value)
 {
+    const LookChangeScope scope(*this);
     publish(m_doubleBorderEnabled, value, QStringLiteral("doubleBorderEnabled"),
         &AppSettings::doubleBorderEnabledChanged);
 }
 
 void AppSettings::setSecondaryWidthUnit(WidthUnit value)
 {
+    const LookChangeScope scope(*this);
     publish(m_secondaryWidthUnit, value, QStringLiteral("secondaryWidthUnit"),
         &AppSettings::secondaryWidthUnitChanged);
 }
 
 void AppSettings::setSecondaryWidthPixel(int value)
 {
+    const LookChangeScope scope(*this);
     publish(m_secondaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("secondaryWidthPixel"),
         &AppSettings::secondaryWidthPixelChanged);
 }
 
 void AppSettings::setSecondaryWidthPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_secondaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("secondaryWidthPercent"),
         &AppSettings::secondaryWidthPercentChanged);
 }
@@ -352,112 +359,131 @@ void AppSettings::setAppendBorderInfoToFilename(bool value)
 
 void AppSettings::setCornerRadiusPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_cornerRadiusPercent, clampedReal(value, 0, 100), QStringLiteral("cornerRadiusPercent"),
         &AppSettings::cornerRadiusPercentChanged);
 }
 
 void AppSettings::setRoundedCornersOuterBorderStraight(bool value)
 {
+    const LookChangeScope scope(*this);
     publish(m_roundedCornersOuterBorderStraight, value, QStringLiteral("roundedCornersOuterBorderStraight"),
         &AppSettings::roundedCornersOuterBorderStraightChanged);
 }
 
 void AppSettings::setBevelDepthPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_bevelDepthPercent, clampedReal(value, 0, 100), QStringLiteral("bevelDepthPercent"),
         &AppSettings::bevelDepthPercentChanged);
 }
 
 void AppSettings::setShadowEnabled(bool value)
 {
+    const LookChangeScope scope(*this);
     publish(m_shadowEnabled, value, QStringLiteral("shadowEnabled"), &AppSettings::shadowEnabledChanged);
 }
 
 void AppSettings::setShadowOffsetPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_shadowOffsetPercent, clampedReal(value, 0, 20), QStringLiteral("shadowOffsetPercent"),
         &AppSettings::shadowOffsetPercentChanged);
 }
 
 void AppSettings::setShadowBlurPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_shadowBlurPercent, clampedReal(value, 0, 20), QStringLiteral("shadowBlurPercent"),
         &AppSettings::shadowBlurPercentChanged);
 }
 
 void AppSettings::setShadowOpacityPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_shadowOpacityPercent, clampedReal(value, 0, 100), QStringLiteral("shadowOpacityPercent"),
         &AppSettings::shadowOpacityPercentChanged);
 }
 
 void AppSettings::setShadowAngleDegrees(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_shadowAngleDegrees, clampedReal(value, 0, 360), QStringLiteral("shadowAngleDegrees"),
         &AppSettings::shadowAngleDegreesChanged);
 }
 
 void AppSettings::setBlackAndWhiteEnabled(bool value)
 {
+    const LookChangeScope scope(*this);
     publish(m_blackAndWhiteEnabled, value, QStringLiteral("blackAndWhiteEnabled"),
         &AppSettings::blackAndWhiteEnabledChanged);
 }
 
 void AppSettings::setBlackAndWhiteLook(BlackAndWhiteLook value)
 {
+    const LookChangeScope scope(*this);
     publish(m_blackAndWhiteLook, value, QStringLiteral("blackAndWhiteLook"),
         &AppSettings::blackAndWhiteLookChanged);
 }
 
 void AppSettings::setBlackAndWhiteIntensity(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_blackAndWhiteIntensity, clampedReal(value, 0, 100), QStringLiteral("blackAndWhiteIntensity"),
         &AppSettings::blackAndWhiteIntensityChanged);
 }
 
 void AppSettings::setBlackAndWhiteColorFilter(BlackAndWhiteColorFilter value)
 {
+    const LookChangeScope scope(*this);
     publish(m_blackAndWhiteColorFilter, value, QStringLiteral("blackAndWhiteColorFilter"),
         &AppSettings::blackAndWhiteColorFilterChanged);
 }
 
 void AppSettings::setOutputAspectRatioPreset(OutputAspectRatioPreset value)
 {
+    const LookChangeScope scope(*this);
     publish(m_outputAspectRatioPreset, value, QStringLiteral("outputAspectRatioPreset"),
         &AppSettings::outputAspectRatioPresetChanged);
 }
 
 void AppSettings::setOutputAspectMode(OutputAspectMode value)
 {
+    const LookChangeScope scope(*this);
     publish(
         m_outputAspectMode, value, QStringLiteral("outputAspectMode"), &AppSettings::outputAspectModeChanged);
 }
 
 void AppSettings::setOutputBackgroundStyle(OutputBackgroundStyle value)
 {
+    const LookChangeScope scope(*this);
     publish(m_outputBackgroundStyle, value, QStringLiteral("outputBackgroundStyle"),
         &AppSettings::outputBackgroundStyleChanged);
 }
 
 void AppSettings::setNimbusTone(NimbusTone value)
 {
+    const LookChangeScope scope(*this);
     publish(m_nimbusTone, value, QStringLiteral("nimbusTone"), &AppSettings::nimbusToneChanged);
 }
 
 void AppSettings::setNimbusIntensityPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_nimbusIntensityPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusIntensityPercent"),
         &AppSettings::nimbusIntensityPercentChanged);
 }
 
 void AppSettings::setNimbusSpreadPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_nimbusSpreadPercent, clampedReal(value, 0, 30), QStringLiteral("nimbusSpreadPercent"),
         &AppSettings::nimbusSpreadPercentChanged);
 }
 
 void AppSettings::setNimbusFocusPercent(double value)
 {
+    const LookChangeScope scope(*this);
     publish(m_nimbusFocusPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusFocusPercent"),
         &AppSettings::nimbusFocusPercentChanged);
 }
@@ -589,6 +615,7 @@ void AppSettings::setOutputFormatMode(OutputFormatMode value)
 
 void AppSettings::setRoundedCornersEnabled(bool value)
 {
+    const LookChangeScope scope(*this);
     publish(m_roundedCornersEnabled, value, QStringLiteral("roundedCornersEnabled"),
         &AppSettings::roundedCornersEnabledChanged);
     if (value)
@@ -598,6 +625,7 @@ void AppSettings::setRoundedCornersEnabled(bool value)
 
 void AppSettings::setBeveledCornersEnabled(bool value)
 {
+    const LookChangeScope scope(*this);
     publish(m_beveledCornersEnabled, value, QStringLiteral("beveledCornersEnabled"),
         &AppSettings::beveledCornersEnabledChanged);
     if (value)
@@ -644,6 +672,7 @@ void AppSettings::setSecondaryColor(const QColor& color)
 
 void AppSettings::setPrimaryRGB(std::optional<int> red, std::optional<int> green, std::optional<int> blue)
 {
+    const LookChangeScope scope(*this);
     if (red)
         publish(m_primaryRed, std::clamp(*red, 0, 255), QStringLiteral("primaryRed"),
             &AppSettings::primaryRedChanged);
@@ -657,6 +686,7 @@ void AppSettings::setPrimaryRGB(std::optional<int> red, std::optional<int> green
 
 void AppSettings::setSecondaryRGB(std::optional<int> red, std::optional<int> green, std::optional<int> blue)
 {
+    const LookChangeScope scope(*this);
     if (red)
         publish(m_secondaryRed, std::clamp(*red, 0, 255), QStringLiteral("secondaryRed"),
             &AppSettings::secondaryRedChanged);
@@ -670,6 +700,7 @@ void AppSettings::setSecondaryRGB(std::optional<int> red, std::optional<int> gre
 
 void AppSettings::swapBorderSettings()
 {
+    const LookChangeScope scope(*this);
     const WidthUnit unit = m_primaryWidthUnit;
     const int pixel = m_primaryWidthPixel;
     const double percent = m_primaryWidthPercent;
@@ -695,6 +726,7 @@ void AppSettings::rollRandomizeBordersSeed()
 
 void AppSettings::setSmartColorMode(SmartColorMode value)
 {
+    const LookChangeScope scope(*this);
     m_smartColorMode = value;
     Q_EMIT smartColorModeChanged(m_smartColorMode);
     write(QStringLiteral("smartColorMode"), static_cast<int>(m_smartColorMode));
@@ -702,6 +734,7 @@ void AppSettings::setSmartColorMode(SmartColorMode value)
 
 void AppSettings::setSmartColorPairIndex(int value)
 {
+    const LookChangeScope scope(*this);
     publish(m_smartColorPairIndex, value, QStringLiteral("smartColorPairIndex"),
         &AppSettings::smartColorPairIndexChanged);
 }

@@ -6,6 +6,7 @@
 #include "BorderColorCoding.h"
 #include "ColorScheme.h"
 #include "OutputAspectRatioPreset.h"
+#include "PresetData.h"
 #include "SettingEnums.h"
 #include "SmartColorMode.h"
 #include "SmartColorTarget.h"
@@ -19,7 +20,6 @@
 #include <optional>
 
 class UserDefaults;
-struct PresetData;
 
 class AppSettings : public QObject
 {
@@ -111,9 +111,9 @@ class AppSettings : public QObject
     Q_PROPERTY(ColorScheme observedSystemColorScheme READ observedSystemColorScheme NOTIFY
             observedSystemColorSchemeChanged)
 
-        public :
-        // Loads every setting; needs the application object, since it asks for the system appearance.
-        explicit AppSettings(QObject* parent = nullptr);
+public:
+    // Loads every setting; needs the application object, since it asks for the system appearance.
+    explicit AppSettings(QObject* parent = nullptr);
     ~AppSettings() override;
 
     WidthUnit primaryWidthUnit() const { return m_primaryWidthUnit; }
@@ -347,8 +347,27 @@ Q_SIGNALS:
     void interfaceAppearanceModeChanged(InterfaceAppearanceMode value);
     void popoverHeightChanged(double value);
     void observedSystemColorSchemeChanged(ColorScheme value);
+    // Once for each operation that leaves `currentPresetSnapshot()` different from before it,
+    // however many of the look's settings it wrote: the panel and the preset bar watch the look
+    // through this one signal.
+    void lookChanged();
 
 private:
+    // Held by every operation that may write a setting of the look. Only the outermost one
+    // compares, so an operation built from other setters (a swap, a preset) announces once.
+    class LookChangeScope
+    {
+    public:
+        explicit LookChangeScope(AppSettings& settings);
+        ~LookChangeScope();
+        LookChangeScope(const LookChangeScope&) = delete;
+        LookChangeScope& operator=(const LookChangeScope&) = delete;
+
+    private:
+        AppSettings& m_settings;
+        std::optional<PresetData> m_before;
+    };
+
     void load();
     void scheduleSystemSchemeRead();
 
@@ -438,4 +457,5 @@ private:
     double m_popoverHeight = 760;
     ColorScheme m_observedSystemColorScheme = ColorScheme::light;
     QMetaObject::Connection m_themeObserver;
+    int m_lookChangeDepth = 0;
 };
