@@ -4,7 +4,6 @@
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
-#include "ColorSlotStore.h"
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
@@ -370,14 +369,10 @@ bool StatusBarController::handleEscapeKey()
 
 void StatusBarController::resetToDefaultColorsFromShortcut()
 {
-    AppSettings& settings = m_model.settings();
-    settings.setPrimaryColor(QColor(Qt::black));
-    settings.setSecondaryColor(QColor(Qt::white));
-    // The user's own change: the preset bar and the colour slots take it at once.
-    m_model.presetStore().settingsDidChange(settings.currentPresetSnapshot(), true);
-    m_model.colorSlotStore().settingsDidChange(settings.primaryNSColor(), 0, true);
-    m_model.colorSlotStore().settingsDidChange(settings.secondaryNSColor(), 1, true);
-    m_model.schedulePreviewRefresh(false);
+    m_model.editLook(LookEdit::bothFrameColors, [](AppSettings& settings) {
+        settings.setPrimaryColor(QColor(Qt::black));
+        settings.setSecondaryColor(QColor(Qt::white));
+    });
 }
 
 void StatusBarController::loadPreset(int index)
@@ -529,21 +524,19 @@ bool StatusBarController::handleScrollWheel(const QWheelEvent& event, QWidget* e
     if (std::abs(carry) < threshold)
         return false;
 
-    bool changed = false;
-    int steps = 0;
-    do {
-        const int direction = carry > 0 ? 1 : -1;
-        changed = applyWidthStep(frame, direction) || changed;
-        carry -= direction * threshold;
-        ++steps;
-    } while (std::abs(carry) >= threshold && steps < allowedSteps);
-    // The rest of a fast flick is dropped rather than carried into the next event.
-    if (steps == allowedSteps)
-        carry = 0;
-
-    if (!changed)
-        return false;
-    m_model.presetStore().settingsDidChange(m_model.settings().currentPresetSnapshot(), true);
-    m_model.scheduleInteractivePreviewRefresh(false);
-    return true;
+    // A width already at its limit changes nothing, and the event goes on to the panel.
+    return m_model.editLook(LookEdit::interactiveWithPresets, [&](AppSettings&) {
+        bool changed = false;
+        int steps = 0;
+        do {
+            const int direction = carry > 0 ? 1 : -1;
+            changed = applyWidthStep(frame, direction) || changed;
+            carry -= direction * threshold;
+            ++steps;
+        } while (std::abs(carry) >= threshold && steps < allowedSteps);
+        // The rest of a fast flick is dropped rather than carried into the next event.
+        if (steps == allowedSteps)
+            carry = 0;
+        return changed;
+    });
 }

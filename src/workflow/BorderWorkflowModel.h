@@ -8,6 +8,7 @@
 #include "ImageContentTransform.h"
 #include "ImageEditSettings.h"
 #include "L10nKey.h"
+#include "LookEdit.h"
 #include "OutputAspectRatioPreset.h"
 #include "PreviewSignature.h"
 #include "ProcessingNotice.h"
@@ -29,10 +30,12 @@
 #include <QUrl>
 
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class AppSettings;
 class ColorSlotStore;
@@ -244,6 +247,24 @@ public:
     void notifySettingsChanged();
     bool isRestoringPreviewSessionItem() const { return m_isRestoringPreviewSessionItem; }
     void setRestoringPreviewSessionItem(bool restoring) { m_isRestoringPreviewSessionItem = restoring; }
+
+    // The one way a control edits the look: `change` writes the settings, then the preset bar, the
+    // colour slots and the preview follow as `edit` says, always in the same order. A change that
+    // returns false changed nothing (a width already at its limit) and nothing follows it. Returns
+    // whether the rest ran.
+    template <typename Change>
+    requires std::invocable<Change&, AppSettings&>
+    bool editLook(LookEdit edit, Change&& change)
+    {
+        if constexpr (std::is_same_v<std::invoke_result_t<Change&, AppSettings&>, bool>) {
+            if (!change(settings()))
+                return false;
+        } else {
+            change(settings());
+        }
+        followLookEdit(edit);
+        return true;
+    }
 
     // Asks for a render of the current source and look after a short debounce; dropped when that
     // picture is already on screen at a sufficient edge.
@@ -681,6 +702,9 @@ Q_SIGNALS:
 
 private:
     struct BatchResult;
+
+    // The stores and the refresh that follow a look edit of this kind.
+    void followLookEdit(LookEdit edit);
 
     void setIsProcessing(bool value);
     void setIsCancelling(bool value);
