@@ -16,6 +16,7 @@
 #include "L10n.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
+#include "TaskPriority.h"
 #include "TemporaryFiles.h"
 #include "VipsRuntime.h"
 
@@ -42,9 +43,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(panelLog, "tessaline.panel", QtInfoMsg)
-
-// Pool priority of the copy: the user waits for it.
-constexpr int userInitiatedPriority = 2;
 
 const QString pastedImagePrefix = QStringLiteral("Tessaline-Clipboard-");
 const QString exportFolderPrefix = QStringLiteral("Tessaline-Clipboard-Export-");
@@ -470,5 +468,5 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
                 },
                 Qt::QueuedConnection);
         },
-        userInitiatedPriority);
+        poolPriority(TaskPriority::userInitiated));
 }

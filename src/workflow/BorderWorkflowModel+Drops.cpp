@@ -1,11 +1,11 @@
 // Drops: the file URLs a drag carries, taken in as a batch (the panel's drop zones) or as the
 // preview source (the preview). The drop is answered at once; the files are handled afterwards.
 
+#include "BackgroundTask.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
 
-#include <QCoreApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
@@ -14,10 +14,6 @@
 #include <QVariant>
 
 namespace {
-
-// The user is waiting for these: ahead of background work in the shared pool.
-constexpr int userInitiatedPriority = 2;
-
 // The local files among the items a drag carries, in the order it lists them, each path once:
 // the URL list first, then a plain-text item that holds a file URL (what some programs offer).
 QList<QUrl> droppedFileURLs(const QMimeData* data)
@@ -96,23 +92,16 @@ bool BorderWorkflowModel::processPreviewDroppedProviders(const QMimeData* data)
             if (!self)
                 return;
             const QList<QUrl> sanitized = ImageInputResolver().sanitizeInputURLs(urls);
-            QThreadPool::globalInstance()->start(
-                [self, sanitized] {
-                    const QList<QUrl> resolved = ImageInputResolver().resolveImageFiles(sanitized);
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [self, resolved] {
-                            if (!self)
-                                return;
-                            if (resolved.isEmpty()) {
-                                self->setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
-                                return;
-                            }
-                            self->setPreviewSources(resolved, 0);
-                        },
-                        Qt::QueuedConnection);
-                },
-                userInitiatedPriority);
+            runInBackground(
+                *QThreadPool::globalInstance(), TaskPriority::userInitiated, self,
+                [sanitized] { return ImageInputResolver().resolveImageFiles(sanitized); },
+                [self](const QList<QUrl>& resolved) {
+                    if (resolved.isEmpty()) {
+                        self->setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+                        return;
+                    }
+                    self->setPreviewSources(resolved, 0);
+                });
         },
         Qt::QueuedConnection);
     return true;

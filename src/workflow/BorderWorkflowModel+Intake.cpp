@@ -1,19 +1,14 @@
 // The door for lists of files: resolved off the main thread, then started, queued behind the
 // running batch, or dropped while a stop is under way.
 
+#include "BackgroundTask.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
 #include <QThreadPool>
-
-namespace {
-// The user is waiting for these: ahead of background work in the shared pool.
-constexpr int userInitiatedPriority = 2;
-} // namespace
 
 void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger)
 {
@@ -21,27 +16,28 @@ void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcess
         setStatusText(L10n::t(L10nKey::statusNoFiles));
         return;
     }
-    QPointer<BorderWorkflowModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, urls, trigger] {
-            QList<QUrl> unreadable;
-            const QList<QUrl> resolved = ImageInputResolver().resolveImageFiles(urls, &unreadable);
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, resolved, unreadable, trigger] {
-                    if (!self)
-                        return;
-                    if (resolved.isEmpty()) {
-                        self->setStatusText(unreadable.isEmpty()
-                                ? L10n::t(L10nKey::statusNoSupportedImages)
-                                : fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, unreadable));
-                        return;
-                    }
-                    self->handleResolvedInputURLs(resolved, trigger, unreadable);
-                },
-                Qt::QueuedConnection);
+    struct Resolved
+    {
+        QList<QUrl> files;
+        QList<QUrl> unreadable;
+    };
+    // The user is waiting for these: ahead of background work in the shared pool.
+    runInBackground(
+        *QThreadPool::globalInstance(), TaskPriority::userInitiated, this,
+        [urls] {
+            Resolved resolved;
+            resolved.files = ImageInputResolver().resolveImageFiles(urls, &resolved.unreadable);
+            return resolved;
         },
-        userInitiatedPriority);
+        [this, trigger](const Resolved& resolved) {
+            if (resolved.files.isEmpty()) {
+                setStatusText(resolved.unreadable.isEmpty()
+                        ? L10n::t(L10nKey::statusNoSupportedImages)
+                        : fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, resolved.unreadable));
+                return;
+            }
+            handleResolvedInputURLs(resolved.files, trigger, resolved.unreadable);
+        });
 }
 
 void BorderWorkflowModel::handleResolvedInputURLs(

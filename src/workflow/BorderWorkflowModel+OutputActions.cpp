@@ -10,6 +10,7 @@
 #include "RenderConfigurationBuilder.h"
 #include "SharePicker.h"
 #include "SharePickerDelegateBridge.h"
+#include "TaskPriority.h"
 #include "TemporaryFiles.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,6 @@ namespace {
 constexpr double printDelay = 0.08;
 constexpr double mailClosePopoverDelay = 0.05;
 constexpr double sharePickerSafetyRelease = 20.0;
-constexpr int userInitiatedPriority = 2;
 
 void post(const char* name)
 {
@@ -79,7 +79,7 @@ void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExpor
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [done, failure] { done(failure); }, Qt::QueuedConnection);
         },
-        userInitiatedPriority);
+        poolPriority(TaskPriority::userInitiated));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // rendered previews that both fill.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -14,10 +15,6 @@
 #include <functional>
 
 namespace {
-
-// Pool priorities: the render the user is waiting for goes before background work.
-constexpr int userInitiatedPriority = 2;
-constexpr int utilityPriority = 1;
 
 qint64 entryBytes(const BorderWorkflowModel::PreviewCacheEntry& entry)
 {
@@ -32,13 +29,15 @@ QString describe(const std::exception& error)
 }
 
 // Renders a snapshot of another adjustment of source on the pool, behind the live preview, and
-// hands the result to done on the main thread: none when the engine could not make it.
-void renderSnapshotInBackground(QThreadPool& pool, const QUrl& source,
+// hands the result to done on the main thread while the model lives: none when the engine could
+// not make it.
+void renderSnapshotInBackground(QThreadPool& pool, QObject* model, const QUrl& source,
     const BorderConfiguration& configuration, int edge, bool preferFullResolutionSource,
     std::function<void(const std::optional<BorderProcessor::PreviewResult>&)> done)
 {
-    pool.start(
-        [source, configuration, edge, preferFullResolutionSource, done = std::move(done)] {
+    runInBackground(
+        pool, TaskPriority::utility, model,
+        [source, configuration, edge, preferFullResolutionSource] {
             std::optional<BorderProcessor::PreviewResult> result;
             try {
                 result = BorderProcessor().makePreviewImage(
@@ -46,11 +45,9 @@ void renderSnapshotInBackground(QThreadPool& pool, const QUrl& source,
             } catch (const std::exception&) {
                 // The caller tells the failure from the missing result.
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [done, result = std::move(result)] { done(result); },
-                Qt::QueuedConnection);
+            return result;
         },
-        utilityPriority);
+        std::move(done));
 }
 
 } // namespace
@@ -116,7 +113,9 @@ void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const Border
                 deliver(std::nullopt, describe(error));
             }
         },
-        quality == PreviewRenderQuality::full ? utilityPriority : userInitiatedPriority);
+        // The render the user is waiting for goes before background work.
+        poolPriority(
+            quality == PreviewRenderQuality::full ? TaskPriority::utility : TaskPriority::userInitiated));
 }
 
 void BorderWorkflowModel::applyPreviewResult(
@@ -162,18 +161,16 @@ void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEd
     }
     // The adjustments only pick the cache entry through the signature: the render carries none.
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
-    QPointer<BorderWorkflowModel> self(this);
-    renderSnapshotInBackground(*m_previewPool, source, configuration, edge, preferFullResolutionSource,
-        [self, signature, edge, completion = std::move(completion)](
+    // The caller's completion may refer to what went with the model, a failure included: it is
+    // dropped with the model.
+    renderSnapshotInBackground(*m_previewPool, this, source, configuration, edge, preferFullResolutionSource,
+        [this, signature, edge, completion = std::move(completion)](
             const std::optional<BorderProcessor::PreviewResult>& result) {
-            // The caller's completion may refer to what went with the model, a failure included.
-            if (!self)
-                return;
             if (!result) {
                 completion(std::nullopt);
                 return;
             }
-            self->storeInPreviewCache(
+            storeInPreviewCache(
                 signature, {result->original, result->bordered, result->contentRect, true, edge});
             completion(PreviewSnapshot {result->original, result->bordered, result->contentRect});
         });
@@ -197,17 +194,14 @@ void BorderWorkflowModel::prewarmPreviewSnapshot(
     m_previewSnapshotPrewarmTasks.insert(signature);
 
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
-    QPointer<BorderWorkflowModel> self(this);
     // A prewarm is a guess: a failed one stores nothing, and the real request reports its own failure.
-    renderSnapshotInBackground(*m_previewPool, source, configuration, edge, preferFullResolutionSource,
-        [self, source, signature, edge, requireFullQuality](
+    renderSnapshotInBackground(*m_previewPool, this, source, configuration, edge, preferFullResolutionSource,
+        [this, source, signature, edge, requireFullQuality](
             const std::optional<BorderProcessor::PreviewResult>& result) {
-            if (!self)
-                return;
-            self->m_previewSnapshotPrewarmTasks.remove(signature);
+            m_previewSnapshotPrewarmTasks.remove(signature);
             // The user may have moved on to another image meanwhile.
-            if (result && self->m_previewSourceURL.path() == source.path()) {
-                self->storeInPreviewCache(signature,
+            if (result && m_previewSourceURL.path() == source.path()) {
+                storeInPreviewCache(signature,
                     {result->original, result->bordered, result->contentRect, requireFullQuality, edge});
             }
         });

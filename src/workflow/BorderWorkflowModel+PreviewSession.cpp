@@ -2,6 +2,7 @@
 // with its own look, and rendering its neighbours ahead of need. Also the panel's presentation flags.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
@@ -10,16 +11,11 @@
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QThreadPool>
 
 namespace {
-
-// Below the live preview and the snapshots: the neighbours are only a guess at what comes next.
-constexpr int backgroundPriority = 0;
 
 template <typename Value, typename Signal>
 void publishFlag(BorderWorkflowModel* model, Value& field, const Value& value, Signal changed)
@@ -222,34 +218,31 @@ void BorderWorkflowModel::prewarmAdjacentPreviewItems()
         m_previewSnapshotPrewarmTasks.insert(signature);
 
         const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
-        QPointer<BorderWorkflowModel> self(this);
-        m_previewPool->start(
-            [self, source, configuration, signature, targetEdge] {
+        // Below the live preview and the snapshots: the neighbours are only a guess at what comes next.
+        runInBackground(
+            *m_previewPool, TaskPriority::background, this,
+            [source, configuration, targetEdge] {
                 std::optional<BorderProcessor::PreviewResult> result;
                 try {
                     result = BorderProcessor().makePreviewImage(source, configuration, targetEdge, false);
                 } catch (const std::exception&) {
                     // A neighbour that cannot be rendered now is rendered when it is shown.
                 }
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, source, signature, targetEdge, result = std::move(result)] {
-                        if (!self)
-                            return;
-                        self->m_previewSnapshotPrewarmTasks.remove(signature);
-                        if (!result)
-                            return;
-                        // The session may have moved on while this rendered.
-                        const QList<PreviewSessionItem>& current = self->m_previewSessionStore->items();
-                        const bool stillLoaded = std::any_of(current.begin(), current.end(),
-                            [&source](const PreviewSessionItem& item) { return item.sourceURL == source; });
-                        if (stillLoaded) {
-                            self->storeInPreviewCache(signature,
-                                {result->original, result->bordered, result->contentRect, true, targetEdge});
-                        }
-                    },
-                    Qt::QueuedConnection);
+                return result;
             },
-            backgroundPriority);
+            [this, source, signature, targetEdge](
+                const std::optional<BorderProcessor::PreviewResult>& result) {
+                m_previewSnapshotPrewarmTasks.remove(signature);
+                if (!result)
+                    return;
+                // The session may have moved on while this rendered.
+                const QList<PreviewSessionItem>& current = m_previewSessionStore->items();
+                const bool stillLoaded = std::any_of(current.begin(), current.end(),
+                    [&source](const PreviewSessionItem& item) { return item.sourceURL == source; });
+                if (stillLoaded) {
+                    storeInPreviewCache(signature,
+                        {result->original, result->bordered, result->contentRect, true, targetEdge});
+                }
+            });
     }
 }

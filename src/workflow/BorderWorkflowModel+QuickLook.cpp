@@ -7,6 +7,7 @@
 #include "FinderQuickLookController.h"
 #include "L10n.h"
 #include "RenderConfigurationBuilder.h"
+#include "TaskPriority.h"
 #include "TemporaryFiles.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr double prewarmIdleDelay = 1.5;
-constexpr int userInitiatedPriority = 2;
-constexpr int utilityPriority = 1;
 
 QString describe(const std::exception& error)
 {
@@ -137,7 +136,7 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
                 },
                 Qt::QueuedConnection);
         },
-        utilityPriority);
+        poolPriority(TaskPriority::utility));
 }
 
 void BorderWorkflowModel::discardQuickLookCache()
@@ -293,5 +292,5 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
                 },
                 Qt::QueuedConnection);
         },
-        userInitiatedPriority);
+        poolPriority(TaskPriority::userInitiated));
 }

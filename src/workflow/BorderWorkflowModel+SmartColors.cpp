@@ -2,21 +2,18 @@
 // main thread, and the strip's switch and steps through the modes and pairs.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderWorkflowModel.h"
 #include "PresetStore.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int utilityPriority = 1;
-constexpr int backgroundPriority = 0;
 constexpr int pairCycleLength = 27; // off, then the 26 pairs
 
 // The stored index is not clamped: one outside the table still steps into the cycle, without
@@ -65,49 +62,33 @@ void BorderWorkflowModel::extractColorsFromPreview(const QUrl& url)
         applyExtractedResult(*cached);
         return;
     }
-    QPointer<BorderWorkflowModel> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, url, path] {
-            std::optional<ColorExtractor::Result> result = ColorExtractor::extract(url);
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, path, result] {
-                    if (!self)
-                        return;
-                    if (result)
-                        self->m_extractedColorCache.insert(path, *result);
-                    // Another photo was asked for meanwhile: its colours, not these, belong on the
-                    // frames, even when this slower read finishes last.
-                    if (self->m_extractionRequestPath != path)
-                        return;
-                    self->applyExtractedResult(result);
-                },
-                Qt::QueuedConnection);
-        },
-        utilityPriority);
+    runInBackground(
+        *QThreadPool::globalInstance(), TaskPriority::utility, this,
+        [url] { return ColorExtractor::extract(url); },
+        [this, path](const std::optional<ColorExtractor::Result>& result) {
+            if (result)
+                m_extractedColorCache.insert(path, *result);
+            // Another photo was asked for meanwhile: its colours, not these, belong on the frames,
+            // even when this slower read finishes last.
+            if (m_extractionRequestPath != path)
+                return;
+            applyExtractedResult(result);
+        });
 }
 
 void BorderWorkflowModel::prewarmExtractedColors(const QList<QUrl>& urls)
 {
-    QPointer<BorderWorkflowModel> self(this);
     for (const QUrl& url : urls) {
         const QString path = url.path();
         if (m_extractedColorCache.contains(path))
             continue;
-        QThreadPool::globalInstance()->start(
-            [self, url, path] {
-                std::optional<ColorExtractor::Result> result = ColorExtractor::extract(url);
-                if (!result)
-                    return;
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, path, result] {
-                        if (self)
-                            self->m_extractedColorCache.insert(path, *result);
-                    },
-                    Qt::QueuedConnection);
-            },
-            backgroundPriority);
+        runInBackground(
+            *QThreadPool::globalInstance(), TaskPriority::background, this,
+            [url] { return ColorExtractor::extract(url); },
+            [this, path](const std::optional<ColorExtractor::Result>& result) {
+                if (result)
+                    m_extractedColorCache.insert(path, *result);
+            });
     }
 }
 
