@@ -14,16 +14,12 @@
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
+#include "TextInputFocus.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -55,32 +51,6 @@ bool isCtrlAlone(Qt::KeyboardModifiers modifiers)
 void post(const char* name)
 {
     NotificationHub::shared().post(QLatin1String(name));
-}
-
-// A field that shows text the user can select or type into, editable or not.
-bool isTextInput(const QWidget* widget)
-{
-    if (!widget)
-        return false;
-    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
-        return true;
-    const auto* combo = qobject_cast<const QComboBox*>(widget);
-    return combo && combo->isEditable();
-}
-
-bool isEditableTextInput(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    const auto* combo = qobject_cast<const QComboBox*>(widget);
-    return combo && combo->isEditable();
 }
 
 bool isDialogWindow(const QWidget* window)
@@ -151,21 +121,24 @@ void StatusBarController::installShortcutFilter()
         return;
     // Hooks a test set before keep their place; the rest are the controller's own.
     setShortcutHooks(m_shortcutHooks);
+    m_shortcutFilter = ShortcutEventFilter::application();
+    if (!m_shortcutFilter)
+        return;
     QPointer<StatusBarController> self(this);
-    m_shortcutFilter
-        = new ShortcutEventFilter([self](const QKeyEvent& event,
-                                      QWidget* window) { return self && self->handleKeyDown(event, window); },
-            [self](const QWheelEvent& event, QWidget* window) {
-                return self && self->handleScrollWheel(event, window);
-            },
-            this);
+    ShortcutEventFilter::ShellHandlers handlers;
+    handlers.key = [self](const QKeyEvent& event, QWidget* window) {
+        return self && self->handleKeyDown(event, window);
+    };
+    handlers.wheel = [self](const QWheelEvent& event, QWidget* window) {
+        return self && self->handleScrollWheel(event, window);
+    };
     // A click elsewhere in the popover ends the editing of a text field, as it would in a window.
-    m_shortcutFilter->setMouseUpHandler([self](const QPoint& screenPoint, QWidget* window) {
+    handlers.mouseUp = [self](const QPoint& screenPoint, QWidget* window) {
         if (self && window && self->m_shortcutHooks.popoverWindow
             && window == self->m_shortcutHooks.popoverWindow())
             self->clearTextFocusIfNeeded(screenPoint);
-    });
-    QCoreApplication::instance()->installEventFilter(m_shortcutFilter);
+    };
+    m_shortcutFilter->setShellHandlers(this, std::move(handlers));
 }
 
 bool StatusBarController::isPanelInFront(QWidget* eventWindow) const
@@ -187,9 +160,7 @@ bool StatusBarController::isTypingInEditableTextInput(QWidget* eventWindow) cons
     QWidget* window = eventWindow;
     if (!window && m_shortcutHooks.popoverWindow)
         window = m_shortcutHooks.popoverWindow();
-    if (!window)
-        return false;
-    return isEditableTextInput(window->focusWidget());
+    return TextInputFocus::isTypingInEditableTextInput(window);
 }
 
 std::optional<int> StatusBarController::presetIndexForKeyCode(int keyCode)
@@ -338,7 +309,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         // In a text field Ctrl+A selects all, as Ctrl+C and Ctrl+V copy and paste there: a focused
         // field, editable or only selectable, keeps the key.
         const QWidget* window = eventWindow ? eventWindow : hooks.popoverWindow();
-        if (window && isTextInput(window->focusWidget()))
+        if (window && TextInputFocus::isTextInput(window->focusWidget()))
             return false;
         return share(hooks.shareViaAirDrop);
     }
@@ -397,11 +368,11 @@ void StatusBarController::clearTextFocusIfNeeded(const QPoint& screenPoint)
     if (!window)
         return;
     QWidget* focused = window->focusWidget();
-    if (!isTextInput(focused))
+    if (!TextInputFocus::isTextInput(focused))
         return;
     for (QWidget* hit = window->childAt(window->mapFromGlobal(screenPoint)); hit && hit != window;
          hit = hit->parentWidget()) {
-        if (isTextInput(hit))
+        if (TextInputFocus::isTextInput(hit))
             return;
     }
     focused->clearFocus();

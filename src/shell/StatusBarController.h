@@ -190,10 +190,11 @@ public:
     };
     void setShortcutHooks(ShortcutHooks hooks);
     const ShortcutHooks& shortcutHooks() const { return m_shortcutHooks; }
-    // Fills the hooks and puts the one key and wheel filter on the application. Called once, from
-    // the constructor; later calls do nothing.
+    // Fills the hooks and makes this controller's handlers the shell's in the application's key
+    // and wheel filter. Called once, from the constructor; later calls do nothing.
     void installShortcutFilter();
-    // The panels add their own key and wheel monitors here: they run after the shell's handlers.
+    // The application's filter (ShortcutEventFilter::application()), in which the panels' monitors
+    // run after the shell's handlers.
     class ShortcutEventFilter* shortcutEventFilter() const { return m_shortcutFilter; }
 
     // True: the key or wheel event was handled and goes no further. `eventWindow` is the top-level
@@ -291,7 +292,7 @@ private:
     void resetToDefaultColorsFromShortcut();
 
     ShortcutHooks m_shortcutHooks;
-    class ShortcutEventFilter* m_shortcutFilter = nullptr; // a child, made by installShortcutFilter
+    class ShortcutEventFilter* m_shortcutFilter = nullptr; // the application's, set by installShortcutFilter
     // Wheel distance not yet turned into a width step, per frame.
     double m_frame1ScrollCarry = 0;
     double m_frame2ScrollCarry = 0;

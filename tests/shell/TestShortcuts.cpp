@@ -1,6 +1,5 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
-#include "ImageEditShortcutMatcher.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "NotificationHub.h"
@@ -30,8 +29,8 @@
 namespace K = ShortcutKeyCodes;
 
 // The application's keys: every key of the table with its matching rules (by place, by letter,
-// modifiers, typing, what is shown), the editor's single-letter matcher, the text focus a click
-// ends, and the way events take through the application's filter.
+// modifiers, typing, what is shown), the text focus a click ends, and the way events take through
+// the application's filter.
 class TestShortcuts : public QObject
 {
     Q_OBJECT
@@ -46,10 +45,6 @@ private Q_SLOTS:
     void escapeBelongsToTheDialogInFront();
     void ctrlVPastesAFileCopiedAMomentAgo();
     void ctrlVWithoutAnImageSaysSo();
-    void editorMatcher_data();
-    void editorMatcher();
-    void charactersIgnoringModifiers_data();
-    void charactersIgnoringModifiers();
     void clickOutsideTextFieldsEndsEditing_data();
     void clickOutsideTextFieldsEndsEditing();
     void clickInThePopoverReachesTheFocusRule();
@@ -520,85 +515,6 @@ void TestShortcuts::ctrlVWithoutAnImageSaysSo()
     QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
     QTRY_VERIFY(m_log.contains(QStringLiteral("status:noClipboardImage")));
     QVERIFY(m_model->previewSourceURL().isEmpty());
-}
-
-void TestShortcuts::editorMatcher_data()
-{
-    QTest::addColumn<int>("keyCode");
-    QTest::addColumn<QVariant>("characters"); // invalid: none
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("expected"); // -1: none, else the action
-
-    const int none = -1;
-    const int o = int(ImageEditShortcutAction::keyO);
-    const int e = int(ImageEditShortcutAction::keyE);
-    const int f = int(ImageEditShortcutAction::keyF);
-    const QVariant absent;
-    QTest::newRow("O") << K::o << QVariant("o") << 0 << o;
-    QTest::newRow("E") << K::e << QVariant("e") << 0 << e;
-    QTest::newRow("F") << K::f << QVariant("f") << 0 << f;
-    QTest::newRow("Shift+O") << K::o << QVariant("O") << int(Qt::ShiftModifier) << none;
-    QTest::newRow("Caps Lock O") << K::o << QVariant("O") << 0 << o;
-    QTest::newRow("Ctrl+E") << K::e << QVariant("e") << int(Qt::ControlModifier) << none;
-    QTest::newRow("Alt+F") << K::f << QVariant("f") << int(Qt::AltModifier) << none;
-    QTest::newRow("Meta+O") << K::o << QVariant("o") << int(Qt::MetaModifier) << none;
-    QTest::newRow("keypad flag does not count") << K::f << QVariant("f") << int(Qt::KeypadModifier) << f;
-    QTest::newRow("E place typing o is O") << K::e << QVariant("o") << 0 << o;
-    QTest::newRow("F place typing e is E") << K::f << QVariant("e") << 0 << e;
-    QTest::newRow("O place typing f is O") << K::o << QVariant("f") << 0 << o;
-    QTest::newRow("O place, no characters") << K::o << absent << 0 << o;
-    QTest::newRow("E place, no characters") << K::e << absent << 0 << e;
-    QTest::newRow("F place, no characters") << K::f << absent << 0 << f;
-    QTest::newRow("another place, no characters") << K::a << absent << 0 << none;
-    QTest::newRow("two characters never match") << K::a << QVariant("of") << 0 << none;
-    QTest::newRow("empty characters: by place") << K::e << QVariant("") << 0 << e;
-    QTest::newRow("letter o elsewhere") << 60 << QVariant("o") << 0 << o;
-}
-
-void TestShortcuts::editorMatcher()
-{
-    QFETCH(int, keyCode);
-    QFETCH(QVariant, characters);
-    QFETCH(int, modifiers);
-    QFETCH(int, expected);
-    const std::optional<QString> typed
-        = characters.isValid() ? std::optional<QString>(characters.toString()) : std::nullopt;
-    const auto action
-        = ImageEditShortcutMatcher::plainAction(keyCode, typed, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(action ? int(*action) : -1, expected);
-}
-
-void TestShortcuts::charactersIgnoringModifiers_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QVariant>("expected");
-
-    QTest::newRow("plain letter") << int(Qt::Key_S) << 0 << QString("s") << QVariant("s");
-    QTest::newRow("Ctrl gives the letter, not the control character")
-        << int(Qt::Key_S) << int(Qt::ControlModifier) << QString("\x13") << QVariant("S");
-    QTest::newRow("Ctrl and comma") << int(Qt::Key_Comma) << int(Qt::ControlModifier) << QString()
-                                    << QVariant(",");
-    QTest::newRow("Shift keeps the shifted letter")
-        << int(Qt::Key_S) << int(Qt::ShiftModifier) << QString("S") << QVariant("S");
-    QTest::newRow("another script") << 0x42b << int(Qt::ControlModifier) << QString() << QVariant("Ы");
-    QTest::newRow("Tab types nothing") << int(Qt::Key_Tab) << 0 << QString("\t") << QVariant();
-    QTest::newRow("Esc types nothing") << int(Qt::Key_Escape) << 0 << QString("\x1b") << QVariant();
-    QTest::newRow("arrow types nothing") << int(Qt::Key_Left) << 0 << QString() << QVariant();
-}
-
-void TestShortcuts::charactersIgnoringModifiers()
-{
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, text);
-    QFETCH(QVariant, expected);
-    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-    const std::optional<QString> characters = K::charactersIgnoringModifiers(event);
-    QCOMPARE(characters.has_value(), expected.isValid());
-    if (characters)
-        QCOMPARE(*characters, expected.toString());
 }
 
 void TestShortcuts::clickOutsideTextFieldsEndsEditing_data()

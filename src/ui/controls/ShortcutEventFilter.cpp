@@ -3,45 +3,65 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 
-ShortcutEventFilter::ShortcutEventFilter(
-    KeyHandler shellKeyHandler, WheelHandler shellWheelHandler, QObject* parent)
+ShortcutEventFilter* ShortcutEventFilter::application()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    // A child of the application: it goes with it, and a later application gets a new one.
+    static QPointer<ShortcutEventFilter> installed;
+    if (!installed || installed->parent() != app) {
+        installed = new ShortcutEventFilter(app);
+        app->installEventFilter(installed);
+    }
+    return installed;
+}
+
+ShortcutEventFilter::ShortcutEventFilter(QObject* parent)
     : QObject(parent)
-    , m_shellKeyHandler(std::move(shellKeyHandler))
-    , m_shellWheelHandler(std::move(shellWheelHandler))
 {
 }
 
-quint64 ShortcutEventFilter::addKeyMonitor(QObject* context, KeyHandler monitor)
+void ShortcutEventFilter::setShellHandlers(QObject* owner, ShellHandlers handlers)
 {
-    const quint64 id = m_nextMonitorId++;
+    disconnect(m_shellOwnerGone);
+    m_shell = owner ? std::move(handlers) : ShellHandlers {};
+    if (owner)
+        m_shellOwnerGone = connect(owner, &QObject::destroyed, this, [this] { m_shell = {}; });
+}
+
+ShortcutEventFilter::MonitorId ShortcutEventFilter::addKeyMonitor(QObject* owner, KeyHandler monitor)
+{
+    const MonitorId id = m_nextMonitorId++;
     m_keyMonitors.push_back({id, std::move(monitor)});
-    if (context)
-        connect(context, &QObject::destroyed, this, [this, id] { removeMonitor(id); });
+    if (owner)
+        connect(owner, &QObject::destroyed, this, [this, id] { removeMonitor(id); });
     return id;
 }
 
-quint64 ShortcutEventFilter::addWheelMonitor(QObject* context, WheelHandler monitor)
+ShortcutEventFilter::MonitorId ShortcutEventFilter::addWheelMonitor(QObject* owner, WheelHandler monitor)
 {
-    const quint64 id = m_nextMonitorId++;
+    const MonitorId id = m_nextMonitorId++;
     m_wheelMonitors.push_back({id, std::move(monitor)});
-    if (context)
-        connect(context, &QObject::destroyed, this, [this, id] { removeMonitor(id); });
+    if (owner)
+        connect(owner, &QObject::destroyed, this, [this, id] { removeMonitor(id); });
     return id;
 }
 
-void ShortcutEventFilter::removeMonitor(quint64 id)
+void ShortcutEventFilter::removeMonitor(MonitorId id)
 {
     std::erase_if(m_keyMonitors, [id](const KeyMonitor& monitor) { return monitor.id == id; });
     std::erase_if(m_wheelMonitors, [id](const WheelMonitor& monitor) { return monitor.id == id; });
 }
 
-bool ShortcutEventFilter::isMonitorPresent(quint64 id) const
+bool ShortcutEventFilter::isMonitorPresent(MonitorId id) const
 {
     return std::any_of(
                m_keyMonitors.begin(), m_keyMonitors.end(), [id](const KeyMonitor& m) { return m.id == id; })
@@ -70,8 +90,8 @@ bool ShortcutEventFilter::DecidedPress::matches(const QKeyEvent& event) const
 bool ShortcutEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonRelease && watched->isWindowType() && m_mouseUpHandler) {
-        m_mouseUpHandler(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(),
+    if (type == QEvent::MouseButtonRelease && watched->isWindowType() && m_shell.mouseUp) {
+        m_shell.mouseUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(),
             widgetForWindow(static_cast<QWindow*>(watched)));
         return false;
     }
@@ -108,7 +128,7 @@ bool ShortcutEventFilter::eventFilter(QObject* watched, QEvent* event)
 
 bool ShortcutEventFilter::routeKey(const QKeyEvent& event, QWidget* window)
 {
-    if (m_shellKeyHandler && m_shellKeyHandler(event, window))
+    if (m_shell.key && m_shell.key(event, window))
         return true;
     // A copy: a monitor may remove itself or add another while it runs.
     const std::vector<KeyMonitor> monitors = m_keyMonitors;
@@ -121,7 +141,7 @@ bool ShortcutEventFilter::routeKey(const QKeyEvent& event, QWidget* window)
 
 bool ShortcutEventFilter::routeWheel(const QWheelEvent& event, QWidget* window)
 {
-    if (m_shellWheelHandler && m_shellWheelHandler(event, window))
+    if (m_shell.wheel && m_shell.wheel(event, window))
         return true;
     const std::vector<WheelMonitor> monitors = m_wheelMonitors;
     for (const WheelMonitor& monitor : monitors) {

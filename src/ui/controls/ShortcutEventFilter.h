@@ -27,16 +27,31 @@ public:
     using WheelHandler = std::function<bool(const QWheelEvent& event, QWidget* window)>;
     // Told of every released mouse button, with the screen point; it never takes the event.
     using MouseUpHandler = std::function<void(const QPoint& screenPoint, QWidget* window)>;
+    using MonitorId = quint64;
 
-    // Install it with QCoreApplication::installEventFilter.
-    ShortcutEventFilter(
-        KeyHandler shellKeyHandler, WheelHandler shellWheelHandler, QObject* parent = nullptr);
+    // The application-wide keys. They come before every monitor, whenever the monitors were added.
+    struct ShellHandlers
+    {
+        KeyHandler key;
+        WheelHandler wheel;
+        MouseUpHandler mouseUp;
+    };
 
-    // A monitor lives until it is removed or `context` goes away.
-    quint64 addKeyMonitor(QObject* context, KeyHandler monitor);
-    quint64 addWheelMonitor(QObject* context, WheelHandler monitor);
-    void removeMonitor(quint64 id);
-    void setMouseUpHandler(MouseUpHandler handler) { m_mouseUpHandler = std::move(handler); }
+    // The application's filter, made and installed on the application on first use; none without
+    // an application. The shell and the panels meet here without knowing each other.
+    static ShortcutEventFilter* application();
+
+    // Install it with QCoreApplication::installEventFilter; application() does that for its own.
+    explicit ShortcutEventFilter(QObject* parent = nullptr);
+
+    // Replaces the shell's handlers; they go when `owner` goes.
+    void setShellHandlers(QObject* owner, ShellHandlers handlers);
+    // A monitor runs after the shell's handlers and after the monitors added before it, and lives
+    // until it is removed or `owner` goes away.
+    MonitorId addKeyMonitor(QObject* owner, KeyHandler monitor);
+    MonitorId addWheelMonitor(QObject* owner, WheelHandler monitor);
+    // Nothing for an id that is gone already.
+    void removeMonitor(MonitorId id);
 
     // The top-level widget shown in `window`.
     static QWidget* widgetForWindow(const QWindow* window);
@@ -45,15 +60,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MouseUpHandler m_mouseUpHandler;
     struct KeyMonitor
     {
-        quint64 id = 0;
+        MonitorId id = 0;
         KeyHandler handler;
     };
     struct WheelMonitor
     {
-        quint64 id = 0;
+        MonitorId id = 0;
         WheelHandler handler;
     };
     // A key press is first offered as a ShortcutOverride and then, unless a shortcut took it,
@@ -69,14 +83,14 @@ private:
         bool matches(const QKeyEvent& event) const;
     };
 
-    bool isMonitorPresent(quint64 id) const;
+    bool isMonitorPresent(MonitorId id) const;
     bool routeKey(const QKeyEvent& event, QWidget* window);
     bool routeWheel(const QWheelEvent& event, QWidget* window);
 
-    KeyHandler m_shellKeyHandler;
-    WheelHandler m_shellWheelHandler;
+    ShellHandlers m_shell;
+    QMetaObject::Connection m_shellOwnerGone;
     std::vector<KeyMonitor> m_keyMonitors;
     std::vector<WheelMonitor> m_wheelMonitors;
-    quint64 m_nextMonitorId = 1;
+    MonitorId m_nextMonitorId = 1;
     std::optional<DecidedPress> m_decidedPress;
 };
