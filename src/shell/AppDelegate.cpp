@@ -2,12 +2,14 @@
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "FileDialogOpenPanelRunner.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
 #include "LaunchAtLoginManager.h"
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PrintDialogPrintPresenter.h"
 #include "StatusBarController.h"
 #include "TemporaryFiles.h"
 
@@ -24,6 +26,8 @@ AppDelegate::AppDelegate(QObject* parent)
     , m_model(std::make_unique<BorderWorkflowModel>())
 {
     m_model->setAlertPresenter(messageBoxAlertPresenter());
+    m_model->setOpenPanelRunner(fileDialogOpenPanelRunner());
+    m_model->setPrintPresenter(printDialogPrintPresenter());
     // Copies that a crash or a kill left behind; the folder is the user's own, so a slow disk must
     // not hold up the start.
     QThreadPool::globalInstance()->start([] { TemporaryFiles::removeStaleEntries(); });

@@ -1,5 +1,7 @@
 #include "MessageBoxAlertPresenter.h"
 
+#include "PanelHostWindow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
@@ -15,7 +17,7 @@ BorderWorkflowModel::AlertPresenter messageBoxAlertPresenter()
             return 0;
         // On the panel's window when one is shown, as a sheet would be; else in front of every
         // window of the application, the stay-on-top ones included.
-        QWidget* panel = BorderWorkflowModel::visiblePopoverWindow();
+        QWidget* panel = PanelHostWindow::visiblePopoverWindow();
         QMessageBox box(panel);
         box.setWindowModality(panel ? Qt::WindowModal : Qt::ApplicationModal);
         if (!panel || panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint))

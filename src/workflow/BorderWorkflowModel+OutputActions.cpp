@@ -18,12 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QThreadPool>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -91,14 +87,6 @@ BorderWorkflowModel::ShareExportFunction BorderWorkflowModel::defaultShareExport
     };
 }
 
-BorderWorkflowModel::PrintDialogRunner BorderWorkflowModel::defaultPrintDialogRunner()
-{
-    return [](QPrinter& printer) {
-        QPrintDialog dialog(&printer);
-        return dialog.exec() == QDialog::Accepted;
-    };
-}
-
 BorderWorkflowModel::SharePickerPresenter BorderWorkflowModel::defaultSharePickerPresenter()
 {
     return [](const QString& filePath, const SharePickerAnchor& anchor,
@@ -121,9 +109,9 @@ void BorderWorkflowModel::setSharePickerPresenter(SharePickerPresenter presenter
     m_sharePickerPresenter = presenter ? std::move(presenter) : defaultSharePickerPresenter();
 }
 
-void BorderWorkflowModel::setPrintDialogRunner(PrintDialogRunner runner)
+void BorderWorkflowModel::setPrintPresenter(PrintPresenter presenter)
 {
-    m_printDialogRunner = runner ? std::move(runner) : defaultPrintDialogRunner();
+    m_printPresenter = std::move(presenter);
 }
 
 void BorderWorkflowModel::setShareExportFunction(ShareExportFunction exportFunction)
@@ -158,31 +146,13 @@ void BorderWorkflowModel::printCurrentPreviewImage()
     // The picture of the moment of the request, even if the preview changes while the panel closes.
     const QImage image = m_previewBorderedImage;
     const QString sourceName = m_previewSourceName;
-    Clock::shared().schedule(
-        seconds(printDelay), this, [this, image, sourceName] { printPreviewImage(image, sourceName); });
-}
-
-void BorderWorkflowModel::printPreviewImage(const QImage& image, const QString& sourceName)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(printJobTitle(sourceName));
-    if (!m_printDialogRunner(printer))
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        qCWarning(shareLog) << "[Print] the printer could not be opened";
-        return;
-    }
-    // The painter starts at the printable area's corner, in device pixels; the layout is worked out
-    // in points, the picture's own unit.
-    const QRectF printable(QPointF(0, 0), printer.pageLayout().paintRect(QPageLayout::Point).size());
-    const qreal devicePerPoint = printer.resolution() / 72.0;
-    const QSizeF imagePoints = image.isNull() ? QSizeF(1, 1) : image.deviceIndependentSize();
-    painter.scale(devicePerPoint, devicePerPoint);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!image.isNull())
-        painter.drawImage(printTargetRect(imagePoints, printable), image);
-    painter.end();
+    Clock::shared().schedule(seconds(printDelay), this, [this, image, sourceName] {
+        if (!m_printPresenter) {
+            qCWarning(shareLog) << "[Print] no printer to print on";
+            return;
+        }
+        m_printPresenter(image, printJobTitle(sourceName));
+    });
 }
 
 void BorderWorkflowModel::airDropCurrentPreviewImage()

@@ -550,8 +550,9 @@ public:
     // the menu can still answer; the share menu by default.
     using SharePickerPresenter = std::function<void(const QString& filePath, const SharePickerAnchor& anchor,
         std::shared_ptr<class SharePickerDelegateBridge> bridge)>;
-    // Shows the print dialog for the printer and says whether to print; QPrintDialog by default.
-    using PrintDialogRunner = std::function<bool(class QPrinter& printer)>;
+    // Prints the picture under the job title: asks the user where and how, then lays it out on the
+    // page (printTargetRect). The shell installs the print dialog; without it nothing is printed.
+    using PrintPresenter = std::function<void(const QImage& image, const QString& jobTitle)>;
     // The engine calls of the copies (the engine's own by default); called off the main thread.
     using ShareExportFunction
         = std::function<void(const QUrl& source, const BorderConfiguration&, const QUrl& destination)>;
@@ -578,7 +579,7 @@ public:
 
     void setSharePickerAnchorProvider(SharePickerAnchorProvider provider);
     void setSharePickerPresenter(SharePickerPresenter presenter);
-    void setPrintDialogRunner(PrintDialogRunner runner);
+    void setPrintPresenter(PrintPresenter presenter);
     void setShareExportFunction(ShareExportFunction exportFunction);
     void setQuickLookExportFunction(QuickLookExportFunction exportFunction);
     // The share lock: set while a share menu opened by airDropCurrentPreviewImage is up.
@@ -623,20 +624,17 @@ public:
     // Shows the panel and calls completion on the main thread.
     using OpenPanelRunner
         = std::function<void(const OpenPanelRequest&, std::function<void(const OpenPanelResponse&)>)>;
-    // Replaces the file dialog (tests install one that answers at once); an empty runner brings the
-    // file dialog back.
+    // The shell installs the file dialog (tests one that answers at once); without a runner every
+    // panel is answered as cancelled, as nobody could be asked.
     void setOpenPanelRunner(OpenPanelRunner runner);
     // Every open panel of the application goes through here: one "suspendPopoverAutoClose" before it
     // shows and one "resumePopoverAutoClose" when it ends, then completion, exactly once, on the main
-    // thread. The file dialog is window-modal on the panel window (else the active window) and
-    // application-modal when there is neither.
+    // thread.
     void runStandardOpenPanel(
         const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
     // The dynamic property by which the shell marks its panel windows (the popover and the detached
     // window): a top-level widget with this property set to true hosts the model's dialogs.
     static constexpr char panelWindowProperty[] = "tessalinePanelWindow";
-    // The first visible top-level widget whose "tessalinePanelWindow" property is true, or none.
-    static class QWidget* visiblePopoverWindow();
     // How far the host window must move sideways so that the dialog on it lies inside the screen's
     // visible area inset by 10 on each side; a dialog wider than that area keeps its left edge 10
     // inside. 0 when it fits, when the move would be 0.5 or less, or when any rectangle is empty.
@@ -855,9 +853,7 @@ private:
     // ==== output actions: private ====
     static ShareExportFunction defaultShareExport();
     static QuickLookExportFunction defaultQuickLookExport();
-    static PrintDialogRunner defaultPrintDialogRunner();
     static SharePickerPresenter defaultSharePickerPresenter();
-    void printPreviewImage(const QImage& image, const QString& sourceName);
     void presentSharePicker(const QUrl& destination);
     // Makes `file` the cached Quick Look copy, deleting the one it replaces.
     void adoptQuickLookFile(const QUrl& file, const PreviewSignature& signature, int maxEdge);
@@ -873,23 +869,13 @@ private:
     QPoint m_shareClickScreenPoint;
     SharePickerAnchorProvider m_sharePickerAnchorProvider;
     SharePickerPresenter m_sharePickerPresenter = defaultSharePickerPresenter();
-    PrintDialogRunner m_printDialogRunner = defaultPrintDialogRunner();
+    PrintPresenter m_printPresenter;
     ShareExportFunction m_shareExport = defaultShareExport();
     QuickLookExportFunction m_quickLookExport = defaultQuickLookExport();
     // ==== end ====
 
     // ==== open panels: private ====
-    OpenPanelRunner m_openPanelRunner; // empty: the file dialog
-    // The file dialog's watch: its timer and the dialog and host it watches.
-    struct OpenPanelMonitor;
-    std::shared_ptr<OpenPanelMonitor> m_openPanelMonitor;
-    class QWidget* openPanelHostWindow() const;
-    void runFileDialogPanel(
-        const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
-    void startOpenPanelMonitor(class QWidget* panel, class QWidget* hostWindow);
-    void stopOpenPanelMonitor();
-    void handleOpenPanelMonitorTick();
-    void restoreHostWindowAfterPanelClose(class QWidget* hostWindow, QPoint savedPosition);
+    OpenPanelRunner m_openPanelRunner; // empty: every panel is answered as cancelled
 
     // One preview image of a run, its configuration frozen when the save was asked for.
     struct PreviewRunItem

@@ -4,6 +4,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelHostWindow.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
 #include "TrayControllerFixture.h"
@@ -195,7 +196,7 @@ void TestContextMenu::noTrayMeansWindowModeAndOneNotice()
     NotificationHub::shared().post(QLatin1String(Notifications::requestOpenPopover));
     QVERIFY(m_controller->isDetachedWindowVisible());
     QVERIFY(!m_controller->isPopoverShown());
-    QCOMPARE(BorderWorkflowModel::visiblePopoverWindow(), m_controller->detachedWindow());
+    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->detachedWindow());
 }
 
 QTEST_MAIN(TestContextMenu)

@@ -2,6 +2,7 @@
 #include "BorderWorkflowModel.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelHostWindow.h"
 #include "PopoverAutoClose.h"
 #include "PopoverWindow.h"
 #include "StatusBarController.h"
@@ -113,7 +114,7 @@ void TestPopoverAutoClose::losingActivationClosesTheShownPopover()
     m_controller->openPopover();
     QVERIFY(m_controller->isPopoverShown());
     QVERIFY(m_controller->popover()->property(BorderWorkflowModel::panelWindowProperty).toBool());
-    QCOMPARE(BorderWorkflowModel::visiblePopoverWindow(), m_controller->popover());
+    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->popover());
     deactivate();
     QVERIFY(!m_controller->isPopoverShown());
 }

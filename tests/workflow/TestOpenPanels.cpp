@@ -3,41 +3,25 @@
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "NotificationHub.h"
+#include "NotificationLog.h"
 #include "NotificationNames.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QWidget>
 
 using Model = BorderWorkflowModel;
 using Trigger = BorderWorkflowModel::InputProcessingTrigger;
 using Request = BorderWorkflowModel::OpenPanelRequest;
 using Response = BorderWorkflowModel::OpenPanelResponse;
 
-namespace {
-
 constexpr int runTimeout = 60000;
-
-QFileDialog* shownFileDialog()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestOpenPanels : public QObject
 {
@@ -55,21 +39,17 @@ private Q_SLOTS:
     void folderPanelAnswers();
     void completionRunsOnceAfterTheResumption();
     void completionComesBackToTheMainThread();
-    void fileDialogHost_data();
-    void fileDialogHost();
-    void hostWindowMovesAsideAndBack_data();
-    void hostWindowMovesAsideAndBack();
+    void withoutARunnerThePanelIsCancelled();
 
 private:
     std::unique_ptr<Model> makeModel();
-    // A shown top-level window marked the way the shell marks its panel window.
-    std::unique_ptr<QWidget> makePanelWindow(const QRect& geometry);
 
     std::unique_ptr<TestDefaults> m_defaults;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<VirtualClock> m_clock;
-    QStringList m_events; // suspensions, resumptions, realignments and completions, in order
-    QList<QMetaObject::Connection> m_subscriptions;
+    // Suspensions, resumptions and realignments, in order; a test adds its completions.
+    QStringList& events() { return m_log->events(); }
+    std::unique_ptr<NotificationLog> m_log;
 };
 
 void TestOpenPanels::initTestCase()
@@ -84,22 +64,17 @@ void TestOpenPanels::init()
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     m_clock = std::make_unique<VirtualClock>();
-    m_events.clear();
-    for (const char* name : {Notifications::suspendPopoverAutoClose, Notifications::resumePopoverAutoClose,
-             Notifications::requestRealignPopover}) {
-        const QString event = QString::fromLatin1(name);
-        m_subscriptions.append(NotificationHub::shared().subscribe(
-            event, this, [this, event](const QVariantMap&) { m_events.append(event); }));
-    }
+    m_log = std::make_unique<NotificationLog>(
+        std::initializer_list<const char*> {Notifications::suspendPopoverAutoClose,
+            Notifications::resumePopoverAutoClose, Notifications::requestRealignPopover});
 }
 
 void TestOpenPanels::cleanup()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
-        QObject::disconnect(connection);
-    m_subscriptions.clear();
-    QCOMPARE(m_events.count(QStringLiteral("resumePopoverAutoClose")),
-        m_events.count(QStringLiteral("suspendPopoverAutoClose")));
+    const QStringList posted = m_log->events();
+    m_log.reset();
+    QCOMPARE(posted.count(QStringLiteral("resumePopoverAutoClose")),
+        posted.count(QStringLiteral("suspendPopoverAutoClose")));
     m_clock.reset();
     L10n::setSystemPreferredLanguages(std::nullopt);
     m_folder.reset();
@@ -111,15 +86,6 @@ std::unique_ptr<Model> TestOpenPanels::makeModel()
     auto model = std::make_unique<Model>();
     model->setAlertPresenter([](const Model::Alert&) { return 0; });
     return model;
-}
-
-std::unique_ptr<QWidget> TestOpenPanels::makePanelWindow(const QRect& geometry)
-{
-    auto window = std::make_unique<QWidget>();
-    window->setProperty(Model::panelWindowProperty, true);
-    window->setGeometry(geometry);
-    window->show();
-    return window;
 }
 
 void TestOpenPanels::shiftKeepsPanelOnScreen_data()
@@ -202,7 +168,7 @@ void TestOpenPanels::imagePanelAnswers()
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), expected, runTimeout);
     QVERIFY(!model->isProcessing());
     QCOMPARE(processing.isEmpty(), choice != QLatin1String("photo"));
-    QCOMPARE(m_events,
+    QCOMPARE(events(),
         QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose")}));
 }
 
@@ -286,11 +252,11 @@ void TestOpenPanels::completionRunsOnceAfterTheResumption()
     QList<Response> responses;
     model->runStandardOpenPanel(Request {}, [&](const Response& response) {
         responses.append(response);
-        m_events.append(QStringLiteral("completion"));
+        events().append(QStringLiteral("completion"));
     });
     QCOMPARE(responses.size(), 1);
     QVERIFY(responses.first().accepted);
-    QCOMPARE(m_events,
+    QCOMPARE(events(),
         QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose"),
             QStringLiteral("completion")}));
 }
@@ -312,127 +278,20 @@ void TestOpenPanels::completionComesBackToTheMainThread()
     QVERIFY(answering->wait(10000));
     QTRY_COMPARE(completions, 1);
     QCOMPARE(completedOn, QThread::currentThread());
-    QCOMPARE(m_events.count(QStringLiteral("resumePopoverAutoClose")), 1);
+    QCOMPARE(events().count(QStringLiteral("resumePopoverAutoClose")), 1);
 }
 
-void TestOpenPanels::fileDialogHost_data()
+void TestOpenPanels::withoutARunnerThePanelIsCancelled()
 {
-    QTest::addColumn<QString>("window"); // "panel", "active" or "none"
-    QTest::newRow("on the panel window") << QStringLiteral("panel");
-    QTest::newRow("on the active window when no panel window shows") << QStringLiteral("active");
-    QTest::newRow("application-modal without a window") << QStringLiteral("none");
-}
-
-void TestOpenPanels::fileDialogHost()
-{
-    QFETCH(QString, window);
-    std::unique_ptr<QWidget> other;
-    std::unique_ptr<QWidget> panel;
-    QWidget* expectedHost = nullptr;
-    if (window == QLatin1String("panel")) {
-        // Another window is active, yet the panel window hosts the dialog.
-        other = std::make_unique<QWidget>();
-        other->show();
-        QApplication::setActiveWindow(other.get());
-        panel = makePanelWindow(QRect(100, 100, 300, 400));
-        expectedHost = panel.get();
-    } else if (window == QLatin1String("active")) {
-        other = std::make_unique<QWidget>();
-        other->show();
-        QApplication::setActiveWindow(other.get());
-        QTRY_COMPARE(QApplication::activeWindow(), other.get());
-        expectedHost = other.get();
-    }
-    QCOMPARE(Model::visiblePopoverWindow(), panel.get());
-
     auto model = makeModel();
-    Request request;
-    request.title = QStringLiteral("Choose");
-    request.canChooseFiles = false;
-    request.canChooseDirectories = true;
-    int completions = 0;
-    Response answer {true, {}};
-    model->runStandardOpenPanel(request, [&](const Response& response) {
-        ++completions;
-        answer = response;
-    });
-    QFileDialog* dialog = shownFileDialog();
-    QVERIFY(dialog);
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose"));
-    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
-    QCOMPARE(dialog->parentWidget(), expectedHost);
-    QCOMPARE(dialog->windowModality(), expectedHost ? Qt::WindowModal : Qt::ApplicationModal);
-    QCOMPARE(completions, 0);
-    QCOMPARE(m_events, QStringList({QStringLiteral("suspendPopoverAutoClose")}));
-
-    dialog->reject();
-    QTRY_COMPARE(completions, 1);
-    QVERIFY(!answer.accepted);
-    QCOMPARE(m_events,
-        QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose")}));
-    QTRY_VERIFY(!shownFileDialog());
-}
-
-void TestOpenPanels::hostWindowMovesAsideAndBack_data()
-{
-    QTest::addColumn<bool>("nearRightEdge");
-    QTest::addColumn<bool>("hiddenWhenClosed");
-    QTest::newRow("near the right edge: aside, then back") << true << false;
-    QTest::newRow("with room: never moved, nothing to put back") << false << false;
-    QTest::newRow("hidden when the dialog closes: left where it is") << true << true;
-}
-
-void TestOpenPanels::hostWindowMovesAsideAndBack()
-{
-    QFETCH(bool, nearRightEdge);
-    QFETCH(bool, hiddenWhenClosed);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    // The dialog is centred on its host: a narrow host at the right edge puts it half off screen.
-    const QRect start = nearRightEdge ? QRect(screen.right() - 120, screen.top() + 60, 100, 200)
-                                      : QRect(screen.center().x() - 50, screen.top() + 60, 100, 200);
-    auto panel = makePanelWindow(start);
-    const QPoint saved = panel->pos();
-
-    auto model = makeModel();
-    Request request;
-    request.title = QStringLiteral("Choose");
-    int completions = 0;
-    model->runStandardOpenPanel(request, [&](const Response&) { ++completions; });
-    QFileDialog* dialog = shownFileDialog();
-    QVERIFY(dialog);
-    QCOMPARE(dialog->parentWidget(), panel.get());
-    QVERIFY2(dialog->width() + 20 < screen.width(), "the test screen is wide enough for the dialog");
-
-    if (nearRightEdge) {
-        QTRY_VERIFY(panel->x() < saved.x());
-        QTRY_VERIFY(dialog->frameGeometry().right() <= screen.right() - 9);
-        QCOMPARE(panel->y(), saved.y());
-    } else {
-        QTest::qWait(400); // a few ticks of the watch
-        QCOMPARE(panel->pos(), saved);
-    }
-    const QPoint aside = panel->pos();
-    if (hiddenWhenClosed)
-        panel->hide();
-
-    dialog->reject();
-    QTRY_COMPARE(completions, 1);
-    QTest::qWait(50); // the return starts after the dialog has gone
-    m_clock->advanceSeconds(0.2);
-    QCoreApplication::processEvents();
-    const bool movedBack = nearRightEdge && !hiddenWhenClosed;
-    QCOMPARE(panel->pos(), hiddenWhenClosed ? aside : saved);
-    QCOMPARE(m_events.count(QStringLiteral("requestRealignPopover")), movedBack ? 1 : 0);
-    if (movedBack) {
-        // The realignment follows the resumption: the popover is set right once the dialog is gone.
-        QCOMPARE(m_events.last(), QStringLiteral("requestRealignPopover"));
-    }
-    // The watch has stopped: moving the window now stays as it is.
-    if (!hiddenWhenClosed) {
-        panel->move(screen.right() - 120, saved.y());
-        QTest::qWait(300);
-        QCOMPARE(panel->x(), screen.right() - 120);
-    }
+    model->selectAndProcessImages(Trigger::dropzone);
+    QCOMPARE(model->statusText(), L10n::t(L10nKey::statusCancelled));
+    int cancels = 0;
+    model->chooseCustomOutputFolder([&] { ++cancels; });
+    QCOMPARE(cancels, 1);
+    QCOMPARE(events(),
+        QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose"),
+            QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose")}));
 }
 
 QTEST_MAIN(TestOpenPanels)

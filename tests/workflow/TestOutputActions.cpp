@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,8 +85,7 @@ private Q_SLOTS:
     void printJobTitle();
     void withoutPreviewNothingIsSent_data();
     void withoutPreviewNothingIsSent();
-    void printsAFittedPageAfterThePanelCloses();
-    void cancelledPrintDialogPrintsNothing();
+    void printsThePictureOfTheRequestAfterThePanelCloses();
     void sharePickerHoldsTheLockUntilAnswered_data();
     void sharePickerHoldsTheLockUntilAnswered();
     void safetyReleaseFreesAnUnansweredPicker();
@@ -245,7 +243,7 @@ void TestOutputActions::withoutPreviewNothingIsSent()
     if (sourceOnly)
         m_model->setPreviewSourceURL(m_photo);
     bool dialogShown = false;
-    m_model->setPrintDialogRunner([&](QPrinter&) { return dialogShown = true; });
+    m_model->setPrintPresenter([&](const QImage&, const QString&) { dialogShown = true; });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
     if (action == 0)
         m_model->printCurrentPreviewImage();
@@ -262,49 +260,25 @@ void TestOutputActions::withoutPreviewNothingIsSent()
     QVERIFY(QDir(m_temporary->path()).isEmpty());
 }
 
-void TestOutputActions::printsAFittedPageAfterThePanelCloses()
+void TestOutputActions::printsThePictureOfTheRequestAfterThePanelCloses()
 {
     showPreview();
-    const QString pdf = m_folder->filePath(QStringLiteral("page.pdf"));
-    QString jobTitle;
-    int dialogs = 0;
-    m_model->setPrintDialogRunner([&](QPrinter& printer) {
-        ++dialogs;
-        jobTitle = printer.docName();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
+    const QImage requested = m_model->previewBorderedImage();
+    QVERIFY(!requested.isNull());
+    QStringList jobTitles;
+    QImage printed;
+    m_model->setPrintPresenter([&](const QImage& image, const QString& jobTitle) {
+        jobTitles.append(jobTitle);
+        printed = image;
     });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
     m_model->printCurrentPreviewImage();
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::requestClosePopover)});
     m_clock.advanceSeconds(0.07);
-    QCOMPARE(dialogs, 0); // the panel gets out of the way first
+    QVERIFY(jobTitles.isEmpty()); // the panel gets out of the way first
     m_clock.advanceSeconds(0.02);
-    QCOMPARE(dialogs, 1);
-    QCOMPARE(jobTitle, QStringLiteral("Tessaline"));
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray contents = file.readAll();
-    QVERIFY(contents.startsWith("%PDF"));
-    QVERIFY(contents.contains("/Subtype /Image"));
-    QCOMPARE(
-        contents.count("/Type /Page\n") + contents.count("/Type /Page\r") + contents.count("/Type /Page "),
-        1);
-}
-
-void TestOutputActions::cancelledPrintDialogPrintsNothing()
-{
-    showPreview();
-    const QString pdf = m_folder->filePath(QStringLiteral("page.pdf"));
-    m_model->setPrintDialogRunner([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return false;
-    });
-    m_model->printCurrentPreviewImage();
-    m_clock.advanceSeconds(0.1);
-    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(jobTitles, QStringList {QStringLiteral("Tessaline")});
+    QCOMPARE(printed, requested);
 }
 
 void TestOutputActions::sharePickerHoldsTheLockUntilAnswered_data()

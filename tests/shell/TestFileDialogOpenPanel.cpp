@@ -1,0 +1,227 @@
+#include "BorderWorkflowModel.h"
+#include "FileDialogOpenPanelRunner.h"
+#include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationLog.h"
+#include "NotificationNames.h"
+#include "PanelHostWindow.h"
+#include "TestDefaults.h"
+#include "VipsRuntime.h"
+#include "VirtualClock.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+using Model = BorderWorkflowModel;
+using Request = BorderWorkflowModel::OpenPanelRequest;
+using Response = BorderWorkflowModel::OpenPanelResponse;
+
+namespace {
+
+QFileDialog* shownFileDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The model's open panels as file dialogs: which window they hang on, and the host window that
+// moves aside to keep the dialog on screen and glides back after it.
+class TestFileDialogOpenPanel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fileDialogHost_data();
+    void fileDialogHost();
+    void hostWindowMovesAsideAndBack_data();
+    void hostWindowMovesAsideAndBack();
+
+private:
+    // A model whose open panels are the shell's file dialogs.
+    std::unique_ptr<Model> makeModel();
+    // A shown top-level window marked the way the shell marks its panel window.
+    std::unique_ptr<QWidget> makePanelWindow(const QRect& geometry);
+
+    std::unique_ptr<TestDefaults> m_defaults;
+    std::unique_ptr<VirtualClock> m_clock;
+    // Suspensions, resumptions and realignments, in order; a test adds its completions.
+    QStringList& events() { return m_log->events(); }
+    std::unique_ptr<NotificationLog> m_log;
+};
+
+void TestFileDialogOpenPanel::initTestCase()
+{
+    QVERIFY(VipsRuntime::ensureStarted());
+}
+
+void TestFileDialogOpenPanel::init()
+{
+    m_defaults = std::make_unique<TestDefaults>();
+    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
+    m_clock = std::make_unique<VirtualClock>();
+    m_log = std::make_unique<NotificationLog>(
+        std::initializer_list<const char*> {Notifications::suspendPopoverAutoClose,
+            Notifications::resumePopoverAutoClose, Notifications::requestRealignPopover});
+}
+
+void TestFileDialogOpenPanel::cleanup()
+{
+    const QStringList posted = m_log->events();
+    m_log.reset();
+    QCOMPARE(posted.count(QStringLiteral("resumePopoverAutoClose")),
+        posted.count(QStringLiteral("suspendPopoverAutoClose")));
+    m_clock.reset();
+    L10n::setSystemPreferredLanguages(std::nullopt);
+    m_defaults.reset();
+}
+
+std::unique_ptr<Model> TestFileDialogOpenPanel::makeModel()
+{
+    auto model = std::make_unique<Model>();
+    model->setAlertPresenter([](const Model::Alert&) { return 0; });
+    model->setOpenPanelRunner(fileDialogOpenPanelRunner());
+    return model;
+}
+
+std::unique_ptr<QWidget> TestFileDialogOpenPanel::makePanelWindow(const QRect& geometry)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setProperty(Model::panelWindowProperty, true);
+    window->setGeometry(geometry);
+    window->show();
+    return window;
+}
+
+void TestFileDialogOpenPanel::fileDialogHost_data()
+{
+    QTest::addColumn<QString>("window"); // "panel", "active" or "none"
+    QTest::newRow("on the panel window") << QStringLiteral("panel");
+    QTest::newRow("on the active window when no panel window shows") << QStringLiteral("active");
+    QTest::newRow("application-modal without a window") << QStringLiteral("none");
+}
+
+void TestFileDialogOpenPanel::fileDialogHost()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<QWidget> other;
+    std::unique_ptr<QWidget> panel;
+    QWidget* expectedHost = nullptr;
+    if (window == QLatin1String("panel")) {
+        // Another window is active, yet the panel window hosts the dialog.
+        other = std::make_unique<QWidget>();
+        other->show();
+        QApplication::setActiveWindow(other.get());
+        panel = makePanelWindow(QRect(100, 100, 300, 400));
+        expectedHost = panel.get();
+    } else if (window == QLatin1String("active")) {
+        other = std::make_unique<QWidget>();
+        other->show();
+        QApplication::setActiveWindow(other.get());
+        QTRY_COMPARE(QApplication::activeWindow(), other.get());
+        expectedHost = other.get();
+    }
+    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), panel.get());
+
+    auto model = makeModel();
+    Request request;
+    request.title = QStringLiteral("Choose");
+    request.canChooseFiles = false;
+    request.canChooseDirectories = true;
+    int completions = 0;
+    Response answer {true, {}};
+    model->runStandardOpenPanel(request, [&](const Response& response) {
+        ++completions;
+        answer = response;
+    });
+    QFileDialog* dialog = shownFileDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose"));
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    QCOMPARE(dialog->parentWidget(), expectedHost);
+    QCOMPARE(dialog->windowModality(), expectedHost ? Qt::WindowModal : Qt::ApplicationModal);
+    QCOMPARE(completions, 0);
+    QCOMPARE(events(), QStringList({QStringLiteral("suspendPopoverAutoClose")}));
+
+    dialog->reject();
+    QTRY_COMPARE(completions, 1);
+    QVERIFY(!answer.accepted);
+    QCOMPARE(events(),
+        QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose")}));
+    QTRY_VERIFY(!shownFileDialog());
+}
+
+void TestFileDialogOpenPanel::hostWindowMovesAsideAndBack_data()
+{
+    QTest::addColumn<bool>("nearRightEdge");
+    QTest::addColumn<bool>("hiddenWhenClosed");
+    QTest::newRow("near the right edge: aside, then back") << true << false;
+    QTest::newRow("with room: never moved, nothing to put back") << false << false;
+    QTest::newRow("hidden when the dialog closes: left where it is") << true << true;
+}
+
+void TestFileDialogOpenPanel::hostWindowMovesAsideAndBack()
+{
+    QFETCH(bool, nearRightEdge);
+    QFETCH(bool, hiddenWhenClosed);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The dialog is centred on its host: a narrow host at the right edge puts it half off screen.
+    const QRect start = nearRightEdge ? QRect(screen.right() - 120, screen.top() + 60, 100, 200)
+                                      : QRect(screen.center().x() - 50, screen.top() + 60, 100, 200);
+    auto panel = makePanelWindow(start);
+    const QPoint saved = panel->pos();
+
+    auto model = makeModel();
+    Request request;
+    request.title = QStringLiteral("Choose");
+    int completions = 0;
+    model->runStandardOpenPanel(request, [&](const Response&) { ++completions; });
+    QFileDialog* dialog = shownFileDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), panel.get());
+    QVERIFY2(dialog->width() + 20 < screen.width(), "the test screen is wide enough for the dialog");
+
+    if (nearRightEdge) {
+        QTRY_VERIFY(panel->x() < saved.x());
+        QTRY_VERIFY(dialog->frameGeometry().right() <= screen.right() - 9);
+        QCOMPARE(panel->y(), saved.y());
+    } else {
+        QTest::qWait(400); // a few ticks of the watch
+        QCOMPARE(panel->pos(), saved);
+    }
+    const QPoint aside = panel->pos();
+    if (hiddenWhenClosed)
+        panel->hide();
+
+    dialog->reject();
+    QTRY_COMPARE(completions, 1);
+    QTest::qWait(50); // the return starts after the dialog has gone
+    m_clock->advanceSeconds(0.2);
+    QCoreApplication::processEvents();
+    const bool movedBack = nearRightEdge && !hiddenWhenClosed;
+    QCOMPARE(panel->pos(), hiddenWhenClosed ? aside : saved);
+    QCOMPARE(events().count(QStringLiteral("requestRealignPopover")), movedBack ? 1 : 0);
+    if (movedBack) {
+        // The realignment follows the resumption: the popover is set right once the dialog is gone.
+        QCOMPARE(events().last(), QStringLiteral("requestRealignPopover"));
+    }
+    // The watch has stopped: moving the window now stays as it is.
+    if (!hiddenWhenClosed) {
+        panel->move(screen.right() - 120, saved.y());
+        QTest::qWait(300);
+        QCOMPARE(panel->x(), screen.right() - 120);
+    }
+}
+
+QTEST_MAIN(TestFileDialogOpenPanel)
+#include "TestFileDialogOpenPanel.moc"
