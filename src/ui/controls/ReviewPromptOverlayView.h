@@ -1,0 +1,76 @@
+#pragma once
+// The card that asks for a review once enough images have been bordered, laid over the whole panel
+// on a dimmed background. Its first two buttons open the review pages; Later and Never are
+// reported to the owner, which decides what they do.
+
+#include "ColorScheme.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+
+class ReviewPromptOverlayView : public QWidget
+{
+    Q_OBJECT
+public:
+    // Where the review buttons lead; an empty address leaves its button disabled.
+    struct Links
+    {
+        QUrl shopGerman;
+        QUrl shopEnglish;
+        QUrl mapReview;
+        QUrl shop(bool isGerman) const { return isGerman ? shopGerman : shopEnglish; }
+        // The addresses this build was configured with.
+        static Links configured();
+    };
+
+    ReviewPromptOverlayView(int threshold, bool isGerman, ColorScheme scheme,
+        Links links = Links::configured(), QWidget* parent = nullptr);
+
+    void setThreshold(int threshold);
+    void setIsGerman(bool isGerman);
+    void setColorScheme(ColorScheme scheme);
+
+    // Opens a review page; the desktop's browser unless the owner (or a test) puts another in.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void setUrlOpener(UrlOpener opener);
+
+    QWidget* card() const { return m_card; }
+    QAbstractButton* shopButton() const { return m_shop; }
+    QAbstractButton* mapButton() const { return m_map; }
+    QAbstractButton* laterButton() const { return m_later; }
+    QAbstractButton* neverButton() const { return m_never; }
+    QLabel* bodyLabel() const { return m_body; }
+
+Q_SIGNALS:
+    void laterRequested();
+    void neverRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void words();
+    void applyColors();
+    void updateLinkButtons();
+
+    int m_threshold;
+    bool m_isGerman;
+    ColorScheme m_colorScheme;
+    Links m_links;
+    UrlOpener m_openUrl;
+    QWidget* m_card;
+    QLabel* m_titleIcon;
+    QLabel* m_title;
+    QLabel* m_body;
+    QLabel* m_hint;
+    QAbstractButton* m_shop;
+    QAbstractButton* m_map;
+    QAbstractButton* m_later;
+    QAbstractButton* m_never;
+};
