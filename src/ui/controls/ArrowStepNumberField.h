@@ -1,0 +1,48 @@
+#pragma once
+// A one-line field that edits a real: every keystroke that reads as a number is written at once,
+// the arrow keys step it (ten steps with Shift), Return shows the formatted value and ends editing,
+// and a click or focus selects the whole text. Bounds are the owner's business; an owner that keeps
+// whole numbers takes integerValue().
+
+#include "NumberFormatter.h"
+
+#include <QLineEdit>
+
+class ArrowStepNumberField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    // The formatter, step and integer flag hold for the life of the field: an owner that switches
+    // them (pixels to percent) makes a new field.
+    ArrowStepNumberField(double value, NumberFormatter formatter, double step, bool isInteger,
+        const QString& placeholder, QWidget* parent = nullptr);
+
+    double value() const { return m_value; }
+    int integerValue() const;
+    // A change from the owner. While the user edits, the text follows it and the selection is kept;
+    // the echo of the field's own edit leaves the text being typed alone.
+    void setValue(double value);
+
+Q_SIGNALS:
+    // The user typed a number or stepped the value.
+    void valueEdited(double value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void textWasEdited(const QString& text);
+    void stepValue(int direction, int multiplier);
+    void showValue();
+    void replaceTextKeepingSelection(const QString& text);
+    void scheduleSelectAll();
+
+    double m_value;
+    const NumberFormatter m_formatter;
+    const double m_step;
+    const bool m_isInteger;
+};

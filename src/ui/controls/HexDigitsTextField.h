@@ -1,0 +1,43 @@
+#pragma once
+// The compact monospaced field for the six hexadecimal digits of a colour. It reports every change
+// and leaves filtering and committing to its owner; once six digits are present it takes no keys
+// for a second and selects them, so a pasted or completed code is not typed over by accident.
+
+#include "Clock.h"
+
+#include <QLineEdit>
+
+class HexDigitsTextField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit HexDigitsTextField(QWidget* parent = nullptr);
+
+    // The owner's text; shown whenever it differs from the field's, also while the user edits.
+    void setBoundText(const QString& text);
+
+    // The characters of `text` that are hexadecimal digits, in either case.
+    static int hexDigitCount(const QString& text);
+
+Q_SIGNALS:
+    // Every change the user makes, as typed.
+    void textChange(const QString& text);
+    // Once per editing session, with the text as it stands: on Return or when the focus leaves.
+    void editingEnd(const QString& text);
+    // True when an editing session begins, false when it ends (after editingEnd).
+    void editingChanged(bool editing);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void textWasEdited(const QString& text);
+    void endEditing();
+    void scheduleSelectAll();
+
+    Clock::TimePoint m_lockInputUntil = Clock::distantPast();
+    bool m_editing = false;
+};

@@ -1,0 +1,148 @@
+#include "HexDigitsTextField.h"
+#include "VirtualClock.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// The hex field reports what is typed, ends each editing session once, and rests for a second
+// once six digits stand in it.
+class TestHexDigitsTextField : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void hexDigitCount_data();
+    void hexDigitCount();
+    void reportsEveryChangeUnfiltered();
+    void returnEndsTheSessionOnce();
+    void leavingEndsTheSessionAndANewFocusStartsAnother();
+    void sixDigitsRestTheKeysForASecondAndSelect();
+    void theOwnersTextIsShownWhileEditing();
+
+private:
+    HexDigitsTextField* makeField();
+
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestHexDigitsTextField::init()
+{
+    m_clock = std::make_unique<VirtualClock>();
+}
+
+void TestHexDigitsTextField::cleanup()
+{
+    m_window.reset();
+    m_clock.reset();
+}
+
+HexDigitsTextField* TestHexDigitsTextField::makeField()
+{
+    m_window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_window.get());
+    auto* field = new HexDigitsTextField(m_window.get());
+    layout->addWidget(field);
+    auto* other = new QLineEdit(m_window.get());
+    layout->addWidget(other);
+    m_window->show();
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("window not active");
+    other->setFocus(); // the tests give the field its focus themselves
+    return field;
+}
+
+void TestHexDigitsTextField::hexDigitCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("pasted with a hash") << "#a1b2c3" << 6;
+    QTest::newRow("upper case") << "FFEE00" << 6;
+    QTest::newRow("letters beyond F do not count") << "GHIJ12" << 2;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestHexDigitsTextField::hexDigitCount()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QCOMPARE(HexDigitsTextField::hexDigitCount(text), count);
+}
+
+void TestHexDigitsTextField::reportsEveryChangeUnfiltered()
+{
+    auto* field = makeField();
+    field->setFocus();
+    QSignalSpy changes(field, &HexDigitsTextField::textChange);
+    QTest::keyClicks(field, "zz1");
+    QCOMPARE(field->text(), QStringLiteral("zz1"));
+    QCOMPARE(changes.count(), 3);
+    QCOMPARE(changes.last().at(0).toString(), QStringLiteral("zz1"));
+}
+
+void TestHexDigitsTextField::returnEndsTheSessionOnce()
+{
+    auto* field = makeField();
+    QSignalSpy ends(field, &HexDigitsTextField::editingEnd);
+    QSignalSpy editing(field, &HexDigitsTextField::editingChanged);
+    field->setFocus();
+    QTest::keyClicks(field, "12ab");
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(ends.at(0).at(0).toString(), QStringLiteral("12ab"));
+    QCOMPARE(editing.count(), 2);
+    QCOMPARE(editing.at(0).at(0).toBool(), true);
+    QCOMPARE(editing.at(1).at(0).toBool(), false);
+}
+
+void TestHexDigitsTextField::leavingEndsTheSessionAndANewFocusStartsAnother()
+{
+    auto* field = makeField();
+    QSignalSpy ends(field, &HexDigitsTextField::editingEnd);
+    field->setFocus();
+    QTest::keyClicks(field, "ff");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(ends.count(), 1);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(ends.count(), 2);
+    QCOMPARE(ends.at(1).at(0).toString(), QStringLiteral("ff"));
+}
+
+void TestHexDigitsTextField::sixDigitsRestTheKeysForASecondAndSelect()
+{
+    auto* field = makeField();
+    field->setFocus();
+    m_clock->advanceSeconds(0);
+    QTest::keyClicks(field, "a1b2c");
+    QTest::keyClick(field, Qt::Key_3); // the sixth digit
+    QCOMPARE(field->text(), QStringLiteral("a1b2c3"));
+    m_clock->advanceSeconds(0);
+    QCOMPARE(field->selectedText(), QStringLiteral("a1b2c3"));
+    QTest::keyClick(field, Qt::Key_4);
+    m_clock->advanceSeconds(0.99);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("a1b2c3"));
+    m_clock->advanceSeconds(0.01);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString());
+}
+
+void TestHexDigitsTextField::theOwnersTextIsShownWhileEditing()
+{
+    auto* field = makeField();
+    field->setFocus();
+    QTest::keyClicks(field, "#abc");
+    field->setBoundText(QStringLiteral("AABBCC"));
+    QCOMPARE(field->text(), QStringLiteral("AABBCC"));
+    QVERIFY(field->hasFocus());
+}
+
+QTEST_MAIN(TestHexDigitsTextField)
+#include "TestHexDigitsTextField.moc"
