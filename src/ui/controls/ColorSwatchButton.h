@@ -1,0 +1,34 @@
+#pragma once
+// The drawn swatch of a colour well: a rounded plate with the colour inset in it. A press reports
+// a click at once; there is no pressed look.
+
+#include "ColorScheme.h"
+
+#include <QColor>
+#include <QWidget>
+
+class ColorSwatchButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ColorSwatchButton(QWidget* parent = nullptr);
+
+    QColor swatchColor() const { return m_swatchColor; }
+    void setSwatchColor(const QColor& color);
+    void setColorScheme(ColorScheme scheme);
+
+    // The plate's fill and outline in each scheme.
+    static QColor plateFill(ColorScheme scheme);
+    static QColor plateStroke(ColorScheme scheme);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QColor m_swatchColor = Qt::white;
+    ColorScheme m_colorScheme = ColorScheme::light;
+};
