@@ -1,0 +1,52 @@
+#pragma once
+// The blue progress card over the immediate drop zone while a batch runs: a spinner with what is
+// happening, and once the run has files, a bar, the count, the time left, a note that more drops
+// are queued and a stop button. It shows while the panel's state says so, fading in and out, and
+// reads the model's counters itself; the card does not decide when it shows.
+
+#include "BorderWorkflowModel.h"
+#include "PanelState.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QGraphicsOpacityEffect;
+class ProcessingSpinner;
+class StopProcessingButton;
+
+class DropzoneProcessingOverlay : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(double cardOpacity READ cardOpacity WRITE setCardOpacity)
+public:
+    static constexpr int barWidth = 190;
+
+    DropzoneProcessingOverlay(BorderWorkflowModel& model, PanelState& panel, QWidget* parent = nullptr);
+
+    double cardOpacity() const { return m_opacity; }
+    void setCardOpacity(double opacity);
+
+    // The rows the card shows now, for its tests and its screen-reader description.
+    bool showsProgress() const;
+    bool showsEstimate() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void shownChanged(bool shown);
+
+    BorderWorkflowModel& m_model;
+    PanelState& m_panel;
+    ProcessingSpinner* m_spinner;
+    QLabel* m_title;
+    QProgressBar* m_bar;
+    QLabel* m_count;
+    QLabel* m_estimate;
+    QLabel* m_queueHint;
+    StopProcessingButton* m_stop;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    double m_opacity = 0;
+};
