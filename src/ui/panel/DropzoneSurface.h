@@ -1,0 +1,21 @@
+#pragma once
+// What both drop zones draw and place alike: the rounded, dash-bordered surface and the hint
+// centred on it.
+
+#include "DropAndSaveContent.h"
+
+#include <QPainterPath>
+#include <QRect>
+
+class QPainter;
+class QWidget;
+
+namespace DropzoneSurface {
+
+QPainterPath shape(const QRectF& bounds);
+// The fill, then the 6-on-6-off border inside the bounds.
+void paint(QPainter& painter, const QRectF& bounds, const DropAndSaveContent::ZoneColors& colors);
+// The hint at the height its width needs, centred, with room at the sides.
+void centreHint(QWidget* hint, const QRect& bounds);
+
+} // namespace DropzoneSurface

@@ -1,0 +1,490 @@
+#include "Animations.h"
+#include "AppSettings.h"
+#include "DropAndSaveContent.h"
+#include "DropAndSaveSection.h"
+#include "DropHintText.h"
+#include "DropzoneGlyphButton.h"
+#include "DropzoneSettingsSummaryView.h"
+#include "ImmediateDropzone.h"
+#include "L10n.h"
+#include "ModelTestFixture.h"
+#include "NativeDropzoneSplitView.h"
+#include "PanelState.h"
+#include "PreviewCanvasView.h"
+#include "PreviewDropzone.h"
+#include "RenderGate.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+using Model = BorderWorkflowModel;
+using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using DropAndSaveContent::SummaryClear;
+
+// The panel's lower block: what the immediate zone's hint and summary show for the save settings,
+// what its controls change, what clicks and drops on both zones do, and the preview's sizes.
+class TestDropAndSaveSection : public QObject, public ModelTestFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void hintWarnsWhileOriginalsAreAtRisk_data();
+    void hintWarnsWhileOriginalsAreAtRisk();
+    void summaryRows_data();
+    void summaryRows();
+    void leavingExportModeTurnsBothModesOffAndWritesThem();
+    void theOverwriteToggleIsHiddenInExportModeAndSetsTheSetting();
+    void aClearButtonResetsItsSetting();
+    void aClickOnTheImmediateZoneArmsTheFlashAndOpensThePanelOnlyWhileIdle();
+    void dropsTakeOnlyLocalFiles_data();
+    void dropsTakeOnlyLocalFiles();
+    void aDropJoiningARunningBatchDoesNotArmTheFlash();
+    void aPhotoDroppedOnThePreviewZoneShowsThere();
+    void clicksOnThePreviewZone();
+    void hoverIsIgnoredWhileTheDividerIsDragged();
+    void canvasHeight_data();
+    void canvasHeight();
+    void sectionHeightFollowsTheFrozenHeight();
+    void savePreviewTexts_data();
+    void savePreviewTexts();
+
+private:
+    static std::unique_ptr<QMimeData> dragOf(const QList<QUrl>& urls);
+    void clickRequests(QList<Model::OpenPanelRequest>& into);
+    std::unique_ptr<PanelState> m_panel;
+};
+
+std::unique_ptr<QMimeData> TestDropAndSaveSection::dragOf(const QList<QUrl>& urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+void TestDropAndSaveSection::clickRequests(QList<Model::OpenPanelRequest>& into)
+{
+    m_model->setOpenPanelRunner([&into](const Model::OpenPanelRequest& request, auto completion) {
+        into.append(request);
+        completion(Model::OpenPanelResponse {});
+    });
+}
+
+void TestDropAndSaveSection::initTestCase()
+{
+    Animations::setEnabled(false);
+}
+
+void TestDropAndSaveSection::init()
+{
+    setUpModelTest();
+    makePixelModel();
+    m_photo = photoFixture(QStringLiteral("photo.jpg"), 120, 80);
+    m_panel = std::make_unique<PanelState>();
+}
+
+void TestDropAndSaveSection::cleanup()
+{
+    m_panel.reset();
+    tearDownModelTest();
+}
+
+void TestDropAndSaveSection::hintWarnsWhileOriginalsAreAtRisk_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<bool>("exportMode");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("footnoteAndWayOut");
+    QTest::newRow("new files: no warning") << false << false << false << false;
+    QTest::newRow("overwriting: a warning only") << true << false << true << false;
+    QTest::newRow("export: warning, note and way out") << false << true << true << true;
+}
+
+void TestDropAndSaveSection::hintWarnsWhileOriginalsAreAtRisk()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(bool, exportMode);
+    QFETCH(bool, warning);
+    QFETCH(bool, footnoteAndWayOut);
+    AppSettings& settings = m_model->settings();
+    settings.setOverwriteOriginal(overwrite);
+    settings.setExportModeEnabled(exportMode);
+
+    const auto hint = DropAndSaveContent::immediateHint(settings);
+    QCOMPARE(hint.text, L10n::t(L10nKey::dropHint));
+    QCOMPARE(hint.warning.has_value(), warning);
+    QCOMPARE(hint.footnote.has_value(), footnoteAndWayOut);
+    if (footnoteAndWayOut)
+        QCOMPARE(*hint.callToAction,
+            QStringLiteral("\u21A9\uFE0E ") + L10n::t(L10nKey::prefsSaveModeExport) + QLatin1Char(' ')
+                + L10n::t(L10nKey::quitApp));
+    else
+        QVERIFY(!hint.callToAction);
+
+    // The zone shows the same lines.
+    ImmediateDropzone zone(*m_model, *m_panel);
+    QCOMPARE(zone.hint()->warningLabel() != nullptr, warning);
+    QCOMPARE(zone.hint()->ctaButton() != nullptr, footnoteAndWayOut);
+}
+
+void TestDropAndSaveSection::summaryRows_data()
+{
+    QTest::addColumn<std::function<void(AppSettings&)>>("arrange");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<SummaryClear>("clear");
+
+    QTest::newRow("new files") << std::function<void(AppSettings&)>([](AppSettings&) {}) << 0
+                               << QStringLiteral("prefsSaveModeNewFile") << SummaryClear::none;
+    QTest::newRow("jpeg quality with two decimals") << std::function<void(AppSettings&)>([](AppSettings& s) {
+        s.setOutputFormatMode(OutputFormatMode::jpeg);
+        s.setJPEGQuality(0.9);
+    }) << 2 << QStringLiteral("JPEG (0.90)") << SummaryClear::format;
+    QTest::newRow("png compression as an integer") << std::function<void(AppSettings&)>([](AppSettings& s) {
+        s.setOutputFormatMode(OutputFormatMode::png);
+        s.setPNGCompression(6);
+    }) << 2 << QStringLiteral("PNG (6)") << SummaryClear::format;
+    QTest::newRow("tiff with lzw, literally") << std::function<void(AppSettings&)>([](AppSettings& s) {
+        s.setOutputFormatMode(OutputFormatMode::tiff);
+        s.setTiffCompressionMode(TiffCompressionMode::lzw);
+    }) << 2 << QStringLiteral("TIFF (LZW)") << SummaryClear::format;
+    QTest::newRow("custom folder with an empty path and no bookmark") << std::function<void(AppSettings&)>(
+        [](AppSettings& s) {
+            s.setOutputDestinationMode(OutputDestinationMode::customFolder);
+            s.setOutputDestinationBookmark(std::nullopt, QString());
+        }) << 1 << QStringLiteral("prefsDestinationOriginal") << SummaryClear::none;
+    QTest::newRow("custom folder with an empty path and a bookmark") << std::function<void(AppSettings&)>(
+        [](AppSettings& s) {
+            s.setOutputDestinationMode(OutputDestinationMode::customFolder);
+            s.setOutputDestinationBookmark(QByteArray("/tmp/out"), QString());
+        }) << 1 << QStringLiteral("prefsDestinationOriginal") << SummaryClear::destination;
+    QTest::newRow("custom folder shows its path") << std::function<void(AppSettings&)>([](AppSettings& s) {
+        s.setOutputDestinationMode(OutputDestinationMode::customFolder);
+        s.setOutputDestinationBookmark(QByteArray("/tmp/<b>out</b>"), QStringLiteral("/tmp/<b>out</b>"));
+    }) << 1 << QStringLiteral("/tmp/<b>out</b>") << SummaryClear::destination;
+    QTest::newRow("no size limit") << std::function<void(AppSettings&)>([](AppSettings&) {}) << 3
+                                   << QStringLiteral("prefsResolutionOriginal") << SummaryClear::none;
+    QTest::newRow("a size limit still clears while overwriting") << std::function<void(AppSettings&)>(
+        [](AppSettings& s) {
+            s.setOverwriteOriginal(true);
+            s.setOutputMaxLongEdge(2000);
+        }) << 3 << QStringLiteral("2000px") << SummaryClear::resolution;
+    QTest::newRow("overwriting: no destination clear")
+        << std::function<void(AppSettings&)>([](AppSettings& s) {
+               s.setOutputDestinationBookmark(QByteArray("/tmp/out"), QStringLiteral("/tmp/out"));
+               s.setOutputDestinationMode(OutputDestinationMode::customFolder);
+               s.setOverwriteOriginal(true);
+           })
+        << 1 << QStringLiteral("prefsDestinationOriginal") << SummaryClear::none;
+    QTest::newRow("overwriting: no format clear") << std::function<void(AppSettings&)>([](AppSettings& s) {
+        s.setOverwriteOriginal(true);
+        s.setOutputFormatMode(OutputFormatMode::png);
+    }) << 2 << QStringLiteral("prefsFormatOriginal")
+                                                  << SummaryClear::none;
+}
+
+void TestDropAndSaveSection::summaryRows()
+{
+    QFETCH(std::function<void(AppSettings&)>, arrange);
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    QFETCH(SummaryClear, clear);
+    AppSettings& settings = m_model->settings();
+    arrange(settings);
+
+    // Key names stand for their localized texts; other values are literal.
+    const std::optional<L10nKey> key = l10nKeyFromName(value);
+    const QString shown = key ? L10n::t(*key) : value;
+    const L10nKey formats[] = {L10nKey::prefsStorageTitle, L10nKey::dropzoneSettingDestinationFmt,
+        L10nKey::dropzoneSettingFormatFmt, L10nKey::dropzoneSettingResolutionFmt};
+    const QString expected
+        = row == 0 ? L10n::t(formats[0]) + QStringLiteral(": ") + shown : L10n::tf(formats[row], shown);
+
+    const auto summary = DropAndSaveContent::settingsSummary(settings);
+    QCOMPARE(summary[std::size_t(row)].text, expected);
+    QCOMPARE(summary[std::size_t(row)].clear, clear);
+
+    // The view shows the text as plain text and a clear button exactly where the row has one.
+    DropzoneSettingsSummaryView view(settings, ColorScheme::light);
+    QCOMPARE(view.rowLabel(row)->textFormat(), Qt::PlainText);
+    QCOMPARE(view.rowLabel(row)->accessibleName(), expected);
+    QCOMPARE(view.clearButton(row) != nullptr, clear != SummaryClear::none);
+}
+
+void TestDropAndSaveSection::leavingExportModeTurnsBothModesOffAndWritesThem()
+{
+    AppSettings& settings = m_model->settings();
+    settings.setExportModeEnabled(true);
+    ImmediateDropzone zone(*m_model, *m_panel);
+    zone.resize(300, 300);
+    QAbstractButton* wayOut = zone.hint()->ctaButton();
+    QVERIFY(wayOut);
+
+    wayOut->click();
+    QVERIFY(!settings.overwriteOriginal());
+    QVERIFY(!settings.exportModeEnabled());
+    const QJsonObject written = m_file->writtenFile();
+    QCOMPARE(written.value("overwriteOriginal"), QJsonValue(false));
+    QCOMPARE(written.value("exportModeEnabled"), QJsonValue(false));
+    // The zone is rebuilt at once: no warning, no way out, the toggle back.
+    QVERIFY(!zone.hint()->warningLabel());
+    QVERIFY(!zone.hint()->ctaButton());
+    QVERIFY(!zone.overwriteToggle()->isHidden());
+    QCoreApplication::processEvents(); // the old hint goes after its click
+}
+
+void TestDropAndSaveSection::theOverwriteToggleIsHiddenInExportModeAndSetsTheSetting()
+{
+    AppSettings& settings = m_model->settings();
+    settings.setOutputFormatMode(OutputFormatMode::png);
+    ImmediateDropzone zone(*m_model, *m_panel);
+    zone.resize(300, 300);
+    zone.show();
+    QCheckBox* toggle = zone.overwriteToggle();
+    QVERIFY(toggle->isVisible());
+    QVERIFY(!toggle->isChecked());
+
+    toggle->click();
+    QVERIFY(settings.overwriteOriginal());
+    QCOMPARE(settings.outputFormatMode(), OutputFormatMode::original);
+    QVERIFY(toggle->isChecked());
+    QVERIFY(zone.hint()->warningLabel());
+
+    settings.setExportModeEnabled(true);
+    QVERIFY(!toggle->isVisible());
+    QVERIFY(!settings.overwriteOriginal());
+}
+
+void TestDropAndSaveSection::aClearButtonResetsItsSetting()
+{
+    AppSettings& settings = m_model->settings();
+    settings.setOutputFormatMode(OutputFormatMode::jpeg);
+    settings.setOutputMaxLongEdge(1600);
+    ImmediateDropzone zone(*m_model, *m_panel);
+
+    zone.settingsSummary()->clearButton(2)->click();
+    QCOMPARE(settings.outputFormatMode(), OutputFormatMode::original);
+    QVERIFY(!zone.settingsSummary()->clearButton(2));
+    zone.settingsSummary()->clearButton(3)->click();
+    QCOMPARE(settings.outputMaxLongEdge(), 0);
+    QVERIFY(!zone.settingsSummary()->clearButton(3));
+    QCoreApplication::processEvents();
+}
+
+void TestDropAndSaveSection::aClickOnTheImmediateZoneArmsTheFlashAndOpensThePanelOnlyWhileIdle()
+{
+    QList<Model::OpenPanelRequest> requests;
+    clickRequests(requests);
+    ImmediateDropzone zone(*m_model, *m_panel);
+    zone.resize(300, 300);
+    zone.show();
+
+    QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(20, 280));
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(requests.first().allowsMultipleSelection);
+    // Cancelled, and still armed for whatever batch completes next.
+    QCOMPARE(m_panel->armedDropCompletionPulse, std::optional<int>(m_model->processingCompletionPulse()));
+
+    m_panel->armedDropCompletionPulse.reset();
+    RenderGate gate;
+    m_model->setBatchRenderFunction(gate.render());
+    m_model->processInputURLs({m_photo}, Trigger::external);
+    QTRY_VERIFY(m_model->isProcessing());
+    QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(20, 280));
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(!m_panel->armedDropCompletionPulse);
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), 20000);
+}
+
+void TestDropAndSaveSection::dropsTakeOnlyLocalFiles_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a local photo") << QList<QUrl> {QUrl::fromLocalFile("/tmp/a.jpg")} << true;
+    QTest::newRow("a web address") << QList<QUrl> {QUrl("https://example.org/a.jpg")} << false;
+    QTest::newRow("nothing") << QList<QUrl> {} << false;
+}
+
+void TestDropAndSaveSection::dropsTakeOnlyLocalFiles()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(bool, accepted);
+    auto data = dragOf(urls);
+    QCOMPARE(DropAndSaveContent::carriesLocalFiles(data.get()), accepted);
+
+    ImmediateDropzone zone(*m_model, *m_panel);
+    zone.resize(300, 300);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&zone, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QCOMPARE(m_panel->flag(PanelState::Flag::isDropTargeted), accepted);
+
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&zone, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    QVERIFY(!m_panel->flag(PanelState::Flag::isDropTargeted));
+    // An accepted drop while idle arms the flash for the batch it starts.
+    QCOMPARE(m_panel->armedDropCompletionPulse.has_value(), accepted);
+}
+
+void TestDropAndSaveSection::aDropJoiningARunningBatchDoesNotArmTheFlash()
+{
+    RenderGate gate;
+    m_model->setBatchRenderFunction(gate.render());
+    m_model->processInputURLs({m_photo}, Trigger::external);
+    QTRY_VERIFY(m_model->isProcessing());
+
+    auto data = dragOf({photoFixture(QStringLiteral("second.jpg"), 60, 40)});
+    QVERIFY(handleImmediateDrop(*m_model, *m_panel, data.get()));
+    QVERIFY(!m_panel->armedDropCompletionPulse);
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), 20000);
+}
+
+void TestDropAndSaveSection::aPhotoDroppedOnThePreviewZoneShowsThere()
+{
+    DropAndSaveSection section(*m_model, *m_panel);
+    section.resize(520, 300);
+    section.show();
+    PreviewDropzone* zone = section.previewDropzone();
+    QVERIFY(zone->hint());
+    QVERIFY(!zone->canvas());
+    QCOMPARE(section.splitView()->minTrailingWidth(), 208.0);
+
+    auto data = dragOf({m_photo});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &enter);
+    QVERIFY(m_panel->flag(PanelState::Flag::isPreviewDropTargeted));
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &drop);
+    QVERIFY(!m_panel->flag(PanelState::Flag::isPreviewDropTargeted));
+    QVERIFY(drop.isAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            settle();
+            return zone->canvas() != nullptr;
+        }(),
+        20000);
+    QVERIFY(!zone->hint());
+    QVERIFY(!zone->canvas()->fittedRect().isEmpty());
+    // The shown preview needs more room; the divider is moved to make it.
+    QCOMPARE(section.splitView()->minTrailingWidth(), 288.0);
+    QVERIFY(section.splitView()->width() - section.splitView()->dividerPosition() - 14 >= 288 - 0.5);
+}
+
+void TestDropAndSaveSection::clicksOnThePreviewZone()
+{
+    QList<Model::OpenPanelRequest> requests;
+    clickRequests(requests);
+    PreviewDropzone zone(*m_model, *m_panel);
+    zone.resize(300, 300);
+    zone.show();
+    QSignalSpy quickLook(&zone, &PreviewDropzone::quickLookRequested);
+
+    // Without a preview a click chooses one, unless an editor is open.
+    m_panel->setFlag(PanelState::Flag::isPreviewImageEditVisible, true);
+    QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(requests.size(), 0);
+    m_panel->setFlag(PanelState::Flag::isPreviewImageEditVisible, false);
+    QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(requests.size(), 1);
+
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            settle();
+            return zone.canvas() != nullptr;
+        }(),
+        20000);
+    // On a shown preview a click does nothing and a double click asks for Quick Look.
+    QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(requests.size(), 1);
+    QTest::mouseDClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(quickLook.size(), 1);
+    m_panel->setFlag(PanelState::Flag::isPreviewCropEditorVisible, true);
+    QTest::mouseDClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(quickLook.size(), 1);
+}
+
+void TestDropAndSaveSection::hoverIsIgnoredWhileTheDividerIsDragged()
+{
+    PreviewDropzone zone(*m_model, *m_panel);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&zone, &enter);
+    QVERIFY(m_panel->flag(PanelState::Flag::isPreviewHovered));
+    m_panel->setFlag(PanelState::Flag::isResizingDropzones, true);
+    QCoreApplication::sendEvent(&zone, &leave);
+    QVERIFY(m_panel->flag(PanelState::Flag::isPreviewHovered));
+    m_panel->setFlag(PanelState::Flag::isResizingDropzones, false);
+    QCoreApplication::sendEvent(&zone, &leave);
+    QVERIFY(!m_panel->flag(PanelState::Flag::isPreviewHovered));
+}
+
+void TestDropAndSaveSection::canvasHeight_data()
+{
+    QTest::addColumn<double>("zone");
+    QTest::addColumn<double>("window");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("short window: 18 less") << 300.0 << 759.0 << 282.0;
+    QTest::newRow("tall window: 22 less") << 300.0 << 760.0 << 278.0;
+    QTest::newRow("never below 80") << 90.0 << 900.0 << 80.0;
+}
+
+void TestDropAndSaveSection::canvasHeight()
+{
+    QFETCH(double, zone);
+    QFETCH(double, window);
+    QFETCH(double, expected);
+    QCOMPARE(DropAndSaveContent::previewCanvasHeight(zone, window), expected);
+}
+
+void TestDropAndSaveSection::sectionHeightFollowsTheFrozenHeight()
+{
+    DropAndSaveSection section(*m_model, *m_panel);
+    section.setPreviewContainerHeight(320);
+    QCOMPARE(section.minimumHeight(), 320);
+    m_panel->frozenIOSectionHeight = 260;
+    section.refreshMinimumHeight();
+    QCOMPARE(section.minimumHeight(), 260);
+    m_panel->frozenIOSectionHeight.reset();
+    section.refreshMinimumHeight();
+    QCOMPARE(section.minimumHeight(), 320);
+}
+
+void TestDropAndSaveSection::savePreviewTexts_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<bool>("exportMode");
+    QTest::addColumn<L10nKey>("expected");
+    QTest::newRow("overwriting") << true << false << L10nKey::processPreviewNowOverwrite;
+    QTest::newRow("export") << false << true << L10nKey::processPreviewNowExport;
+    QTest::newRow("new file") << false << false << L10nKey::processPreviewNowNewFile;
+}
+
+void TestDropAndSaveSection::savePreviewTexts()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(bool, exportMode);
+    QFETCH(L10nKey, expected);
+    m_model->settings().setOverwriteOriginal(overwrite);
+    m_model->settings().setExportModeEnabled(exportMode);
+    DropAndSaveSection section(*m_model, *m_panel);
+    QCOMPARE(section.savePreviewHelpText(), L10n::t(expected));
+
+    QCOMPARE(DropAndSaveContent::saveAllPreviewOverlayText("en"), QStringLiteral("Save all"));
+    QCOMPARE(DropAndSaveContent::saveAllPreviewHelpText("xx"),
+        QStringLiteral("Save all currently loaded preview images with their individual look"));
+    QCOMPARE(DropAndSaveContent::saveAllPreviewOverlayText("de"), QStringLiteral("Alle speichern"));
+}
+
+QTEST_MAIN(TestDropAndSaveSection)
+#include "TestDropAndSaveSection.moc"
