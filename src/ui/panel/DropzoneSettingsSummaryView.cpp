@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,8 +68,6 @@ DropzoneSettingsSummaryView::DropzoneSettingsSummaryView(
         const DropAndSaveContent::SummaryRow& row = summary[std::size_t(index)];
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addStretch(1);
-
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setText(breakablePath(row.text));
@@ -81,8 +80,9 @@ DropzoneSettingsSummaryView::DropzoneSettingsSummaryView(
         label->setPalette(palette);
         if (row.maximumLines > 0)
             label->setMaximumHeight(int(std::ceil(QFontMetricsF(font).lineSpacing() * row.maximumLines)));
-        line->addWidget(label, 0);
+        line->addWidget(label, 1);
         m_labels[index] = label;
+        int rowWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(row.text))) + 2;
 
         if (const std::optional<L10nKey> tooltip = clearTooltip(row.clear)) {
             auto* button = new DropzoneGlyphButton(DropzoneGlyphButton::Glyph::clearCircle, this);
@@ -95,8 +95,15 @@ DropzoneSettingsSummaryView::DropzoneSettingsSummaryView(
                 [&settings, clear] { DropAndSaveContent::applyClear(settings, clear); });
             line->addWidget(button, 0, Qt::AlignVCenter);
             m_clearButtons[index] = button;
+            rowWidth += line->spacing() + button->sizeHint().width();
         }
-        line->addStretch(1);
+        m_naturalWidth = std::max(m_naturalWidth, rowWidth);
         rows->addLayout(line);
     }
+}
+
+QSize DropzoneSettingsSummaryView::sizeHint() const
+{
+    const int width = std::min(m_naturalWidth, maximumWidth);
+    return {width, layout()->heightForWidth(width)};
 }

@@ -24,7 +24,12 @@ public:
     QLabel* rowLabel(int row) const { return m_labels[row]; }
     QAbstractButton* clearButton(int row) const { return m_clearButtons[row]; }
 
+    // As wide as the longest row on one line, up to the maximum, so the hint that centres it does
+    // not wrap rows that fit.
+    QSize sizeHint() const override;
+
 private:
+    int m_naturalWidth = 0;
     QLabel* m_labels[4] {};
     QAbstractButton* m_clearButtons[4] {};
 };

@@ -36,10 +36,9 @@ void centreHint(QWidget* hint, const QRect& bounds)
 {
     if (!hint)
         return;
+    // The hint centres its own lines; given the whole zone it never squeezes them.
     const int width = std::max(0, bounds.width() - 2 * hintSidePadding);
-    const int height = hint->hasHeightForWidth() ? hint->heightForWidth(width) : hint->sizeHint().height();
-    hint->setGeometry(
-        QRect(bounds.x() + hintSidePadding, bounds.y() + (bounds.height() - height) / 2, width, height));
+    hint->setGeometry(QRect(bounds.x() + hintSidePadding, bounds.y(), width, bounds.height()));
 }
 
 } // namespace DropzoneSurface

@@ -15,7 +15,7 @@ namespace DropzoneSurface {
 QPainterPath shape(const QRectF& bounds);
 // The fill, then the 6-on-6-off border inside the bounds.
 void paint(QPainter& painter, const QRectF& bounds, const DropAndSaveContent::ZoneColors& colors);
-// The hint at the height its width needs, centred, with room at the sides.
+// The hint over the whole zone but for room at the sides; it centres its lines itself.
 void centreHint(QWidget* hint, const QRect& bounds);
 
 } // namespace DropzoneSurface

@@ -254,9 +254,10 @@ void ImmediateDropzone::layoutChildren()
         area.moveCenter(bounds.center());
         m_processingOverlay->setGeometry(area);
     }
+    // In a narrow zone the bar keeps to the zone's left edge rather than leaving it.
     const QSize corner = m_corner->sizeHint();
-    m_corner->setGeometry(
-        QRect(QPoint(bounds.right() + 1 - cornerPadding - corner.width(), cornerPadding), corner));
+    const int left = std::max(cornerPadding, bounds.right() + 1 - cornerPadding - corner.width());
+    m_corner->setGeometry(QRect(QPoint(left, cornerPadding), corner));
 }
 
 void ImmediateDropzone::resizeEvent(QResizeEvent*)
