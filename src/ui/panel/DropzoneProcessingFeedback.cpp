@@ -1,5 +1,6 @@
 #include "DropzoneProcessingFeedback.h"
 
+#include "ImmediateDropzone.h"
 #include "L10n.h"
 
 DropzoneProcessingFeedback::DropzoneProcessingFeedback(
@@ -36,13 +37,7 @@ void DropzoneProcessingFeedback::updateDropzoneProcessingOverlay(bool processing
 
 bool DropzoneProcessingFeedback::handleImmediateDrop(const QMimeData* data)
 {
-    const bool wasProcessing = m_model.isProcessing();
-    const bool accepted
-        = m_model.processDroppedProviders(data, BorderWorkflowModel::InputProcessingTrigger::dropzone);
-    // A drop that joins a running batch's queue has no completion of its own to flash for.
-    if (accepted && !wasProcessing)
-        armCompletionFlash();
-    return accepted;
+    return ::handleImmediateDrop(m_model, m_panel, data);
 }
 
 void DropzoneProcessingFeedback::armCompletionFlash()
