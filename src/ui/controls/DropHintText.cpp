@@ -129,7 +129,9 @@ DropHintText::DropHintText(ColorScheme scheme, const QString& text, const std::o
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(spacing);
     layout->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    layout->setAlignment(Qt::AlignCenter);
+    // Centred by stretches rather than by the layout's alignment: an aligned layout gives its
+    // wrapped lines their one-line height, and they overlap.
+    layout->addStretch(1);
 
     const Pieces pieces = split(text);
     m_title = addLine(layout, this, pieces.title, panelFont(15, QFont::Bold), 0);
@@ -147,7 +149,9 @@ DropHintText::DropHintText(ColorScheme scheme, const QString& text, const std::o
     if (footnote && !footnote->isEmpty()) {
         m_footnote = addLine(layout, this, *footnote, panelFont(9, QFont::Medium), 1);
         const int lineHeight = QFontMetrics(m_footnote->font()).lineSpacing();
-        m_footnote->setMaximumHeight(footnoteMaximumLines * lineHeight + 1);
+        const QMargins margins = m_footnote->contentsMargins();
+        m_footnote->setMaximumHeight(
+            footnoteMaximumLines * lineHeight + 1 + margins.top() + margins.bottom());
     }
     // A button needs somewhere to go: a title without an action shows nothing, while an empty title
     // with an action still makes a (small) button.
@@ -161,6 +165,7 @@ DropHintText::DropHintText(ColorScheme scheme, const QString& text, const std::o
         layout->addWidget(holder);
         m_cta = button;
     }
+    layout->addStretch(1);
     applyColors();
 }
 

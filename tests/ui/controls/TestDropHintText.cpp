@@ -15,6 +15,7 @@ private Q_SLOTS:
     void showsOnlyThePartsGiven();
     void theButtonRunsItsActionOncePerClick();
     void textsStayPlainText();
+    void wrappedLinesGetTheirWholeHeight();
 };
 
 void TestDropHintText::splitsAtTheFirstLineBreak_data()
@@ -113,6 +114,31 @@ void TestDropHintText::textsStayPlainText()
     for (QLabel* label : {hint.titleLabel(), hint.subtitleLabel(), hint.warningLabel()})
         QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(hint.titleLabel()->text(), QString("<b>x</b>"));
+}
+
+void TestDropHintText::wrappedLinesGetTheirWholeHeight()
+{
+    // Long German lines in a narrow zone wrap several times each; every line keeps the height its
+    // wrapping needs, so no two overlap.
+    DropHintText hint(
+        ColorScheme::light,
+        QStringLiteral("Bilder oder Ordner hier ablegen\noder klicken, um Dateien auszuw\u00e4hlen"),
+        QStringLiteral("Achtung: Originale werden \u00fcberschrieben oder in den Papierkorb verschoben"),
+        QStringLiteral("Speichert eine neue Datei und verschiebt dann das Original in den Papierkorb"),
+        QStringLiteral("Export beenden"), [] {}, nullptr);
+    hint.resize(200, 400);
+    hint.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hint));
+    QList<QLabel*> lines {hint.titleLabel(), hint.subtitleLabel(), hint.warningLabel(), hint.footnoteLabel()};
+    int previousBottom = -1;
+    for (QLabel* line : lines) {
+        QVERIFY(line);
+        const int needed = std::min(line->heightForWidth(line->width()), line->maximumHeight());
+        QVERIFY2(line->height() >= needed,
+            qPrintable(QStringLiteral("%1: %2 < %3").arg(line->text()).arg(line->height()).arg(needed)));
+        QVERIFY(line->geometry().top() > previousBottom);
+        previousBottom = line->geometry().bottom();
+    }
 }
 
 QTEST_MAIN(TestDropHintText)
