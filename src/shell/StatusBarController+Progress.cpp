@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "L10n.h"
 #include "LauncherEntry.h"
+#include "ProcessingEstimate.h"
 #include "StatusBarController.h"
 #include "StatusIconPainter.h"
 
@@ -22,11 +23,6 @@ constexpr Clock::Duration spinnerPeriod = std::chrono::milliseconds(100);
 constexpr Clock::Duration indicatorDelay = std::chrono::milliseconds(750);
 constexpr Clock::Duration flashDuration = std::chrono::milliseconds(250);
 constexpr Clock::Duration idleTrimDelay = std::chrono::seconds(12);
-
-double inSeconds(Clock::Duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
 
 } // namespace
 
@@ -170,28 +166,13 @@ void StatusBarController::stopSpinner()
 
 std::optional<QString> StatusBarController::estimatedRemainingText(int done, int total) const
 {
-    // With a single file left the pace says little about it: no guess rather than a wrong one.
-    if (done >= total || done <= 0 || total - done <= 1 || !m_processingStartDate)
-        return std::nullopt;
-    const double elapsed = inSeconds(Clock::shared().now() - *m_processingStartDate);
-    if (elapsed <= 0.25)
-        return std::nullopt;
-    const double remaining = double(total - done) * elapsed / double(done);
-    return formatDuration(std::max(remaining, 0.0));
+    return ProcessingEstimate::estimatedRemainingText(
+        done, total, m_processingStartDate, Clock::shared().now());
 }
 
 QString StatusBarController::formatDuration(double seconds)
 {
-    // Far beyond any real run; keeps the conversion to an integer defined.
-    constexpr double longest = 1.0e9;
-    const double rounded = std::isfinite(seconds) ? std::round(std::clamp(seconds, 0.0, longest)) : 0.0;
-    const qint64 s = qint64(rounded);
-    const QLatin1Char zero('0');
-    if (s < 60)
-        return QStringLiteral("%1s").arg(s);
-    if (s < 3600)
-        return QStringLiteral("%1m %2s").arg(s / 60).arg(s % 60, 2, 10, zero);
-    return QStringLiteral("%1h %2m").arg(s / 3600).arg((s % 3600) / 60, 2, 10, zero);
+    return ProcessingEstimate::formatEtaDuration(seconds);
 }
 
 void StatusBarController::updateTooltip()
