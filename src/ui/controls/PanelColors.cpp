@@ -1,5 +1,7 @@
 #include "PanelColors.h"
 
+#include "AppThemePalette.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -13,7 +15,7 @@ QColor barBackground(ColorScheme scheme)
 
 QColor primaryText(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.92f) : QColor::fromRgbF(0, 0, 0, 0.92f);
+    return AppThemePalette {scheme}.primaryText();
 }
 
 QColor secondaryText(ColorScheme scheme)
