@@ -1,75 +1,586 @@
 #include "MenuContentView.h"
 
+#include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "DropAndSaveSection.h"
+#include "DropzoneProcessingFeedback.h"
+#include "DropzoneProcessingOverlay.h"
+#include "FooterBar.h"
+#include "HeaderBar.h"
 #include "L10n.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PanelHeightPublisher.h"
+#include "PanelWorkingArea.h"
+#include "PreviewSessionStore.h"
+#include "ReviewPromptOverlayView.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// A hairline between the bars and the working area, in the colour of the panel's text.
+QFrame* makeDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
+QColor dividerColor(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.12f);
+}
+
+// The panel's background runs from the top-left to the bottom-right corner.
+QLinearGradient backgroundGradient(ColorScheme scheme, const QRectF& area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomRight());
+    if (scheme == ColorScheme::dark) {
+        gradient.setColorAt(0, QColor::fromRgbF(0.12f, 0.13f, 0.16f));
+        gradient.setColorAt(1, QColor::fromRgbF(0.09f, 0.10f, 0.12f));
+    } else {
+        gradient.setColorAt(0, QColor::fromRgbF(0.92f, 0.94f, 0.98f));
+        gradient.setColorAt(1, QColor::fromRgbF(0.965f, 0.968f, 0.975f));
+    }
+    return gradient;
+}
+
+QString sourcePath(const QUrl& url)
+{
+    return url.isEmpty() ? QString() : url.toLocalFile();
+}
+
+} // namespace
 
 MenuContentView::MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_settings(model.settings())
     , m_isDetachedWindowContent(isDetachedWindowContent)
+    , m_heights(std::make_unique<PanelHeightPublisher>(model, m_panel))
 {
     setObjectName(QStringLiteral("menuContentView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-
-    m_title = new QLabel(this);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(17);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    layout->addWidget(m_title);
-
-    // The status line names files and carries engine messages: the user's text, never markup.
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("statusText"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
-    QFont statusFont = m_status->font();
-    statusFont.setPixelSize(13);
-    m_status->setFont(statusFont);
-    layout->addWidget(m_status);
-
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("processingProgress"));
-    m_progress->setTextVisible(true);
-    layout->addWidget(m_progress);
-
-    m_chooseButton = new QPushButton(this);
-    m_chooseButton->setObjectName(QStringLiteral("chooseImages"));
-    layout->addWidget(m_chooseButton, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-
-    connect(m_chooseButton, &QPushButton::clicked, this,
-        [this] { m_model.selectAndProcessImages(BorderWorkflowModel::InputProcessingTrigger::dropzone); });
-    connect(&m_model, &BorderWorkflowModel::statusTextChanged, m_status, &QLabel::setText);
-    connect(&m_model, &BorderWorkflowModel::processingTotalChanged, this, &MenuContentView::updateProgress);
-    connect(&m_model, &BorderWorkflowModel::processingDoneChanged, this, &MenuContentView::updateProgress);
-    connect(&m_model, &BorderWorkflowModel::isProcessingChanged, this, &MenuContentView::updateProgress);
-    connect(&L10n::notifier(), &L10nNotifier::languageChanged, this, &MenuContentView::retranslate);
-
-    m_status->setText(m_model.statusText());
-    retranslate();
-    updateProgress();
+    build();
+    connectModel();
+    connectPanelState();
+    subscribeToRequests();
+    applyColors();
+    refreshSizes();
 }
 
-void MenuContentView::retranslate()
+MenuContentView::~MenuContentView() = default;
+
+void MenuContentView::build()
 {
-    m_title->setText(L10n::t(L10nKey::appName));
-    m_chooseButton->setText(L10n::t(L10nKey::panelChooseImages));
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("panelBody"));
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new HeaderBar(m_model, m_panel);
+    column->addWidget(m_header);
+    column->addWidget(makeDivider(m_body));
+
+    auto* sections = new QWidget;
+    sections->setObjectName(QStringLiteral("panelSections"));
+    auto* sectionsColumn = new QVBoxLayout(sections);
+    sectionsColumn->setContentsMargins(0, 0, 0, 0);
+    sectionsColumn->setSpacing(0);
+
+    auto* middle = new QWidget;
+    middle->setObjectName(QStringLiteral("middleSections"));
+    m_middleLayout = new QVBoxLayout(middle);
+    m_middleLayout->setContentsMargins(0, 0, 0, 0);
+    m_middleLayout->setSpacing(0);
+    m_ioSection = new DropAndSaveSection(m_model, m_panel);
+    m_middleLayout->addWidget(m_ioSection, 1);
+    sectionsColumn->addWidget(middle, 1);
+    sectionsColumn->addWidget(makeDivider(sections));
+    m_footer = new FooterBar(m_model, m_panel);
+    sectionsColumn->addWidget(m_footer);
+
+    m_workingArea = new PanelWorkingArea(sections, m_body);
+    column->addWidget(m_workingArea, 1);
+
+    m_feedback = new DropzoneProcessingFeedback(m_model, m_panel, this);
+    m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
+    m_ioSection->setProcessingOverlay(m_processingOverlay);
+
+    // The natural height is known once the body's layout has settled.
+    m_body->installEventFilter(this);
+
+    m_clipboardPoll = new QTimer(this);
+    m_clipboardPoll->setInterval(int(clipboardPollSeconds * 1000));
+    m_clipboardPoll->setTimerType(Qt::PreciseTimer);
+    connect(m_clipboardPoll, &QTimer::timeout, this, &MenuContentView::refreshClipboardAvailability);
+
+    if (m_isDetachedWindowContent)
+        setMinimumWidth(panelWidth);
+    else
+        setFixedWidth(panelWidth);
+
+    connect(m_ioSection, &DropAndSaveSection::preferencesRequested, this,
+        &MenuContentView::presentPreferencesOverlay);
+    connect(m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] {
+        if (!m_model.previewBorderedImage().isNull())
+            m_model.quickLookCurrentPreviewImage(true);
+    });
 }
 
-void MenuContentView::updateProgress()
+QWidget* MenuContentView::sections() const
 {
-    const int total = std::max(m_model.processingTotal(), 0);
-    const int done = std::clamp(m_model.processingDone(), 0, total);
-    // An empty range would make the bar run back and forth as if busy.
-    m_progress->setRange(0, std::max(total, 1));
-    m_progress->setValue(done);
-    m_progress->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
+    return m_workingArea->sections();
+}
+
+void MenuContentView::addMiddleSection(QWidget* section)
+{
+    m_middleLayout->insertWidget(m_middleLayout->indexOf(m_ioSection), section);
+}
+
+bool MenuContentView::belongsToCurrentWindowMode() const
+{
+    return m_isDetachedWindowContent == m_settings.detachedWindowMode();
+}
+
+bool MenuContentView::isPreviewCropWorkspaceVisible() const
+{
+    return m_panel.isPreviewCropWorkspaceVisible(!m_model.previewBorderedImage().isNull());
+}
+
+bool MenuContentView::isOverlayWorkspaceVisible() const
+{
+    return m_panel.isOverlayWorkspaceVisible(!m_model.previewBorderedImage().isNull());
+}
+
+bool MenuContentView::isReviewPromptVisible() const
+{
+    return m_model.reviewPromptState().has_value() && !isOverlayWorkspaceVisible()
+        && !m_panel.flag(PanelState::Flag::showPreferences);
+}
+
+void MenuContentView::connectModel()
+{
+    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this](const QImage& image) {
+        const bool present = !image.isNull();
+        refreshSizes();
+        refreshInteractivity();
+        if (m_onScreen && present != m_hadBorderedPreview)
+            m_heights->publishPreferredHeightIfNeeded(true);
+        m_hadBorderedPreview = present;
+    });
+    connect(&m_model, &BorderWorkflowModel::reviewPromptStateChanged, this,
+        &MenuContentView::refreshReviewPrompt);
+    connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, [this](const QUrl& url) {
+        const QString path = sourcePath(url);
+        if (path == m_previewSourcePath)
+            return;
+        m_previewSourcePath = path;
+        if (m_onScreen)
+            handlePreviewSourceContextChange();
+    });
+    connect(&m_model, &BorderWorkflowModel::previewImageContentTransformChanged, this, [this] {
+        if (!m_panel.flag(PanelState::Flag::isPreviewCropEditorVisible)) {
+            m_panel.draftPreviewContentTransform = ImageContentTransform::identity();
+            m_panel.previewCropInitialTransform = ImageContentTransform::identity();
+        }
+    });
+
+    connect(&m_settings, &AppSettings::doubleBorderEnabledChanged, this, [this](bool on) {
+        if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating)) {
+            m_panel.setFlag(PanelState::Flag::isDoubleBorderSecondaryVisible, on);
+            m_panel.setFlag(PanelState::Flag::isDoubleBorderSwapControlVisible, on);
+        }
+        refreshSizes();
+    });
+    for (auto changed : {&AppSettings::shadowEnabledChanged, &AppSettings::roundedCornersEnabledChanged,
+             &AppSettings::beveledCornersEnabledChanged})
+        connect(&m_settings, changed, this, &MenuContentView::refreshSizes);
+    connect(&m_settings, &AppSettings::popoverHeightChanged, this, &MenuContentView::refreshSizes);
+    connect(&m_settings, &AppSettings::detachedWindowModeChanged, this, &MenuContentView::refreshSizes);
+    connect(&m_settings, &AppSettings::interfaceAppearanceModeChanged, this, &MenuContentView::applyColors);
+    connect(&m_settings, &AppSettings::observedSystemColorSchemeChanged, this, &MenuContentView::applyColors);
+
+    // The whole look, as the preset bar and the session's frame remember it: many setters may fire
+    // for one edit, so the remembered look is brought up to date once they are all through.
+    connect(&m_settings, &AppSettings::lookChanged, this, [this] {
+        if (!m_onScreen || m_lookSyncQueued)
+            return;
+        m_lookSyncQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_lookSyncQueued = false;
+                m_model.notifySettingsChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MenuContentView::connectPanelState()
+{
+    connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which, bool on) {
+        mirrorFlag(which, on);
+        switch (which) {
+        case PanelState::Flag::showPreferences:
+        case PanelState::Flag::isShortcutCheatSheetVisible:
+        case PanelState::Flag::isPreviewCropEditorVisible:
+        case PanelState::Flag::isPreviewImageEditVisible:
+            refreshInteractivity();
+            refreshReviewPrompt();
+            break;
+        case PanelState::Flag::isFrameModeTransitionAnimating:
+            m_ioSection->refreshMinimumHeight();
+            break;
+        default:
+            break;
+        }
+    });
+    connect(&m_panel, &PanelState::measureChanged, this, [this](PanelState::Measure which) {
+        if (which == PanelState::Measure::measuredContentHeight)
+            refreshSizes();
+    });
+}
+
+void MenuContentView::mirrorFlag(PanelState::Flag which, bool on)
+{
+    using Flag = PanelState::Flag;
+    // A hidden instance keeps its own state but must not speak for the one on screen.
+    if (!m_onScreen)
+        return;
+    switch (which) {
+    case Flag::showPreferences:
+        m_model.setPreferencesPresented(on);
+        if (on)
+            QMetaObject::invokeMethod(
+                this, &MenuContentView::clearTextFocusAcrossWindows, Qt::QueuedConnection);
+        break;
+    case Flag::isShortcutCheatSheetVisible:
+        m_model.setShortcutCheatSheetPresented(on);
+        break;
+    case Flag::isPreviewCropEditorVisible:
+        m_model.setPreviewCropEditorPresented(on);
+        break;
+    case Flag::isPreviewImageEditVisible:
+        m_model.setPreviewImageEditWorkspacePresented(on);
+        if (!on) {
+            m_panel.setFlag(Flag::previewImageEditFullscreenPresented, false);
+            m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
+            m_model.setPreviewImageEditComparePresented(false);
+            m_model.schedulePreviewRefresh(false);
+        }
+        break;
+    case Flag::showFormatPopover:
+    case Flag::showAuraPopover:
+    case Flag::showBlackAndWhitePopover:
+        m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuContentView::subscribeToRequests()
+{
+    NotificationHub& hub = NotificationHub::shared();
+    using Flag = PanelState::Flag;
+    auto on = [this, &hub](const char* name, bool modeChecked, std::function<void()> action) {
+        hub.subscribe(
+            QString::fromLatin1(name), this, [this, modeChecked, action = std::move(action)](auto&) {
+                if (!modeChecked || belongsToCurrentWindowMode())
+                    action();
+            });
+    };
+    on(Notifications::requestOpenAbout, false, [this] { m_panel.setFlag(Flag::showAbout, true); });
+    on(Notifications::requestOpenPreferences, false, [this] { presentPreferencesOverlay(); });
+    on(Notifications::requestClosePreferences, false,
+        [this] { m_panel.setFlag(Flag::showPreferences, false); });
+    on(Notifications::requestOpenPopover, false, [this] {
+        m_model.presentPendingReviewPromptIfNeeded();
+        restoreCompactPopoverIfNeeded(0.16);
+    });
+    on(Notifications::requestAnimatedBorderSwap, true, [this] { animateDoubleBorderSwap(); });
+    on(Notifications::requestCloseCompactDropdowns, true, [this] { closeCompactDropdowns(); });
+    on(Notifications::requestCancelPreviewCropEdit, true, [this] {
+        if (m_panel.flag(Flag::isPreviewCropEditorVisible))
+            cancelPreviewCropDraftAndClose();
+    });
+    on(Notifications::requestCancelPreviewImageEdit, true, [this] {
+        if (m_panel.flag(Flag::isPreviewImageEditVisible))
+            cancelPreviewImageEditDraftAndClose();
+    });
+    on(Notifications::requestTogglePreviewImageEditPreviewStyle, true, [this] {
+        if (m_panel.flag(Flag::isPreviewImageEditVisible))
+            togglePreviewImageEditPreviewStyle();
+    });
+    on(Notifications::requestTogglePreviewImageEditCompare, true, [this] {
+        if (m_panel.flag(Flag::isPreviewImageEditVisible))
+            setPreviewImageEditComparisonVisible(!m_panel.flag(Flag::isPreviewImageEditShowingBefore));
+    });
+    on(Notifications::requestTogglePreviewImageEditFullscreen, true, [this] {
+        if (m_panel.flag(Flag::isPreviewImageEditVisible))
+            m_panel.setFlag(Flag::previewImageEditFullscreenPresented,
+                !m_panel.flag(Flag::previewImageEditFullscreenPresented));
+    });
+    on(Notifications::requestTogglePreviewImageEditZoom, true, [this] {
+        if (m_panel.flag(Flag::isPreviewImageEditVisible))
+            ++m_panel.previewImageEditZoomToggleToken;
+    });
+    on(Notifications::requestOpenShortcutCheatSheet, false, [this] { presentShortcutCheatSheet(); });
+    on(Notifications::requestCloseShortcutCheatSheet, false, [this] {
+        if (m_panel.flag(Flag::isShortcutCheatSheetVisible))
+            dismissShortcutCheatSheet();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            handleAppDidBecomeActive();
+    });
+}
+
+void MenuContentView::appear()
+{
+    using Flag = PanelState::Flag;
+    m_onScreen = true;
+    m_hadBorderedPreview = !m_model.previewBorderedImage().isNull();
+    m_previewSourcePath = sourcePath(m_model.previewSourceURL());
+    measureContentHeight();
+    m_heights->publishPreferredHeightIfNeeded(true);
+    m_model.presentPendingReviewPromptIfNeeded();
+    refreshReviewPrompt();
+    updateReviewPromptAutoCloseSuspension(isReviewPromptVisible());
+    m_feedback->updateDropzoneProcessingOverlay(m_model.isProcessing());
+    installKeyMonitors();
+    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, m_settings.doubleBorderEnabled());
+    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, m_settings.doubleBorderEnabled());
+    // A glow background chosen by a preset or a random look lasts until the panel is next shown.
+    if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
+        m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
+    m_panel.setFlag(Flag::showAuraPopover, false);
+    if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
+        m_model.extractColorsFromPreview(m_model.previewSourceURL());
+    refreshClipboardAvailability();
+    m_panel.draftPreviewContentTransform = ImageContentTransform::identity();
+    m_panel.previewCropInitialTransform = ImageContentTransform::identity();
+    syncPreviewImageEditStateFromModel();
+    m_panel.previewImageEditPreviewStyle = m_model.previewSessionStore().editPreviewStyle();
+    m_panel.setFlag(Flag::isPreviewImageEditVisible, m_model.previewImageEditWorkspacePresented());
+    m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+    m_afterAppearing.schedule(0.15, [this] {
+        refreshClipboardAvailability();
+        restoreCompactPopoverIfNeeded(0.05);
+    });
+    m_clipboardPoll->start();
+}
+
+void MenuContentView::disappear()
+{
+    using Flag = PanelState::Flag;
+    updateReviewPromptAutoCloseSuspension(false);
+    m_onScreen = false;
+    m_clipboardPoll->stop();
+    removeKeyMonitors();
+    cancelPendingPreviewCropCommit();
+    m_model.setPreviewCropEditorPresented(false);
+    m_model.setCompactDropdownPresented(false);
+    m_model.setShortcutCheatSheetPresented(false);
+    m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);
+    m_panel.setFlag(Flag::isPreviewImageEditVisible, m_model.previewImageEditWorkspacePresented());
+}
+
+bool MenuContentView::event(QEvent* event)
+{
+    return QWidget::event(event);
+}
+
+bool MenuContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest && !m_measureQueued) {
+        // Measured after the layout has taken the request, so the hint is the new one.
+        m_measureQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_measureQueued = false;
+                measureContentHeight();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_onScreen)
+        appear();
+}
+
+void MenuContentView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_onScreen && !isVisible())
+        disappear();
+}
+
+void MenuContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget* layer : {m_body, static_cast<QWidget*>(m_reviewPrompt.data())})
+        if (layer)
+            layer->setGeometry(rect());
+}
+
+void MenuContentView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backgroundGradient(m_settings.resolvedColorScheme(), QRectF(rect())));
+}
+
+void MenuContentView::mousePressEvent(QMouseEvent* event)
+{
+    // A click that no control took, anywhere on the panel, closes an open dropdown.
+    if (event->button() == Qt::LeftButton && isAnyCompactPopoverOpen())
+        closeCompactDropdowns();
+    QWidget::mousePressEvent(event);
+}
+
+void MenuContentView::keyPressEvent(QKeyEvent* event)
+{
+    // Arrow keys that no control took move nothing on the panel itself.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MenuContentView::measureContentHeight()
+{
+    // While a framed preview shows in the popover the height stays where it is, so the popover does
+    // not jump as preview images arrive.
+    if (!m_model.previewBorderedImage().isNull() && !m_settings.detachedWindowMode())
+        return;
+    const double rounded = std::round(double(m_body->sizeHint().height()));
+    if (std::abs(m_panel.measure(PanelState::Measure::measuredContentHeight) - rounded) >= 1)
+        m_panel.setMeasure(PanelState::Measure::measuredContentHeight, rounded);
+    if (!m_settings.detachedWindowMode() && m_onScreen)
+        m_heights->publishPreferredHeightIfNeeded(false);
+}
+
+void MenuContentView::refreshSizes()
+{
+    m_ioSection->setBoundedWindowHeight(m_heights->boundedWindowHeight());
+    m_ioSection->setPreviewContainerHeight(m_heights->previewContainerHeight());
+}
+
+void MenuContentView::refreshInteractivity()
+{
+    const bool blocked = isInteractionBlockingOverlayVisible();
+    m_workingArea->setBlocked(blocked);
+    // Under the preferences or the review card the whole panel is inert.
+    const bool covered
+        = (m_panel.flag(PanelState::Flag::showPreferences) && hasPreferencesOverlay()) || m_reviewPromptShown;
+    m_body->setEnabled(!covered);
+    m_body->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
+}
+
+void MenuContentView::refreshReviewPrompt()
+{
+    const bool visible = isReviewPromptVisible();
+    if (visible == m_reviewPromptShown) {
+        if (m_reviewPrompt && m_model.reviewPromptState())
+            m_reviewPrompt->setThreshold(m_model.reviewPromptState()->threshold);
+        return;
+    }
+    m_reviewPromptShown = visible;
+    if (visible) {
+        const int threshold = m_model.reviewPromptState() ? m_model.reviewPromptState()->threshold
+                                                          : m_settings.reviewPromptNextThreshold();
+        m_reviewPrompt = new ReviewPromptOverlayView(
+            threshold, L10n::currentLanguageCode() == QLatin1String("de"), m_settings.resolvedColorScheme());
+        m_reviewPrompt->setParent(this);
+        m_reviewPrompt->setGeometry(rect());
+        connect(m_reviewPrompt, &ReviewPromptOverlayView::laterRequested, &m_model,
+            &BorderWorkflowModel::postponeReviewPrompt);
+        connect(m_reviewPrompt, &ReviewPromptOverlayView::neverRequested, &m_model,
+            &BorderWorkflowModel::disableReviewPrompt);
+        m_reviewPrompt->show();
+        m_reviewPrompt->raise();
+    } else if (m_reviewPrompt) {
+        m_reviewPrompt->deleteLater();
+        m_reviewPrompt = nullptr;
+    }
+    refreshInteractivity();
+    if (m_onScreen)
+        updateReviewPromptAutoCloseSuspension(visible);
+}
+
+void MenuContentView::refreshClipboardAvailability()
+{
+    m_panel.setFlag(PanelState::Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
+}
+
+void MenuContentView::applyColors()
+{
+    const ColorScheme scheme = m_settings.resolvedColorScheme();
+    for (QFrame* divider : findChildren<QFrame*>()) {
+        if (divider->frameShape() != QFrame::HLine)
+            continue;
+        QPalette palette = divider->palette();
+        palette.setColor(QPalette::WindowText, dividerColor(scheme));
+        divider->setPalette(palette);
+    }
+    m_workingArea->setColorScheme(scheme);
+    if (m_reviewPrompt)
+        m_reviewPrompt->setColorScheme(scheme);
+    update();
+}
+
+void MenuContentView::clearTextFocusAcrossWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (QWidget* focused = window->focusWidget())
+            focused->clearFocus();
+    }
+}
+
+void MenuContentView::presentPreferencesOverlay()
+{
+    // Until the preferences sheet is built there is nothing to show, and an inert panel with
+    // nothing over it would look broken.
+    if (!hasPreferencesOverlay())
+        return;
+    clearTextFocusAcrossWindows();
+    QMetaObject::invokeMethod(
+        this, [this] { m_panel.setFlag(PanelState::Flag::showPreferences, true); }, Qt::QueuedConnection);
+}
+
+void MenuContentView::handleAppDidBecomeActive()
+{
+    m_model.presentPendingReviewPromptIfNeeded();
+    refreshClipboardAvailability();
+    if (m_model.previewBorderedImage().isNull())
+        m_model.schedulePreviewRefresh(true);
+    restoreCompactPopoverIfNeeded(0.1);
 }

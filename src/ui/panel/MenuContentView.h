@@ -1,30 +1,143 @@
 #pragma once
-// The main panel, shown in the popover or in the detached window. For now a small panel with the
-// model's status line, the batch's progress and a button that picks files to process.
+// The main panel, shown in the popover and in the detached window: the header, the working area with
+// the look sections, the drop and save section and the footer, and over them the workspaces, the
+// sheets and the review card. Two instances may exist at once, one per window; each keeps its own
+// view state in its PanelState, and only the instance on screen writes the presentation flags the
+// model mirrors for the tray controller. The panel composes its sections; each section owns its own
+// part of the view and reaches the rest through the model and the panel state.
 
+#include "PanelState.h"
+#include "ReviewPromptOverlayView.h"
+#include "ScheduledStep.h"
+
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class AppSettings;
 class BorderWorkflowModel;
-class QLabel;
-class QProgressBar;
-class QPushButton;
+class DropAndSaveSection;
+class DropzoneProcessingFeedback;
+class DropzoneProcessingOverlay;
+class FooterBar;
+class HeaderBar;
+class PanelHeightPublisher;
+class QTimer;
+class QVBoxLayout;
+class PanelWorkingArea;
 
 class MenuContentView : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int panelWidth = 620;
+    static constexpr double clipboardPollSeconds = 0.6;
+
     MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent = nullptr);
+    ~MenuContentView() override;
 
     bool isDetachedWindowContent() const { return m_isDetachedWindowContent; }
+    PanelState& panelState() { return m_panel; }
+    const PanelState& panelState() const { return m_panel; }
+    PanelHeightPublisher& heights() { return *m_heights; }
+
+    HeaderBar* headerBar() const { return m_header; }
+    FooterBar* footerBar() const { return m_footer; }
+    DropAndSaveSection* ioSection() const { return m_ioSection; }
+    DropzoneProcessingFeedback* processingFeedback() const { return m_feedback; }
+    // The review card while it shows, else null.
+    ReviewPromptOverlayView* reviewPrompt() const { return m_reviewPrompt; }
+    // The sections and the footer under the workspaces; inert while one of them is open.
+    QWidget* sections() const;
+
+    // The look sections stand above the drop and save section, in the order they are added.
+    void addMiddleSection(QWidget* section);
+
+    // Between the panel being shown and hidden again.
+    bool isOnScreen() const { return m_onScreen; }
+    // Requests that act on the panel's content are obeyed only by the instance of the current window
+    // mode, so a hidden popover does not answer for the detached window.
+    bool belongsToCurrentWindowMode() const;
+
+    bool isPreviewCropWorkspaceVisible() const;
+    bool isOverlayWorkspaceVisible() const;
+    bool isInteractionBlockingOverlayVisible() const { return isOverlayWorkspaceVisible(); }
+    bool isAnyCompactPopoverOpen() const { return m_panel.isAnyCompactPopoverOpen(); }
+    bool isReviewPromptVisible() const;
+
+    void clearTextFocusAcrossWindows();
+    void presentPreferencesOverlay();
+    void handleAppDidBecomeActive();
+
+    // The panel's actions that several controls and keys share.
+    void closeCompactDropdowns();
+    void restoreCompactPopoverIfNeeded(double afterSeconds);
+    void updateReviewPromptAutoCloseSuspension(bool isVisible);
+    void presentShortcutCheatSheet();
+    void dismissShortcutCheatSheet();
+    // Swaps the two frames' settings.
+    void animateDoubleBorderSwap();
+
+    // The preview's crop and the image editor's session.
+    void handlePreviewSourceContextChange();
+    void cancelPreviewCropDraftAndClose();
+    void cancelPreviewImageEditDraftAndClose();
+    void setPreviewImageEditComparisonVisible(bool visible);
+    void syncPreviewImageEditStateFromModel();
+    void togglePreviewImageEditPreviewStyle();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void retranslate();
-    void updateProgress();
+    void build();
+    void connectModel();
+    void connectPanelState();
+    void subscribeToRequests();
+    void appear();
+    void disappear();
+    void measureContentHeight();
+    void refreshSizes();
+    void refreshInteractivity();
+    void refreshReviewPrompt();
+    void mirrorFlag(PanelState::Flag which, bool on);
+    void refreshClipboardAvailability();
+    void applyColors();
+    void installKeyMonitors();
+    void removeKeyMonitors();
+    void cancelPendingPreviewCropCommit();
+    // The preferences sheet comes with its own view; without one the panel does not go inert.
+    bool hasPreferencesOverlay() const { return false; }
 
     BorderWorkflowModel& m_model;
-    bool m_isDetachedWindowContent = false;
-    QLabel* m_title = nullptr;
-    QLabel* m_status = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QPushButton* m_chooseButton = nullptr;
+    AppSettings& m_settings;
+    const bool m_isDetachedWindowContent;
+    PanelState m_panel;
+    std::unique_ptr<PanelHeightPublisher> m_heights;
+    DropzoneProcessingFeedback* m_feedback = nullptr;
+    bool m_onScreen = false;
+    bool m_reviewPromptShown = false;
+    bool m_hadBorderedPreview = false;
+    bool m_lookSyncQueued = false;
+    bool m_measureQueued = false;
+    QString m_previewSourcePath;
+    ScheduledStep m_afterAppearing {this};
+
+    QWidget* m_body = nullptr;
+    HeaderBar* m_header = nullptr;
+    PanelWorkingArea* m_workingArea = nullptr;
+    QVBoxLayout* m_middleLayout = nullptr;
+    DropAndSaveSection* m_ioSection = nullptr;
+    DropzoneProcessingOverlay* m_processingOverlay = nullptr;
+    FooterBar* m_footer = nullptr;
+    QPointer<ReviewPromptOverlayView> m_reviewPrompt;
+    QTimer* m_clipboardPoll = nullptr;
 };

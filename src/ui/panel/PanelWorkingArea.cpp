@@ -1,0 +1,94 @@
+#include "PanelWorkingArea.h"
+
+#include "Animations.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+namespace {
+// The workspaces open on the panel's interactive spring.
+const Animations::Spring workspaceSpring(0.34, 0.9);
+} // namespace
+
+PanelWorkingArea::PanelWorkingArea(QWidget* sections, QWidget* parent)
+    : QWidget(parent)
+    , m_sections(sections)
+    , m_fade(new QGraphicsOpacityEffect(this))
+{
+    m_sections->setParent(this);
+    m_fade->setOpacity(1);
+    m_fade->setEnabled(false);
+    m_sections->setGraphicsEffect(m_fade);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+}
+
+void PanelWorkingArea::setWorkspace(QWidget* workspace)
+{
+    if (m_workspace == workspace)
+        return;
+    if (m_workspace)
+        m_workspace->hide();
+    m_workspace = workspace;
+    if (m_workspace) {
+        m_workspace->setParent(this);
+        m_workspace->setGeometry(rect());
+        m_workspace->setVisible(m_blocked);
+        m_workspace->raise();
+    }
+}
+
+void PanelWorkingArea::setBlocked(bool blocked)
+{
+    if (m_blocked == blocked)
+        return;
+    m_blocked = blocked;
+    // Inert at once: a click during the fade must not reach a section that is going away.
+    m_sections->setEnabled(!blocked);
+    m_sections->setAttribute(Qt::WA_TransparentForMouseEvents, blocked);
+    if (m_workspace)
+        m_workspace->setVisible(blocked);
+    Animations::animate(this, "blockedness", blocked ? 1.0 : 0.0, workspaceSpring);
+}
+
+void PanelWorkingArea::setColorScheme(ColorScheme scheme)
+{
+    m_colorScheme = scheme;
+    update();
+}
+
+void PanelWorkingArea::setBlockedness(double value)
+{
+    m_blockedness = std::clamp(value, 0.0, 1.0);
+    m_fade->setEnabled(m_blockedness > 0);
+    m_fade->setOpacity(1 - (1 - blockedSectionsOpacity) * m_blockedness);
+    update();
+}
+
+QSize PanelWorkingArea::sizeHint() const
+{
+    return m_sections->sizeHint();
+}
+
+QSize PanelWorkingArea::minimumSizeHint() const
+{
+    return m_sections->minimumSizeHint();
+}
+
+void PanelWorkingArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_sections->setGeometry(rect());
+    if (m_workspace)
+        m_workspace->setGeometry(rect());
+}
+
+void PanelWorkingArea::paintEvent(QPaintEvent*)
+{
+    if (m_blockedness <= 0)
+        return;
+    // Painted under the faded sections rather than over them: at their opacity the order makes no
+    // visible difference, and the workspace above stays undimmed either way.
+    QPainter painter(this);
+    const double dimming = m_colorScheme == ColorScheme::dark ? darkDimming : lightDimming;
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(dimming * m_blockedness)));
+}
