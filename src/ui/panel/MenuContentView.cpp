@@ -22,7 +22,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -123,11 +122,6 @@ void MenuContentView::build()
 
     // The natural height is known once the body's layout has settled.
     m_body->installEventFilter(this);
-
-    m_clipboardPoll = new QTimer(this);
-    m_clipboardPoll->setInterval(int(clipboardPollSeconds * 1000));
-    m_clipboardPoll->setTimerType(Qt::PreciseTimer);
-    connect(m_clipboardPoll, &QTimer::timeout, this, &MenuContentView::refreshClipboardAvailability);
 
     if (m_isDetachedWindowContent)
         setMinimumWidth(panelWidth);
@@ -383,7 +377,7 @@ void MenuContentView::appear()
         refreshClipboardAvailability();
         restoreCompactPopoverIfNeeded(0.05);
     });
-    m_clipboardPoll->start();
+    pollClipboard();
 }
 
 void MenuContentView::disappear()
@@ -391,7 +385,7 @@ void MenuContentView::disappear()
     using Flag = PanelState::Flag;
     updateReviewPromptAutoCloseSuspension(false);
     m_onScreen = false;
-    m_clipboardPoll->stop();
+    m_clipboardPoll.cancel();
     removeKeyMonitors();
     cancelPendingPreviewCropCommit();
     m_model.setPreviewCropEditorPresented(false);
@@ -537,6 +531,14 @@ void MenuContentView::refreshReviewPrompt()
 void MenuContentView::refreshClipboardAvailability()
 {
     m_panel.setFlag(PanelState::Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
+}
+
+void MenuContentView::pollClipboard()
+{
+    m_clipboardPoll.schedule(clipboardPollSeconds, [this] {
+        refreshClipboardAvailability();
+        pollClipboard();
+    });
 }
 
 void MenuContentView::applyColors()

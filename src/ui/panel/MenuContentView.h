@@ -23,7 +23,6 @@ class DropzoneProcessingOverlay;
 class FooterBar;
 class HeaderBar;
 class PanelHeightPublisher;
-class QTimer;
 class QVBoxLayout;
 class PanelWorkingArea;
 
@@ -110,6 +109,7 @@ private:
     void refreshReviewPrompt();
     void mirrorFlag(PanelState::Flag which, bool on);
     void refreshClipboardAvailability();
+    void pollClipboard();
     void applyColors();
     void installKeyMonitors();
     void removeKeyMonitors();
@@ -139,5 +139,6 @@ private:
     DropzoneProcessingOverlay* m_processingOverlay = nullptr;
     FooterBar* m_footer = nullptr;
     QPointer<ReviewPromptOverlayView> m_reviewPrompt;
-    QTimer* m_clipboardPoll = nullptr;
+    // Every 0.6 s while on screen, on the application's clock.
+    ScheduledStep m_clipboardPoll {this};
 };

@@ -1,0 +1,254 @@
+#include "Animations.h"
+#include "AppSettings.h"
+#include "HeaderBar.h"
+#include "MenuContentView.h"
+#include "ModelTestFixture.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PanelState.h"
+#include "TestDefaults.h"
+#include "UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+using Flag = PanelState::Flag;
+
+// The panel's root: what it does each time it is shown, which of its two instances answers a
+// request and writes the flags the model mirrors, and when the review card shows.
+class TestMenuContentView : public QObject, public ModelTestFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showingThePanelPutsTheBackgroundBackToSolid();
+    void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance_data();
+    void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance();
+    void editorRequestsActOnlyWhileTheEditorIsOpen();
+    void onlyTheInstanceOnScreenWritesTheMirroredFlags();
+    void anOpenEditorStaysOpenWhenThePanelIsShownAgain();
+    void hidingThePanelClearsTheSheetAndTheDropdownMirror();
+    void theReviewCardWaitsForThePreferencesAndWorkspaces();
+    void aClickOnAnEmptySpotClosesAnOpenDropdown();
+    void theClipboardIsPolledOnlyWhileOnScreen();
+
+private:
+    std::unique_ptr<MenuContentView> shownPanel(bool detached);
+};
+
+void TestMenuContentView::initTestCase()
+{
+    Animations::setEnabled(false);
+}
+
+void TestMenuContentView::init()
+{
+    setUpModelTest();
+    makePixelModel();
+}
+
+void TestMenuContentView::cleanup()
+{
+    tearDownModelTest();
+}
+
+std::unique_ptr<MenuContentView> TestMenuContentView::shownPanel(bool detached)
+{
+    auto panel = std::make_unique<MenuContentView>(*m_model, detached);
+    panel->resize(MenuContentView::panelWidth, 560);
+    panel->show();
+    return panel;
+}
+
+void TestMenuContentView::showingThePanelPutsTheBackgroundBackToSolid()
+{
+    AppSettings& settings = m_model->settings();
+    MenuContentView panel(*m_model, false);
+    settings.setOutputBackgroundStyle(OutputBackgroundStyle::nimbus);
+    panel.show();
+    QCOMPARE(settings.outputBackgroundStyle(), OutputBackgroundStyle::solid);
+    QCOMPARE(m_file->defaults().textValue(QStringLiteral("outputBackgroundStyle")),
+        std::optional<QString>(QStringLiteral("solid")));
+
+    // A look chosen while the panel is away is put back the next time it shows.
+    panel.hide();
+    settings.setOutputBackgroundStyle(OutputBackgroundStyle::nimbus);
+    QCOMPARE(settings.outputBackgroundStyle(), OutputBackgroundStyle::nimbus);
+    panel.show();
+    QCOMPARE(settings.outputBackgroundStyle(), OutputBackgroundStyle::solid);
+}
+
+void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstance_data()
+{
+    QTest::addColumn<bool>("detachedMode");
+    QTest::newRow("popover mode") << false;
+    QTest::newRow("detached-window mode") << true;
+}
+
+void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstance()
+{
+    QFETCH(bool, detachedMode);
+    m_model->settings().setDetachedWindowMode(detachedMode);
+    MenuContentView popover(*m_model, false);
+    MenuContentView detached(*m_model, true);
+    for (MenuContentView* panel : {&popover, &detached}) {
+        panel->panelState().setFlag(Flag::showBlackAndWhitePopover, true);
+        panel->panelState().setFlag(Flag::isPreviewImageEditVisible, true);
+    }
+
+    NotificationHub::shared().post(QString::fromLatin1(Notifications::requestCloseCompactDropdowns));
+    NotificationHub::shared().post(QString::fromLatin1(Notifications::requestTogglePreviewImageEditZoom));
+    MenuContentView& current = detachedMode ? detached : popover;
+    MenuContentView& other = detachedMode ? popover : detached;
+    QVERIFY(!current.panelState().flag(Flag::showBlackAndWhitePopover));
+    QCOMPARE(current.panelState().previewImageEditZoomToggleToken, 1);
+    QVERIFY(other.panelState().flag(Flag::showBlackAndWhitePopover));
+    QCOMPARE(other.panelState().previewImageEditZoomToggleToken, 0);
+}
+
+void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
+{
+    auto panel = shownPanel(false);
+    PanelState& state = panel->panelState();
+    auto post = [](const char* name) { NotificationHub::shared().post(QString::fromLatin1(name)); };
+
+    post(Notifications::requestTogglePreviewImageEditZoom);
+    post(Notifications::requestTogglePreviewImageEditFullscreen);
+    QCOMPARE(state.previewImageEditZoomToggleToken, 0);
+    QVERIFY(!state.flag(Flag::previewImageEditFullscreenPresented));
+
+    state.setFlag(Flag::isPreviewImageEditVisible, true);
+    post(Notifications::requestTogglePreviewImageEditZoom);
+    post(Notifications::requestTogglePreviewImageEditFullscreen);
+    QCOMPARE(state.previewImageEditZoomToggleToken, 1);
+    QVERIFY(state.flag(Flag::previewImageEditFullscreenPresented));
+
+    // Closing the editor takes its large window and comparison with it.
+    m_model->setPreviewImageEditComparePresented(true);
+    state.setFlag(Flag::isPreviewImageEditVisible, false);
+    QVERIFY(!state.flag(Flag::previewImageEditFullscreenPresented));
+    QVERIFY(!m_model->previewImageEditComparePresented());
+}
+
+void TestMenuContentView::onlyTheInstanceOnScreenWritesTheMirroredFlags()
+{
+    auto popover = shownPanel(false);
+    MenuContentView detached(*m_model, true);
+
+    detached.panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
+    detached.panelState().setFlag(Flag::showFormatPopover, true);
+    detached.panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
+    QVERIFY(!m_model->shortcutCheatSheetPresented());
+    QVERIFY(!m_model->compactDropdownPresented());
+    QVERIFY(!m_model->previewCropEditorPresented());
+
+    popover->panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
+    popover->panelState().setFlag(Flag::showFormatPopover, true);
+    popover->panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
+    QVERIFY(m_model->shortcutCheatSheetPresented());
+    QVERIFY(m_model->compactDropdownPresented());
+    QVERIFY(m_model->previewCropEditorPresented());
+}
+
+void TestMenuContentView::anOpenEditorStaysOpenWhenThePanelIsShownAgain()
+{
+    auto popover = shownPanel(false);
+    popover->panelState().setFlag(Flag::isPreviewImageEditVisible, true);
+    QVERIFY(m_model->previewImageEditWorkspacePresented());
+
+    popover->hide();
+    QVERIFY(popover->panelState().flag(Flag::isPreviewImageEditVisible));
+    // The other window's panel finds the editor open when it is shown.
+    auto detached = shownPanel(true);
+    QVERIFY(detached->panelState().flag(Flag::isPreviewImageEditVisible));
+    popover->show();
+    QVERIFY(popover->panelState().flag(Flag::isPreviewImageEditVisible));
+}
+
+void TestMenuContentView::hidingThePanelClearsTheSheetAndTheDropdownMirror()
+{
+    auto panel = shownPanel(false);
+    panel->panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
+    panel->panelState().setFlag(Flag::showBlackAndWhitePopover, true);
+    panel->panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
+    panel->hide();
+    QVERIFY(!panel->panelState().flag(Flag::isShortcutCheatSheetVisible));
+    QVERIFY(!m_model->shortcutCheatSheetPresented());
+    QVERIFY(!m_model->compactDropdownPresented());
+    QVERIFY(!m_model->previewCropEditorPresented());
+    // The panel's own dropdown and crop state wait for its next showing.
+    QVERIFY(panel->panelState().flag(Flag::showBlackAndWhitePopover));
+    QVERIFY(panel->panelState().flag(Flag::isPreviewCropEditorVisible));
+    panel->show();
+    QVERIFY(m_model->compactDropdownPresented());
+}
+
+void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
+{
+    m_model->settings().setReviewPromptForceOnNextLaunch(true);
+    auto panel = shownPanel(false);
+    QVERIFY(m_model->reviewPromptState());
+    QVERIFY(panel->reviewPrompt());
+    QVERIFY(!panel->sections()->isEnabled() || !panel->headerBar()->isEnabled());
+
+    panel->panelState().setFlag(Flag::showPreferences, true);
+    QVERIFY(!panel->reviewPrompt());
+    panel->panelState().setFlag(Flag::showPreferences, false);
+    QVERIFY(panel->reviewPrompt());
+
+    panel->panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
+    QVERIFY(!panel->reviewPrompt());
+    panel->panelState().setFlag(Flag::isShortcutCheatSheetVisible, false);
+    QVERIFY(panel->reviewPrompt());
+
+    // Later takes the card away, and the panel under it works again.
+    QTest::mouseClick(panel->reviewPrompt()->laterButton(), Qt::LeftButton);
+    QVERIFY(!m_model->reviewPromptState());
+    QVERIFY(!panel->reviewPrompt());
+    QVERIFY(panel->headerBar()->isEnabled());
+}
+
+void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()
+{
+    auto panel = shownPanel(false);
+    QWidget* empty = panel->sections();
+    QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
+
+    panel->panelState().setFlag(Flag::showFormatPopover, true);
+    QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!panel->panelState().flag(Flag::showFormatPopover));
+}
+
+void TestMenuContentView::theClipboardIsPolledOnlyWhileOnScreen()
+{
+    auto panel = shownPanel(false);
+    QVERIFY(!panel->panelState().flag(Flag::canLoadPreviewFromClipboard));
+    const QUrl photo = photoFixture(QStringLiteral("copied.jpg"), 40, 30);
+    auto* data = new QMimeData;
+    data->setUrls({photo});
+    QGuiApplication::clipboard()->setMimeData(data);
+    // The model checks the clipboard off the main thread; the poll picks up its answer.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            m_clock.advanceSeconds(MenuContentView::clipboardPollSeconds);
+            return panel->panelState().flag(Flag::canLoadPreviewFromClipboard);
+        }(),
+        5000);
+
+    panel->hide();
+    QGuiApplication::clipboard()->clear();
+    for (int tick = 0; tick < 5; ++tick)
+        m_clock.advanceSeconds(MenuContentView::clipboardPollSeconds);
+    QVERIFY(panel->panelState().flag(Flag::canLoadPreviewFromClipboard));
+}
+
+QTEST_MAIN(TestMenuContentView)
+#include "TestMenuContentView.moc"
