@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -180,9 +181,11 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
         auto* button = new AppearanceButton(mode, glyph, m_appearanceControl);
         m_appearance[std::size_t(mode)] = button;
         appearance->addWidget(button);
-        connect(button, &AppearanceButton::clicked, this, [this, mode] {
-            m_model.settings().setInterfaceAppearanceMode(mode);
-            // A click on the chosen button changes no setting, yet it unchecked itself.
+        // Toggled, not clicked: a screen reader's toggle action changes the button without a click.
+        connect(button, &AppearanceButton::toggled, this, [this, mode](bool on) {
+            if (on)
+                m_model.settings().setInterfaceAppearanceMode(mode);
+            // Unchecking the chosen button changes no setting: it shows as chosen again.
             showSettings();
         });
     }
@@ -202,7 +205,7 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     row->addWidget(m_randomGroup, 0, Qt::AlignVCenter);
 
     // Random looks go through the model: switching them on rolls and shows a look at once.
-    connect(m_randomSwitch, &BarSwitch::clicked, this,
+    connect(m_randomSwitch, &BarSwitch::toggled, this,
         [this](bool on) { m_model.setRandomizeBordersEnabledFromUI(on); });
     connect(m_die, &BarButton::clicked, this, &FooterBar::rollRandomLook);
 
@@ -268,6 +271,7 @@ void FooterBar::showSettings()
 {
     const AppSettings& settings = m_model.settings();
     for (AppearanceButton* button : m_appearance) {
+        const QSignalBlocker blocker(button);
         button->setChecked(button->mode() == settings.interfaceAppearanceMode());
         button->update();
     }

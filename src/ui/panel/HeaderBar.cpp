@@ -113,11 +113,12 @@ HeaderBar::HeaderBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     row->addWidget(m_switchGroup, 0, Qt::AlignVCenter);
 
     AppSettings& settings = m_model.settings();
-    connect(autoCloseSwitch(), &BarSwitch::clicked, this,
+    // Toggled, not clicked: a screen reader's toggle action changes a switch without a click.
+    connect(autoCloseSwitch(), &BarSwitch::toggled, this,
         [this](bool on) { m_model.settings().setAutoCloseEnabled(on); });
-    connect(stayOnTopSwitch(), &BarSwitch::clicked, this,
+    connect(stayOnTopSwitch(), &BarSwitch::toggled, this,
         [this](bool on) { m_model.settings().setDetachedWindowStayOnTop(on); });
-    connect(detachSwitch(), &BarSwitch::clicked, this,
+    connect(detachSwitch(), &BarSwitch::toggled, this,
         [this](bool on) { m_model.settings().setDetachedWindowMode(on); });
 
     connect(&settings, &AppSettings::autoCloseEnabledChanged, this, &HeaderBar::showSettings);

@@ -125,7 +125,7 @@ ImmediateDropzone::ImmediateDropzone(BorderWorkflowModel& model, PanelState& pan
     m_settingsButton->setGlyphMetrics(12, 8);
     cornerRow->addWidget(m_settingsButton);
 
-    connect(m_toggle, &QCheckBox::clicked, this,
+    connect(m_toggle, &QCheckBox::toggled, this,
         [this](bool on) { m_model.settings().setOverwriteOriginal(on); });
     connect(m_settingsButton, &QAbstractButton::clicked, this, &ImmediateDropzone::preferencesRequested);
 

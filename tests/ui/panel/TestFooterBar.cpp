@@ -45,22 +45,34 @@ void TestFooterBar::exactlyOneAppearanceIsChosen_data()
 {
     QTest::addColumn<InterfaceAppearanceMode>("start");
     QTest::addColumn<InterfaceAppearanceMode>("clicked");
-    QTest::newRow("system to dark") << InterfaceAppearanceMode::system << InterfaceAppearanceMode::dark;
-    QTest::newRow("dark to light") << InterfaceAppearanceMode::dark << InterfaceAppearanceMode::light;
-    QTest::newRow("light to system") << InterfaceAppearanceMode::light << InterfaceAppearanceMode::system;
+    QTest::addColumn<bool>("byScreenReader");
+    QTest::newRow("system to dark") << InterfaceAppearanceMode::system << InterfaceAppearanceMode::dark
+                                    << false;
+    QTest::newRow("dark to light") << InterfaceAppearanceMode::dark << InterfaceAppearanceMode::light
+                                   << false;
+    QTest::newRow("light to system") << InterfaceAppearanceMode::light << InterfaceAppearanceMode::system
+                                     << false;
     // Clicking the chosen one must not leave none chosen.
-    QTest::newRow("light again") << InterfaceAppearanceMode::light << InterfaceAppearanceMode::light;
+    QTest::newRow("light again") << InterfaceAppearanceMode::light << InterfaceAppearanceMode::light << false;
+    // A screen reader toggles the button without a click.
+    QTest::newRow("toggled to dark") << InterfaceAppearanceMode::system << InterfaceAppearanceMode::dark
+                                     << true;
+    QTest::newRow("toggled again") << InterfaceAppearanceMode::dark << InterfaceAppearanceMode::dark << true;
 }
 
 void TestFooterBar::exactlyOneAppearanceIsChosen()
 {
     QFETCH(InterfaceAppearanceMode, start);
     QFETCH(InterfaceAppearanceMode, clicked);
+    QFETCH(bool, byScreenReader);
     m_model->settings().setInterfaceAppearanceMode(start);
     PanelState panel;
     FooterBar footer(*m_model, panel);
     footer.show();
-    QTest::mouseClick(footer.appearanceButton(clicked), Qt::LeftButton);
+    if (byScreenReader)
+        footer.appearanceButton(clicked)->toggle();
+    else
+        QTest::mouseClick(footer.appearanceButton(clicked), Qt::LeftButton);
     QCOMPARE(m_model->settings().interfaceAppearanceMode(), clicked);
     for (auto mode :
         {InterfaceAppearanceMode::system, InterfaceAppearanceMode::light, InterfaceAppearanceMode::dark}) {

@@ -112,6 +112,11 @@ void TestHeaderBar::switchesWriteTheirSettings()
     QVERIFY(!header.stayOnTopSwitch()->isChecked());
     QTest::mouseClick(header.stayOnTopSwitch(), Qt::LeftButton);
     QVERIFY(m_model->settings().detachedWindowStayOnTop());
+    // A screen reader toggles a switch without clicking it.
+    header.autoCloseSwitch()->toggle();
+    QVERIFY(m_model->settings().autoCloseEnabled());
+    header.detachSwitch()->toggle();
+    QVERIFY(!m_model->settings().detachedWindowMode());
     // Each switch names itself for a screen reader; the short caption is only for the eye.
     QCOMPARE(header.stayOnTopSwitch()->accessibleName(), L10n::t(L10nKey::detachedWindowStayOnTopToggle));
     QCOMPARE(header.detachSwitch()->toolTip(), L10n::t(L10nKey::detachWindowHelp));
