@@ -8,6 +8,7 @@
 #include "Retranslate.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ namespace {
 constexpr double cornerRadius = 11;
 // Room around the card for its shadow: the blur's reach plus its drop.
 constexpr int shadowReach = 5;
+constexpr int horizontalPadding = 14;
 constexpr int shadowDrop = 2;
 
 const QColor cardBlue(10, 132, 255, int(0.82 * 255));
@@ -177,8 +179,8 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
 
     auto* stack = new QVBoxLayout(this);
     stack->setSpacing(8);
-    stack->setContentsMargins(
-        14 + shadowReach, 10 + shadowReach, 14 + shadowReach, 10 + shadowReach + shadowDrop);
+    stack->setContentsMargins(horizontalPadding + shadowReach, 10 + shadowReach,
+        horizontalPadding + shadowReach, 10 + shadowReach + shadowDrop);
     stack->setSizeConstraint(QLayout::SetFixedSize);
     stack->addLayout(titleRow);
     for (QWidget* row :
@@ -286,6 +288,33 @@ void DropzoneProcessingOverlay::setCardOpacity(double opacity)
     }
     const bool wanted = m_panel.flag(PanelState::Flag::showDropzoneProcessingOverlay);
     setVisible(wanted || opacity > 0.0);
+}
+
+void DropzoneProcessingOverlay::fitWidth(int available)
+{
+    constexpr int floor = 120;
+    const int inner = std::clamp(available - 2 * (horizontalPadding + shadowReach), floor, barWidth);
+    m_bar->setFixedWidth(inner);
+    m_queueHint->setFixedWidth(inner);
+}
+
+bool DropzoneProcessingOverlay::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        fitWidth(parentWidget()->width());
+    }
+    return QWidget::event(event);
+}
+
+bool DropzoneProcessingOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    // Fitted before the zone lays out its children on the same resize.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitWidth(parentWidget()->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 void DropzoneProcessingOverlay::paintEvent(QPaintEvent*)

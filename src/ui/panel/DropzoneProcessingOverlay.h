@@ -31,7 +31,12 @@ public:
     bool showsProgress() const;
     bool showsEstimate() const;
 
+    // The bar and the hint narrow, down to a floor, so the card stays inside a narrow drop zone.
+    void fitWidth(int available);
+
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
