@@ -9,6 +9,7 @@
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TextFieldWindow.h"
 #include "TrayControllerFixture.h"
 #include "VirtualClock.h"
 
@@ -23,7 +24,6 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace K = ShortcutKeyCodes;
@@ -83,13 +83,10 @@ void TestShortcuts::init()
 {
     TrayControllerFixture::start(m_defaults, m_clock, m_model, m_controller);
 
-    m_popover = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(m_popover.get());
-    m_field = new QLineEdit;
-    m_button = new QPushButton(QStringLiteral("Go"));
-    layout->addWidget(m_field);
-    layout->addWidget(m_button);
-    m_popover->resize(300, 200);
+    auto popover = std::make_unique<TextFieldWindow>();
+    m_field = popover->field();
+    m_button = popover->button();
+    m_popover = std::move(popover);
     m_popover->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_popover.get()));
     m_button->setFocus();
