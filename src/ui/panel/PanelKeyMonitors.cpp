@@ -1,0 +1,435 @@
+#include "PanelKeyMonitors.h"
+
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "FilePanelVisibility.h"
+#include "ImageEditShortcutMatcher.h"
+#include "PanelState.h"
+#include "PreviewSessionStore.h"
+#include "ShortcutKeyCodes.h"
+#include "TextInputFocus.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+namespace Keys = ShortcutKeyCodes;
+using Flag = PanelState::Flag;
+
+// The desktop's Ctrl takes the place of the Command key, Alt of Option and Meta of Control, as in
+// the shell's keys.
+constexpr Qt::KeyboardModifiers editingModifiers
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// Shift, Ctrl, Alt, Meta and the locks arrive as key presses of their own before the key they
+// modify; they belong to that key and are never the panel's.
+bool isModifierKey(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Qt carries no Caps Lock flag: it shows in what a letter key types, a capital without Shift. With
+// Shift held every test below that minds Caps Lock fails already.
+bool isCapsLockShown(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.size() != 1 || (event.modifiers() & Qt::ShiftModifier))
+        return false;
+    const QChar typed = text.at(0);
+    return typed.isUpper() && typed.toLower() != typed;
+}
+
+// Not a single flag, Caps Lock and the keypad included.
+bool hasNoFlagAtAll(const QKeyEvent& event)
+{
+    return event.modifiers() == Qt::NoModifier && !isCapsLockShown(event);
+}
+
+// Ctrl and nothing else, Caps Lock included.
+bool isCtrlOnly(const QKeyEvent& event)
+{
+    return event.modifiers() == Qt::ControlModifier && !isCapsLockShown(event);
+}
+
+// No Shift, Ctrl, Alt or Meta; Caps Lock and the keypad flag (Return's twin on the keypad) allowed.
+bool hasNoEditingModifier(const QKeyEvent& event)
+{
+    return !(event.modifiers() & editingModifiers);
+}
+
+// The letter by what the key types, whatever the modifiers; a key that types nothing is no letter.
+bool isLetter(const QKeyEvent& event, char letter)
+{
+    const std::optional<QString> characters = Keys::charactersIgnoringModifiers(event);
+    return characters && characters->toLower() == QLatin1Char(letter);
+}
+
+bool isReturnOrEnter(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// The look's single letters, by place or by letter: they would change the picture under the editor.
+bool isEditorBlockedLetter(const QKeyEvent& event)
+{
+    const int keyCode = Keys::of(event);
+    for (const auto& [code, letter] : {std::pair {Keys::b, 'b'}, {Keys::h, 'h'}, {Keys::r, 'r'},
+             {Keys::s, 's'}, {Keys::x, 'x'}, {Keys::d, 'd'}}) {
+        if (keyCode == code || isLetter(event, letter))
+            return true;
+    }
+    return false;
+}
+
+template <typename Action, typename... Arguments>
+void perform(const Action& action, Arguments... arguments)
+{
+    if (action)
+        action(arguments...);
+}
+} // namespace
+
+PanelKeyMonitors::PanelKeyMonitors(
+    BorderWorkflowModel& model, PanelState& panel, PanelKeyActions actions, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_panel(panel)
+    , m_actions(std::move(actions))
+{
+}
+
+PanelKeyMonitors::~PanelKeyMonitors()
+{
+    removeAll();
+}
+
+void PanelKeyMonitors::installPreviewSpaceKeyMonitorIfNeeded()
+{
+    install(Monitor::previewSpaceKeyMonitor, &PanelKeyMonitors::handlePreviewSpaceKey);
+}
+
+void PanelKeyMonitors::installPreviewCropKeyMonitorIfNeeded()
+{
+    install(Monitor::previewCropKeyMonitor, &PanelKeyMonitors::handleWorkspaceKey);
+}
+
+void PanelKeyMonitors::installRandomKeyMonitorIfNeeded()
+{
+    install(Monitor::randomKeyMonitor, &PanelKeyMonitors::handleRandomKey);
+}
+
+void PanelKeyMonitors::installSmartColorKeyMonitorIfNeeded()
+{
+    install(Monitor::smartColorKeyMonitor, &PanelKeyMonitors::handleSmartColorKey);
+}
+
+void PanelKeyMonitors::installBlackAndWhiteKeyMonitorIfNeeded()
+{
+    install(Monitor::blackAndWhiteKeyMonitor, &PanelKeyMonitors::handleBlackAndWhiteKey);
+}
+
+void PanelKeyMonitors::installShadowKeyMonitorIfNeeded()
+{
+    install(Monitor::shadowKeyMonitor, &PanelKeyMonitors::handleShadowKey);
+}
+
+void PanelKeyMonitors::installFrameModeKeyMonitorIfNeeded()
+{
+    install(Monitor::frameModeKeyMonitor, &PanelKeyMonitors::handleFrameModeKey);
+}
+
+void PanelKeyMonitors::removePreviewSpaceKeyMonitor()
+{
+    remove(Monitor::previewSpaceKeyMonitor);
+}
+
+void PanelKeyMonitors::removePreviewCropKeyMonitor()
+{
+    remove(Monitor::previewCropKeyMonitor);
+}
+
+void PanelKeyMonitors::removeRandomKeyMonitor()
+{
+    remove(Monitor::randomKeyMonitor);
+}
+
+void PanelKeyMonitors::removeSmartColorKeyMonitor()
+{
+    remove(Monitor::smartColorKeyMonitor);
+}
+
+void PanelKeyMonitors::removeBlackAndWhiteKeyMonitor()
+{
+    remove(Monitor::blackAndWhiteKeyMonitor);
+}
+
+void PanelKeyMonitors::removeShadowKeyMonitor()
+{
+    remove(Monitor::shadowKeyMonitor);
+}
+
+void PanelKeyMonitors::removeFrameModeKeyMonitor()
+{
+    remove(Monitor::frameModeKeyMonitor);
+}
+
+void PanelKeyMonitors::installAll()
+{
+    installPreviewSpaceKeyMonitorIfNeeded();
+    installPreviewCropKeyMonitorIfNeeded();
+    installRandomKeyMonitorIfNeeded();
+    installSmartColorKeyMonitorIfNeeded();
+    installBlackAndWhiteKeyMonitorIfNeeded();
+    installShadowKeyMonitorIfNeeded();
+    installFrameModeKeyMonitorIfNeeded();
+}
+
+void PanelKeyMonitors::removeAll()
+{
+    removePreviewSpaceKeyMonitor();
+    removePreviewCropKeyMonitor();
+    removeRandomKeyMonitor();
+    removeSmartColorKeyMonitor();
+    removeBlackAndWhiteKeyMonitor();
+    removeShadowKeyMonitor();
+    removeFrameModeKeyMonitor();
+}
+
+void PanelKeyMonitors::install(Monitor monitor, Handler handler)
+{
+    std::optional<ShortcutEventFilter::MonitorId>& token = m_tokens[std::size_t(monitor)];
+    if (token)
+        return;
+    ShortcutEventFilter* filter = ShortcutEventFilter::application();
+    if (!filter)
+        return;
+    m_filter = filter;
+    QPointer<PanelKeyMonitors> self(this);
+    token = filter->addKeyMonitor(this, [self, handler](const QKeyEvent& event, QWidget* window) {
+        if (!self || isModifierKey(event))
+            return false;
+        return (self.data()->*handler)(event, window);
+    });
+}
+
+void PanelKeyMonitors::remove(Monitor monitor)
+{
+    std::optional<ShortcutEventFilter::MonitorId>& token = m_tokens[std::size_t(monitor)];
+    if (!token)
+        return;
+    if (m_filter)
+        m_filter->removeMonitor(*token);
+    token.reset();
+}
+
+bool PanelKeyMonitors::isTypingInEditableTextInput(const QWidget* window)
+{
+    return TextInputFocus::isTypingInEditableTextInput(window);
+}
+
+bool PanelKeyMonitors::isEditorOpen() const
+{
+    return m_panel.flag(Flag::isPreviewImageEditVisible);
+}
+
+bool PanelKeyMonitors::isCropOpen() const
+{
+    return m_panel.flag(Flag::isPreviewCropEditorVisible);
+}
+
+bool PanelKeyMonitors::handlePreviewSpaceKey(const QKeyEvent& event, QWidget* window)
+{
+    // A space typed into a text field is the field's.
+    if (event.key() != Qt::Key_Space || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window))
+        return false;
+    if (m_model.previewBorderedImage().isNull())
+        return false;
+    perform(m_actions.openQuickLookPreview, true);
+    return true;
+}
+
+bool PanelKeyMonitors::handleWorkspaceKey(const QKeyEvent& event, QWidget* window)
+{
+    // The open or save dialog has the user's attention: its Esc and Return are its own.
+    if (FilePanelVisibility::hasVisibleFilePanel())
+        return false;
+    const bool typing = isTypingInEditableTextInput(window);
+
+    const std::optional<ImageEditShortcutAction> action = ImageEditShortcutMatcher::plainAction(
+        Keys::of(event), Keys::charactersIgnoringModifiers(event), event.modifiers());
+    if (action == ImageEditShortcutAction::keyO) {
+        if (typing || isCropOpen())
+            return false;
+        if (isEditorOpen())
+            perform(m_actions.setPreviewImageEditComparisonVisible,
+                !m_panel.flag(Flag::isPreviewImageEditShowingBefore));
+        else
+            m_model.choosePreviewImage();
+        return true;
+    }
+    // E and F are the shell's.
+    if (action)
+        return false;
+
+    // An open dropdown is the topmost layer, even over the editor.
+    if (Keys::of(event) == Keys::escape && hasNoEditingModifier(event)
+        && m_actions.isAnyCompactDropdownPresented && m_actions.isAnyCompactDropdownPresented()) {
+        perform(m_actions.closeCompactDropdowns);
+        return true;
+    }
+    if (isEditorOpen())
+        return handleEditorKey(event);
+    if (isCropOpen())
+        return handleCropKey(event);
+    return false;
+}
+
+bool PanelKeyMonitors::handleEditorKey(const QKeyEvent& event)
+{
+    const bool plain = hasNoEditingModifier(event);
+    if (plain && Keys::of(event) == Keys::tab) {
+        const ImageEditPreviewStyle style
+            = m_panel.previewImageEditPreviewStyle == ImageEditPreviewStyle::withFrame
+            ? ImageEditPreviewStyle::imageOnly
+            : ImageEditPreviewStyle::withFrame;
+        m_panel.previewImageEditPreviewStyle = style;
+        m_model.previewSessionStore().setEditPreviewStyle(style);
+        return true;
+    }
+    if (plain && isEditorBlockedLetter(event))
+        return true;
+    // Esc leaves the editor with any modifier held; Return only as itself.
+    if (Keys::of(event) == Keys::escape) {
+        perform(m_actions.cancelPreviewImageEditDraftAndClose);
+        return true;
+    }
+    if (plain && isReturnOrEnter(event)) {
+        perform(m_actions.commitPreviewImageEditDraftAndClose);
+        return true;
+    }
+    return false;
+}
+
+bool PanelKeyMonitors::handleCropKey(const QKeyEvent& event)
+{
+    if (Keys::of(event) == Keys::escape) {
+        perform(m_actions.cancelPreviewCropDraftAndClose);
+        return true;
+    }
+    if (hasNoEditingModifier(event) && isReturnOrEnter(event)) {
+        perform(m_actions.commitPreviewCropDraftAndClose);
+        return true;
+    }
+    return false;
+}
+
+bool PanelKeyMonitors::handleRandomKey(const QKeyEvent& event, QWidget* window)
+{
+    if (isEditorOpen() || !isLetter(event, 'r'))
+        return false;
+    if (hasNoFlagAtAll(event)) {
+        // An "r" typed into a text field is the field's; Ctrl+R below types nothing.
+        if (isTypingInEditableTextInput(window))
+            return false;
+        m_model.editLook(LookEdit::full, [this](AppSettings& settings) {
+            settings.rollRandomizeBordersSeed();
+            m_model.applyRandomBordersToSettingsForCurrentContext(true);
+            m_model.notifySettingsChanged();
+        });
+        return true;
+    }
+    if (isCtrlOnly(event)) {
+        m_model.setRandomizeBordersEnabledFromUI(!m_model.settings().randomizeBordersEnabled());
+        return true;
+    }
+    return false;
+}
+
+bool PanelKeyMonitors::handleSmartColorKey(const QKeyEvent& event, QWidget* window)
+{
+    if (isEditorOpen() || m_model.extractedColors().isEmpty() || !isLetter(event, 'h'))
+        return false;
+    // Caps Lock does not matter here: Qt reports no flag for it.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        // An "h" or "H" typed into a text field is the field's.
+        if (isTypingInEditableTextInput(window))
+            return false;
+        if (modifiers == Qt::NoModifier)
+            m_model.cycleSmartColorMode();
+        else
+            m_model.cycleSmartColorModePrev();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier) {
+        m_model.toggleFarbklang();
+        return true;
+    }
+    return false;
+}
+
+bool PanelKeyMonitors::handleBlackAndWhiteKey(const QKeyEvent& event, QWidget* window)
+{
+    if (isEditorOpen() || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
+        || !isLetter(event, 'b'))
+        return false;
+    cycleBlackAndWhiteFromShortcut();
+    return true;
+}
+
+bool PanelKeyMonitors::handleShadowKey(const QKeyEvent& event, QWidget* window)
+{
+    if (isEditorOpen() || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
+        || !isLetter(event, 's'))
+        return false;
+    perform(m_actions.toggleShadowEnabledFromUI, !m_model.settings().shadowEnabled());
+    return true;
+}
+
+bool PanelKeyMonitors::handleFrameModeKey(const QKeyEvent& event, QWidget* window)
+{
+    if (isEditorOpen() || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
+        || !isLetter(event, 'f'))
+        return false;
+    perform(m_actions.setDoubleBorderEnabledFromUI, !m_model.settings().doubleBorderEnabled());
+    return true;
+}
+
+void PanelKeyMonitors::cycleBlackAndWhiteFromShortcut()
+{
+    m_model.editLook(LookEdit::full, [this](AppSettings& settings) {
+        BlackAndWhiteLook look = BlackAndWhiteLook::neutral;
+        if (!settings.blackAndWhiteEnabled()) {
+            // Switched on, the cycle starts from its beginning whatever look was used last.
+            settings.setBlackAndWhiteEnabled(true);
+        } else if (settings.blackAndWhiteLook() == BlackAndWhiteLook::neutral) {
+            look = BlackAndWhiteLook::highContrast;
+        } else if (settings.blackAndWhiteLook() == BlackAndWhiteLook::highContrast) {
+            look = BlackAndWhiteLook::matte;
+        } else {
+            // Off again; the look stays matte until the next step on.
+            settings.setBlackAndWhiteEnabled(false);
+            m_model.notifySettingsChanged();
+            return;
+        }
+        settings.setBlackAndWhiteLook(look);
+        m_model.notifySettingsChanged();
+    });
+}
