@@ -47,10 +47,8 @@ void BorderWorkflowModel::setPreviewImageContentTransform(
         constexpr double tolerance = 0.0001;
         const bool identity = std::abs(transform->zoom - 1.0) < tolerance
             && std::abs(transform->offsetX) < tolerance && std::abs(transform->offsetY) < tolerance;
-        if (!identity) {
-            normalized = ImageContentTransform {std::clamp(transform->zoom, 1.0, 4.0),
-                std::clamp(transform->offsetX, -1.0, 1.0), std::clamp(transform->offsetY, -1.0, 1.0)};
-        }
+        if (!identity)
+            normalized = transform->clamped();
     }
     if (normalized != m_previewImageContentTransform) {
         setPreviewImageContentTransform(normalized);
