@@ -11,8 +11,10 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelHeightPublisher.h"
+#include "PanelKeyMonitors.h"
 #include "PanelWorkingArea.h"
-#include "PreviewSessionStore.h"
+#include "PreviewCropSession.h"
+#include "PreviewImageEditSession.h"
 #include "ReviewPromptOverlayView.h"
 
 #include <QApplication>
@@ -56,11 +58,6 @@ QLinearGradient backgroundGradient(ColorScheme scheme, const QRectF& area)
         gradient.setColorAt(1, QColor::fromRgbF(0.965f, 0.968f, 0.975f));
     }
     return gradient;
-}
-
-QString sourcePath(const QUrl& url)
-{
-    return url.isEmpty() ? QString() : url.toLocalFile();
 }
 
 } // namespace
@@ -117,6 +114,9 @@ void MenuContentView::build()
     column->addWidget(m_workingArea, 1);
 
     m_feedback = new DropzoneProcessingFeedback(m_model, m_panel, this);
+    m_crop = new PreviewCropSession(m_model, m_panel, this);
+    m_edit = new PreviewImageEditSession(m_model, m_panel, this);
+    m_keys = new PanelKeyMonitors(m_model, m_panel, keyActions(), this);
     m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
     m_ioSection->setProcessingOverlay(m_processingOverlay);
 
@@ -130,10 +130,10 @@ void MenuContentView::build()
 
     connect(m_ioSection, &DropAndSaveSection::preferencesRequested, this,
         &MenuContentView::presentPreferencesOverlay);
-    connect(m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] {
-        if (!m_model.previewBorderedImage().isNull())
-            m_model.quickLookCurrentPreviewImage(true);
-    });
+    connect(
+        m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] { openQuickLookPreview(true); });
+    connect(m_ioSection, &DropAndSaveSection::previewCropDraftChanged, m_crop,
+        &PreviewCropSession::setPreviewCropDraft);
 }
 
 QWidget* MenuContentView::sections() const
@@ -179,21 +179,6 @@ void MenuContentView::connectModel()
     });
     connect(&m_model, &BorderWorkflowModel::reviewPromptStateChanged, this,
         &MenuContentView::refreshReviewPrompt);
-    connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, [this](const QUrl& url) {
-        const QString path = sourcePath(url);
-        if (path == m_previewSourcePath)
-            return;
-        m_previewSourcePath = path;
-        if (m_onScreen)
-            handlePreviewSourceContextChange();
-    });
-    connect(&m_model, &BorderWorkflowModel::previewImageContentTransformChanged, this, [this] {
-        if (!m_panel.flag(PanelState::Flag::isPreviewCropEditorVisible)) {
-            m_panel.draftPreviewContentTransform = ImageContentTransform::identity();
-            m_panel.previewCropInitialTransform = ImageContentTransform::identity();
-        }
-    });
-
     connect(&m_settings, &AppSettings::doubleBorderEnabledChanged, this, [this](bool on) {
         if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating)) {
             m_panel.setFlag(PanelState::Flag::isDoubleBorderSecondaryVisible, on);
@@ -265,18 +250,6 @@ void MenuContentView::mirrorFlag(PanelState::Flag which, bool on)
         break;
     case Flag::isShortcutCheatSheetVisible:
         m_model.setShortcutCheatSheetPresented(on);
-        break;
-    case Flag::isPreviewCropEditorVisible:
-        m_model.setPreviewCropEditorPresented(on);
-        break;
-    case Flag::isPreviewImageEditVisible:
-        m_model.setPreviewImageEditWorkspacePresented(on);
-        if (!on) {
-            m_panel.setFlag(Flag::previewImageEditFullscreenPresented, false);
-            m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
-            m_model.setPreviewImageEditComparePresented(false);
-            m_model.schedulePreviewRefresh(false);
-        }
         break;
     case Flag::showFormatPopover:
     case Flag::showAuraPopover:
@@ -350,7 +323,6 @@ void MenuContentView::appear()
     using Flag = PanelState::Flag;
     m_onScreen = true;
     m_hadBorderedPreview = !m_model.previewBorderedImage().isNull();
-    m_previewSourcePath = sourcePath(m_model.previewSourceURL());
     measureContentHeight();
     m_heights->publishPreferredHeightIfNeeded(true);
     m_model.presentPendingReviewPromptIfNeeded();
@@ -367,11 +339,9 @@ void MenuContentView::appear()
     if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
         m_model.extractColorsFromPreview(m_model.previewSourceURL());
     refreshClipboardAvailability();
-    m_panel.draftPreviewContentTransform = ImageContentTransform::identity();
-    m_panel.previewCropInitialTransform = ImageContentTransform::identity();
-    syncPreviewImageEditStateFromModel();
-    m_panel.previewImageEditPreviewStyle = m_model.previewSessionStore().editPreviewStyle();
-    m_panel.setFlag(Flag::isPreviewImageEditVisible, m_model.previewImageEditWorkspacePresented());
+    // The draft crop, the editor's adjustments and style, and whether the editor is open.
+    m_crop->panelDidAppear();
+    m_edit->panelDidAppear();
     m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
     m_afterAppearing.schedule(0.15, [this] {
         refreshClipboardAvailability();
@@ -387,12 +357,11 @@ void MenuContentView::disappear()
     m_onScreen = false;
     m_clipboardPoll.cancel();
     removeKeyMonitors();
-    cancelPendingPreviewCropCommit();
-    m_model.setPreviewCropEditorPresented(false);
+    m_crop->panelDidDisappear();
     m_model.setCompactDropdownPresented(false);
     m_model.setShortcutCheatSheetPresented(false);
     m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);
-    m_panel.setFlag(Flag::isPreviewImageEditVisible, m_model.previewImageEditWorkspacePresented());
+    m_edit->panelDidDisappear();
 }
 
 bool MenuContentView::event(QEvent* event)

@@ -6,6 +6,7 @@
 // model mirrors for the tray controller. The panel composes its sections; each section owns its own
 // part of the view and reaches the rest through the model and the panel state.
 
+#include "PanelKeyActions.h"
 #include "PanelState.h"
 #include "ReviewPromptOverlayView.h"
 #include "ScheduledStep.h"
@@ -23,6 +24,9 @@ class DropzoneProcessingOverlay;
 class FooterBar;
 class HeaderBar;
 class PanelHeightPublisher;
+class PanelKeyMonitors;
+class PreviewCropSession;
+class PreviewImageEditSession;
 class QVBoxLayout;
 class PanelWorkingArea;
 
@@ -40,6 +44,9 @@ public:
     PanelState& panelState() { return m_panel; }
     const PanelState& panelState() const { return m_panel; }
     PanelHeightPublisher& heights() { return *m_heights; }
+    PanelKeyMonitors& keyMonitors() { return *m_keys; }
+    PreviewCropSession& cropSession() { return *m_crop; }
+    PreviewImageEditSession& editSession() { return *m_edit; }
 
     HeaderBar* headerBar() const { return m_header; }
     FooterBar* footerBar() const { return m_footer; }
@@ -77,13 +84,17 @@ public:
     void dismissShortcutCheatSheet();
     // Swaps the two frames' settings.
     void animateDoubleBorderSwap();
+    void setDoubleBorderEnabledFromUI(bool on);
+    void toggleShadowEnabledFromUI(bool on);
+    void openQuickLookPreview(bool toggle);
 
-    // The preview's crop and the image editor's session.
-    void handlePreviewSourceContextChange();
+    // The preview's crop and the image editor's session; each follows a change of the preview's
+    // source by itself.
     void cancelPreviewCropDraftAndClose();
+    void commitPreviewCropDraftAndClose();
     void cancelPreviewImageEditDraftAndClose();
+    void commitPreviewImageEditDraftAndClose();
     void setPreviewImageEditComparisonVisible(bool visible);
-    void syncPreviewImageEditStateFromModel();
     void togglePreviewImageEditPreviewStyle();
 
 protected:
@@ -111,9 +122,9 @@ private:
     void refreshClipboardAvailability();
     void pollClipboard();
     void applyColors();
+    PanelKeyActions keyActions();
     void installKeyMonitors();
     void removeKeyMonitors();
-    void cancelPendingPreviewCropCommit();
     // The preferences sheet comes with its own view; without one the panel does not go inert.
     bool hasPreferencesOverlay() const { return false; }
 
@@ -123,12 +134,14 @@ private:
     PanelState m_panel;
     std::unique_ptr<PanelHeightPublisher> m_heights;
     DropzoneProcessingFeedback* m_feedback = nullptr;
+    PanelKeyMonitors* m_keys = nullptr;
+    PreviewCropSession* m_crop = nullptr;
+    PreviewImageEditSession* m_edit = nullptr;
     bool m_onScreen = false;
     bool m_reviewPromptShown = false;
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;
     bool m_measureQueued = false;
-    QString m_previewSourcePath;
     ScheduledStep m_afterAppearing {this};
 
     QWidget* m_body = nullptr;
