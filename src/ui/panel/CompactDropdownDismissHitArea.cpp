@@ -1,0 +1,84 @@
+#include "CompactDropdownDismissHitArea.h"
+
+#include "PanelState.h"
+
+#include <QAccessibleWidget>
+#include <QEvent>
+
+namespace {
+
+// Reported without a role and as not visible, so assistive technology passes over the layer.
+class HiddenAccessible : public QAccessibleWidget
+{
+public:
+    explicit HiddenAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::NoRole)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* hiddenAccessibleFactory(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String("CompactDropdownDismissHitArea"))
+        return new HiddenAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+CompactDropdownDismissHitArea::CompactDropdownDismissHitArea(
+    QWidget* area, PanelState& panel, std::function<void()> dismiss)
+    : NativeClickArea(area)
+    , m_panel(panel)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&hiddenAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
+    setObjectName(QStringLiteral("compactDropdownDismissHitArea"));
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(area->rect());
+    area->installEventFilter(this);
+    connect(this, &NativeClickArea::actionTriggered, this, [dismiss = std::move(dismiss)] {
+        if (dismiss)
+            dismiss();
+    });
+    connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
+        if (which == PanelState::Flag::showFormatPopover || which == PanelState::Flag::showAuraPopover
+            || which == PanelState::Flag::showBlackAndWhitePopover)
+            follow();
+    });
+    // Hidden explicitly, so showing the panel does not show it along with its other children.
+    hide();
+    follow();
+}
+
+void CompactDropdownDismissHitArea::follow()
+{
+    const bool open = m_panel.isAnyCompactPopoverOpen();
+    if (open == !isHidden())
+        return;
+    // Raised only when the first dropdown opens: a dropdown that stacked itself above the layer
+    // stays there while the buttons switch from one dropdown to another.
+    if (open) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    setVisible(open);
+}
+
+bool CompactDropdownDismissHitArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return NativeClickArea::eventFilter(watched, event);
+}
