@@ -2,36 +2,51 @@
 #include "BorderWorkflowModel.h"
 #include "LookEdit.h"
 #include "MenuContentView.h"
+#include "PanelActions.h"
 #include "PanelKeyMonitors.h"
 #include "PreviewCropSession.h"
 #include "PreviewImageEditSession.h"
 
 void MenuContentView::closeCompactDropdowns()
 {
-    for (auto which : {PanelState::Flag::showFormatPopover, PanelState::Flag::showAuraPopover,
-             PanelState::Flag::showBlackAndWhitePopover})
-        m_panel.setFlag(which, false);
+    m_actions->closeCompactDropdowns();
 }
 
-void MenuContentView::restoreCompactPopoverIfNeeded(double) { }
+void MenuContentView::restoreCompactPopoverIfNeeded(double afterSeconds)
+{
+    m_actions->restoreCompactPopoverIfNeeded(afterSeconds);
+}
 
-void MenuContentView::updateReviewPromptAutoCloseSuspension(bool) { }
+void MenuContentView::updateReviewPromptAutoCloseSuspension(bool isVisible)
+{
+    m_actions->updateReviewPromptAutoCloseSuspension(isVisible);
+}
 
-void MenuContentView::presentShortcutCheatSheet() { }
+void MenuContentView::presentShortcutCheatSheet()
+{
+    // Until the shortcut sheet is built there is nothing to show over the dimmed sections.
+    if (hasShortcutSheet())
+        m_actions->presentShortcutCheatSheet();
+}
 
 void MenuContentView::dismissShortcutCheatSheet()
 {
-    m_panel.setFlag(PanelState::Flag::isShortcutCheatSheetVisible, false);
+    m_actions->dismissShortcutCheatSheet();
 }
 
-void MenuContentView::setDoubleBorderEnabledFromUI(bool) { }
+void MenuContentView::setDoubleBorderEnabledFromUI(bool on)
+{
+    m_actions->setDoubleBorderEnabledFromUI(on);
+}
 
-void MenuContentView::toggleShadowEnabledFromUI(bool) { }
+void MenuContentView::toggleShadowEnabledFromUI(bool on)
+{
+    m_actions->toggleShadowEnabledFromUI(on);
+}
 
 void MenuContentView::openQuickLookPreview(bool toggle)
 {
-    if (!m_model.previewBorderedImage().isNull())
-        m_model.quickLookCurrentPreviewImage(toggle);
+    m_actions->openQuickLookPreview(toggle);
 }
 
 void MenuContentView::animateDoubleBorderSwap()

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "CompactDropdownDismissHitArea.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
@@ -10,6 +11,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelKeyMonitors.h"
 #include "PanelWorkingArea.h"
@@ -114,11 +116,16 @@ void MenuContentView::build()
     column->addWidget(m_workingArea, 1);
 
     m_feedback = new DropzoneProcessingFeedback(m_model, m_panel, this);
+    m_actions = new PanelActions(m_model, m_panel, *m_heights, this);
     m_crop = new PreviewCropSession(m_model, m_panel, this);
     m_edit = new PreviewImageEditSession(m_model, m_panel, this);
     m_keys = new PanelKeyMonitors(m_model, m_panel, keyActions(), this);
     m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
     m_ioSection->setProcessingOverlay(m_processingOverlay);
+
+    // Over everything but the dropdowns themselves, which raise themselves above it as they open.
+    new CompactDropdownDismissHitArea(this, m_panel, [this] { closeCompactDropdowns(); });
+    connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
 
     // The natural height is known once the body's layout has settled.
     m_body->installEventFilter(this);

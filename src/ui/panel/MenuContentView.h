@@ -23,6 +23,7 @@ class DropzoneProcessingFeedback;
 class DropzoneProcessingOverlay;
 class FooterBar;
 class HeaderBar;
+class PanelActions;
 class PanelHeightPublisher;
 class PanelKeyMonitors;
 class PreviewCropSession;
@@ -44,6 +45,7 @@ public:
     PanelState& panelState() { return m_panel; }
     const PanelState& panelState() const { return m_panel; }
     PanelHeightPublisher& heights() { return *m_heights; }
+    PanelActions& actions() { return *m_actions; }
     PanelKeyMonitors& keyMonitors() { return *m_keys; }
     PreviewCropSession& cropSession() { return *m_crop; }
     PreviewImageEditSession& editSession() { return *m_edit; }
@@ -127,6 +129,7 @@ private:
     void removeKeyMonitors();
     // The preferences sheet comes with its own view; without one the panel does not go inert.
     bool hasPreferencesOverlay() const { return false; }
+    bool hasShortcutSheet() const { return false; }
 
     BorderWorkflowModel& m_model;
     AppSettings& m_settings;
@@ -134,6 +137,7 @@ private:
     PanelState m_panel;
     std::unique_ptr<PanelHeightPublisher> m_heights;
     DropzoneProcessingFeedback* m_feedback = nullptr;
+    PanelActions* m_actions = nullptr;
     PanelKeyMonitors* m_keys = nullptr;
     PreviewCropSession* m_crop = nullptr;
     PreviewImageEditSession* m_edit = nullptr;

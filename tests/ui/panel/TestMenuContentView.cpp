@@ -4,6 +4,7 @@
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
+#include "NotificationLog.h"
 #include "NotificationNames.h"
 #include "PanelState.h"
 #include "TestDefaults.h"
@@ -193,9 +194,12 @@ void TestMenuContentView::hidingThePanelClearsTheSheetAndTheDropdownMirror()
 void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
 {
     m_model->settings().setReviewPromptForceOnNextLaunch(true);
+    NotificationLog holds({Notifications::suspendPopoverAutoClose, Notifications::resumePopoverAutoClose});
     auto panel = shownPanel(false);
     QVERIFY(m_model->reviewPromptState());
     QVERIFY(panel->reviewPrompt());
+    // The popover stays open while the card asks.
+    QCOMPARE(holds.events(), QStringList {QString::fromLatin1(Notifications::suspendPopoverAutoClose)});
     QVERIFY(!panel->sections()->isEnabled() || !panel->headerBar()->isEnabled());
 
     panel->panelState().setFlag(Flag::showPreferences, true);
@@ -213,6 +217,11 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
     QVERIFY(!m_model->reviewPromptState());
     QVERIFY(!panel->reviewPrompt());
     QVERIFY(panel->headerBar()->isEnabled());
+    // Every hold was given back, and hiding the panel gives back nothing more.
+    panel->hide();
+    QCOMPARE(holds.events().count(QString::fromLatin1(Notifications::suspendPopoverAutoClose)),
+        holds.events().count(QString::fromLatin1(Notifications::resumePopoverAutoClose)));
+    QCOMPARE(holds.events().last(), QString::fromLatin1(Notifications::resumePopoverAutoClose));
 }
 
 void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()
