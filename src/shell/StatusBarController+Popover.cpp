@@ -9,6 +9,7 @@
 #include "MenuContentView.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelColors.h"
 #include "PopoverAutoClose.h"
 #include "PopoverPlacement.h"
 #include "PopoverWindow.h"
@@ -38,26 +39,7 @@ std::optional<QRect> availableGeometry(const QScreen* screen)
 // The panel's colours for a chosen appearance; the desktop's own palette when it follows the system.
 QPalette paletteFor(std::optional<ColorScheme> scheme)
 {
-    if (!scheme)
-        return QApplication::palette();
-    const bool dark = *scheme == ColorScheme::dark;
-    QPalette palette = QApplication::palette();
-    const QColor window
-        = dark ? QColor::fromRgbF(0.11f, 0.12f, 0.14f) : QColor::fromRgbF(0.95f, 0.96f, 0.98f);
-    const QColor text = dark ? QColor::fromRgbF(1, 1, 1, 0.92f) : QColor::fromRgbF(0, 0, 0, 0.92f);
-    const QColor base = dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f) : QColor(Qt::white);
-    const QColor button
-        = dark ? QColor::fromRgbF(0.20f, 0.21f, 0.24f) : QColor::fromRgbF(0.90f, 0.91f, 0.93f);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, window);
-        palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::Base, base);
-        palette.setColor(group, QPalette::AlternateBase, window);
-        palette.setColor(group, QPalette::Text, text);
-        palette.setColor(group, QPalette::Button, button);
-        palette.setColor(group, QPalette::ButtonText, text);
-    }
-    return palette;
+    return scheme ? PanelColors::palette(*scheme) : QApplication::palette();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "AppThemePalette.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -26,6 +27,28 @@ QColor secondaryText(ColorScheme scheme)
 QColor accent()
 {
     return QGuiApplication::palette().color(QPalette::Highlight);
+}
+
+QPalette palette(ColorScheme scheme)
+{
+    const bool dark = scheme == ColorScheme::dark;
+    QPalette palette = QApplication::palette();
+    const QColor window
+        = dark ? QColor::fromRgbF(0.11f, 0.12f, 0.14f) : QColor::fromRgbF(0.95f, 0.96f, 0.98f);
+    const QColor text = primaryText(scheme);
+    const QColor base = dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f) : QColor(Qt::white);
+    const QColor button
+        = dark ? QColor::fromRgbF(0.20f, 0.21f, 0.24f) : QColor::fromRgbF(0.90f, 0.91f, 0.93f);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
+    return palette;
 }
 
 } // namespace PanelColors

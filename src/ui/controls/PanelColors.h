@@ -5,6 +5,7 @@
 #include "ColorScheme.h"
 
 #include <QColor>
+#include <QPalette>
 
 namespace PanelColors {
 
@@ -16,5 +17,8 @@ QColor primaryText(ColorScheme scheme);
 QColor secondaryText(ColorScheme scheme);
 // The accent of the desktop's palette, for selection and focus.
 QColor accent();
+// The desktop's palette with the panels' window, text and button colours, for the windows and
+// popups that host panel content and for the standard controls in them.
+QPalette palette(ColorScheme scheme);
 
 } // namespace PanelColors

@@ -206,6 +206,9 @@ void HeaderBar::applyColors()
     }
     if (m_aboutSheet)
         m_aboutSheet->setColorScheme(m_colorScheme);
+    // The About popover is a window of its own: it does not inherit the panel window's colours.
+    if (m_aboutPopover)
+        m_aboutPopover->setPalette(PanelColors::palette(m_colorScheme));
     update();
 }
 
@@ -227,6 +230,8 @@ void HeaderBar::presentAboutIfAsked()
         return;
     m_aboutPopover = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
     m_aboutPopover->setAttribute(Qt::WA_DeleteOnClose);
+    m_aboutPopover->setAutoFillBackground(true);
+    m_aboutPopover->setPalette(PanelColors::palette(m_colorScheme));
     m_aboutPopover->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_aboutPopover);
     layout->setContentsMargins(0, 0, 0, 0);

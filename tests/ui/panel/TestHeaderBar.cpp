@@ -40,6 +40,8 @@ private Q_SLOTS:
     void narrowRowKeepsTheTitleWhole();
     void aboutOpensAndClosesWithTheFlag();
     void aboutCannotOpenWhileEditing();
+    void aboutTakesThePanelsAppearance_data();
+    void aboutTakesThePanelsAppearance();
     void aboutFollowsTheLanguage();
 };
 
@@ -189,6 +191,34 @@ void TestHeaderBar::aboutOpensAndClosesWithTheFlag()
     header.aboutPopover()->close();
     QVERIFY(!panel.flag(PanelState::Flag::showAbout));
     QVERIFY(!header.aboutPopover());
+}
+
+void TestHeaderBar::aboutTakesThePanelsAppearance_data()
+{
+    QTest::addColumn<InterfaceAppearanceMode>("mode");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << InterfaceAppearanceMode::light << false;
+    QTest::newRow("dark") << InterfaceAppearanceMode::dark << true;
+}
+
+void TestHeaderBar::aboutTakesThePanelsAppearance()
+{
+    QFETCH(InterfaceAppearanceMode, mode);
+    QFETCH(bool, dark);
+    m_model->settings().setInterfaceAppearanceMode(mode);
+    PanelState panel;
+    HeaderBar header(*m_model, panel);
+    header.show();
+    panel.setFlag(PanelState::Flag::showAbout, true);
+    // The popover is a window of its own; its background must match the text drawn on it.
+    const QImage drawn = header.aboutPopover()->grab().toImage();
+    const double background = drawn.pixelColor(2, 2).lightnessF();
+    QVERIFY2(dark ? background < 0.3 : background > 0.7, qPrintable(QString::number(background)));
+
+    m_model->settings().setInterfaceAppearanceMode(
+        dark ? InterfaceAppearanceMode::light : InterfaceAppearanceMode::dark);
+    const double switched = header.aboutPopover()->grab().toImage().pixelColor(2, 2).lightnessF();
+    QVERIFY2(dark ? switched > 0.7 : switched < 0.3, qPrintable(QString::number(switched)));
 }
 
 void TestHeaderBar::aboutCannotOpenWhileEditing()
