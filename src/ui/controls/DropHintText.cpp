@@ -2,6 +2,7 @@
 
 #include "PanelColors.h"
 #include "PanelFonts.h"
+#include "SelfDrawnText.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -59,7 +60,7 @@ QLabel* addLine(QVBoxLayout* layout, QWidget* parent, const QString& text, const
 }
 
 // A capsule with a tinted fill and outline around one line of text.
-class CapsuleActionButton : public QAbstractButton
+class CapsuleActionButton : public QAbstractButton, public SelfDrawnText
 {
 public:
     CapsuleActionButton(const QString& title, QWidget* parent)
@@ -85,6 +86,14 @@ public:
             int(std::ceil(metrics.height())) + 2 * verticalPadding);
     }
 
+    QString drawnText() const override { return text(); }
+    QFont drawnFont() const override { return font(); }
+    QRectF drawnTextArea() const override
+    {
+        return QRectF(rect()).adjusted(
+            horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -96,7 +105,7 @@ protected:
         painter.setBrush(orange(m_scheme, 0.1));
         painter.drawRoundedRect(capsule, radius, radius);
         painter.setPen(orange(m_scheme, 0.95));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        painter.drawText(drawnTextArea(), Qt::AlignCenter | Qt::TextSingleLine, text());
         if (hasFocus()) {
             painter.setPen(QPen(PanelColors::accent(), 1.5));
             painter.setBrush(Qt::NoBrush);

@@ -4,6 +4,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "Retranslate.h"
+#include "SelfDrawnText.h"
 #include "SymbolGlyph.h"
 
 #include <QAbstractButton>
@@ -87,7 +88,7 @@ QLabel* wrappingLabel(QWidget* parent, const QFont& font)
 }
 
 // A flat button of the card: glyph and title on a rounded fill, stretched to its share of the row.
-class ReviewPromptButton : public QAbstractButton
+class ReviewPromptButton : public QAbstractButton, public SelfDrawnText
 {
 public:
     ReviewPromptButton(SymbolGlyph glyph, QWidget* parent)
@@ -115,6 +116,19 @@ public:
             int(std::ceil(std::max<double>(metrics.height(), glyphSize))) + 2 * verticalPadding);
     }
 
+    QString drawnText() const override { return text(); }
+    QFont drawnFont() const override { return font(); }
+    // The glyph and the text are centred together; the text takes no more than the room the
+    // padding leaves beside the glyph.
+    QRectF drawnTextArea() const override
+    {
+        const double room = width() - 2 * horizontalPadding - glyphSize - glyphGap;
+        const double textWidth
+            = std::max(0.0, std::min<double>(QFontMetricsF(font()).horizontalAdvance(text()), room));
+        const double left = (width() - (glyphSize + glyphGap + textWidth)) / 2;
+        return {left + glyphSize + glyphGap, 0, textWidth, double(height())};
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -128,17 +142,13 @@ protected:
         if (hasFocus())
             painter.strokePath(shape, QPen(PanelColors::accent(), 2));
 
-        const QFontMetricsF metrics(font());
-        const double textWidth = std::min<double>(
-            metrics.horizontalAdvance(text()), width() - 2 * horizontalPadding - glyphSize - glyphGap);
-        const double contentWidth = glyphSize + glyphGap + textWidth;
-        const double left = (width() - contentWidth) / 2;
-        paintSymbolGlyph(
-            painter, m_glyph, QRectF(left, (height() - glyphSize) / 2.0, glyphSize, glyphSize), m_foreground);
+        const QRectF textArea = drawnTextArea();
+        const double glyphLeft = textArea.left() - glyphGap - glyphSize;
+        paintSymbolGlyph(painter, m_glyph,
+            QRectF(glyphLeft, (height() - glyphSize) / 2.0, glyphSize, glyphSize), m_foreground);
         painter.setPen(m_foreground);
-        const QRectF textRect(left + glyphSize + glyphGap, 0, textWidth, height());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-            metrics.elidedText(text(), Qt::ElideRight, textRect.width()));
+        painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textArea.width()));
     }
 
 private:

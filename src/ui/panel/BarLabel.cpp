@@ -92,24 +92,26 @@ double BarLabel::shownScale() const
     return fittedTextScale(available, textWidth(1), m_minimumScale);
 }
 
+QRectF BarLabel::drawnTextArea() const
+{
+    const double left = m_leadingPadding + glyphWidth();
+    return {left, 0, std::max(0.0, width() - left), double(height())};
+}
+
 QString BarLabel::shownText() const
 {
-    const double available = width() - m_leadingPadding - glyphWidth();
-    return QFontMetricsF(scaledFont(shownScale()))
-        .elidedText(text(), Qt::ElideRight, std::max(0.0, available));
+    return QFontMetricsF(drawnFont()).elidedText(text(), Qt::ElideRight, drawnTextArea().width());
 }
 
 void BarLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    double x = m_leadingPadding;
     if (m_glyph) {
-        const QRectF area(x, (height() - m_glyphPixels) / 2, m_glyphPixels, m_glyphPixels);
+        const QRectF area(m_leadingPadding, (height() - m_glyphPixels) / 2, m_glyphPixels, m_glyphPixels);
         paintBarGlyph(painter, *m_glyph, area, m_color);
-        x += glyphWidth();
     }
-    painter.setFont(scaledFont(shownScale()));
+    painter.setFont(drawnFont());
     painter.setPen(m_color);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    painter.drawText(drawnTextArea(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }

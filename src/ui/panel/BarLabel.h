@@ -4,6 +4,7 @@
 // screen reader reads the whole text.
 
 #include "BarGlyphs.h"
+#include "SelfDrawnText.h"
 
 #include <QLabel>
 
@@ -13,7 +14,7 @@
 // fits, never below `minimumScale` (a narrower width is then met by truncating).
 double fittedTextScale(double availableWidth, double widthAtFullSize, double minimumScale);
 
-class BarLabel : public QLabel
+class BarLabel : public QLabel, public SelfDrawnText
 {
     Q_OBJECT
 public:
@@ -30,6 +31,10 @@ public:
     // The text as it is painted at the current width, for tests that check nothing is cut off.
     QString shownText() const;
     double shownScale() const;
+
+    QString drawnText() const override { return text(); }
+    QFont drawnFont() const override { return scaledFont(shownScale()); }
+    QRectF drawnTextArea() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

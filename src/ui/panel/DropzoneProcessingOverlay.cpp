@@ -6,6 +6,7 @@
 #include "PanelFonts.h"
 #include "ProcessingEstimate.h"
 #include "Retranslate.h"
+#include "SelfDrawnText.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -107,7 +108,7 @@ private:
 };
 
 // A red capsule with a light outline; paler while the stop is already under way.
-class StopProcessingButton : public QAbstractButton
+class StopProcessingButton : public QAbstractButton, public SelfDrawnText
 {
 public:
     explicit StopProcessingButton(QWidget* parent)
@@ -121,7 +122,16 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 2 * 12, metrics.height() + 2 * 5};
+        return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding,
+            metrics.height() + 2 * verticalPadding};
+    }
+
+    QString drawnText() const override { return text(); }
+    QFont drawnFont() const override { return font(); }
+    QRectF drawnTextArea() const override
+    {
+        return QRectF(rect()).adjusted(
+            horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     }
 
 protected:
@@ -142,8 +152,12 @@ protected:
             painter.drawRoundedRect(capsule.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
         }
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        painter.drawText(drawnTextArea(), Qt::AlignCenter | Qt::TextSingleLine, text());
     }
+
+private:
+    static constexpr int horizontalPadding = 12;
+    static constexpr int verticalPadding = 5;
 };
 
 DropzoneProcessingOverlay::DropzoneProcessingOverlay(

@@ -77,6 +77,13 @@ QSize BarButton::sizeHint() const
         int(std::ceil(height)) + m_padding.top() + m_padding.bottom()};
 }
 
+QRectF BarButton::drawnTextArea() const
+{
+    return QRectF(rect())
+        .marginsRemoved(m_padding.toMarginsF())
+        .adjusted(m_glyphPixels + glyphSpacing, 0, 0, 0);
+}
+
 void BarButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -89,7 +96,7 @@ void BarButton::paintEvent(QPaintEvent*)
     if (!text().isEmpty()) {
         painter.setFont(font());
         painter.setPen(color);
-        const QRectF textArea = content.adjusted(m_glyphPixels + glyphSpacing, 0, 0, 0);
+        const QRectF textArea = drawnTextArea();
         painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textArea.width()));
     }

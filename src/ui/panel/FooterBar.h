@@ -5,6 +5,7 @@
 
 #include "BarGlyphs.h"
 #include "ColorScheme.h"
+#include "SelfDrawnText.h"
 #include "SettingEnums.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,7 @@ struct AppearanceButtonLook
 AppearanceButtonLook appearanceButtonLook(bool selected, ColorScheme scheme);
 
 // A flat button of the bars: a glyph, optionally followed by its text, in one colour.
-class BarButton : public QAbstractButton
+class BarButton : public QAbstractButton, public SelfDrawnText
 {
     Q_OBJECT
 public:
@@ -35,6 +36,10 @@ public:
 
     void setColor(const QColor& color);
     QSize sizeHint() const override;
+
+    QString drawnText() const override { return text(); }
+    QFont drawnFont() const override { return font(); }
+    QRectF drawnTextArea() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
