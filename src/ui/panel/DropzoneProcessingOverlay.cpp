@@ -121,9 +121,9 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding,
-            metrics.height() + 2 * verticalPadding};
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * horizontalPadding,
+            int(std::ceil(metrics.height())) + 2 * verticalPadding};
     }
 
     QString drawnText() const override { return text(); }
