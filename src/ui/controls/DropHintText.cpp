@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -157,10 +158,16 @@ DropHintText::DropHintText(ColorScheme scheme, const QString& text, const std::o
         m_warning = addLine(layout, this, *warning, panelFont(10, QFont::DemiBold), 2);
     if (footnote && !footnote->isEmpty()) {
         m_footnote = addLine(layout, this, *footnote, panelFont(9, QFont::Medium), 1);
-        const int lineHeight = QFontMetrics(m_footnote->font()).lineSpacing();
+        // The height of its first lines as the label lays them out: each probe line holds the
+        // whole note, so it is as tall as the note's tallest glyphs, which may come from a fallback
+        // font taller than the label's own.
+        const QString probe = QStringList(footnoteMaximumLines, *footnote).join(QLatin1Char('\n'));
+        const int linesHeight = QFontMetrics(m_footnote->font())
+                                    .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                        Qt::AlignLeft | Qt::AlignTop, probe)
+                                    .height();
         const QMargins margins = m_footnote->contentsMargins();
-        m_footnote->setMaximumHeight(
-            footnoteMaximumLines * lineHeight + 1 + margins.top() + margins.bottom());
+        m_footnote->setMaximumHeight(linesHeight + margins.top() + margins.bottom());
     }
     // A button needs somewhere to go: a title without an action shows nothing, while an empty title
     // with an action still makes a (small) button.
