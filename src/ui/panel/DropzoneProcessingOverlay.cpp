@@ -27,7 +27,6 @@ namespace {
 constexpr double cornerRadius = 11;
 // Room around the card for its shadow: the blur's reach plus its drop.
 constexpr int shadowReach = 5;
-constexpr int horizontalPadding = 14;
 constexpr int shadowDrop = 2;
 
 const QColor cardBlue(10, 132, 255, int(0.82 * 255));
@@ -172,7 +171,10 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
     m_title = whiteLabel(panelFont(12, QFont::DemiBold), 1.0, this);
     m_bar = new QProgressBar(this);
     m_bar->setTextVisible(false);
-    m_bar->setFixedSize(barWidth, 5);
+    // The bar and the hint keep their width where the zone has room and narrow with a narrower
+    // zone, so the card is never wider than the zone it covers.
+    m_bar->setFixedHeight(5);
+    m_bar->setMaximumWidth(barWidth);
     m_bar->setStyleSheet(
         "QProgressBar { background: rgba(255, 255, 255, 64); border: none; border-radius: 2px; }"
         "QProgressBar::chunk { background: white; border-radius: 2px; }");
@@ -180,7 +182,7 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
     m_estimate = whiteLabel(monospacedFont(11, QFont::DemiBold), 0.96, this);
     m_queueHint = whiteLabel(panelFont(10, QFont::Medium), 0.90, this);
     m_queueHint->setWordWrap(true);
-    m_queueHint->setFixedWidth(barWidth);
+    m_queueHint->setMaximumWidth(barWidth);
     m_stop = new StopProcessingButton(this);
     connect(m_stop, &QAbstractButton::clicked, &m_model, &BorderWorkflowModel::cancelProcessing);
 
@@ -193,14 +195,16 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
 
     auto* stack = new QVBoxLayout(this);
     stack->setSpacing(8);
-    stack->setContentsMargins(horizontalPadding + shadowReach, 10 + shadowReach,
-        horizontalPadding + shadowReach, 10 + shadowReach + shadowDrop);
-    stack->setSizeConstraint(QLayout::SetFixedSize);
+    stack->setContentsMargins(
+        14 + shadowReach, 10 + shadowReach, 14 + shadowReach, 10 + shadowReach + shadowDrop);
     stack->addLayout(titleRow);
-    for (QWidget* row :
-        {static_cast<QWidget*>(m_bar), static_cast<QWidget*>(m_count), static_cast<QWidget*>(m_estimate),
-            static_cast<QWidget*>(m_queueHint), static_cast<QWidget*>(m_stop)})
-        stack->addWidget(row, 0, Qt::AlignHCenter);
+    // Unaligned, so the layout gives the bar and the hint the card's width up to their maximum,
+    // centred, and the hint the height its wrapping at that width needs.
+    stack->addWidget(m_bar);
+    stack->addWidget(m_count, 0, Qt::AlignHCenter);
+    stack->addWidget(m_estimate, 0, Qt::AlignHCenter);
+    stack->addWidget(m_queueHint);
+    stack->addWidget(m_stop, 0, Qt::AlignHCenter);
 
     connect(&m_model, &BorderWorkflowModel::isCancellingChanged, this, &DropzoneProcessingOverlay::refresh);
     connect(
@@ -221,6 +225,13 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
     const bool shown = m_panel.flag(PanelState::Flag::showDropzoneProcessingOverlay);
     m_opacity = shown ? 1 : 0;
     setVisible(shown);
+}
+
+QSize DropzoneProcessingOverlay::sizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(layout()->sizeHint().width(), barWidth + margins.left() + margins.right());
+    return {width, heightForWidth(width)};
 }
 
 bool DropzoneProcessingOverlay::showsProgress() const
@@ -302,33 +313,6 @@ void DropzoneProcessingOverlay::setCardOpacity(double opacity)
     }
     const bool wanted = m_panel.flag(PanelState::Flag::showDropzoneProcessingOverlay);
     setVisible(wanted || opacity > 0.0);
-}
-
-void DropzoneProcessingOverlay::fitWidth(int available)
-{
-    constexpr int floor = 120;
-    const int inner = std::clamp(available - 2 * (horizontalPadding + shadowReach), floor, barWidth);
-    m_bar->setFixedWidth(inner);
-    m_queueHint->setFixedWidth(inner);
-}
-
-bool DropzoneProcessingOverlay::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
-        parentWidget()->removeEventFilter(this);
-    if (event->type() == QEvent::ParentChange && parentWidget()) {
-        parentWidget()->installEventFilter(this);
-        fitWidth(parentWidget()->width());
-    }
-    return QWidget::event(event);
-}
-
-bool DropzoneProcessingOverlay::eventFilter(QObject* watched, QEvent* event)
-{
-    // Fitted before the zone lays out its children on the same resize.
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        fitWidth(parentWidget()->width());
-    return QWidget::eventFilter(watched, event);
 }
 
 void DropzoneProcessingOverlay::paintEvent(QPaintEvent*)

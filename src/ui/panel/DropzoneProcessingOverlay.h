@@ -27,16 +27,15 @@ public:
     double cardOpacity() const { return m_opacity; }
     void setCardOpacity(double opacity);
 
+    // As wide as the bar with the card's padding; given less width, the card narrows its bar and
+    // wraps its hint onto more lines, and heightForWidth says how tall it then is.
+    QSize sizeHint() const override;
+
     // The rows the card shows now, for its tests and its screen-reader description.
     bool showsProgress() const;
     bool showsEstimate() const;
 
-    // The bar and the hint narrow, down to a floor, so the card stays inside a narrow drop zone.
-    void fitWidth(int available);
-
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -249,8 +249,12 @@ void ImmediateDropzone::layoutChildren()
     m_flash->setGeometry(bounds);
     DropzoneSurface::centreHint(m_hint, bounds);
     if (m_processingOverlay) {
-        QSize size = m_processingOverlay->sizeHint().boundedTo(bounds.size());
-        QRect area(QPoint(0, 0), size);
+        // No wider than the zone; a narrower card is taller, as its lines wrap.
+        const int width = std::min(m_processingOverlay->sizeHint().width(), bounds.width());
+        const int height = m_processingOverlay->hasHeightForWidth()
+            ? m_processingOverlay->heightForWidth(width)
+            : m_processingOverlay->sizeHint().height();
+        QRect area(0, 0, width, std::min(height, bounds.height()));
         area.moveCenter(bounds.center());
         m_processingOverlay->setGeometry(area);
     }
@@ -263,6 +267,15 @@ void ImmediateDropzone::layoutChildren()
 void ImmediateDropzone::resizeEvent(QResizeEvent*)
 {
     layoutChildren();
+}
+
+bool ImmediateDropzone::event(QEvent* event)
+{
+    // A child's preferred size changed (the card gained a row, the corner bar a wider text): the
+    // zone has no layout to place it again, so it does so itself.
+    if (event->type() == QEvent::LayoutRequest)
+        layoutChildren();
+    return QWidget::event(event);
 }
 
 void ImmediateDropzone::paintEvent(QPaintEvent*)

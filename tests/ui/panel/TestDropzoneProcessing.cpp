@@ -38,7 +38,6 @@ private Q_SLOTS:
     void aQuickRunNeverShowsTheCard();
     void everyStartRestartsTheDelay();
     void theCardReadsTheRunAndStopsIt();
-    void theCardNarrowsToFitItsZone();
     void aDropFromIdleFlashesOnceItCompletes();
     void aDropThatJoinsTheQueueArmsNothing();
     void anEmptyDropArmsNothing();
@@ -222,33 +221,6 @@ void TestDropzoneProcessing::theCardReadsTheRunAndStopsIt()
     // A stopped run completed nothing to flash for.
     QVERIFY(!panel.armedDropCompletionPulse.has_value());
     QVERIFY(!panel.flag(Flag::dropzoneCompletionFlash));
-}
-
-void TestDropzoneProcessing::theCardNarrowsToFitItsZone()
-{
-    RenderGate gate([](const QUrl&) { return true; });
-    auto model = makeModel();
-    model->setBatchRenderFunction(gate.render());
-    PanelState panel;
-    QWidget zone;
-    zone.resize(400, 400);
-    auto* card = new DropzoneProcessingOverlay(*model, panel);
-    card->setParent(&zone);
-    zone.show();
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
-    QVERIFY(startHeldRun(*model, gate, photos(3)));
-    QVERIFY(card->showsProgress());
-    const int roomy = card->sizeHint().width();
-    // The narrowest immediate zone, and the default split's.
-    for (int width : {180, 212}) {
-        zone.resize(width, 400);
-        QVERIFY2(card->sizeHint().width() <= width,
-            qPrintable(QStringLiteral("%1 in %2").arg(card->sizeHint().width()).arg(width)));
-    }
-    zone.resize(400, 400);
-    QCOMPARE(card->sizeHint().width(), roomy);
-    gate.open();
-    WAIT_FOR_RUN_END(*model, processing);
 }
 
 void TestDropzoneProcessing::aDropFromIdleFlashesOnceItCompletes()
