@@ -1,0 +1,413 @@
+#include "AboutSheetView.h"
+#include "Animations.h"
+#include "AppSettings.h"
+#include "BarSwitch.h"
+#include "DropAndSaveContent.h"
+#include "DropAndSaveSection.h"
+#include "DropHintText.h"
+#include "DropzoneProcessingFeedback.h"
+#include "DropzoneProcessingOverlay.h"
+#include "HeaderBar.h"
+#include "ImmediateDropzone.h"
+#include "L10n.h"
+#include "MenuContentView.h"
+#include "ModelTestFixture.h"
+#include "NativeDropzoneSplitView.h"
+#include "PanelHeightPublisher.h"
+#include "PanelState.h"
+#include "RenderGate.h"
+#include "ReviewPromptOverlayView.h"
+#include "SelfDrawnText.h"
+#include "SplitGeometry.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The part of `widget` that its ancestors up to its window leave on screen, in its own coordinates.
+QRect unclippedRect(const QWidget* widget)
+{
+    if (widget->isWindow())
+        return widget->rect();
+    const QWidget* window = widget->window();
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    QRect shown(origin, widget->size());
+    for (const QWidget* ancestor = widget->parentWidget(); ancestor != window;
+         ancestor = ancestor->parentWidget())
+        shown &= QRect(ancestor->mapTo(window, QPoint(0, 0)), ancestor->size());
+    return shown.intersected(window->rect()).translated(-origin);
+}
+
+QString sizeText(const QSizeF& size)
+{
+    return QStringLiteral("%1×%2").arg(std::ceil(size.width())).arg(std::ceil(size.height()));
+}
+
+// Whether text that needs `needed` fits `room`, and whether the widget's ancestors leave it on screen.
+std::optional<QString> judge(const QRectF& needed, const QRectF& room, const QRect& shown)
+{
+    // Text layout works in fractions of a pixel; a hundredth is rounding, not a cut.
+    constexpr double rounding = 0.01;
+    if (needed.width() > room.width() + rounding || needed.height() > room.height() + rounding)
+        return QStringLiteral("needs %1 px, has %2").arg(sizeText(needed.size()), sizeText(room.size()));
+    if (!QRectF(shown).adjusted(-rounding, -rounding, rounding, rounding).contains(needed))
+        return QStringLiteral("an enclosing widget shows only %1 px of its %2")
+            .arg(sizeText(QRectF(shown).intersected(needed).size()), sizeText(needed.size()));
+    return std::nullopt;
+}
+
+// A label's room: its contents less its margin and indent, as QLabel lays out its text.
+QRect labelRoom(const QLabel* label)
+{
+    const int margin = label->margin();
+    QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    if (indent > 0) {
+        const Qt::Alignment align = label->alignment();
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indent);
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - indent);
+        if (align & Qt::AlignTop)
+            room.setTop(room.top() + indent);
+        if (align & Qt::AlignBottom)
+            room.setBottom(room.bottom() - indent);
+    }
+    return room;
+}
+
+std::optional<QString> labelCutOff(const QLabel* label, const QRect& shown)
+{
+    if (label->text().isEmpty())
+        return std::nullopt;
+    const QRect room = labelRoom(label);
+    int flags = int(label->alignment()) | Qt::TextExpandTabs;
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    // Where QLabel paints the text: wrapped at the room's width, aligned in it.
+    const QRect needed = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+    return judge(QRectF(needed), QRectF(room), shown);
+}
+
+// A button the style draws: its text goes in the contents area the style gives it.
+std::optional<QString> styledButtonCutOff(const QAbstractButton* button, const QRect& shown)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    if (qobject_cast<const QCheckBox*>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (qobject_cast<const QRadioButton*>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    QRect room = button->style()->subElementRect(contents, &option, button);
+    if (!button->icon().isNull())
+        room.setLeft(room.left() + button->iconSize().width() + 4);
+    const QSize size = QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text());
+    const QRect needed = QStyle::alignedRect(button->layoutDirection(), alignment, size, room);
+    return judge(QRectF(needed), QRectF(room), shown);
+}
+
+std::optional<QString> selfDrawnCutOff(const QWidget* widget, const SelfDrawnText& drawn, const QRect& shown)
+{
+    if (drawn.drawnText().isEmpty())
+        return std::nullopt;
+    const QFontMetricsF metrics(drawn.drawnFont());
+    const QRectF room = drawn.drawnTextArea();
+    double width = metrics.horizontalAdvance(drawn.drawnText());
+    // A widget that gives up its width first by design may end in an ellipsis, as long as its tooltip
+    // carries the whole text; its room must still be on screen.
+    const bool elidesByDesign = widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored
+        && widget->toolTip() == drawn.drawnText();
+    if (elidesByDesign)
+        width = std::min(width, room.width());
+    QRectF needed(0, 0, width, metrics.height());
+    needed.moveCenter(room.center());
+    return judge(needed, room, shown);
+}
+
+// Why the text of `widget` does not show whole where it is, or nothing when it does: a label, a
+// button the style draws, or a widget that draws its own text and says where.
+std::optional<QString> textCutOff(const QWidget* widget)
+{
+    const QRect shown = unclippedRect(widget);
+    // A button is a target as well as a text: half of one is as broken as half of its words.
+    if (qobject_cast<const QAbstractButton*>(widget) && shown != widget->rect())
+        return QStringLiteral("an enclosing widget shows only %1 px of the button's %2")
+            .arg(sizeText(shown.size()), sizeText(widget->size()));
+    if (const auto* drawn = dynamic_cast<const SelfDrawnText*>(widget))
+        return selfDrawnCutOff(widget, *drawn, shown);
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return labelCutOff(label, shown);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->text().isEmpty())
+            return std::nullopt;
+        if (qobject_cast<const QPushButton*>(button) || qobject_cast<const QCheckBox*>(button)
+            || qobject_cast<const QRadioButton*>(button))
+            return styledButtonCutOff(button, shown);
+        return QStringLiteral("draws its own text without saying where (SelfDrawnText)");
+    }
+    return std::nullopt;
+}
+
+// Names a widget for a failure: its class, its name or the nearest named ancestor's, and what a
+// screen reader calls it.
+QString describe(const QWidget* widget)
+{
+    QString where = widget->objectName();
+    for (const QWidget* ancestor = widget->parentWidget(); where.isEmpty() && ancestor;
+         ancestor = ancestor->parentWidget())
+        if (!ancestor->objectName().isEmpty())
+            where = QStringLiteral("in ") + ancestor->objectName();
+    QString text;
+    if (const auto* drawn = dynamic_cast<const SelfDrawnText*>(widget))
+        text = drawn->drawnText();
+    else if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    text.remove(QChar(0x200B));
+    return QStringLiteral("%1 (%2%3) «%4»")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), where,
+            widget->accessibleName().isEmpty() ? QString()
+                                               : QStringLiteral(", \"%1\"").arg(widget->accessibleName()),
+            text.replace(QLatin1Char('\n'), QStringLiteral("⏎")));
+}
+
+} // namespace
+
+// The main panel at its real size, in each language and in the states that change its texts: every
+// label and button on screen shows its whole text.
+class TestPanelTexts : public QObject, private ModelTestFixture
+{
+    Q_OBJECT
+public:
+    enum class Scene { idle, exportMode, overwrite, progress, stopping, review, about, detached };
+    enum class Split { standard, narrowestImmediate, narrowestPreview };
+    Q_ENUM(Scene)
+    Q_ENUM(Split)
+
+private Q_SLOTS:
+    void initTestCase() { Animations::setEnabled(false); }
+    void init()
+    {
+        setUpModelTest();
+        makePixelModel();
+    }
+    void cleanup()
+    {
+        L10n::setManualLanguageCode(std::nullopt);
+        tearDownModelTest();
+    }
+
+    void everyTextFits_data();
+    void everyTextFits();
+
+private:
+    static double previewFraction(Split split);
+    void arrange(Scene scene);
+    // Starts a run of several photos whose first one passes, so the card has a pace to estimate from.
+    bool startRunWithAnEstimate(RenderGate& gate);
+    void reopenLaterInTheRun(MenuContentView& panel);
+};
+
+double TestPanelTexts::previewFraction(Split split)
+{
+    const double shared = MenuContentView::panelWidth - DropAndSaveContent::dividerWidth;
+    const SplitGeometry::Limits limits = SplitGeometry::limits(
+        shared, DropAndSaveContent::minimumLeadingWidth, DropAndSaveContent::minimumPreviewWidth(false));
+    switch (split) {
+    case Split::standard:
+        return DropAndSaveContent::defaultPreviewPaneFraction;
+    case Split::narrowestImmediate:
+        return limits.upper;
+    case Split::narrowestPreview:
+        return limits.lower;
+    }
+    return DropAndSaveContent::defaultPreviewPaneFraction;
+}
+
+void TestPanelTexts::everyTextFits_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<Split>("split");
+
+    const std::pair<Scene, const char*> zoneScenes[] = {
+        {Scene::idle, "idle"},
+        {Scene::exportMode, "export mode"},
+        {Scene::overwrite, "overwriting"},
+        {Scene::progress, "progress card"},
+        {Scene::stopping, "progress card while stopping"},
+    };
+    const std::pair<Split, const char*> splits[] = {
+        {Split::standard, "default split"},
+        {Split::narrowestImmediate, "immediate zone at its narrowest"},
+        {Split::narrowestPreview, "preview zone at its narrowest"},
+    };
+    const std::pair<Scene, const char*> panelScenes[] = {
+        {Scene::review, "review card"},
+        {Scene::about, "About sheet"},
+        {Scene::detached, "detached window"},
+    };
+    for (const QString& code : L10n::supportedLanguageCodes()) {
+        for (const auto& [split, splitName] : splits)
+            for (const auto& [scene, sceneName] : zoneScenes)
+                QTest::addRow("%s: %s, %s", qPrintable(code), sceneName, splitName) << code << scene << split;
+        for (const auto& [scene, sceneName] : panelScenes)
+            QTest::addRow("%s: %s", qPrintable(code), sceneName) << code << scene << Split::standard;
+    }
+}
+
+void TestPanelTexts::arrange(Scene scene)
+{
+    AppSettings& settings = m_model->settings();
+    // A count with several digits, as a user of some months has.
+    settings.incrementTotalProcessed(12480);
+    switch (scene) {
+    case Scene::exportMode:
+        // With a folder, a format and a size limit, every summary row carries its clear button.
+        settings.setExportModeEnabled(true);
+        settings.setOutputDestinationBookmark(
+            QByteArray("/home/anna/Pictures"), QStringLiteral("/home/anna/Pictures"));
+        settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+        settings.setOutputFormatMode(OutputFormatMode::jpeg);
+        settings.setOutputMaxLongEdge(2048);
+        break;
+    case Scene::overwrite:
+        settings.setOverwriteOriginal(true);
+        settings.setOutputMaxLongEdge(2048);
+        break;
+    case Scene::review:
+        settings.setReviewPromptPendingThreshold(2500);
+        break;
+    case Scene::detached:
+        settings.setDetachedWindowMode(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TestPanelTexts::startRunWithAnEstimate(RenderGate& gate)
+{
+    QList<QUrl> photos;
+    for (int i = 0; i < 12; ++i)
+        photos.append(photoFixture(QStringLiteral("p%1.jpg").arg(i), 60, 40));
+    m_model->setBatchRenderFunction(gate.render());
+    m_model->processInputURLs(photos, BorderWorkflowModel::InputProcessingTrigger::external);
+    if (!QTest::qWaitFor([this] { return m_model->processingDone() == 1; }, 60000))
+        return false;
+    // A minute and more a photo: the estimate reads in minutes and seconds, its longest form.
+    m_clock.advanceSeconds(75);
+    return true;
+}
+
+void TestPanelTexts::reopenLaterInTheRun(MenuContentView& panel)
+{
+    // The card reads the pace when it is shown, as it is when the user opens the panel again.
+    panel.hide();
+    panel.show();
+    m_clock.advanceSeconds(DropzoneProcessingFeedback::overlayDelaySeconds + 0.05);
+}
+
+void TestPanelTexts::everyTextFits()
+{
+    QFETCH(QString, language);
+    QFETCH(Scene, scene);
+    QFETCH(Split, split);
+    L10n::setManualLanguageCode(language);
+    arrange(scene);
+
+    const bool detached = scene == Scene::detached;
+    MenuContentView panel(*m_model, detached);
+    panel.panelState().setMeasure(PanelState::Measure::previewPaneFraction, previewFraction(split));
+    panel.resize(MenuContentView::panelWidth, int(PanelSizes::minimumPopoverHeight));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    // Held photos are let through at the end, however the test ends.
+    RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("p0.jpg"); });
+    const auto endRun = qScopeGuard([&] {
+        gate.open();
+        if (!QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 60000))
+            qWarning("the held run did not end");
+    });
+    if (scene == Scene::progress || scene == Scene::stopping)
+        QVERIFY(startRunWithAnEstimate(gate));
+    if (scene == Scene::progress)
+        reopenLaterInTheRun(panel);
+    if (scene == Scene::stopping) {
+        m_model->cancelProcessing();
+        QVERIFY(m_model->isCancelling());
+    }
+    if (scene == Scene::about)
+        panel.panelState().setFlag(PanelState::Flag::showAbout, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    // The scene is what the row says, so a row cannot pass by showing less.
+    const ImmediateDropzone* zone = panel.ioSection()->immediateDropzone();
+    QVERIFY(std::abs(zone->width() - panel.ioSection()->splitView()->dividerPosition()) <= 1);
+    switch (scene) {
+    case Scene::exportMode:
+        QVERIFY(zone->hint()->footnoteLabel() && zone->hint()->footnoteLabel()->isVisible());
+        QVERIFY(zone->hint()->ctaButton() && zone->hint()->ctaButton()->isVisible());
+        break;
+    case Scene::overwrite:
+        QVERIFY(zone->hint()->warningLabel() && zone->hint()->warningLabel()->isVisible());
+        QVERIFY(zone->overwriteToggle()->isVisible());
+        break;
+    case Scene::progress:
+    case Scene::stopping: {
+        const auto* card = panel.findChild<DropzoneProcessingOverlay*>();
+        QVERIFY(card && card->isVisible() && card->showsEstimate());
+        QVERIFY2(card->accessibleName().contains(QRegularExpression(QStringLiteral("\\d+m \\d\\ds"))),
+            qPrintable(card->accessibleName()));
+        break;
+    }
+    case Scene::review:
+        QVERIFY(panel.reviewPrompt() && panel.reviewPrompt()->isVisible());
+        break;
+    case Scene::about:
+        QVERIFY(panel.headerBar()->aboutSheet() && panel.headerBar()->aboutSheet()->isVisible());
+        break;
+    case Scene::detached:
+        QVERIFY(panel.headerBar()->stayOnTopSwitch()->isVisible());
+        break;
+    case Scene::idle:
+        break;
+    }
+
+    QStringList cutOff;
+    for (const QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const std::optional<QString> why = textCutOff(widget))
+            cutOff.append(describe(widget) + QStringLiteral(": ") + *why);
+    }
+    QVERIFY2(cutOff.isEmpty(), qPrintable(QStringLiteral("\n  ") + cutOff.join(QStringLiteral("\n  "))));
+}
+
+QTEST_MAIN(TestPanelTexts)
+#include "TestPanelTexts.moc"
