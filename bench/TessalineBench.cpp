@@ -7,6 +7,7 @@
 //   tessaline-bench --model-preview [FILE.jpg]                        100 look changes through the model
 //   tessaline-bench --model-batch [--files N] [FOLDER]                a batch through the model vs the engine
 //   tessaline-bench --app [--files N] [--rounds N] [FOLDER]           the tessaline executable vs the floor
+//   tessaline-bench --panel [--files N] [FOLDER]                      the panel's opening, stalls in a batch
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
@@ -22,27 +23,44 @@
 // run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
 // child's peak resident size (its rusage), the largest over the rounds; app_quit_ms the slowest
 // time from SIGTERM to the child's end.
+//
+// --panel builds the real panel on the offscreen platform, hidden in a window of its own as the tray
+// builds it ahead of the first click, with a photo in its live preview. panel_open_ms is the time
+// from show() to the end of the panel's first paint (its children included). Then a batch of the
+// photos (40 of its own without a folder) runs through the model while the frame width moves 100
+// times, once every 30 ms, through the look edit a width slider makes, so the preview renders
+// meanwhile; a precise 1 ms timer on the main thread records how late each of its ticks comes, until
+// the batch has ended (and the last move, should the batch end first). ui_stall_p99_ms and
+// ui_stall_max_ms are the 99th percentile and the largest lateness of the whole run,
+// ui_stall_moving_p99_ms the 99th percentile while the width moves; batch_s is the batch's length,
+// slider_moves_in_batch the moves made before it ended, panel_rss_mb the bench's own peak resident
+// size.
 
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "MenuContentView.h"
 #include "PreviewSourceCache.h"
 #include "UserDefaults.h"
 #include "VipsRuntime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -177,6 +195,16 @@ QStringList makePhotos(const QString& folder, int count)
     return files;
 }
 
+// The JPEGs in `folder`, by name.
+QStringList jpegFilesIn(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& info :
+        QDir(folder).entryInfoList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name))
+        files.append(info.absoluteFilePath());
+    return files;
+}
+
 // The settings of the default look (one white ring of 3 %, JPEG at 95) with every output going to
 // `outputs`.
 void applyBenchLook(AppSettings& settings, const QString& outputs)
@@ -214,9 +242,7 @@ int runBatch(const QStringList& arguments)
     if (folder.isEmpty()) {
         files = makePhotos(scratch.path(), fileCount > 0 ? fileCount : workers * 2);
     } else {
-        for (const QFileInfo& info :
-            QDir(folder).entryInfoList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name))
-            files.append(info.absoluteFilePath());
+        files = jpegFilesIn(folder);
         if (fileCount > 0)
             files = files.mid(0, fileCount);
     }
@@ -601,9 +627,7 @@ int runApp(const QStringList& arguments)
         folder = scratch.filePath(QStringLiteral("photos"));
         files = makePhotos(folder, fileCount);
     } else {
-        for (const QFileInfo& info :
-            QDir(folder).entryInfoList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files, QDir::Name))
-            files.append(info.absoluteFilePath());
+        files = jpegFilesIn(folder);
     }
     if (files.isEmpty()) {
         std::fprintf(stderr, "no JPEG files to process\n");
@@ -651,6 +675,188 @@ int runApp(const QStringList& arguments)
     return 0;
 }
 
+// Calls `painted` once, when `widget` receives its first paint event.
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch(QWidget* widget, std::function<void()> painted)
+        : m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_painted)
+            std::exchange(m_painted, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
+// The value below which `fraction` of the `sorted` values lie.
+double percentile(const std::vector<double>& sorted, double fraction)
+{
+    if (sorted.empty())
+        return 0;
+    const auto rank = size_t(std::ceil(fraction * double(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// The real panel: opened after it was built hidden, then kept on screen while a batch runs and its
+// frame width moves, timing how late the main thread answers.
+int runPanel(const QStringList& arguments)
+{
+    int fileCount = 40;
+    QString folder;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--files") && i + 1 < arguments.size())
+            fileCount = std::max(1, arguments[++i].toInt());
+        else
+            folder = arguments[i];
+    }
+    QTemporaryDir scratch;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("config"))); // never the user's own settings
+    UserDefaults::setStandard(&defaults);
+    const auto restoreDefaults = qScopeGuard([] { UserDefaults::setStandard(nullptr); });
+    const QStringList files
+        = folder.isEmpty() ? makePhotos(scratch.path(), fileCount) : jpegFilesIn(folder).mid(0, fileCount);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no JPEG files to process\n");
+        return 1;
+    }
+    const QString outputs = scratch.filePath(QStringLiteral("out"));
+    QDir().mkpath(outputs);
+
+    BorderWorkflowModel model;
+    AppSettings& settings = model.settings();
+    applyBenchLook(settings, outputs);
+    // The width slider sets pixels: with the width in pixels each move changes the picture.
+    settings.setPrimaryWidthUnit(WidthUnit::pixel);
+    settings.setPrimaryWidthPixel(120);
+
+    // A photo in the live preview before the panel is built, as when the user left one there.
+    model.setPreviewSourceURL(QUrl::fromLocalFile(files.first()));
+    model.schedulePreviewRefresh(false);
+    if (!waitFor([&] { return !model.previewBorderedImage().isNull(); }, 60)) {
+        std::fprintf(stderr, "the preview did not render\n");
+        return 1;
+    }
+
+    // The popover's own shape: a frameless tool window with a one-pixel edge around the panel.
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(1, 1, 1, 1);
+    auto* panel = new MenuContentView(model, false);
+    layout->addWidget(panel);
+    window.resize(MenuContentView::panelWidth + 2, int(settings.popoverHeight()));
+    layout->activate();
+    // The tray builds the panel well before the first click; what it queued has run by then.
+    waitFor([] { return false; }, 0.5);
+
+    QElapsedTimer opening;
+    std::optional<double> openMilliseconds;
+    // The panel paints first and its children right after, in the same pass; the pass is over when
+    // the event loop next takes a queued call.
+    FirstPaintWatch watch(panel, [&] {
+        QMetaObject::invokeMethod(
+            qApp, [&] { openMilliseconds = opening.nsecsElapsed() / 1e6; }, Qt::QueuedConnection);
+    });
+    opening.start();
+    window.show();
+    if (!waitFor([&] { return openMilliseconds.has_value(); }, 10)) {
+        std::fprintf(stderr, "the panel did not paint\n");
+        return 1;
+    }
+    waitFor([] { return false; }, 0.5);
+
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls.append(QUrl::fromLocalFile(file));
+
+    constexpr int tickMilliseconds = 1;
+    constexpr int moveMilliseconds = 30;
+    constexpr int moveCount = 100;
+    std::vector<double> stalls;
+    std::vector<double> movingStalls;
+    int moves = 0;
+    int movesInBatch = 0;
+    bool started = false;
+    std::optional<double> batchSeconds;
+    QEventLoop loop;
+    QElapsedTimer run;
+    // On a fast machine the batch may end before the last move: the run then lasts until that move.
+    const auto endIfDone = [&] {
+        if (batchSeconds && moves == moveCount)
+            loop.quit();
+    };
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(tickMilliseconds);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const double late = std::max(0.0, sinceTick.nsecsElapsed() / 1e6 - tickMilliseconds);
+        sinceTick.start();
+        stalls.push_back(late);
+        if (moves < moveCount)
+            movingStalls.push_back(late);
+    });
+    QTimer slider;
+    slider.setTimerType(Qt::PreciseTimer);
+    slider.setInterval(moveMilliseconds);
+    QObject::connect(&slider, &QTimer::timeout, [&] {
+        // Back and forth over a slider's travel, as a hand drags it.
+        const int width = 60 + std::abs((moves * 6) % 240 - 120);
+        model.editLook(LookEdit::interactive, [width](AppSettings& s) { s.setPrimaryWidthPixel(width); });
+        if (!batchSeconds)
+            ++movesInBatch;
+        if (++moves == moveCount) {
+            slider.stop();
+            endIfDone();
+        }
+    });
+    QObject::connect(&model, &BorderWorkflowModel::isProcessingChanged, &loop, [&](bool processing) {
+        if (processing) {
+            started = true;
+        } else if (started && !batchSeconds) {
+            batchSeconds = run.nsecsElapsed() / 1e9;
+            endIfDone();
+        }
+    });
+    QTimer::singleShot(1800 * 1000, &loop, [&loop] { loop.exit(1); });
+
+    run.start();
+    sinceTick.start();
+    ticks.start();
+    slider.start();
+    model.processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+    const int timedOut = loop.exec();
+    ticks.stop();
+    slider.stop();
+    if (timedOut) {
+        std::fprintf(stderr, "the batch did not end within 30 minutes\n");
+        return 1;
+    }
+    const int written = finishedOutputs(outputs);
+
+    std::sort(stalls.begin(), stalls.end());
+    std::sort(movingStalls.begin(), movingStalls.end());
+    std::printf("files=%lld\n", static_cast<long long>(files.size()));
+    std::printf("outputs=%d\n", written);
+    std::printf("batch_s=%.3f\n", *batchSeconds);
+    std::printf("slider_moves_in_batch=%d\n", movesInBatch);
+    std::printf("panel_open_ms=%.1f\n", *openMilliseconds);
+    std::printf("ui_stall_p99_ms=%.1f\n", percentile(stalls, 0.99));
+    std::printf("ui_stall_max_ms=%.1f\n", stalls.empty() ? 0 : stalls.back());
+    std::printf("ui_stall_moving_p99_ms=%.1f\n", percentile(movingStalls, 0.99));
+    std::printf("panel_rss_mb=%.1f\n", peakResidentMegabytes());
+    window.hide();
+    return written == int(files.size()) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -659,12 +865,22 @@ int main(int argc, char* argv[])
     // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
     mallopt(M_ARENA_MAX, 2);
     const bool modelMode = argc > 1 && QByteArray(argv[1]).startsWith("--model-");
+    const bool panelMode = argc > 1 && QByteArray(argv[1]) == "--panel";
     if (modelMode && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The model asks the screen for its preview sizes, so its modes need a GUI application.
-    std::unique_ptr<QCoreApplication> application = modelMode
-        ? std::make_unique<QGuiApplication>(argc, argv)
-        : std::make_unique<QCoreApplication>(argc, argv);
+    // The panel is measured on the offscreen platform wherever the bench runs, so a desktop's
+    // compositor and window manager play no part in its figures.
+    if (panelMode && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The model asks the screen for its preview sizes, so its modes need a GUI application; the
+    // panel needs widgets.
+    std::unique_ptr<QCoreApplication> application;
+    if (panelMode)
+        application = std::make_unique<QApplication>(argc, argv);
+    else if (modelMode)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *application;
     if (!VipsRuntime::ensureStarted())
         return 1;
@@ -678,6 +894,8 @@ int main(int argc, char* argv[])
             return runModelBatch(arguments.mid(1));
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--app"))
             return runApp(arguments.mid(1));
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--panel"))
+            return runPanel(arguments.mid(1));
         if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
             QDir().mkpath(arguments[1]);
             const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;
