@@ -12,6 +12,7 @@
 #include "ProcessorError.h"
 #include "RenderConfigurationBuilder.h"
 #include "SecurityScopedAccess.h"
+#include "TaskPriority.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,11 +42,13 @@ struct BorderWorkflowModel::BatchResult
 
 namespace {
 
-// The batch's render threads need the run's memory no more: give it back to the system.
+// The batch's render threads need the run's memory no more: give it back to the system. Not on the
+// main thread: after a large batch the trim walks every arena and hands back its free pages for tens
+// of milliseconds, and the panel on screen would stand still meanwhile.
 void releaseFreeMemory()
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); }, poolPriority(TaskPriority::background));
 #endif
 }
 
