@@ -1,5 +1,7 @@
 #include "UserDefaults.h"
 
+#include "TaskPriority.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cmath>
@@ -30,14 +33,27 @@ UserDefaults::UserDefaults(const QString& folder, QObject* parent)
 {
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(writeDelayMs);
-    connect(&m_writeTimer, &QTimer::timeout, this, [this] { flush(); });
+    // The delayed write syncs the file to disk, which can take hundreds of milliseconds while a
+    // batch is writing its photos: it must not hold up the interface, so it runs on a writer
+    // thread of its own. One thread, so writes reach the disk in the order they were made.
+    m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
+    connect(&m_writeTimer, &QTimer::timeout, this,
+        [this] { m_writer.start([this] { flush(); }, poolPriority(TaskPriority::utility)); });
     if (auto* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flushAndWait(); });
     load();
 }
 
 UserDefaults::~UserDefaults()
 {
+    flushAndWait();
+}
+
+void UserDefaults::flushAndWait()
+{
+    m_writeTimer.stop();
+    m_writer.waitForDone();
     flush();
 }
 

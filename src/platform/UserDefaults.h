@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <optional>
@@ -59,6 +60,8 @@ private:
     void store(const QString& key, const QJsonValue& value);
     void scheduleWrite();
     void load();
+    // At quit and when the store goes: the write on its way finishes, then the rest is written.
+    void flushAndWait();
 
     QString m_folder;
     QString m_path;
@@ -67,4 +70,5 @@ private:
     QJsonObject m_values;
     bool m_dirty = false;
     QTimer m_writeTimer;
+    QThreadPool m_writer;
 };

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void typedReadsRejectOtherKinds();
     void fileIsPlainReadableJson();
     void changesReachTheDiskShortlyAfter();
+    void changesDuringABackgroundWriteAreNotLost();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
     void writesFromAnotherThreadArrive();
@@ -109,6 +110,21 @@ void TestUserDefaults::changesReachTheDiskShortlyAfter()
     defaults.setBool(QStringLiteral("flag"), true);
     QVERIFY(!QFile::exists(defaults.filePath()));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(defaults.filePath()), 3000);
+}
+
+void TestUserDefaults::changesDuringABackgroundWriteAreNotLost()
+{
+    QTemporaryDir folder;
+    auto defaults = std::make_unique<UserDefaults>(folder.path());
+    defaults->setInteger(QStringLiteral("width"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(defaults->filePath()), 3000);
+    // Changes keep coming while the writer thread may still be busy with the last write; the
+    // store's going writes whatever is still pending.
+    for (int width = 2; width <= 50; ++width)
+        defaults->setInteger(QStringLiteral("width"), width);
+    defaults.reset();
+    UserDefaults reread(folder.path());
+    QCOMPARE(reread.integerValue(QStringLiteral("width")), 50);
 }
 
 void TestUserDefaults::unreadableFileIsKeptAside_data()
