@@ -379,6 +379,7 @@
     X(dropzoneSettingDestinationFmt) \
     X(dropzoneSettingFormatFmt) \
     X(dropzoneSettingResolutionFmt) \
+    X(dropzoneDividerName) \
     X(dropZoneCalloutTitle) \
     X(dropZoneCalloutSubtitle)
 // clang-format on

@@ -1,5 +1,7 @@
 #include "NativeDropzoneSplitView.h"
 
+#include "L10n.h"
+#include "Retranslate.h"
 #include "SplitGeometry.h"
 
 #include <QMouseEvent>
@@ -18,6 +20,7 @@ public:
     {
         setCursor(Qt::SplitHCursor);
         setAttribute(Qt::WA_TranslucentBackground);
+        retranslateWith(this, [this] { setAccessibleName(L10n::t(L10nKey::dropzoneDividerName)); });
     }
 
 protected:

@@ -1,3 +1,4 @@
+#include "L10n.h"
 #include "NativeDropzoneSplitView.h"
 #include "SplitGeometry.h"
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void aDragIsNeverOverriddenFromOutside();
     void pressesInAPaneNeverStartADrag();
     void aViewNotLaidOutYetLeavesEverythingAlone();
+    void theDividerIsNamedForAScreenReader();
 };
 
 namespace {
@@ -235,6 +237,19 @@ void TestSplitView::aViewNotLaidOutYetLeavesEverythingAlone()
     split.view.setMinTrailingWidth(100);
     QCOMPARE(split.view.dividerPosition(), before);
     QVERIFY(written.isEmpty());
+}
+
+void TestSplitView::theDividerIsNamedForAScreenReader()
+{
+    L10n::setManualLanguageCode(QStringLiteral("en"));
+    Split split(700);
+    QWidget* divider = split.divider();
+    QVERIFY(divider && divider != split.leading && divider != split.trailing);
+    QCOMPARE(divider->accessibleName(), L10n::t(L10nKey::dropzoneDividerName));
+    QVERIFY(!divider->accessibleName().isEmpty());
+    L10n::setManualLanguageCode(QStringLiteral("de"));
+    QCOMPARE(divider->accessibleName(), QStringLiteral("Trennlinie zwischen den Ablagebereichen"));
+    L10n::setManualLanguageCode(std::nullopt);
 }
 
 QTEST_MAIN(TestSplitView)
