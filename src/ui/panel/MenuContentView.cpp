@@ -371,11 +371,6 @@ void MenuContentView::disappear()
     m_edit->panelDidDisappear();
 }
 
-bool MenuContentView::event(QEvent* event)
-{
-    return QWidget::event(event);
-}
-
 bool MenuContentView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_body && event->type() == QEvent::LayoutRequest && !m_measureQueued) {

@@ -100,7 +100,6 @@ public:
     void togglePreviewImageEditPreviewStyle();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
