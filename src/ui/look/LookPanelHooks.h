@@ -17,4 +17,6 @@ struct LookPanelHooks
     std::function<double()> previewContainerHeight;
     // Whether the panel is shown in the detached window rather than the popover.
     std::function<bool()> isDetachedWindowContent;
+    // Ends text editing in every visible window, before a compact dropdown opens.
+    std::function<void()> clearTextFocusAcrossWindows;
 };

@@ -1,0 +1,102 @@
+#include "CompactDropdownControl.h"
+
+#include "AppSettings.h"
+#include "BorderWorkflowModel.h"
+#include "CompactDropdownPresenter.h"
+#include "PanelFonts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CompactDropdownControl::CompactDropdownControl(BorderWorkflowModel& model, PanelState& panel,
+    LookPanelHooks hooks, PanelState::Flag ownFlag, PanelState::Flag otherFlag,
+    PanelState::Measure widthMeasure, CompactDropdownButton::Style buttonStyle, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_panel(panel)
+    , m_hooks(std::move(hooks))
+    , m_ownFlag(ownFlag)
+    , m_otherFlag(otherFlag)
+    , m_widthMeasure(widthMeasure)
+    , m_button(new CompactDropdownButton(buttonStyle, this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_button->installEventFilter(this);
+    m_scheme = m_model.settings().resolvedColorScheme();
+    connect(m_button, &QAbstractButton::clicked, this, &CompactDropdownControl::toggle);
+}
+
+CompactDropdownControl::~CompactDropdownControl() = default;
+
+QVBoxLayout* CompactDropdownControl::startPanelContent(QWidget* content, QLabel*& title)
+{
+    content->setFixedWidth(int(panelWidth));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(10);
+    title = new QLabel(content);
+    title->setFont(panelFont(11, QFont::DemiBold));
+    title->setTextFormat(Qt::PlainText);
+    column->addWidget(title);
+    return column;
+}
+
+void CompactDropdownControl::setContent(QWidget* content)
+{
+    m_content = content;
+    m_presenter = new CompactDropdownPresenter(m_button, content, this);
+    m_presenter->setColorScheme(m_scheme);
+    connect(m_presenter, &CompactDropdownPresenter::dismissedByItself, this,
+        [this] { m_panel.setFlag(m_ownFlag, false); });
+    connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
+        if (which == m_ownFlag)
+            follow();
+    });
+    AppSettings& settings = m_model.settings();
+    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this,
+        &CompactDropdownControl::refreshColors);
+    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this,
+        &CompactDropdownControl::refreshColors);
+    follow();
+}
+
+void CompactDropdownControl::toggle()
+{
+    if (m_panel.flag(m_ownFlag)) {
+        m_panel.setFlag(m_ownFlag, false);
+        return;
+    }
+    if (m_hooks.clearTextFocusAcrossWindows)
+        m_hooks.clearTextFocusAcrossWindows();
+    m_panel.setFlag(m_otherFlag, false);
+    m_panel.setFlag(m_ownFlag, true);
+}
+
+void CompactDropdownControl::follow()
+{
+    if (!m_panel.flag(m_ownFlag)) {
+        m_presenter->dismiss();
+        return;
+    }
+    m_presenter->present(m_hooks.isDetachedWindowContent && m_hooks.isDetachedWindowContent());
+}
+
+void CompactDropdownControl::refreshColors()
+{
+    m_scheme = m_model.settings().resolvedColorScheme();
+    m_presenter->setColorScheme(m_scheme);
+    applyColors();
+}
+
+bool CompactDropdownControl::eventFilter(QObject* watched, QEvent* event)
+{
+    // The inline panel's arrow points at the middle of the button as last measured.
+    if (watched == m_button && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        m_panel.setMeasure(m_widthMeasure, m_button->width());
+    return QWidget::eventFilter(watched, event);
+}

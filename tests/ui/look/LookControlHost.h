@@ -1,0 +1,31 @@
+#pragma once
+// A stand-in for the panel around a compact dropdown control: a window with the control at the
+// bottom of its area, the panel state, the hooks it is given (counting how often text editing was
+// ended) and a layer over everything that, like the panel's, raises itself when a dropdown opens.
+
+#include "LookPanelHooks.h"
+#include "PanelState.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class LookControlHost
+{
+public:
+    LookControlHost(bool detached);
+
+    QWidget& window() { return *m_window; }
+    PanelState& panel() { return m_panel; }
+    LookPanelHooks hooks();
+    // Lays `control` in the window's bottom row and shows the window.
+    void show(QWidget* control);
+    QWidget* cover() const { return m_cover; }
+    int textFocusClears = 0;
+
+private:
+    PanelState m_panel;
+    std::unique_ptr<QWidget> m_window;
+    QWidget* m_cover = nullptr;
+    bool m_detached;
+};
