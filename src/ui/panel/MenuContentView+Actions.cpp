@@ -3,6 +3,7 @@
 #include "LookEdit.h"
 #include "MenuContentView.h"
 #include "PanelActions.h"
+#include "PanelHeightPublisher.h"
 #include "PanelKeyMonitors.h"
 #include "PreviewCropSession.h"
 #include "PreviewImageEditSession.h"
@@ -109,4 +110,17 @@ PanelKeyActions MenuContentView::keyActions()
     actions.setPreviewImageEditComparisonVisible
         = [this](bool visible) { setPreviewImageEditComparisonVisible(visible); };
     return actions;
+}
+
+LookPanelHooks MenuContentView::lookPanelHooks()
+{
+    LookPanelHooks hooks;
+    hooks.setDoubleBorderEnabledFromUI = [this](bool on) { setDoubleBorderEnabledFromUI(on); };
+    hooks.toggleShadowEnabledFromUI = [this](bool on) { toggleShadowEnabledFromUI(on); };
+    hooks.closeCompactDropdowns = [this] { closeCompactDropdowns(); };
+    hooks.boundedWindowHeight = [this] { return m_heights->boundedWindowHeight(); };
+    hooks.previewContainerHeight = [this] { return m_heights->previewContainerHeight(); };
+    hooks.isDetachedWindowContent = [this] { return m_isDetachedWindowContent; };
+    hooks.clearTextFocusAcrossWindows = [this] { clearTextFocusAcrossWindows(); };
+    return hooks;
 }

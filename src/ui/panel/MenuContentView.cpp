@@ -1,12 +1,14 @@
 #include "MenuContentView.h"
 
 #include "AppSettings.h"
+#include "BlackAndWhiteCompactControl.h"
 #include "BorderWorkflowModel.h"
 #include "CompactDropdownDismissHitArea.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
 #include "FooterBar.h"
+#include "FormatCompactControl.h"
 #include "HeaderBar.h"
 #include "L10n.h"
 #include "NotificationHub.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -125,6 +128,18 @@ void MenuContentView::build()
 
     // Over everything but the dropdowns themselves, which raise themselves above it as they open.
     new CompactDropdownDismissHitArea(this, m_panel, [this] { closeCompactDropdowns(); });
+
+    // Until the options section holds them in its compact row, the two compact dropdowns sit in a
+    // row of their own above the drop and save section.
+    auto* compactRow = new QWidget;
+    compactRow->setObjectName(QStringLiteral("compactDropdownRow"));
+    auto* compactLayout = new QHBoxLayout(compactRow);
+    compactLayout->setContentsMargins(12, 6, 12, 6);
+    compactLayout->setSpacing(8);
+    compactLayout->addStretch(1);
+    compactLayout->addWidget(new FormatCompactControl(m_model, m_panel, lookPanelHooks()));
+    compactLayout->addWidget(new BlackAndWhiteCompactControl(m_model, m_panel, lookPanelHooks()));
+    addMiddleSection(compactRow);
     connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
 
     // The natural height is known once the body's layout has settled.

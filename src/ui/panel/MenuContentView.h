@@ -6,6 +6,7 @@
 // model mirrors for the tray controller. The panel composes its sections; each section owns its own
 // part of the view and reaches the rest through the model and the panel state.
 
+#include "LookPanelHooks.h"
 #include "PanelKeyActions.h"
 #include "PanelState.h"
 #include "ReviewPromptOverlayView.h"
@@ -124,6 +125,8 @@ private:
     void pollClipboard();
     void applyColors();
     PanelKeyActions keyActions();
+    // What the look sections may ask of this panel.
+    LookPanelHooks lookPanelHooks();
     void installKeyMonitors();
     void removeKeyMonitors();
     // The preferences sheet comes with its own view; without one the panel does not go inert.
