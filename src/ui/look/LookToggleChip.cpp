@@ -1,0 +1,147 @@
+#include "LookToggleChip.h"
+
+#include "OptionsCard.h"
+#include "PanelColors.h"
+#include "ToggleGlyph.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double checkBoxSide = 12;
+constexpr double checkBoxGap = 4;
+constexpr double verticalInset = 3;
+
+double horizontalInset(LookToggleChip::Kind kind)
+{
+    return kind == LookToggleChip::Kind::checkBox ? 5 : 4;
+}
+
+} // namespace
+
+LookToggleChip::LookToggleChip(
+    Kind kind, GlyphPainter glyph, double glyphSide, ColorScheme scheme, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_kind(kind)
+    , m_glyph(std::move(glyph))
+    , m_glyphSide(glyphSide)
+    , m_colorScheme(scheme)
+{
+    // Checkable, so a screen reader announces the state; the state itself follows setOn only.
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    // A screen reader's toggle action flips the check state without a click: the same request.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked == m_on)
+            return;
+        Q_EMIT flipRequested(checked);
+        if (isChecked() != m_on)
+            setChecked(m_on);
+    });
+}
+
+void LookToggleChip::setOn(bool on)
+{
+    m_on = on;
+    setChecked(on);
+    update();
+}
+
+void LookToggleChip::setColorScheme(ColorScheme scheme)
+{
+    m_colorScheme = scheme;
+    update();
+}
+
+void LookToggleChip::nextCheckState()
+{
+    // The click is a request; the owner decides and answers with setOn.
+    Q_EMIT flipRequested(!m_on);
+}
+
+QColor LookToggleChip::chipFill() const
+{
+    if (m_on)
+        return ToggleGlyph::withOpacity(PanelColors::accent(), 0.14);
+    if (m_kind == Kind::checkBox)
+        return Qt::transparent;
+    return m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(0.19f, 0.2f, 0.23f, 0.98f)
+                                              : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f);
+}
+
+QColor LookToggleChip::chipOutline() const
+{
+    if (m_on)
+        return ToggleGlyph::withOpacity(PanelColors::accent(), 0.42);
+    return m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.1f)
+                                              : QColor::fromRgbF(0, 0, 0, 0.09f);
+}
+
+QSize LookToggleChip::sizeHint() const
+{
+    const double inset = horizontalInset(m_kind);
+    double width = 2 * inset + m_glyphSide;
+    if (m_kind == Kind::checkBox)
+        width += checkBoxSide + checkBoxGap;
+    return {int(std::ceil(width)), int(std::ceil(2 * verticalInset + m_glyphSide))};
+}
+
+QRectF LookToggleChip::checkBoxRect() const
+{
+    const double top = (height() - checkBoxSide) / 2;
+    return {horizontalInset(m_kind), top, checkBoxSide, checkBoxSide};
+}
+
+QRectF LookToggleChip::glyphRect() const
+{
+    double left = horizontalInset(m_kind);
+    if (m_kind == Kind::checkBox)
+        left += checkBoxSide + checkBoxGap;
+    return {left, (height() - m_glyphSide) / 2, m_glyphSide, m_glyphSide};
+}
+
+void LookToggleChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath chip;
+    chip.addRoundedRect(bounds, chipRadius, chipRadius);
+    painter.fillPath(chip, chipFill());
+    painter.setPen(QPen(chipOutline(), 1));
+    painter.drawPath(chip);
+
+    if (m_kind == Kind::checkBox) {
+        // A check box of our own: an outlined square, filled with the accent and ticked while on.
+        const QRectF box = checkBoxRect().adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath square;
+        square.addRoundedRect(box, 3, 3);
+        const QColor label = ToggleGlyph::labelColor(m_colorScheme);
+        if (m_on) {
+            painter.fillPath(square, PanelColors::accent());
+            QPainterPath tick;
+            tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
+            tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
+            tick.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.3);
+            painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPath(tick);
+        } else {
+            painter.fillPath(square,
+                m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.08f) : QColor(Qt::white));
+            painter.setPen(QPen(ToggleGlyph::withOpacity(label, 0.45), 1));
+            painter.drawPath(square);
+        }
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(ToggleGlyph::withOpacity(PanelColors::accent(), 0.8), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(chip);
+    }
+    painter.setPen(Qt::NoPen);
+    m_glyph(painter, glyphRect(), m_colorScheme);
+}
