@@ -147,6 +147,8 @@ void OptionsSection::build()
     m_row = plainRow(m_cornersCard);
 
     m_cornerGroup = new QWidget(m_cornersCard);
+    // Never wider than its controls; narrower only as far as the slider gives way.
+    m_cornerGroup->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_groupLayout = plainRow(m_cornerGroup);
     m_rounded = new LookToggleChip(
         LookToggleChip::Kind::checkBox, &paintRoundedGlyph, cornerGlyphSide, m_colorScheme, m_cornerGroup);

@@ -149,6 +149,11 @@ void TestOptionsSection::cornerGroupFollowsTheStyle()
     QCOMPARE(section->cornerField()->isVisible(), valueShown);
     QCOMPARE(section->cornerSlider()->isVisible(), valueShown);
     QTEST(section->divider()->height(), "dividerHeight");
+    // The group keeps its controls together at its own spacing; the row's spare room lies after it.
+    QWidget* beforeBevel = section->outerStraightToggle()->isVisible() ? section->outerStraightToggle()
+                                                                       : section->roundedToggle();
+    QCOMPARE(section->beveledToggle()->x() - beforeBevel->geometry().right() - 1,
+        section->measures().cornerGroupSpacing);
     if (!valueShown)
         return;
     QFETCH(bool, logarithmic);
