@@ -13,6 +13,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OptionsSection.h"
 #include "PanelActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelKeyMonitors.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -125,21 +125,14 @@ void MenuContentView::build()
     m_keys = new PanelKeyMonitors(m_model, m_panel, keyActions(), this);
     m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
     m_ioSection->setProcessingOverlay(m_processingOverlay);
+    auto* options = new OptionsSection(m_model, m_panel, lookPanelHooks());
+    options->setFormatCompactControl(new FormatCompactControl(m_model, m_panel, lookPanelHooks()));
+    options->setBlackAndWhiteCompactControl(
+        new BlackAndWhiteCompactControl(m_model, m_panel, lookPanelHooks()));
+    addMiddleSection(options);
 
     // Over everything but the dropdowns themselves, which raise themselves above it as they open.
     new CompactDropdownDismissHitArea(this, m_panel, [this] { closeCompactDropdowns(); });
-
-    // Until the options section holds them in its compact row, the two compact dropdowns sit in a
-    // row of their own above the drop and save section.
-    auto* compactRow = new QWidget;
-    compactRow->setObjectName(QStringLiteral("compactDropdownRow"));
-    auto* compactLayout = new QHBoxLayout(compactRow);
-    compactLayout->setContentsMargins(12, 6, 12, 6);
-    compactLayout->setSpacing(8);
-    compactLayout->addStretch(1);
-    compactLayout->addWidget(new FormatCompactControl(m_model, m_panel, lookPanelHooks()));
-    compactLayout->addWidget(new BlackAndWhiteCompactControl(m_model, m_panel, lookPanelHooks()));
-    addMiddleSection(compactRow);
     connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
 
     // The natural height is known once the body's layout has settled.
