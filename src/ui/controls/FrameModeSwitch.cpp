@@ -40,11 +40,18 @@ void drawSwapGlyph(QPainter& painter, const QPointF& centre, const FrameModeSwit
     // The arrows in the plate's colour, as if punched through the disc.
     QPen cut(colors.glyphBackground, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     cut.setColor(QColor(colors.glyphBackground.rgb()));
-    painter.setPen(cut);
+    FrameModeSwitch::paintSwapArrows(painter, centre, r, cut);
+}
+} // namespace
+
+void FrameModeSwitch::paintSwapArrows(
+    QPainter& painter, const QPointF& centre, double radius, const QPen& pen)
+{
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const double half = r * 0.5;
-    const double head = r * 0.27;
-    const double rise = r * 0.28;
+    const double half = radius * 0.5;
+    const double head = radius * 0.27;
+    const double rise = radius * 0.28;
     const auto arrow = [&](double y, double direction) {
         const QPointF tail(centre.x() - direction * half, centre.y() + y);
         const QPointF tip(centre.x() + direction * half, centre.y() + y);
@@ -55,7 +62,6 @@ void drawSwapGlyph(QPainter& painter, const QPointF& centre, const FrameModeSwit
     arrow(-rise, -1); // the upper arrow points left
     arrow(rise, 1);
 }
-} // namespace
 
 FrameModeSwitch::FrameModeSwitch(QWidget* parent)
     : QWidget(parent)

@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+class QPen;
+
 class FrameModeSwitch : public QWidget
 {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
         QColor activeHalf;
     };
     static Colors colors(ColorScheme scheme);
+    // The glyph's two opposed arrows, the upper pointing left, in a disc of `radius` around
+    // `centre`; the frame swap button draws the same.
+    static void paintSwapArrows(QPainter& painter, const QPointF& centre, double radius, const QPen& pen);
 
     static constexpr int height = 34;
     QSize sizeHint() const override { return {220, height}; }
