@@ -98,6 +98,7 @@
     X(detachedWindowStayOnTopToggle) \
     X(detachedWindowStayOnTopShort) \
     X(detachedWindowStayOnTopHelp) \
+    X(frameWidthA11yFmt) \
     X(randomFramesToggle) \
     X(randomFramesShort) \
     X(randomFramesHelp) \

@@ -1,0 +1,210 @@
+#include "ColorSlotButton.h"
+
+#include "Animations.h"
+#include "Clock.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+constexpr double discInset = 3;
+constexpr double ringChangeSeconds = 0.18;
+constexpr double flashChangeSeconds = 0.16;
+
+QColor withAlpha(const QColor& color, double alpha)
+{
+    QColor c = color;
+    c.setAlphaF(static_cast<float>(alpha));
+    return c;
+}
+
+// The desktop's usual green and red for "in use" and "changed since".
+const QColor standardGreen = QColor::fromRgbF(0.20f, 0.78f, 0.35f);
+const QColor standardRed = QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+
+} // namespace
+
+ColorSlotButton::ColorSlotButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFixedSize(sizeHint());
+    // Clicks must not take the keyboard from a field being typed in; Tab still reaches the slots.
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, &ColorSlotButton::tapped);
+    setCursor(Qt::PointingHandCursor);
+    const Ring initial = ring(false, false, m_colorScheme);
+    m_ringFill = initial.fill;
+    m_ringStroke = initial.stroke;
+    m_ringLineWidth = initial.lineWidth;
+}
+
+ColorSlotButton::Ring ColorSlotButton::ring(bool isActive, bool isModified, ColorScheme scheme)
+{
+    const double marked = 1.4;
+    if (isActive)
+        return {withAlpha(standardGreen, 0.15), withAlpha(standardGreen, 0.6), marked};
+    if (isModified)
+        return {withAlpha(standardRed, 0.11), withAlpha(standardRed, 0.5), marked};
+    if (scheme == ColorScheme::dark)
+        return {QColor::fromRgbF(1, 1, 1, 0.06f), QColor::fromRgbF(1, 1, 1, 0.10f), 0.6};
+    return {QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f), QColor::fromRgbF(0, 0, 0, 0.09f), 0.6};
+}
+
+void ColorSlotButton::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void ColorSlotButton::setMarks(bool isActive, bool isModified)
+{
+    if (isActive == m_isActive && isModified == m_isModified)
+        return;
+    m_isActive = isActive;
+    m_isModified = isModified;
+    moveRing();
+}
+
+void ColorSlotButton::setColorScheme(ColorScheme scheme)
+{
+    if (scheme == m_colorScheme)
+        return;
+    m_colorScheme = scheme;
+    // A new appearance is not a change of the slot: the ring takes its colours at once.
+    const Ring target = ring(m_isActive, m_isModified, m_colorScheme);
+    setRingFill(target.fill);
+    setRingStroke(target.stroke);
+    setRingLineWidth(target.lineWidth);
+}
+
+void ColorSlotButton::setTooltipText(const QString& text)
+{
+    setToolTip(text);
+    setAccessibleName(text);
+}
+
+void ColorSlotButton::moveRing()
+{
+    const Ring target = ring(m_isActive, m_isModified, m_colorScheme);
+    const QEasingCurve curve = Animations::easeInOut();
+    Animations::animate(this, "ringFill", target.fill, ringChangeSeconds, curve);
+    Animations::animate(this, "ringStroke", target.stroke, ringChangeSeconds, curve);
+    Animations::animate(this, "ringLineWidth", target.lineWidth, ringChangeSeconds, curve);
+}
+
+void ColorSlotButton::setRingFill(const QColor& color)
+{
+    m_ringFill = color;
+    update();
+}
+
+void ColorSlotButton::setRingStroke(const QColor& color)
+{
+    m_ringStroke = color;
+    update();
+}
+
+void ColorSlotButton::setRingLineWidth(double width)
+{
+    m_ringLineWidth = width;
+    update();
+}
+
+void ColorSlotButton::setFlashAmount(double amount)
+{
+    m_flashAmount = amount;
+    update();
+}
+
+void ColorSlotButton::setFlash(bool on)
+{
+    m_flash = on;
+    Animations::animate(this, "flashAmount", on ? 1.0 : 0.0, flashChangeSeconds, Animations::easeInOut());
+}
+
+void ColorSlotButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    const double scale = 1 + (flashScale - 1) * m_flashAmount;
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+
+    const QRectF ringRect(centre.x() - side / 2.0, centre.y() - side / 2.0, side, side);
+    const double inset = m_ringLineWidth / 2;
+    painter.setPen(QPen(m_ringStroke, m_ringLineWidth));
+    painter.setBrush(m_ringFill);
+    painter.drawEllipse(ringRect.adjusted(inset, inset, -inset, -inset));
+
+    // The disc turns white while the flash shows, blending as the flash comes and goes.
+    const QColor disc = m_color;
+    QColor shown = disc;
+    if (m_flashAmount > 0) {
+        const double t = m_flashAmount;
+        shown = QColor::fromRgbF(static_cast<float>(disc.redF() + (1 - disc.redF()) * t),
+            static_cast<float>(disc.greenF() + (1 - disc.greenF()) * t),
+            static_cast<float>(disc.blueF() + (1 - disc.blueF()) * t));
+    }
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.24f), 0.7));
+    painter.setBrush(shown);
+    painter.drawEllipse(ringRect.adjusted(discInset, discInset, -discInset, -discInset));
+}
+
+void ColorSlotButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_pressed = true;
+    m_longPressDone = false;
+    m_pressAt = event->position();
+    m_longPress.schedule(longPressSeconds, [this] { runLongPress(); });
+}
+
+void ColorSlotButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        QAbstractButton::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF moved = event->position() - m_pressAt;
+    if (std::hypot(moved.x(), moved.y()) > longPressSlop)
+        m_longPress.cancel();
+}
+
+void ColorSlotButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        QAbstractButton::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    m_pressed = false;
+    m_longPress.cancel();
+    // A press that became a long press has done its work; only a plain click applies the slot.
+    if (!m_longPressDone && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+}
+
+void ColorSlotButton::runLongPress()
+{
+    m_longPressDone = true;
+    setFlash(true);
+    Q_EMIT longPressed();
+    // Not tied to a later press: a second long press within the flash still ends with the first.
+    QPointer<ColorSlotButton> self(this);
+    Clock::shared().schedule(seconds(flashSeconds), this, [self] {
+        if (self)
+            self->setFlash(false);
+    });
+}

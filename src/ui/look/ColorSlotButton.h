@@ -1,0 +1,97 @@
+#pragma once
+// One remembered colour of a frame: a small ring with the colour's disc inside. The ring is green
+// while the frame colour comes from this slot and red once the colour has moved away from it. A
+// click applies the slot; holding it for half a second stores the frame's colour into it, with a
+// brief white flash as the receipt.
+
+#include "ColorScheme.h"
+#include "ScheduledStep.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPointF>
+
+class ColorSlotButton : public QAbstractButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor ringFill READ ringFill WRITE setRingFill)
+    Q_PROPERTY(QColor ringStroke READ ringStroke WRITE setRingStroke)
+    Q_PROPERTY(double ringLineWidth READ ringLineWidth WRITE setRingLineWidth)
+    Q_PROPERTY(double flashAmount READ flashAmount WRITE setFlashAmount)
+
+public:
+    // The ring's diameter; the widget leaves room around it for the flash to grow into.
+    static constexpr int side = 20;
+    static constexpr int margin = 2;
+    static constexpr double longPressSeconds = 0.5;
+    static constexpr double longPressSlop = 10;
+    static constexpr double flashSeconds = 0.25;
+    static constexpr double flashScale = 1.12;
+
+    explicit ColorSlotButton(QWidget* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    bool isActive() const { return m_isActive; }
+    bool isModified() const { return m_isModified; }
+    // The slot's marks; a change of either moves the ring to its new colours.
+    void setMarks(bool isActive, bool isModified);
+    void setColorScheme(ColorScheme scheme);
+    // Also the button's name for a screen reader: the tooltip is all it says.
+    void setTooltipText(const QString& text);
+
+    // True from a long press until the flash has passed.
+    bool isFlashing() const { return m_flash; }
+
+    // The ring's colours for a slot's marks; the first mark that holds wins.
+    struct Ring
+    {
+        QColor fill;
+        QColor stroke;
+        double lineWidth;
+    };
+    static Ring ring(bool isActive, bool isModified, ColorScheme scheme);
+
+    QColor ringFill() const { return m_ringFill; }
+    void setRingFill(const QColor& color);
+    QColor ringStroke() const { return m_ringStroke; }
+    void setRingStroke(const QColor& color);
+    double ringLineWidth() const { return m_ringLineWidth; }
+    void setRingLineWidth(double width);
+    double flashAmount() const { return m_flashAmount; }
+    void setFlashAmount(double amount);
+
+    QSize sizeHint() const override { return {side + 2 * margin, side + 2 * margin}; }
+
+Q_SIGNALS:
+    // A click, or the button pressed from the keyboard or by a screen reader.
+    void tapped();
+    void longPressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void moveRing();
+    void runLongPress();
+    void setFlash(bool on);
+
+    QColor m_color = Qt::black;
+    bool m_isActive = false;
+    bool m_isModified = false;
+    ColorScheme m_colorScheme = ColorScheme::light;
+    bool m_flash = false;
+
+    QColor m_ringFill;
+    QColor m_ringStroke;
+    double m_ringLineWidth = 0.6;
+    double m_flashAmount = 0;
+
+    bool m_pressed = false;
+    bool m_longPressDone = false;
+    QPointF m_pressAt;
+    ScheduledStep m_longPress {this};
+};

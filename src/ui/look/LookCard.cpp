@@ -1,0 +1,30 @@
+#include "LookCard.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace LookCard {
+
+QColor fill(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
+                                       : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
+}
+
+QColor stroke(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+}
+
+void paint(QPainter& painter, const QRectF& bounds, ColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.fillPath(card, fill(scheme));
+    painter.strokePath(card, QPen(stroke(scheme), 1));
+    painter.restore();
+}
+
+} // namespace LookCard

@@ -1,0 +1,154 @@
+#include "WidthUnitSwitch.h"
+
+#include "L10n.h"
+#include "PanelColors.h"
+#include "PanelFonts.h"
+#include "Retranslate.h"
+#include "SelfDrawnText.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr double outerRadius = 6;
+constexpr double segmentRadius = 5;
+constexpr int inset = 2;
+
+// One segment: its label, raised on a plate while it is the chosen one.
+class UnitSegment : public QAbstractButton, public SelfDrawnText
+{
+public:
+    explicit UnitSegment(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setCheckable(true);
+        setAutoExclusive(true);
+        setFocusPolicy(Qt::TabFocus);
+        setFont(panelFont(TypeRole::footnote, QFont::Medium));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {WidthUnitSwitch::width / 2, WidthUnitSwitch::height - 2 * inset};
+    }
+
+    void setColorScheme(ColorScheme scheme)
+    {
+        m_scheme = scheme;
+        update();
+    }
+
+    QString drawnText() const override { return text(); }
+    QFont drawnFont() const override { return font(); }
+    QRectF drawnTextArea() const override { return rect(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = m_scheme == ColorScheme::dark;
+        if (isChecked()) {
+            QPainterPath plate;
+            plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), segmentRadius, segmentRadius);
+            painter.fillPath(plate, dark ? QColor::fromRgbF(1, 1, 1, 0.16f) : QColor::fromRgbF(1, 1, 1, 1));
+            painter.strokePath(
+                plate, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.10f), 1));
+        }
+        QColor text = PanelColors::primaryText(m_scheme);
+        if (!isChecked())
+            text.setAlphaF(text.alphaF() * 0.72f);
+        painter.setPen(text);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, this->text());
+    }
+
+private:
+    ColorScheme m_scheme = ColorScheme::light;
+};
+
+} // namespace
+
+WidthUnitSwitch::WidthUnitSwitch(QWidget* parent)
+    : QWidget(parent)
+    , m_pixel(new UnitSegment(this))
+    , m_percent(new UnitSegment(this))
+{
+    setFixedSize(width, height);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(inset, inset, inset, inset);
+    row->setSpacing(0);
+    row->addWidget(m_pixel);
+    row->addWidget(m_percent);
+    m_pixel->setChecked(true);
+    // Toggled, not clicked: a screen reader's press changes a segment without a click.
+    connect(m_pixel, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on)
+            choose(WidthUnit::pixel);
+    });
+    connect(m_percent, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on)
+            choose(WidthUnit::percent);
+    });
+    retranslateWith(this, [this] {
+        const QString tooltip = L10n::t(L10nKey::unit);
+        setToolTip(tooltip);
+        setAccessibleName(tooltip);
+        m_pixel->setText(L10n::t(L10nKey::pixel));
+        m_percent->setText(L10n::t(L10nKey::percent));
+        for (QAbstractButton* segment : {m_pixel, m_percent}) {
+            segment->setToolTip(tooltip);
+            segment->setAccessibleDescription(tooltip);
+        }
+    });
+}
+
+QAbstractButton* WidthUnitSwitch::segment(WidthUnit unit) const
+{
+    return unit == WidthUnit::pixel ? m_pixel : m_percent;
+}
+
+void WidthUnitSwitch::setUnit(WidthUnit unit)
+{
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    const QSignalBlocker blockPixel(m_pixel);
+    const QSignalBlocker blockPercent(m_percent);
+    segment(unit)->setChecked(true);
+    segment(unit == WidthUnit::pixel ? WidthUnit::percent : WidthUnit::pixel)->setChecked(false);
+    m_pixel->update();
+    m_percent->update();
+}
+
+void WidthUnitSwitch::setColorScheme(ColorScheme scheme)
+{
+    m_colorScheme = scheme;
+    static_cast<UnitSegment*>(m_pixel)->setColorScheme(scheme);
+    static_cast<UnitSegment*>(m_percent)->setColorScheme(scheme);
+    update();
+}
+
+void WidthUnitSwitch::choose(WidthUnit unit)
+{
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    Q_EMIT unitChosen(unit);
+}
+
+void WidthUnitSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = m_colorScheme == ColorScheme::dark;
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), outerRadius, outerRadius);
+    painter.fillPath(track, dark ? QColor::fromRgbF(1, 1, 1, 0.06f) : QColor::fromRgbF(0, 0, 0, 0.06f));
+    painter.strokePath(
+        track, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f), 1));
+}
