@@ -1,6 +1,5 @@
-#include "AppSettings.h"
 #include "BorderWorkflowModel.h"
-#include "LookEdit.h"
+#include "BordersSection.h"
 #include "MenuContentView.h"
 #include "PanelActions.h"
 #include "PanelHeightPublisher.h"
@@ -52,7 +51,7 @@ void MenuContentView::openQuickLookPreview(bool toggle)
 
 void MenuContentView::animateDoubleBorderSwap()
 {
-    m_model.editLook(LookEdit::full, [](AppSettings& settings) { settings.swapBorderSettings(); });
+    m_bordersSection->animateDoubleBorderSwap();
 }
 
 void MenuContentView::cancelPreviewCropDraftAndClose()

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BlackAndWhiteCompactControl.h"
 #include "BorderWorkflowModel.h"
+#include "BordersSection.h"
 #include "CompactDropdownDismissHitArea.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
@@ -125,6 +126,8 @@ void MenuContentView::build()
     m_keys = new PanelKeyMonitors(m_model, m_panel, keyActions(), this);
     m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
     m_ioSection->setProcessingOverlay(m_processingOverlay);
+    m_bordersSection = new BordersSection(m_model, m_panel, lookPanelHooks());
+    addMiddleSection(m_bordersSection);
     auto* options = new OptionsSection(m_model, m_panel, lookPanelHooks());
     options->setFormatCompactControl(new FormatCompactControl(m_model, m_panel, lookPanelHooks()));
     options->setBlackAndWhiteCompactControl(

@@ -19,6 +19,7 @@
 
 class AppSettings;
 class BorderWorkflowModel;
+class BordersSection;
 class DropAndSaveSection;
 class DropzoneProcessingFeedback;
 class DropzoneProcessingOverlay;
@@ -53,6 +54,7 @@ public:
 
     HeaderBar* headerBar() const { return m_header; }
     FooterBar* footerBar() const { return m_footer; }
+    BordersSection* bordersSection() const { return m_bordersSection; }
     DropAndSaveSection* ioSection() const { return m_ioSection; }
     DropzoneProcessingFeedback* processingFeedback() const { return m_feedback; }
     // The review card while it shows, else null.
@@ -85,7 +87,7 @@ public:
     void updateReviewPromptAutoCloseSuspension(bool isVisible);
     void presentShortcutCheatSheet();
     void dismissShortcutCheatSheet();
-    // Swaps the two frames' settings.
+    // Swaps the two frames' settings, animated while both frames show.
     void animateDoubleBorderSwap();
     void setDoubleBorderEnabledFromUI(bool on);
     void toggleShadowEnabledFromUI(bool on);
@@ -154,6 +156,7 @@ private:
     HeaderBar* m_header = nullptr;
     PanelWorkingArea* m_workingArea = nullptr;
     QVBoxLayout* m_middleLayout = nullptr;
+    BordersSection* m_bordersSection = nullptr;
     DropAndSaveSection* m_ioSection = nullptr;
     DropzoneProcessingOverlay* m_processingOverlay = nullptr;
     FooterBar* m_footer = nullptr;

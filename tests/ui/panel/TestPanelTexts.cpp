@@ -2,11 +2,13 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BarSwitch.h"
+#include "BordersSection.h"
 #include "DropAndSaveContent.h"
 #include "DropAndSaveSection.h"
 #include "DropHintText.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
+#include "FrameLayerRow.h"
 #include "HeaderBar.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
@@ -202,7 +204,7 @@ class TestPanelTexts : public QObject, private ModelTestFixture
 {
     Q_OBJECT
 public:
-    enum class Scene { idle, exportMode, overwrite, progress, stopping, review, about, detached };
+    enum class Scene { idle, exportMode, overwrite, progress, stopping, review, about, detached, twoFrames };
     enum class Split { standard, narrowestImmediate, narrowestPreview };
     Q_ENUM(Scene)
     Q_ENUM(Split)
@@ -269,6 +271,7 @@ void TestPanelTexts::everyTextFits_data()
         {Scene::review, "review card"},
         {Scene::about, "About sheet"},
         {Scene::detached, "detached window"},
+        {Scene::twoFrames, "two frames side by side"},
     };
     for (const QString& code : L10n::supportedLanguageCodes()) {
         for (const auto& [split, splitName] : splits)
@@ -303,6 +306,9 @@ void TestPanelTexts::arrange(Scene scene)
         break;
     case Scene::detached:
         settings.setDetachedWindowMode(true);
+        break;
+    case Scene::twoFrames:
+        settings.setDoubleBorderEnabled(true);
         break;
     default:
         break;
@@ -394,6 +400,9 @@ void TestPanelTexts::everyTextFits()
         break;
     case Scene::detached:
         QVERIFY(panel.headerBar()->stayOnTopSwitch()->isVisible());
+        break;
+    case Scene::twoFrames:
+        QVERIFY(panel.bordersSection()->secondRow()->isVisible());
         break;
     case Scene::idle:
         break;
