@@ -246,12 +246,17 @@ void BordersSection::showFrame(int frame)
 void BordersSection::showColor(int frame)
 {
     const AppSettings& s = m_model.settings();
+    const bool first = frame == 0;
+    const RGBTriple rgb = first ? RGBTriple {s.primaryRed(), s.primaryGreen(), s.primaryBlue()}
+                                : RGBTriple {s.secondaryRed(), s.secondaryGreen(), s.secondaryBlue()};
+    // Runs on every change of the look, each step of a width slider included: only a new colour
+    // is worth the work.
+    if (m_shownColors[frame] == rgb)
+        return;
+    m_shownColors[frame] = rgb;
     FrameLayerRow* row = m_rows[frame];
-    const QColor color = frame == 0 ? s.primaryNSColor() : s.secondaryNSColor();
-    // Runs on every change of the look, a width's included: only a new colour is worth a repaint.
-    if (color != row->color())
-        row->setColor(color);
-    row->setHexValue(frame == 0 ? s.primaryHex() : s.secondaryHex());
+    row->setColor(first ? s.primaryNSColor() : s.secondaryNSColor());
+    row->setHexValue(first ? s.primaryHex() : s.secondaryHex());
 }
 
 void BordersSection::showFrameMode()

@@ -4,6 +4,7 @@
 // a row goes to the settings through the model's look operation with the refresh its control
 // wants; the frame swap is animated in double-frame mode and holds off further swaps meanwhile.
 
+#include "BorderColorCoding.h"
 #include "ColorScheme.h"
 #include "LookPanelHooks.h"
 #include "ScheduledStep.h"
@@ -77,6 +78,8 @@ private:
     QWidget* m_presetBar = nullptr;
     FrameModeSwitch* m_frameModeSwitch = nullptr;
     FrameLayerRow* m_rows[2] = {nullptr, nullptr};
+    // The colours the rows show; none before the first.
+    std::optional<RGBTriple> m_shownColors[2];
     FrameSwapButton* m_swapButton = nullptr;
     FrameRowsArea* m_rowsArea = nullptr;
     QWidget* m_smartColorBox = nullptr;
