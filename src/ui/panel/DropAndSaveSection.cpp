@@ -45,6 +45,8 @@ DropAndSaveSection::DropAndSaveSection(BorderWorkflowModel& model, PanelState& p
     connect(m_immediate, &ImmediateDropzone::preferencesRequested, this,
         &DropAndSaveSection::preferencesRequested);
     connect(m_preview, &PreviewDropzone::quickLookRequested, this, &DropAndSaveSection::quickLookRequested);
+    connect(m_immediate, &ImmediateDropzone::contentHeightChanged, this,
+        &DropAndSaveSection::refreshMinimumHeight);
     connect(m_preview, &PreviewDropzone::previewCropDraftChanged, this,
         &DropAndSaveSection::previewCropDraftChanged);
     refreshMinimumHeight();
@@ -70,8 +72,13 @@ void DropAndSaveSection::setBoundedWindowHeight(double height)
 
 void DropAndSaveSection::refreshMinimumHeight()
 {
-    setMinimumHeight(int(std::ceil(
-        DropAndSaveContent::sectionMinimumHeight(m_panel.frozenIOSectionHeight, m_previewContainerHeight))));
+    const double base
+        = DropAndSaveContent::sectionMinimumHeight(m_panel.frozenIOSectionHeight, m_previewContainerHeight);
+    // A frozen height holds still during a frame-mode change; otherwise the immediate zone's hint
+    // and summary, wrapped at its width, must fit whatever the preview area asks.
+    const double needed
+        = m_panel.frozenIOSectionHeight ? base : std::max(base, double(m_immediate->contentHeight()));
+    setMinimumHeight(int(std::ceil(needed)));
 }
 
 void DropAndSaveSection::setProcessingOverlay(QWidget* overlay)

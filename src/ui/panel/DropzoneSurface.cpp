@@ -41,4 +41,12 @@ void centreHint(QWidget* hint, const QRect& bounds)
     hint->setGeometry(QRect(bounds.x() + hintSidePadding, bounds.y(), width, bounds.height()));
 }
 
+int hintHeight(const QWidget* hint, int zoneWidth)
+{
+    if (!hint)
+        return 0;
+    const int width = std::max(0, zoneWidth - 2 * hintSidePadding);
+    return hint->hasHeightForWidth() ? hint->heightForWidth(width) : hint->sizeHint().height();
+}
+
 } // namespace DropzoneSurface

@@ -17,5 +17,7 @@ QPainterPath shape(const QRectF& bounds);
 void paint(QPainter& painter, const QRectF& bounds, const DropAndSaveContent::ZoneColors& colors);
 // The hint over the whole zone but for room at the sides; it centres its lines itself.
 void centreHint(QWidget* hint, const QRect& bounds);
+// How tall the hint's wrapped lines are in a zone of that width.
+int hintHeight(const QWidget* hint, int zoneWidth);
 
 } // namespace DropzoneSurface

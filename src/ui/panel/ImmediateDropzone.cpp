@@ -243,8 +243,21 @@ void ImmediateDropzone::refreshOverlays()
     layoutChildren();
 }
 
+int ImmediateDropzone::contentHeight() const
+{
+    if (width() <= 0 || !m_hint)
+        return 0;
+    // The hint is centred, so the bar's room is kept at the bottom too.
+    const int bar = cornerPadding + m_corner->sizeHint().height();
+    return DropzoneSurface::hintHeight(m_hint, width()) + 2 * bar;
+}
+
 void ImmediateDropzone::layoutChildren()
 {
+    if (const int needed = contentHeight(); needed != m_reportedContentHeight) {
+        m_reportedContentHeight = needed;
+        Q_EMIT contentHeightChanged();
+    }
     const QRect bounds = rect();
     m_flash->setGeometry(bounds);
     DropzoneSurface::centreHint(m_hint, bounds);

@@ -36,9 +36,15 @@ public:
     QCheckBox* overwriteToggle() const { return m_toggle; }
     DropzoneGlyphButton* settingsButton() const { return m_settingsButton; }
 
+    // The height the zone needs at its width for the hint and the bar above it, without the hint
+    // running under the bar; 0 before the zone has a width.
+    int contentHeight() const;
+
 Q_SIGNALS:
     // The settings button: the panel shows its preferences.
     void preferencesRequested();
+    // The content's height changed: a hint with more lines, or a new width.
+    void contentHeightChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -56,6 +62,7 @@ private:
     void refreshCorner();
     void refreshOverlays();
     void layoutChildren();
+    int m_reportedContentHeight = 0;
     void chooseFiles();
 
     BorderWorkflowModel& m_model;

@@ -159,6 +159,11 @@ QWidget* MenuContentView::sections() const
     return m_workingArea->sections();
 }
 
+QSize MenuContentView::sizeHint() const
+{
+    return m_body->sizeHint();
+}
+
 void MenuContentView::addMiddleSection(QWidget* section)
 {
     m_middleLayout->insertWidget(m_middleLayout->indexOf(m_ioSection), section);

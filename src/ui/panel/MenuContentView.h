@@ -77,6 +77,9 @@ public:
     bool isAnyCompactPopoverOpen() const { return m_panel.isAnyCompactPopoverOpen(); }
     bool isReviewPromptVisible() const;
 
+    // The natural size of the panel's content; the window around it may be taller.
+    QSize sizeHint() const override;
+
     void clearTextFocusAcrossWindows();
     void presentPreferencesOverlay();
     void handleAppDidBecomeActive();

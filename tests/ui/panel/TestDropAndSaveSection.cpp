@@ -52,6 +52,7 @@ private Q_SLOTS:
     void canvasHeight_data();
     void canvasHeight();
     void sectionHeightFollowsTheFrozenHeight();
+    void sectionHoldsTheImmediateZonesWrappedText();
     void savePreviewTexts_data();
     void savePreviewTexts();
 
@@ -458,6 +459,27 @@ void TestDropAndSaveSection::sectionHeightFollowsTheFrozenHeight()
     m_panel->frozenIOSectionHeight.reset();
     section.refreshMinimumHeight();
     QCOMPARE(section.minimumHeight(), 320);
+}
+
+void TestDropAndSaveSection::sectionHoldsTheImmediateZonesWrappedText()
+{
+    AppSettings& settings = m_model->settings();
+    settings.setExportModeEnabled(true);
+    DropAndSaveSection section(*m_model, *m_panel);
+    section.setPreviewContainerHeight(170);
+    section.resize(620, 170);
+    section.show();
+    // The narrowest immediate zone wraps the hint, its note and the summary onto many lines.
+    m_panel->setMeasure(PanelState::Measure::previewPaneFraction, 0.99);
+    QCoreApplication::processEvents();
+    ImmediateDropzone* zone = section.immediateDropzone();
+    QVERIFY(zone->contentHeight() > 170);
+    QCOMPARE(section.minimumHeight(), zone->contentHeight());
+
+    // A frame-mode change holds the frozen height, whatever the text needs meanwhile.
+    m_panel->frozenIOSectionHeight = 170;
+    section.refreshMinimumHeight();
+    QCOMPARE(section.minimumHeight(), 170);
 }
 
 void TestDropAndSaveSection::savePreviewTexts_data()

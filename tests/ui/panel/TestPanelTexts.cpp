@@ -348,9 +348,16 @@ void TestPanelTexts::everyTextFits()
     const bool detached = scene == Scene::detached;
     MenuContentView panel(*m_model, detached);
     panel.panelState().setMeasure(PanelState::Measure::previewPaneFraction, previewFraction(split));
-    panel.resize(MenuContentView::panelWidth, int(PanelSizes::minimumPopoverHeight));
+    // As tall as its window makes it: the content's natural height, at least the popover's least.
+    panel.resize(MenuContentView::panelWidth,
+        std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // Laid out once, the zones know their widths and what their texts need.
+    QCoreApplication::processEvents();
+    panel.resize(MenuContentView::panelWidth,
+        std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
+    QCoreApplication::processEvents();
 
     // Held photos are let through at the end, however the test ends.
     RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("p0.jpg"); });
