@@ -2,12 +2,15 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BarSwitch.h"
+#include "BlackAndWhiteCompactControl.h"
 #include "BordersSection.h"
+#include "CompactDropdownPresenter.h"
 #include "DropAndSaveContent.h"
 #include "DropAndSaveSection.h"
 #include "DropHintText.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
+#include "FormatCompactControl.h"
 #include "FrameLayerRow.h"
 #include "HeaderBar.h"
 #include "ImmediateDropzone.h"
@@ -20,6 +23,7 @@
 #include "RenderGate.h"
 #include "ReviewPromptOverlayView.h"
 #include "SelfDrawnText.h"
+#include "ShadowCard.h"
 #include "SplitGeometry.h"
 
 #include <QAbstractButton>
@@ -204,7 +208,19 @@ class TestPanelTexts : public QObject, private ModelTestFixture
 {
     Q_OBJECT
 public:
-    enum class Scene { idle, exportMode, overwrite, progress, stopping, review, about, detached, twoFrames };
+    enum class Scene {
+        idle,
+        exportMode,
+        overwrite,
+        progress,
+        stopping,
+        review,
+        about,
+        detached,
+        twoFrames,
+        formatDropdown,
+        blackAndWhiteDropdown,
+    };
     enum class Split { standard, narrowestImmediate, narrowestPreview };
     Q_ENUM(Scene)
     Q_ENUM(Split)
@@ -272,6 +288,8 @@ void TestPanelTexts::everyTextFits_data()
         {Scene::about, "About sheet"},
         {Scene::detached, "detached window"},
         {Scene::twoFrames, "two frames side by side"},
+        {Scene::formatDropdown, "format dropdown open, shadow card shown"},
+        {Scene::blackAndWhiteDropdown, "black-and-white dropdown open"},
     };
     for (const QString& code : L10n::supportedLanguageCodes()) {
         for (const auto& [split, splitName] : splits)
@@ -309,6 +327,15 @@ void TestPanelTexts::arrange(Scene scene)
         break;
     case Scene::twoFrames:
         settings.setDoubleBorderEnabled(true);
+        break;
+    case Scene::formatDropdown:
+        // A ratio with an orientation shows every chip, the swap chip included.
+        settings.setOutputAspectRatioPreset(OutputAspectRatioPreset::portrait4x5);
+        settings.setShadowEnabled(true);
+        break;
+    case Scene::blackAndWhiteDropdown:
+        // On, so the filter card and the strength row take part.
+        settings.setBlackAndWhiteEnabled(true);
         break;
     default:
         break;
@@ -376,6 +403,10 @@ void TestPanelTexts::everyTextFits()
     }
     if (scene == Scene::about)
         panel.panelState().setFlag(PanelState::Flag::showAbout, true);
+    if (scene == Scene::formatDropdown)
+        panel.panelState().setFlag(PanelState::Flag::showFormatPopover, true);
+    if (scene == Scene::blackAndWhiteDropdown)
+        panel.panelState().setFlag(PanelState::Flag::showBlackAndWhitePopover, true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
@@ -410,6 +441,13 @@ void TestPanelTexts::everyTextFits()
         break;
     case Scene::twoFrames:
         QVERIFY(panel.bordersSection()->secondRow()->isVisible());
+        break;
+    case Scene::formatDropdown:
+        QVERIFY(panel.findChild<FormatCompactControl*>()->presenter().isPresented());
+        QVERIFY(panel.findChild<ShadowCard*>() && panel.findChild<ShadowCard*>()->isVisible());
+        break;
+    case Scene::blackAndWhiteDropdown:
+        QVERIFY(panel.findChild<BlackAndWhiteCompactControl*>()->presenter().isPresented());
         break;
     case Scene::idle:
         break;
