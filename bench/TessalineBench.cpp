@@ -28,7 +28,7 @@
 // builds it ahead of the first click, with a photo in its live preview. panel_open_ms is the time
 // from show() to the end of the panel's first paint (its children included). Then a batch of the
 // photos (40 of its own without a folder) runs through the model while the frame width moves 100
-// times, once every 30 ms, through the look edit a width slider makes, so the preview renders
+// times, once every 30 ms, by the first frame's own width slider, so the preview renders
 // meanwhile; a precise 1 ms timer on the main thread records how late each of its ticks comes, until
 // the batch has ended (and the last move, should the batch end first). ui_stall_p99_ms and
 // ui_stall_max_ms are the 99th percentile and the largest lateness of the whole run,
@@ -40,6 +40,9 @@
 #include "BatchConcurrency.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "BordersSection.h"
+#include "FrameLayerRow.h"
+#include "LogPixelSlider.h"
 #include "MenuContentView.h"
 #include "PreviewSourceCache.h"
 #include "UserDefaults.h"
@@ -752,6 +755,7 @@ int runPanel(const QStringList& arguments)
     layout->setContentsMargins(1, 1, 1, 1);
     auto* panel = new MenuContentView(model, false);
     layout->addWidget(panel);
+    MappedSlider* widthSlider = panel->bordersSection()->firstRow()->pixelSlider();
     window.resize(MenuContentView::panelWidth + 2, int(settings.popoverHeight()));
     layout->activate();
     // The tray builds the panel well before the first click; what it queued has run by then.
@@ -808,9 +812,9 @@ int runPanel(const QStringList& arguments)
     slider.setTimerType(Qt::PreciseTimer);
     slider.setInterval(moveMilliseconds);
     QObject::connect(&slider, &QTimer::timeout, [&] {
-        // Back and forth over a slider's travel, as a hand drags it.
-        const int width = 60 + std::abs((moves * 6) % 240 - 120);
-        model.editLook(LookEdit::interactive, [width](AppSettings& s) { s.setPrimaryWidthPixel(width); });
+        // Back and forth over the first frame's width slider, as a hand drags it.
+        const double phase = std::fmod(moves * 0.02, 0.8);
+        widthSlider->moveTo(0.2 + (phase < 0.4 ? phase : 0.8 - phase));
         if (!batchSeconds)
             ++movesInBatch;
         if (++moves == moveCount) {
