@@ -323,7 +323,7 @@ void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 process
         const QList<QUrl> runUnstarted = std::exchange(m_runUnstarted, {});
         // The status line says the run was stopped; the alert tells what the written files did.
         presentRunAlert(processedInRun, runNotices, runErrors, runUnstarted);
-        releaseFreeMemory();
+        scheduleFreeMemoryRelease();
         return;
     }
     if (failure) {
@@ -347,7 +347,22 @@ void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 process
     const int processedInRun = m_processingDone;
     resetProgress();
     presentPendingProcessingNoticesIfNeeded(processedInRun);
-    releaseFreeMemory();
+    scheduleFreeMemoryRelease();
+}
+
+void BorderWorkflowModel::scheduleFreeMemoryRelease()
+{
+    // After a quiet moment rather than at once: the trim holds each malloc arena while it walks it,
+    // and the main thread's allocations for the run's last updates on screen (the flash, the card
+    // going, the counters) would wait for it, 30 to 80 ms. A run started meanwhile trims at its end.
+    if (m_freeMemoryReleaseWorkItem)
+        Clock::shared().cancel(*m_freeMemoryReleaseWorkItem);
+    m_freeMemoryReleaseWorkItem
+        = Clock::shared().schedule(seconds(freeMemoryReleaseDelaySeconds), this, [this] {
+              m_freeMemoryReleaseWorkItem.reset();
+              if (!m_isProcessing)
+                  releaseFreeMemory();
+          });
 }
 
 void BorderWorkflowModel::resetProgress()

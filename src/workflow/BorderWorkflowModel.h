@@ -722,6 +722,7 @@ private:
         const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors, bool cancelled,
         const std::optional<QString>& failure, int unreachedCount);
     void resetProgress();
+    void scheduleFreeMemoryRelease();
     // Shows the notices and errors of a run that ended; the status line is the caller's.
     void presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
         const QList<ProcessingError>& errors, const QList<QUrl>& unstarted);
@@ -863,6 +864,9 @@ private:
     std::optional<int> m_quickLookCachedMaxEdge;
     quint64 m_quickLookPrewarmGeneration = 0;
     std::optional<Clock::TaskId> m_quickLookPrewarmWorkItem;
+    // The memory handed back to the system after a run, once the screen has settled.
+    static constexpr double freeMemoryReleaseDelaySeconds = 2.0;
+    std::optional<Clock::TaskId> m_freeMemoryReleaseWorkItem;
     // The running Quick Look export's stop request; none while none runs.
     std::shared_ptr<std::atomic_bool> m_quickLookPrewarmTask;
     std::shared_ptr<class SharePickerDelegateBridge> m_activeSharePickerDelegate;
