@@ -59,9 +59,8 @@ BordersSection::BordersSection(
     setObjectName(QStringLiteral("bordersSection"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column = new QVBoxLayout(this);
-    // The panel's middle column stands 10 in from the panel's edges; the section below keeps its
-    // own distance.
-    m_column->setContentsMargins(10, 10, 10, 0);
+    // The panel's middle column gives the inset and the gap to the next section.
+    m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
 
     m_frameModeSwitch = new FrameModeSwitch(this);

@@ -107,8 +107,9 @@ void MenuContentView::build()
     auto* middle = new QWidget;
     middle->setObjectName(QStringLiteral("middleSections"));
     m_middleLayout = new QVBoxLayout(middle);
-    m_middleLayout->setContentsMargins(0, 0, 0, 0);
-    m_middleLayout->setSpacing(0);
+    // The look sections and the drop and save section share one inset and one gap.
+    m_middleLayout->setContentsMargins(middleInset, middleInset, middleInset, middleInset);
+    m_middleLayout->setSpacing(middleInset);
     m_ioSection = new DropAndSaveSection(m_model, m_panel);
     m_middleLayout->addWidget(m_ioSection, 1);
     sectionsColumn->addWidget(middle, 1);

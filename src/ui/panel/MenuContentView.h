@@ -39,6 +39,7 @@ class MenuContentView : public QWidget
 public:
     static constexpr int panelWidth = 620;
     static constexpr double clipboardPollSeconds = 0.6;
+    static constexpr int middleInset = 10;
 
     MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent = nullptr);
     ~MenuContentView() override;

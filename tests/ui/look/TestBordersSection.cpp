@@ -138,7 +138,9 @@ void TestBordersSection::build()
 {
     m_window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Where the panel's middle column puts the section.
+    const int inset = MenuContentView::middleInset;
+    layout->setContentsMargins(inset, inset, inset, inset);
     LookPanelHooks hooks;
     hooks.setDoubleBorderEnabledFromUI = [this](bool on) { m_actions->setDoubleBorderEnabledFromUI(on); };
     hooks.boundedWindowHeight = [this] { return m_boundedHeight; };
