@@ -36,10 +36,12 @@ std::optional<QRect> availableGeometry(const QScreen* screen)
     return screen->availableGeometry();
 }
 
-// The panel's colours for a chosen appearance; the desktop's own palette when it follows the system.
-QPalette paletteFor(std::optional<ColorScheme> scheme)
+// The standard controls in the panel (fields, buttons) take the colours of the scheme the panel
+// draws itself in, also when it follows the system: the desktop's own palette may be light on a
+// desktop that reports a dark preference.
+QPalette paletteFor(const AppSettings& settings)
 {
-    return scheme ? PanelColors::palette(*scheme) : QApplication::palette();
+    return PanelColors::palette(settings.resolvedColorScheme());
 }
 } // namespace
 
@@ -148,7 +150,7 @@ void StatusBarController::openPopover()
 
     m_popover->resize(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
     alignPopoverToAnchor();
-    m_popover->setPalette(paletteFor(m_model.settings().resolvedNSAppearance()));
+    m_popover->setPalette(paletteFor(m_model.settings()));
     m_popover->show();
     m_popover->raise();
     m_popover->activateWindow();
@@ -213,7 +215,7 @@ void StatusBarController::ensureDetachedWindowLoaded()
     window->setMinimumSize(panelWidth, int(boundedPanelHeight(settings.popoverHeight())));
     window->setMaximumSize(10000, 10000);
     window->setContent(new MenuContentView(m_model, true));
-    window->setPalette(paletteFor(settings.resolvedNSAppearance()));
+    window->setPalette(paletteFor(settings));
     connect(
         window.get(), &DetachedWindow::closeRequested, this, &StatusBarController::closeDetachedWindowByUser);
     m_detachedWindow = std::move(window);
@@ -420,11 +422,12 @@ void StatusBarController::applyPopoverSizeFromSettingsIfNeeded()
 
 void StatusBarController::applyInterfaceAppearanceToContainers()
 {
-    const QPalette palette = paletteFor(m_model.settings().resolvedNSAppearance());
+    // The system's scheme first, so a panel that follows it gets the scheme it has now.
+    m_model.settings().refreshObservedSystemColorScheme();
+    const QPalette palette = paletteFor(m_model.settings());
     m_popover->setPalette(palette);
     if (m_detachedWindow)
         m_detachedWindow->setPalette(palette);
-    m_model.settings().refreshObservedSystemColorScheme();
 }
 
 void StatusBarController::performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin)

@@ -138,6 +138,8 @@ void StatusBarController::connectCoreSubscriptions()
     AppSettings& settings = m_model.settings();
     connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this,
         &StatusBarController::applyInterfaceAppearanceToContainers, Qt::QueuedConnection);
+    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this,
+        &StatusBarController::applyInterfaceAppearanceToContainers, Qt::QueuedConnection);
     connect(&settings, &AppSettings::detachedWindowModeChanged, this,
         &StatusBarController::applyDetachedWindowModeChange, Qt::QueuedConnection);
     connect(

@@ -2,6 +2,8 @@
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
+#include "PanelColors.h"
+#include "PopoverWindow.h"
 #include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "StatusIconPainter.h"
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void shortRunOnlyFlashes();
     void longRunShowsDotsAndBarThenRestsAgain();
     void desktopTurningDarkRedrawsTheIcon();
+    void panelWindowsFollowTheSchemeThePanelDrawsIn();
 
 private:
     void finishRun();
@@ -305,6 +308,22 @@ void TestStatusIcon::longRunShowsDotsAndBarThenRestsAgain()
     const qsizetype settled = m_icons.size();
     m_clock->advanceSeconds(2);
     QCOMPARE(m_icons.size(), settled);
+}
+
+void TestStatusIcon::panelWindowsFollowTheSchemeThePanelDrawsIn()
+{
+    // The panel follows the system, which turns dark: the fields and buttons in it must turn with it,
+    // whatever the desktop's own palette says.
+    const auto window = [this] { return m_controller->popover()->palette().color(QPalette::Window); };
+    QCOMPARE(window(), PanelColors::palette(ColorScheme::light).color(QPalette::Window));
+    m_appearance->switchTo(ColorScheme::dark);
+    m_clock->advanceSeconds(0.1);
+    QCoreApplication::processEvents();
+    QCOMPARE(window(), PanelColors::palette(ColorScheme::dark).color(QPalette::Window));
+    // A chosen appearance wins over the system's.
+    m_model->settings().setInterfaceAppearanceMode(InterfaceAppearanceMode::light);
+    QCoreApplication::processEvents();
+    QCOMPARE(window(), PanelColors::palette(ColorScheme::light).color(QPalette::Window));
 }
 
 void TestStatusIcon::desktopTurningDarkRedrawsTheIcon()
