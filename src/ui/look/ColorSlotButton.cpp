@@ -86,7 +86,16 @@ void ColorSlotButton::setColorScheme(ColorScheme scheme)
 void ColorSlotButton::setTooltipText(const QString& text)
 {
     setToolTip(text);
-    setAccessibleName(text);
+    // A screen reader names the slot by its first line and its colour, the last one, and reads the
+    // hint between them as the description, so the name stays short.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() < 2) {
+        setAccessibleName(text);
+        setAccessibleDescription(QString());
+        return;
+    }
+    setAccessibleName(lines.first() + QStringLiteral(", ") + lines.last());
+    setAccessibleDescription(lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')));
 }
 
 void ColorSlotButton::moveRing()

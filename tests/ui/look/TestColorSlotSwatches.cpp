@@ -178,8 +178,11 @@ void TestColorSlotSwatches::theTooltipNamesTheSlotAndItsColour()
         L10n::t(L10nKey::colorSlotTooltip), QStringLiteral("#FF0000")}
                                  .join(QLatin1Char('\n'));
     QCOMPARE(m_swatches->button(2)->toolTip(), expected);
-    QCOMPARE(m_swatches->button(2)->accessibleName(), expected);
     QVERIFY(expected.startsWith(QStringLiteral("Color slot 3\n")));
+    // A screen reader hears a short name and the hint apart.
+    QCOMPARE(m_swatches->button(2)->accessibleName(),
+        L10n::tf(L10nKey::colorSlotA11yFmt, 3) + QStringLiteral(", #FF0000"));
+    QCOMPARE(m_swatches->button(2)->accessibleDescription(), L10n::t(L10nKey::colorSlotTooltip));
 }
 
 QTEST_MAIN(TestColorSlotSwatches)
