@@ -1,8 +1,8 @@
 #include "DropHintText.h"
 
+#include "PaddedTextButton.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
-#include "SelfDrawnText.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -61,11 +61,11 @@ QLabel* addLine(QVBoxLayout* layout, QWidget* parent, const QString& text, const
 }
 
 // A capsule with a tinted fill and outline around one line of text.
-class CapsuleActionButton : public QAbstractButton, public SelfDrawnText
+class CapsuleActionButton : public PaddedTextButton
 {
 public:
     CapsuleActionButton(const QString& title, QWidget* parent)
-        : QAbstractButton(parent)
+        : PaddedTextButton(9, 4, parent)
     {
         setText(title);
         setAccessibleName(title);
@@ -78,21 +78,6 @@ public:
     {
         m_scheme = scheme;
         update();
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font());
-        return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * horizontalPadding,
-            int(std::ceil(metrics.height())) + 2 * verticalPadding);
-    }
-
-    QString drawnText() const override { return text(); }
-    QFont drawnFont() const override { return font(); }
-    QRectF drawnTextArea() const override
-    {
-        return QRectF(rect()).adjusted(
-            horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     }
 
 protected:
@@ -115,8 +100,6 @@ protected:
     }
 
 private:
-    static constexpr int horizontalPadding = 9;
-    static constexpr int verticalPadding = 4;
     ColorScheme m_scheme = ColorScheme::light;
 };
 

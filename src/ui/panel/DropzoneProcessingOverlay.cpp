@@ -3,10 +3,10 @@
 #include "Animations.h"
 #include "DropzoneProcessingFeedback.h"
 #include "L10n.h"
+#include "PaddedTextButton.h"
 #include "PanelFonts.h"
 #include "ProcessingEstimate.h"
 #include "Retranslate.h"
-#include "SelfDrawnText.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -107,30 +107,15 @@ private:
 };
 
 // A red capsule with a light outline; paler while the stop is already under way.
-class StopProcessingButton : public QAbstractButton, public SelfDrawnText
+class StopProcessingButton : public PaddedTextButton
 {
 public:
     explicit StopProcessingButton(QWidget* parent)
-        : QAbstractButton(parent)
+        : PaddedTextButton(12, 5, parent)
     {
         setFont(panelFont(11, QFont::Bold));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font());
-        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * horizontalPadding,
-            int(std::ceil(metrics.height())) + 2 * verticalPadding};
-    }
-
-    QString drawnText() const override { return text(); }
-    QFont drawnFont() const override { return font(); }
-    QRectF drawnTextArea() const override
-    {
-        return QRectF(rect()).adjusted(
-            horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     }
 
 protected:
@@ -155,8 +140,6 @@ protected:
     }
 
 private:
-    static constexpr int horizontalPadding = 12;
-    static constexpr int verticalPadding = 5;
 };
 
 DropzoneProcessingOverlay::DropzoneProcessingOverlay(
