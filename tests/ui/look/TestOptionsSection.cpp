@@ -4,6 +4,7 @@
 #include "CornerPercentSlider.h"
 #include "L10n.h"
 #include "LogBevelSlider.h"
+#include "LookRenderChecks.h"
 #include "LookToggleChip.h"
 #include "ModelTestFixture.h"
 #include "OptionsCard.h"
@@ -50,7 +51,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<OptionsSection> makeSection();
     // The one full-quality render after the debounce, and the preset bar left to its own watch.
-    void expectFullRender(qint64 revisionBefore) const;
 
     PanelState m_panel;
     QList<bool> m_shadowRequests;
@@ -95,15 +95,6 @@ std::unique_ptr<OptionsSection> TestOptionsSection::makeSection()
     section->resize(600, section->sizeHint().height());
     section->show();
     return section;
-}
-
-void TestOptionsSection::expectFullRender(qint64 revisionBefore) const
-{
-    // Each change asks once; typed digits are changes one by one.
-    QVERIFY(m_model->previewRevision() > revisionBefore);
-    QCOMPARE(m_clock.pendingTaskCountWithin(0.05), 0);
-    QCOMPARE(m_clock.pendingTaskCountWithin(0.5), 1);
-    QCOMPARE(m_model->presetStore().modifiedIndex(), std::nullopt);
 }
 
 void TestOptionsSection::cornerGroupFollowsTheStyle_data()
@@ -234,7 +225,7 @@ void TestOptionsSection::cornerTogglesHoldTheHeightAndRender()
     QVERIFY(chips[toggle]->isChecked());
     QCOMPARE(m_panel.suppressHeightPublishUntil,
         holdsHeight ? m_clock.now() + seconds(0.35) : Clock::distantPast());
-    expectFullRender(revision);
+    expectOneFullRender(*m_model, m_clock, revision);
     QCOMPARE(m_file->writtenFile().value(key).toBool(), true);
 }
 
@@ -298,7 +289,7 @@ void TestOptionsSection::sharedValueEditsTheActiveStyle()
     const double depth = rounded ? 12 : expected;
     QCOMPARE(settings.cornerRadiusPercent(), radius);
     QCOMPARE(settings.bevelDepthPercent(), depth);
-    expectFullRender(revision);
+    expectOneFullRender(*m_model, m_clock, revision);
     QCOMPARE(section->cornerValue(), expected);
     const QJsonObject file = m_file->writtenFile();
     QCOMPARE(file.value(QStringLiteral("cornerRadiusPercent")).toDouble(), radius);

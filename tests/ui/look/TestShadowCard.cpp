@@ -4,6 +4,7 @@
 #include "ContinuousSlider.h"
 #include "L10n.h"
 #include "LogSmallPercentSlider.h"
+#include "LookRenderChecks.h"
 #include "LookToggleChip.h"
 #include "ModelTestFixture.h"
 #include "OptionsSection.h"
@@ -53,7 +54,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<OptionsSection> makeSection();
     ShadowControl* control(ShadowCard::Value which) const { return m_section->shadowCard()->control(which); }
-    void expectFullRender(qint64 revisionBefore) const;
 
     PanelState m_panel;
     QList<bool> m_requests;
@@ -135,14 +135,6 @@ std::unique_ptr<OptionsSection> TestShadowCard::makeSection()
     section->resize(600, section->sizeHint().height());
     section->show();
     return section;
-}
-
-void TestShadowCard::expectFullRender(qint64 revisionBefore) const
-{
-    QVERIFY(m_model->previewRevision() > revisionBefore);
-    QCOMPARE(m_clock.pendingTaskCountWithin(0.05), 0);
-    QCOMPARE(m_clock.pendingTaskCountWithin(0.5), 1);
-    QCOMPARE(m_model->presetStore().modifiedIndex(), std::nullopt);
 }
 
 void TestShadowCard::toggleAsksForTheNegatedSetting()
@@ -277,7 +269,7 @@ void TestShadowCard::typedValuesAreClampedAndStored()
     const qint64 revision = m_model->previewRevision();
     QTest::keyClicks(field, typed);
     QCOMPARE(settingValue(m_model->settings(), which), stored);
-    expectFullRender(revision);
+    expectOneFullRender(*m_model, m_clock, revision);
     QCOMPARE(m_file->writtenFile().value(QLatin1String(settingKey(which))).toDouble(), stored);
 }
 
@@ -302,7 +294,7 @@ void TestShadowCard::arrowKeysStepWithoutRounding()
     QFETCH(double, expected);
     // The opacity starts off a whole number and keeps its fraction.
     QCOMPARE(settingValue(m_model->settings(), which), which == ShadowCard::opacity ? 29.4 : expected);
-    expectFullRender(revision);
+    expectOneFullRender(*m_model, m_clock, revision);
 }
 
 void TestShadowCard::slidersWriteTheirKindOfValue_data()
@@ -329,7 +321,7 @@ void TestShadowCard::slidersWriteTheirKindOfValue()
     control(which)->slider()->moveTo(position);
     QCOMPARE(settingValue(m_model->settings(), which), stored);
     QTEST(control(which)->field()->text(), "shown");
-    expectFullRender(revision);
+    expectOneFullRender(*m_model, m_clock, revision);
     QCOMPARE(m_file->writtenFile().value(QLatin1String(settingKey(which))).toDouble(), stored);
 }
 
