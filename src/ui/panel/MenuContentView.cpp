@@ -96,7 +96,8 @@ void MenuContentView::build()
 
     m_header = new HeaderBar(m_model, m_panel);
     column->addWidget(m_header);
-    column->addWidget(makeDivider(m_body));
+    m_dividers[0] = makeDivider(m_body);
+    column->addWidget(m_dividers[0]);
 
     auto* sections = new QWidget;
     sections->setObjectName(QStringLiteral("panelSections"));
@@ -113,7 +114,8 @@ void MenuContentView::build()
     m_ioSection = new DropAndSaveSection(m_model, m_panel);
     m_middleLayout->addWidget(m_ioSection, 1);
     sectionsColumn->addWidget(middle, 1);
-    sectionsColumn->addWidget(makeDivider(sections));
+    m_dividers[1] = makeDivider(sections);
+    sectionsColumn->addWidget(m_dividers[1]);
     m_footer = new FooterBar(m_model, m_panel);
     sectionsColumn->addWidget(m_footer);
 
@@ -480,7 +482,7 @@ void MenuContentView::refreshInteractivity()
     m_workingArea->setBlocked(blocked);
     // Under the preferences or the review card the whole panel is inert.
     const bool covered
-        = (m_panel.flag(PanelState::Flag::showPreferences) && hasPreferencesOverlay()) || m_reviewPromptShown;
+        = (m_panel.flag(PanelState::Flag::showPreferences) && hasPreferencesOverlay()) || m_reviewPrompt;
     m_body->setEnabled(!covered);
     m_body->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
 }
@@ -488,12 +490,11 @@ void MenuContentView::refreshInteractivity()
 void MenuContentView::refreshReviewPrompt()
 {
     const bool visible = isReviewPromptVisible();
-    if (visible == m_reviewPromptShown) {
+    if (visible == !m_reviewPrompt.isNull()) {
         if (m_reviewPrompt && m_model.reviewPromptState())
             m_reviewPrompt->setThreshold(m_model.reviewPromptState()->threshold);
         return;
     }
-    m_reviewPromptShown = visible;
     if (visible) {
         const int threshold = m_model.reviewPromptState() ? m_model.reviewPromptState()->threshold
                                                           : m_settings.reviewPromptNextThreshold();
@@ -532,9 +533,8 @@ void MenuContentView::pollClipboard()
 void MenuContentView::applyColors()
 {
     const ColorScheme scheme = m_settings.resolvedColorScheme();
-    for (QFrame* divider : findChildren<QFrame*>()) {
-        if (divider->frameShape() != QFrame::HLine)
-            continue;
+    // Only the panel's own hairlines: a section's frames keep their own colours.
+    for (QFrame* divider : m_dividers) {
         QPalette palette = divider->palette();
         palette.setColor(QPalette::WindowText, dividerColor(scheme));
         divider->setPalette(palette);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class AppSettings;
@@ -32,6 +33,7 @@ class PreviewCropSession;
 class PreviewImageEditSession;
 class QVBoxLayout;
 class PanelWorkingArea;
+class QFrame;
 
 class MenuContentView : public QWidget
 {
@@ -150,7 +152,6 @@ private:
     PreviewCropSession* m_crop = nullptr;
     PreviewImageEditSession* m_edit = nullptr;
     bool m_onScreen = false;
-    bool m_reviewPromptShown = false;
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;
     bool m_measureQueued = false;
@@ -158,6 +159,8 @@ private:
 
     QWidget* m_body = nullptr;
     HeaderBar* m_header = nullptr;
+    // Under the header and over the footer.
+    std::array<QFrame*, 2> m_dividers {};
     PanelWorkingArea* m_workingArea = nullptr;
     QVBoxLayout* m_middleLayout = nullptr;
     BordersSection* m_bordersSection = nullptr;
