@@ -1,12 +1,45 @@
 #include "ColorSwatchButton.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// A screen reader sees a button it can press, which opens the colour panel as a click does.
+class SwatchAccessible : public QAccessibleWidget
+{
+public:
+    explicit SwatchAccessible(ColorSwatchButton* swatch)
+        : QAccessibleWidget(swatch, QAccessible::Button)
+    {
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction())
+            QMetaObject::invokeMethod(widget(), "clicked");
+    }
+};
+
+QAccessibleInterface* swatchAccessibleFactory(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String("ColorSwatchButton"))
+        return new SwatchAccessible(static_cast<ColorSwatchButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ColorSwatchButton::ColorSwatchButton(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&swatchAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 }
 
 void ColorSwatchButton::setSwatchColor(const QColor& color)

@@ -27,7 +27,10 @@ NSColorWellPicker::NSColorWellPicker(const QColor& color, QWidget* parent)
     layout->addWidget(m_button);
     m_button->setSwatchColor(m_color);
     connect(m_button, &ColorSwatchButton::clicked, this, &NSColorWellPicker::openColorPanel);
-    retranslateWith(this, [this] { setAccessibleName(L10n::t(L10nKey::colorPickerLabel)); });
+    retranslateWith(this, [this] {
+        setAccessibleName(L10n::t(L10nKey::colorPickerLabel));
+        m_button->setAccessibleName(L10n::t(L10nKey::colorPickerLabel));
+    });
 }
 
 void NSColorWellPicker::setColor(const QColor& color)

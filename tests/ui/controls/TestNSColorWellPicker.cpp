@@ -7,6 +7,7 @@
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
+#include <QAccessible>
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void colorToApply();
     void aWellInNoShownWindowDoesNothing();
     void openingAnnouncesThePanelAndWritesNothingBack();
+    void aScreenReaderPressesTheSwatchAsAButton();
     void picksWhileThePanelSettlesAreIgnored();
     void theLastOpenedWellTakesThePanel();
     void closingThePanelReleasesTheWell();
@@ -142,6 +144,21 @@ void TestNSColorWellPicker::openingAnnouncesThePanelAndWritesNothingBack()
     QCOMPARE(ColorPanelBridge::shared().activeCoordinator(), well);
     m_clock->advanceSeconds(0.02);
     QCOMPARE(picks.count(), 0);
+}
+
+void TestNSColorWellPicker::aScreenReaderPressesTheSwatchAsAButton()
+{
+    NSColorWellPicker* well = makeWells({QColor(10, 20, 30)}).first();
+    auto* swatch = well->findChild<ColorSwatchButton*>();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(swatch);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(ColorPanelBridge::shared().activeCoordinator(), well);
 }
 
 void TestNSColorWellPicker::picksWhileThePanelSettlesAreIgnored()
