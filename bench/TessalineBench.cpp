@@ -34,7 +34,10 @@
 // ui_stall_max_ms are the 99th percentile and the largest lateness of the whole run,
 // ui_stall_moving_p99_ms the 99th percentile while the width moves; batch_s is the batch's length,
 // slider_moves_in_batch the moves made before it ended, panel_rss_mb the bench's own peak resident
-// size.
+// size. preview_full_after_drag_ms is the time from the last move to the first full-quality preview
+// after it (the model waits 0.2 s after the last change, then renders once at full quality, while
+// the batch still runs); preview_full_after_drag_matches is 1 when that picture is the same as a
+// fresh full render of the final look once the batch is over.
 
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
@@ -793,10 +796,34 @@ int runPanel(const QStringList& arguments)
     QEventLoop loop;
     QElapsedTimer run;
     // On a fast machine the batch may end before the last move: the run then lasts until that move.
+    std::optional<double> fullAfterDragMilliseconds;
+    QImage fullAfterDrag;
+    QElapsedTimer sinceLastMove;
     const auto endIfDone = [&] {
-        if (batchSeconds && moves == moveCount)
+        if (batchSeconds && moves == moveCount && fullAfterDragMilliseconds)
             loop.quit();
     };
+    // The model tells the picture's quality only after it has announced the picture: look once the
+    // announcement is over.
+    const auto isFullQuality = [&model] {
+        return model.lastRenderedPreviewQuality() == BorderWorkflowModel::PreviewRenderQuality::full;
+    };
+    QObject::connect(
+        &model, &BorderWorkflowModel::previewBorderedImageChanged, &loop, [&](const QImage& image) {
+            if (moves < moveCount || fullAfterDragMilliseconds || image.isNull())
+                return;
+            const double milliseconds = sinceLastMove.nsecsElapsed() / 1e6;
+            QMetaObject::invokeMethod(
+                &loop,
+                [&, image, milliseconds] {
+                    if (fullAfterDragMilliseconds || !isFullQuality())
+                        return;
+                    fullAfterDragMilliseconds = milliseconds;
+                    fullAfterDrag = image;
+                    endIfDone();
+                },
+                Qt::QueuedConnection);
+        });
     QElapsedTimer sinceTick;
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
@@ -818,6 +845,7 @@ int runPanel(const QStringList& arguments)
         if (!batchSeconds)
             ++movesInBatch;
         if (++moves == moveCount) {
+            sinceLastMove.start();
             slider.stop();
             endIfDone();
         }
@@ -856,6 +884,24 @@ int runPanel(const QStringList& arguments)
     std::printf("ui_stall_p99_ms=%.1f\n", percentile(stalls, 0.99));
     std::printf("ui_stall_max_ms=%.1f\n", stalls.empty() ? 0 : stalls.back());
     std::printf("ui_stall_moving_p99_ms=%.1f\n", percentile(movingStalls, 0.99));
+    // The same look rendered again from scratch, by way of another width so that nothing cached
+    // answers: the picture after the drag must be this one.
+    int freshPictures = 0;
+    QObject::connect(&model, &BorderWorkflowModel::previewBorderedImageChanged, [&](const QImage& image) {
+        if (!image.isNull())
+            QMetaObject::invokeMethod(
+                qApp, [&] { freshPictures += isFullQuality() ? 1 : 0; }, Qt::QueuedConnection);
+    });
+    const int finalWidth = settings.primaryWidthPixel();
+    for (const int width : {finalWidth + 1, finalWidth}) {
+        const int before = freshPictures;
+        settings.setPrimaryWidthPixel(width);
+        model.schedulePreviewRefresh(false);
+        waitFor([&] { return freshPictures > before; }, 10);
+    }
+    const bool matches = freshPictures == 2 && model.previewBorderedImage() == fullAfterDrag;
+    std::printf("preview_full_after_drag_ms=%.1f\n", *fullAfterDragMilliseconds);
+    std::printf("preview_full_after_drag_matches=%d\n", matches ? 1 : 0);
     std::printf("panel_rss_mb=%.1f\n", peakResidentMegabytes());
     window.hide();
     return written == int(files.size()) ? 0 : 1;
