@@ -4,19 +4,20 @@
 // themselves. A key matches by its place on the keyboard or by its letter, so the letters work at
 // their usual places and on layouts that put them elsewhere. Pure; any thread.
 
+#include "ImageEditShortcutAction.h"
+
 #include <QString>
 
 #include <optional>
-
-enum class ImageEditShortcutAction { keyO, keyE, keyF };
 
 class ImageEditShortcutMatcher
 {
 public:
     ImageEditShortcutMatcher() = delete;
 
-    // `keyCode` as in ShortcutKeyCodes; `charactersIgnoringModifiers` as typed (compared lower-cased).
-    // Shift, Control, Alt or Meta give none; the keypad and group-switch flags do not prevent a match.
+    // `keyCode` as in ShortcutKeyCodes; `charactersIgnoringModifiers` as the key types without its
+    // modifiers (compared lower-cased, as a whole). Shift, Control, Alt or Meta give none; the keypad
+    // and group-switch flags never prevent a match.
     static std::optional<ImageEditShortcutAction> plainAction(int keyCode,
         const std::optional<QString>& charactersIgnoringModifiers, Qt::KeyboardModifiers modifierFlags);
 };

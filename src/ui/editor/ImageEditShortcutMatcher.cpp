@@ -5,13 +5,14 @@
 std::optional<ImageEditShortcutAction> ImageEditShortcutMatcher::plainAction(int keyCode,
     const std::optional<QString>& charactersIgnoringModifiers, Qt::KeyboardModifiers modifierFlags)
 {
-    constexpr Qt::KeyboardModifiers editingModifiers
+    // Only the modifiers that change what a key means count; the keypad flag and the layout's group
+    // switch (the other keyboard's letters) leave a plain letter plain.
+    constexpr Qt::KeyboardModifiers meaningModifiers
         = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (modifierFlags & editingModifiers)
+    if (modifierFlags & meaningModifiers)
         return std::nullopt;
 
-    // An empty text types nothing: only the key's place can tell.
-    if (!charactersIgnoringModifiers || charactersIgnoringModifiers->isEmpty()) {
+    if (!charactersIgnoringModifiers) {
         switch (keyCode) {
         case ShortcutKeyCodes::o:
             return ImageEditShortcutAction::keyO;
@@ -25,6 +26,7 @@ std::optional<ImageEditShortcutAction> ImageEditShortcutMatcher::plainAction(int
     }
 
     // O before E before F, each by place and then by letter: a key at E's place that types "o" is O.
+    // Whole strings only: a key that types two characters is none of the three letters.
     const QString typed = charactersIgnoringModifiers->toLower();
     if (keyCode == ShortcutKeyCodes::o || typed == QLatin1String("o"))
         return ImageEditShortcutAction::keyO;
