@@ -195,8 +195,7 @@ void ImageEditCompareBaselineDriver::applyPreviewImageEditSessionTransition(
     m_controller.apply(transition);
     m_panel.setFlag(Flag::previewImageEditResetToFitPending, transition.shouldResetToFitPending);
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, transition.showingBefore);
-    m_model.setPreviewImageEditComparePresented(transition.showingBefore);
-    m_model.setPreviewImageEditRenderOverride(std::nullopt);
+    mirrorComparisonIntoModel(transition.showingBefore);
 }
 
 void ImageEditCompareBaselineDriver::resetPreviewImageEditComparisonState(
@@ -204,11 +203,19 @@ void ImageEditCompareBaselineDriver::resetPreviewImageEditComparisonState(
 {
     m_controller.resetRetryState();
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, showingBefore);
-    m_model.setPreviewImageEditComparePresented(showingBefore);
-    m_model.setPreviewImageEditRenderOverride(std::nullopt);
+    mirrorComparisonIntoModel(showingBefore);
     m_controller.setBaselineSourcePath(sourcePath);
     m_controller.setBaselineNeedsRefresh(needsRefresh);
     m_controller.invalidateRequest();
+}
+
+void ImageEditCompareBaselineDriver::mirrorComparisonIntoModel(bool showingBefore)
+{
+    // As the session does: a hidden second panel never overwrites what the shown one told the model.
+    if (!m_session.isPanelShown())
+        return;
+    m_model.setPreviewImageEditComparePresented(showingBefore);
+    m_model.setPreviewImageEditRenderOverride(std::nullopt);
 }
 
 bool ImageEditCompareBaselineDriver::baselineMatchesCurrentSource() const

@@ -75,6 +75,7 @@ private:
     bool hasBaseline() const;
     bool hasCurrentPreview() const;
     void startAfresh();
+    void mirrorComparisonIntoModel(bool showingBefore);
     void editorVisibilityChanged(bool visible);
     void previewSourceChanged();
     void draftEdited();

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void anUneditedPhotoShowsItsPreviewAtOnce();
     void closingEndsTheComparisonAndKeepsTheBaseline();
     void anotherPhotoDropsTheOldPictureAndItsRender();
+    void aHiddenPanelLeavesTheModelAlone();
 
 private:
     // The editor open over a photo whose preview shows adjustments, the comparison not yet on.
@@ -286,6 +287,22 @@ void TestImageEditCompareBaselineDriver::anotherPhotoDropsTheOldPictureAndItsRen
     QVERIFY(m_controller->requestInFlight());
     m_waiting.takeFirst()(neutralSnapshot());
     QVERIFY(!m_driver->beforeBorderedPreview().isNull());
+}
+
+void TestImageEditCompareBaselineDriver::aHiddenPanelLeavesTheModelAlone()
+{
+    openEditor();
+    showBefore();
+    QVERIFY(m_model->previewImageEditComparePresented());
+    // The other panel (popover or detached window) is not shown; its editor closing is its own affair.
+    PanelState otherPanel;
+    PreviewImageEditSession otherSession(*m_model, otherPanel);
+    ImageEditCompareController otherController;
+    ImageEditCompareBaselineDriver otherDriver(*m_model, otherPanel, otherSession, otherController);
+    otherPanel.setFlag(Flag::isPreviewImageEditVisible, true);
+    otherPanel.setFlag(Flag::isPreviewImageEditVisible, false);
+    QVERIFY(m_model->previewImageEditComparePresented());
+    QVERIFY(m_panel->flag(Flag::isPreviewImageEditShowingBefore));
 }
 
 QTEST_MAIN(TestImageEditCompareBaselineDriver)
