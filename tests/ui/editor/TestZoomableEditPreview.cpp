@@ -329,6 +329,10 @@ void TestZoomableEditPreview::theSplitStaysWithinTheView()
     QTest::mouseMove(handle, QPoint(17 + 2000, 300));
     QCOMPARE(m_view->compareSplit(), 1.0);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(17 + 2000, 300));
+    // A double-click on the handle is two drags without movement, not a zoom toggle.
+    doubleClick(handle, QPoint(17, 300));
+    QCOMPARE(m_view->zoom(), 1.0);
+    QCOMPARE(m_view->compareSplit(), 1.0);
     // The split survives switching the comparison off and on.
     m_view->setCompareEnabled(false);
     m_view->setCompareEnabled(true);
