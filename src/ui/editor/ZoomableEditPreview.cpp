@@ -338,19 +338,17 @@ void ZoomableEditPreview::magnifyChanged(double magnification)
 
     const double zoom = std::max(std::min(startZoom * magnification, upper), lower);
     const double ratio = zoom / std::max(startZoom, 0.0001);
-    // Keeps the photo's point under the anchor where it is; the zoom's own clamp follows.
-    m_panOffset = QSizeF((m_magnifyStartPanOffset.width() - d.x()) * ratio + d.x(),
+    // Keeps the photo's point under the anchor where it is; then, as after any zoom change, the pan
+    // is kept within the photo's edges.
+    const QSizeF anchored((m_magnifyStartPanOffset.width() - d.x()) * ratio + d.x(),
         (m_magnifyStartPanOffset.height() - d.y()) * ratio + d.y());
-    if (m_zoom == zoom) {
-        clampPanIntoBound();
-        Q_EMIT panOffsetChanged(m_panOffset);
-        update();
-        return;
+    if (m_zoom != zoom) {
+        m_zoom = zoom;
+        Q_EMIT zoomChanged(zoom);
     }
-    const QSizeF before = m_panOffset;
-    setZoomValue(zoom);
-    if (m_panOffset == before)
-        Q_EMIT panOffsetChanged(m_panOffset);
+    setPan(clampedInto(anchored, panBound(scaledSize())));
+    updateCursor();
+    update();
 }
 
 void ZoomableEditPreview::magnifyEnded()
