@@ -52,6 +52,7 @@ private Q_SLOTS:
     void dragsPanOnlyAboveTheThreshold();
     void scrollsPanWithinTheBound_data();
     void scrollsPanWithinTheBound();
+    void aWheelOverThePhotoPansIt();
     void pinchAndWheelKeepThePointUnderThePointer_data();
     void pinchAndWheelKeepThePointUnderThePointer();
     void pinchAroundTheCentreScalesThePan();
@@ -170,6 +171,17 @@ void TestZoomableEditPreview::scrollsPanWithinTheBound()
     m_view->handleTrackpadPan(delta, m_view->scaledSize());
     QCOMPARE(m_view->panOffset().width(), expected.width());
     QCOMPARE(m_view->panOffset().height(), expected.height());
+}
+
+void TestZoomableEditPreview::aWheelOverThePhotoPansIt()
+{
+    m_view->setZoom(2);
+    QWheelEvent event(QPointF(300, 300), m_view->mouseTrackingView()->mapToGlobal(QPointF(300, 300)),
+        QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_view->mouseTrackingView(), &event);
+    // One line of the wheel is ten points; the zoom stays.
+    QCOMPARE(m_view->panOffset(), QSizeF(0, -10));
+    QCOMPARE(m_view->zoom(), 2.0);
 }
 
 void TestZoomableEditPreview::pinchAndWheelKeepThePointUnderThePointer_data()
