@@ -19,6 +19,17 @@ QColor primaryText(ColorScheme scheme)
     return AppThemePalette {scheme}.primaryText();
 }
 
+QColor primaryText(ColorScheme scheme, double factor)
+{
+    return withOpacity(primaryText(scheme), factor);
+}
+
+QColor withOpacity(QColor color, double factor)
+{
+    color.setAlphaF(float(color.alphaF() * factor));
+    return color;
+}
+
 QColor secondaryText(ColorScheme scheme)
 {
     return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.6f) : QColor::fromRgbF(0, 0, 0, 0.6f);

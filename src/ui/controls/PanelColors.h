@@ -13,6 +13,10 @@ namespace PanelColors {
 QColor barBackground(ColorScheme scheme);
 // White on dark, black on light, at 92 % opacity.
 QColor primaryText(ColorScheme scheme);
+// That colour with its opacity multiplied by `factor`: the dimmer shades of the editor and sheets.
+QColor primaryText(ColorScheme scheme, double factor);
+// Any colour with its opacity multiplied by `factor`.
+QColor withOpacity(QColor color, double factor);
 // The same at 60 % opacity, for hints and captions.
 QColor secondaryText(ColorScheme scheme);
 // The accent of the desktop's palette, for selection and focus.

@@ -85,6 +85,19 @@ QPainterPath bellSlash()
     return path;
 }
 
+QPainterPath arrowCounterclockwise(QPainterPath& fill)
+{
+    // Open at the upper left; the arc turns left over the top into the head.
+    QPainterPath path;
+    path.arcMoveTo(QRectF(2.5, 2.5, 11, 11), 160);
+    path.arcTo(QRectF(2.5, 2.5, 11, 11), 160, 292);
+    fill.moveTo(4.3, 3.1);
+    fill.lineTo(8.6, 0.5);
+    fill.lineTo(8.6, 5.1);
+    fill.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 void paintSymbolGlyph(QPainter& painter, SymbolGlyph glyph, const QRectF& area, const QColor& color)
@@ -109,6 +122,9 @@ void paintSymbolGlyph(QPainter& painter, SymbolGlyph glyph, const QRectF& area, 
         break;
     case SymbolGlyph::bellSlash:
         outline = bellSlash();
+        break;
+    case SymbolGlyph::arrowCounterclockwise:
+        outline = arrowCounterclockwise(fill);
         break;
     }
     painter.save();

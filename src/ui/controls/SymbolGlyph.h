@@ -13,6 +13,7 @@ enum class SymbolGlyph {
     mapPin, // a map pin over its spot: a review on a map service
     clockArrow, // a clock face with a turning arrow: later
     bellSlash, // a bell struck through: never again
+    arrowCounterclockwise, // an open circle whose arrow turns left: back to the start
 };
 
 void paintSymbolGlyph(QPainter& painter, SymbolGlyph glyph, const QRectF& area, const QColor& color);
