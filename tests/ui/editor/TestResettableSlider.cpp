@@ -1,0 +1,179 @@
+#include "Animations.h"
+#include "ResettableMacSlider.h"
+#include "ResettableNSSlider.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void send(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(
+        type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void press(QWidget* widget, const QPoint& at)
+{
+    send(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+}
+
+void release(QWidget* widget, const QPoint& at)
+{
+    send(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// Where the knob of `slider` sits, in its coordinates.
+QPoint knob(const ResettableNSSlider* slider)
+{
+    const double span = slider->maxValue() - slider->minValue();
+    const double fraction = (slider->doubleValue() - slider->minValue()) / span;
+    // The track runs a knob's half width in from each end; near enough for a press on the knob.
+    return {int(8 + fraction * (slider->width() - 16)), slider->height() / 2};
+}
+
+} // namespace
+
+// The slider of an adjustment row: the values it reports, its double-click, how it shows values.
+class TestResettableSlider : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void aDoubleClickResetsWithoutMovingTheKnob();
+    void aTripleClickIsAnOrdinaryClick();
+    void withoutAnActionADoubleClickDoesNothing();
+    void draggingPastTheEndReportsTheBound();
+    void aValueFromElsewhereGlidesUnlessItIsTiny();
+    void whileDraggingAFedBackValueSnaps();
+
+private:
+    std::unique_ptr<ResettableMacSlider> m_slider;
+};
+
+void TestResettableSlider::init()
+{
+    m_slider = std::make_unique<ResettableMacSlider>();
+    m_slider->resize(216, 18);
+    m_slider->setRange(-40, 40);
+    m_slider->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_slider.get()));
+}
+
+void TestResettableSlider::cleanup()
+{
+    m_slider.reset();
+    Animations::setEnabled(true);
+}
+
+void TestResettableSlider::aDoubleClickResetsWithoutMovingTheKnob()
+{
+    Animations::setEnabled(false);
+    m_slider->setValue(25);
+    ResettableNSSlider* track = m_slider->slider();
+    const QPoint at = knob(track);
+    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    QSignalSpy resets(m_slider.get(), &ResettableMacSlider::doubleClicked);
+    // The first click is an ordinary one on the knob; the second arrives as the double-click.
+    press(track, at);
+    release(track, at);
+    const int editsAfterFirstClick = int(edited.count());
+    send(track, QEvent::MouseButtonDblClick, at + QPoint(30, 0), Qt::LeftButton);
+    release(track, at + QPoint(30, 0));
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(edited.count(), editsAfterFirstClick);
+    QVERIFY(!track->isUserInteracting());
+}
+
+void TestResettableSlider::aTripleClickIsAnOrdinaryClick()
+{
+    ResettableNSSlider* track = m_slider->slider();
+    QSignalSpy resets(m_slider.get(), &ResettableMacSlider::doubleClicked);
+    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    // The third click of a triple click reaches the widget as a plain press.
+    const QPoint right(track->width() - 20, track->height() / 2);
+    press(track, right);
+    QVERIFY(track->isUserInteracting());
+    release(track, right);
+    QVERIFY(!track->isUserInteracting());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(edited.count(), 1);
+    QVERIFY(edited.at(0).at(0).toDouble() > 20);
+}
+
+void TestResettableSlider::withoutAnActionADoubleClickDoesNothing()
+{
+    ResettableNSSlider track;
+    track.resize(200, 18);
+    track.setRange(-40, 40);
+    track.setDoubleValue(10);
+    QSignalSpy actions(&track, &ResettableNSSlider::action);
+    send(&track, QEvent::MouseButtonDblClick, QPoint(190, 9), Qt::LeftButton);
+    release(&track, QPoint(190, 9));
+    QCOMPARE(actions.count(), 0);
+    QCOMPARE(track.doubleValue(), 10.0);
+}
+
+void TestResettableSlider::draggingPastTheEndReportsTheBound()
+{
+    ResettableNSSlider* track = m_slider->slider();
+    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    press(track, knob(track));
+    send(track, QEvent::MouseMove, QPoint(track->width() + 300, 9), Qt::LeftButton);
+    send(track, QEvent::MouseMove, QPoint(-300, 9), Qt::LeftButton);
+    release(track, QPoint(-300, 9));
+    QVERIFY(edited.count() >= 2);
+    QCOMPARE(edited.at(edited.count() - 2).at(0).toDouble(), 40.0);
+    QCOMPARE(edited.last().at(0).toDouble(), -40.0);
+    for (const QList<QVariant>& values : edited) {
+        QVERIFY(values.at(0).toDouble() >= -40);
+        QVERIFY(values.at(0).toDouble() <= 40);
+    }
+}
+
+void TestResettableSlider::aValueFromElsewhereGlidesUnlessItIsTiny()
+{
+    Animations::setEnabled(true);
+    ResettableNSSlider* track = m_slider->slider();
+    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    m_slider->setValue(0.00005);
+    QCOMPARE(track->doubleValue(), 0.0);
+    QVERIFY(track->findChildren<QPropertyAnimation*>().isEmpty());
+
+    m_slider->setValue(0.5);
+    const QList<QPropertyAnimation*> glides = track->findChildren<QPropertyAnimation*>();
+    QCOMPARE(glides.size(), 1);
+    QCOMPARE(glides.first()->propertyName(), QByteArray("doubleValue"));
+    QCOMPARE(glides.first()->duration(), 160);
+    QCOMPARE(glides.first()->endValue().toDouble(), 0.5);
+    QVERIFY(track->doubleValue() < 0.5);
+    // The glide is not the user's: it reports nothing, at its end either.
+    glides.first()->setCurrentTime(160);
+    QCOMPARE(track->doubleValue(), 0.5);
+    QCOMPARE(edited.count(), 0);
+}
+
+void TestResettableSlider::whileDraggingAFedBackValueSnaps()
+{
+    Animations::setEnabled(true);
+    ResettableNSSlider* track = m_slider->slider();
+    // The row's echo: the value rounded to whole numbers comes back at once.
+    connect(m_slider.get(), &ResettableMacSlider::valueEdited, m_slider.get(),
+        [this](double value) { m_slider->setValue(std::round(value)); });
+    press(track, knob(track));
+    send(track, QEvent::MouseMove, knob(track) + QPoint(37, 0), Qt::LeftButton);
+    QVERIFY(track->isUserInteracting());
+    QCOMPARE(track->doubleValue(), m_slider->value());
+    QCOMPARE(track->doubleValue(), std::round(track->doubleValue()));
+    QVERIFY(track->findChildren<QPropertyAnimation*>().isEmpty());
+    release(track, knob(track));
+}
+
+QTEST_MAIN(TestResettableSlider)
+#include "TestResettableSlider.moc"
