@@ -8,6 +8,7 @@
 //   tessaline-bench --model-batch [--files N] [FOLDER]                a batch through the model vs the engine
 //   tessaline-bench --app [--files N] [--rounds N] [FOLDER]           the tessaline executable vs the floor
 //   tessaline-bench --panel [--files N] [FOLDER]                      the panel's opening, stalls in a batch
+//   tessaline-bench --histogram                                       the editor's histogram of a preview
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
@@ -23,6 +24,11 @@
 // run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
 // child's peak resident size (its rusage), the largest over the rounds; app_quit_ms the slowest
 // time from SIGTERM to the child's end.
+//
+// --histogram asks the editor's histogram for the bins of a made-up 2200 x 1467 photo-like preview,
+// as the editor does whenever its preview changes; histogram_ms is the median time from the request
+// to the bins published on the main thread (counting on the pool, the result's way back), over 21
+// requests, and histogram_max_ms the slowest of them.
 //
 // --panel builds the real panel on the offscreen platform, hidden in a window of its own as the tray
 // builds it ahead of the first click, with a photo in its live preview. panel_open_ms is the time
@@ -45,6 +51,7 @@
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
 #include "FrameLayerRow.h"
+#include "HistogramData.h"
 #include "LogPixelSlider.h"
 #include "MenuContentView.h"
 #include "PreviewSourceCache.h"
@@ -58,6 +65,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -907,6 +916,57 @@ int runPanel(const QStringList& arguments)
     return written == int(files.size()) ? 0 : 1;
 }
 
+int runHistogram()
+{
+    // Soft gradients and shapes with fine grain, so the count sees a photograph's spread of levels.
+    QImage photo(2200, 1467, QImage::Format_RGB32);
+    {
+        QPainter painter(&photo);
+        QLinearGradient sky(0, 0, 0, photo.height());
+        sky.setColorAt(0, QColor(70, 120, 190));
+        sky.setColorAt(0.6, QColor(230, 200, 160));
+        sky.setColorAt(1, QColor(40, 50, 30));
+        painter.fillRect(photo.rect(), sky);
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < 40; ++i) {
+            painter.setBrush(QColor::fromHsv((i * 37) % 360, 120, 90 + (i * 13) % 150, 140));
+            painter.drawEllipse(QPointF((i * 173) % 2200, (i * 97) % 1467), 80 + i * 7, 60 + i * 5);
+        }
+    }
+    QRandomGenerator grain(7);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int noise = int(grain.bounded(13)) - 6;
+            const QRgb pixel = line[x];
+            line[x] = qRgb(std::clamp(qRed(pixel) + noise, 0, 255), std::clamp(qGreen(pixel) + noise, 0, 255),
+                std::clamp(qBlue(pixel) + noise, 0, 255));
+        }
+    }
+
+    HistogramData histogram;
+    QList<double> times;
+    for (int run = 0; run < 21; ++run) {
+        bool published = false;
+        const QMetaObject::Connection connection
+            = QObject::connect(&histogram, &HistogramData::bBinsChanged, [&published] { published = true; });
+        // A new picture each time, as a new render of the preview is.
+        const QImage preview = photo.copy();
+        QElapsedTimer timer;
+        timer.start();
+        histogram.update(preview);
+        if (!waitFor([&published] { return published; }, 10))
+            return 1;
+        times.append(timer.nsecsElapsed() / 1e6);
+        QObject::disconnect(connection);
+        if (histogram.rBins().size() != 256)
+            return 1;
+    }
+    std::printf("histogram_ms=%.1f\n", median(times));
+    std::printf("histogram_max_ms=%.1f\n", *std::max_element(times.begin(), times.end()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -914,7 +974,9 @@ int main(int argc, char* argv[])
     // Batch workers each take a malloc arena of their own by default; over a long batch the arenas
     // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
     mallopt(M_ARENA_MAX, 2);
-    const bool modelMode = argc > 1 && QByteArray(argv[1]).startsWith("--model-");
+    // The histogram draws its picture with QPainter, which needs a GUI application as the model does.
+    const bool modelMode
+        = argc > 1 && (QByteArray(argv[1]).startsWith("--model-") || QByteArray(argv[1]) == "--histogram");
     const bool panelMode = argc > 1 && QByteArray(argv[1]) == "--panel";
     if (modelMode && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -946,6 +1008,8 @@ int main(int argc, char* argv[])
             return runApp(arguments.mid(1));
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--panel"))
             return runPanel(arguments.mid(1));
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--histogram"))
+            return runHistogram();
         if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
             QDir().mkpath(arguments[1]);
             const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;
