@@ -97,6 +97,7 @@ public:
         setAccessibleName(text());
         setFont(panelFont(9.5, QFont::DemiBold));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:

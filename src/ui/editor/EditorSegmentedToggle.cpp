@@ -40,6 +40,8 @@ public:
         setCheckable(true);
         setAutoExclusive(false);
         setCursor(Qt::PointingHandCursor);
+        // Reached by Tab; a click leaves the keyboard focus where it was.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:

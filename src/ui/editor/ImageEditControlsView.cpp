@@ -62,6 +62,7 @@ public:
         setText(label);
         setFont(panelFont(10, QFont::DemiBold));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setCheckable(true);
     }
     void setLook(ColorScheme scheme, bool active)
@@ -100,6 +101,7 @@ public:
     {
         setFixedSize(16, 16);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
     }
     void setColorScheme(ColorScheme scheme)
     {

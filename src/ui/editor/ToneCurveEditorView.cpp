@@ -41,7 +41,6 @@ ToneCurveEditorView::ToneCurveEditorView(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     retranslateWith(this, [this] {
         setAccessibleName(ImageEditText::value(QStringLiteral("Kurve"), QStringLiteral("Curve")));
