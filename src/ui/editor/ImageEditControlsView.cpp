@@ -232,7 +232,13 @@ void ImageEditControlsView::showEvent(QShowEvent* event)
 
 void ImageEditControlsView::rebuild()
 {
-    delete m_content;
+    // Later, not now: the owner may answer an edit from one of these rows with a new tab, while the
+    // row is still sending it.
+    if (m_content) {
+        m_content->hide();
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
     m_rows.clear();
     m_headers.clear();
     m_presetButtons.clear();
