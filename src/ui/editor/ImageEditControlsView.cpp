@@ -46,6 +46,15 @@ QList<Field> interleaved(const QList<Field>& a, const QList<Field>& b)
     return result;
 }
 
+// A widget holding a column without margins, but `top` points above it.
+QVBoxLayout* columnIn(QWidget* widget, int spacing, int top = 0)
+{
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, top, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QString inlineText(const char* de, const char* en)
 {
     return ImageEditText::value(QString::fromUtf8(de), QString::fromUtf8(en));
@@ -248,10 +257,8 @@ void ImageEditControlsView::rebuild()
     m_curveHint = nullptr;
 
     m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
     const bool blackAndWhite = m_selectedTab == ImageEditWorkspaceTab::blackAndWhite;
-    column->setSpacing(blackAndWhite ? 4 : 6);
+    QVBoxLayout* column = columnIn(m_content, blackAndWhite ? 4 : 6);
 
     // Each section keeps 4 points below it; the tone curve keeps 4 above.
     const auto addSection = [column](QWidget* section) {
@@ -296,9 +303,7 @@ EditorSectionHeader* ImageEditControlsView::buildHeader(
 QWidget* ImageEditControlsView::buildHistogramSection(QWidget* parent)
 {
     auto* section = new QWidget(parent);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = columnIn(section, 6);
     column->addWidget(buildHeader(section, 7, "Histogramm", "Histogram"));
     m_histogramView = new HistogramView(section);
     // The strip is 60 points high in a frame of 62 in one column; the grid's frame of 56 holds it
@@ -319,9 +324,7 @@ QWidget* ImageEditControlsView::buildSliderSection(
     QWidget* parent, const char* de, const char* en, const QList<SliderSpec::Field>& fields)
 {
     auto* section = new QWidget(parent);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(9);
+    QVBoxLayout* column = columnIn(section, 9);
     column->addWidget(buildHeader(section, 7, de, en));
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(2, 0, 2, 0);
@@ -371,9 +374,7 @@ AdjustmentSliderRow* ImageEditControlsView::buildRow(QWidget* parent, SliderSpec
 QWidget* ImageEditControlsView::buildToneCurveSection(QWidget* parent)
 {
     auto* section = new QWidget(parent);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout* column = columnIn(section, 8, 4);
 
     EditorSectionHeader* header = buildHeader(section, 6, "Kurve", "Curve");
     header->row()->addStretch(1);
