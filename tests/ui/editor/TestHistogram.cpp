@@ -49,6 +49,7 @@ private Q_SLOTS:
     void anUpdatePublishesOnTheMainThread();
     void aNullPictureEmptiesAtOnceAndDropsTheRunningCount();
     void twoUpdatesInQuickSuccessionPublishOnlyTheSecond();
+    void aCountOutlivingItsHistogramIsDropped();
     void emptyBinsDrawOnlyTheBackground();
     void blackAndWhiteDrawsTheRedBinsInWhite();
     void theCurveEnclosesTheAreaUnderTheBins();
@@ -173,6 +174,16 @@ void TestHistogram::twoUpdatesInQuickSuccessionPublishOnlyTheSecond()
     settle(pool);
     QCOMPARE(published.count(), 1);
     QVERIFY(onlyEntry(histogram.rBins(), 30, 1));
+}
+
+void TestHistogram::aCountOutlivingItsHistogramIsDropped()
+{
+    QThreadPool pool;
+    auto histogram = std::make_unique<HistogramData>(nullptr, &pool);
+    histogram->update(filled({900, 600}, QColor(200, 200, 200)));
+    // The panel closes while the count runs; its result finds no one to publish to.
+    histogram.reset();
+    settle(pool);
 }
 
 void TestHistogram::emptyBinsDrawOnlyTheBackground()
