@@ -1,6 +1,6 @@
 #pragma once
-// The small on/off switch of the header and footer bars. It shows no label of its own: the short
-// caption beside it names it for the eye, its accessible name for a screen reader.
+// The small on/off switch of the header and footer bars and of the sheets. It shows no label of its
+// own: the short caption beside it names it for the eye, its accessible name for a screen reader.
 
 #include "ColorScheme.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A linear track over `minValue`...`maxValue` that writes whatever value the handle lands on,
-// unrounded: the shadow's opacity and angle, whose fields beside it show the whole numbers.
+// unrounded: the owner rounds, as the shadow's fields and the output settings each do their own way.
 
 #include "MappedSlider.h"
 
