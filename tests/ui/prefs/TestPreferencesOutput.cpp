@@ -1,0 +1,365 @@
+#include "AppSettings.h"
+#include "ArrowStepNumberField.h"
+#include "ContinuousSlider.h"
+#include "L10n.h"
+#include "ModelTestFixture.h"
+#include "PreferencesSheetHost.h"
+#include "PrefsSegmentedPicker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+
+// The encoder settings and the size limit: what each slider, field and picker writes, rounded as
+// the control shows it, and the reset of the output settings while the sheet shows.
+class TestPreferencesOutput : public QObject, public ModelTestFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void qualityRoundsToHundredthsHalfAwayFromZero_data();
+    void qualityRoundsToHundredthsHalfAwayFromZero();
+    void qualitySlidersWriteOnlyTheirOwnSetting_data();
+    void qualitySlidersWriteOnlyTheirOwnSetting();
+    void aStoredQualityOutOfRangeShowsClamped();
+    void pngSliderWritesWholeLevels_data();
+    void pngSliderWritesWholeLevels();
+    void tiffPickerWritesTheCaseName();
+    void recommendedValuesStayFixed();
+    void sizeSegmentFollowsTheStoredLimit_data();
+    void sizeSegmentFollowsTheStoredLimit();
+    void sizeSegmentWritesTheLimit();
+    void sizeSliderSnapsToFifty_data();
+    void sizeSliderSnapsToFifty();
+    void sizeFieldWritesWholePixels_data();
+    void sizeFieldWritesWholePixels();
+    void sharpeningSurvivesTheSegment();
+    void resetRestoresTheOutputDefaults();
+
+private:
+    void openSheet();
+    static void moveSlider(ContinuousSlider* slider, double value, double minimum, double maximum);
+
+    std::unique_ptr<PreferencesSheetHost> m_host;
+};
+
+void TestPreferencesOutput::init()
+{
+    setUpModelTest();
+    makePixelModel();
+}
+
+void TestPreferencesOutput::cleanup()
+{
+    m_host.reset();
+    tearDownModelTest();
+}
+
+void TestPreferencesOutput::openSheet()
+{
+    m_host = std::make_unique<PreferencesSheetHost>(*m_model);
+}
+
+void TestPreferencesOutput::moveSlider(ContinuousSlider* slider, double value, double minimum, double maximum)
+{
+    slider->moveTo((value - minimum) / (maximum - minimum));
+}
+
+void TestPreferencesOutput::qualityRoundsToHundredthsHalfAwayFromZero_data()
+{
+    QTest::addColumn<double>("dragged");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("0.873 rounds down") << 0.873 << 0.87;
+    QTest::newRow("0.877 rounds up") << 0.877 << 0.88;
+    QTest::newRow("0.875, half, rounds up") << 0.875 << 0.88;
+    QTest::newRow("below the range") << 0.01 << 0.05;
+    QTest::newRow("above the range") << 1.2 << 1.0;
+}
+
+void TestPreferencesOutput::qualityRoundsToHundredthsHalfAwayFromZero()
+{
+    QFETCH(double, dragged);
+    QFETCH(double, stored);
+    QCOMPARE(PreferencesOverlayView::roundedQuality(dragged), stored);
+}
+
+void TestPreferencesOutput::qualitySlidersWriteOnlyTheirOwnSetting_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<OutputFormatMode>("format");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("JPEG, left end, format PNG")
+        << "prefsJPEGQuality" << OutputFormatMode::png << 0.0 << 0.05 << "0.05";
+    QTest::newRow("JPEG, right end, format original")
+        << "prefsJPEGQuality" << OutputFormatMode::original << 1.0 << 1.0 << "1.00";
+    QTest::newRow("JPEG, 0.873, format TIFF")
+        << "prefsJPEGQuality" << OutputFormatMode::tiff << (0.873 - 0.05) / 0.95 << 0.87 << "0.87";
+    QTest::newRow("HEIC, 0.877, format JPEG")
+        << "prefsHEIFQuality" << OutputFormatMode::jpeg << (0.877 - 0.05) / 0.95 << 0.88 << "0.88";
+}
+
+void TestPreferencesOutput::qualitySlidersWriteOnlyTheirOwnSetting()
+{
+    QFETCH(QString, card);
+    QFETCH(OutputFormatMode, format);
+    QFETCH(double, position);
+    QFETCH(double, stored);
+    QFETCH(QString, text);
+    AppSettings& settings = m_model->settings();
+    settings.setOutputFormatMode(format);
+    openSheet();
+    auto* slider = m_host->sheet().findChild<ContinuousSlider*>(card + QStringLiteral("Slider"));
+    QVERIFY(slider && slider->isEnabled());
+    slider->moveTo(position);
+
+    const bool jpeg = card == QLatin1String("prefsJPEGQuality");
+    QCOMPARE(jpeg ? settings.jpegQuality() : settings.heicQuality(), stored);
+    QCOMPARE(jpeg ? settings.heicQuality() : settings.jpegQuality(), 0.95);
+    QCOMPARE(settings.pngCompression(), 6);
+    QCOMPARE(m_file->defaults().realValue(card == QLatin1String("prefsJPEGQuality")
+                     ? QStringLiteral("jpegQuality")
+                     : QStringLiteral("heicQuality")),
+        std::optional(stored));
+    QCOMPARE(m_host->sheet().findChild<QLabel*>(card + QStringLiteral("Value"))->text(), text);
+}
+
+void TestPreferencesOutput::aStoredQualityOutOfRangeShowsClamped()
+{
+    remakeModel(QJsonObject {{"jpegQuality", 1.5}, {"heicQuality", -2.0}});
+    openSheet();
+    QCOMPARE(m_host->control<QLabel>("prefsJPEGQualityValue")->text(), QStringLiteral("1.00"));
+    QCOMPARE(m_host->control<QLabel>("prefsHEIFQualityValue")->text(), QStringLiteral("0.05"));
+}
+
+void TestPreferencesOutput::pngSliderWritesWholeLevels_data()
+{
+    QTest::addColumn<double>("released");
+    QTest::addColumn<int>("level");
+    QTest::newRow("4.4 gives 4") << 4.4 << 4;
+    QTest::newRow("4.5 gives 5") << 4.5 << 5;
+    QTest::newRow("left end") << 0.0 << 0;
+    QTest::newRow("right end") << 9.0 << 9;
+}
+
+void TestPreferencesOutput::pngSliderWritesWholeLevels()
+{
+    QFETCH(double, released);
+    QFETCH(int, level);
+    openSheet();
+    moveSlider(m_host->control<ContinuousSlider>("prefsPNGCompressionSlider"), released, 0, 9);
+    QCOMPARE(m_model->settings().pngCompression(), level);
+    QCOMPARE(m_file->defaults().integerValue(QStringLiteral("pngCompression")), std::optional<qint64>(level));
+    QCOMPARE(m_host->control<QLabel>("prefsPNGCompressionValue")->text(), QString::number(level));
+}
+
+void TestPreferencesOutput::tiffPickerWritesTheCaseName()
+{
+    openSheet();
+    auto* picker = m_host->control<QComboBox>("prefsTIFFCompressionPicker");
+    QCOMPARE(picker->count(), 4);
+    QCOMPARE(picker->currentIndex(), 0);
+    picker->setCurrentIndex(2);
+    Q_EMIT picker->activated(2);
+    QCOMPARE(m_model->settings().tiffCompressionMode(), TiffCompressionMode::lzw);
+    QCOMPARE(
+        m_file->defaults().textValue(QStringLiteral("tiffCompressionMode")), std::optional<QString>("lzw"));
+    m_model->settings().setTiffCompressionMode(TiffCompressionMode::zip);
+    QCOMPARE(picker->currentIndex(), 3);
+}
+
+void TestPreferencesOutput::recommendedValuesStayFixed()
+{
+    m_model->settings().setJPEGQuality(0.5);
+    m_model->settings().setPNGCompression(1);
+    openSheet();
+    QStringList texts;
+    for (const QLabel* label : m_host->sheet().findChildren<QLabel*>())
+        texts << label->text();
+    QCOMPARE(texts.count(L10n::tf(L10nKey::prefsQualityRecommendedFmt, QStringLiteral("0.95"))), 2);
+    QCOMPARE(texts.count(L10n::tf(L10nKey::prefsPNGRecommendedFmt, QStringLiteral("6"))), 1);
+}
+
+void TestPreferencesOutput::sizeSegmentFollowsTheStoredLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("a limit of 2400") << 2400 << 1;
+    QTest::newRow("no limit") << 0 << 0;
+}
+
+void TestPreferencesOutput::sizeSegmentFollowsTheStoredLimit()
+{
+    QFETCH(int, limit);
+    QFETCH(int, mode);
+    m_model->settings().setOutputMaxLongEdge(limit);
+    openSheet();
+    QCOMPARE(m_host->sheet().resolutionMode(), mode);
+    QCOMPARE(m_host->control<PrefsSegmentedPicker>("prefsResolutionPicker")->selectedIndex(), mode);
+    auto* advanced = m_host->control<QWidget>("prefsResolutionAdvanced");
+    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(advanced->graphicsEffect());
+    QCOMPARE(fade->opacity(), mode == 1 ? 1.0 : 0.0);
+    QCOMPARE(advanced->isEnabled(), mode == 1);
+    QCOMPARE(advanced->testAttribute(Qt::WA_TransparentForMouseEvents), mode == 0);
+    // The room stays the same either way.
+    QCOMPARE(advanced->height(), 54);
+    if (mode == 1) {
+        QCOMPARE(m_host->control<ContinuousSlider>("prefsMaxEdgeSlider")->value(), 2400.0);
+        QCOMPARE(m_host->control<ArrowStepNumberField>("prefsMaxEdgeField")->text(), QStringLiteral("2400"));
+    }
+}
+
+void TestPreferencesOutput::sizeSegmentWritesTheLimit()
+{
+    AppSettings& settings = m_model->settings();
+    settings.setOutputMaxLongEdge(3000);
+    openSheet();
+    auto* picker = m_host->control<PrefsSegmentedPicker>("prefsResolutionPicker");
+    QTest::mouseClick(picker->segment(0), Qt::LeftButton);
+    QCOMPARE(settings.outputMaxLongEdge(), 0);
+    QTest::mouseClick(picker->segment(1), Qt::LeftButton);
+    QCOMPARE(settings.outputMaxLongEdge(), 1500);
+    QCOMPARE(
+        m_file->defaults().integerValue(QStringLiteral("outputMaxLongEdge")), std::optional<qint64>(1500));
+
+    // A limit of 0 typed or reset while the sheet shows leaves the segment where it is.
+    settings.setOutputMaxLongEdge(0);
+    QCOMPARE(m_host->sheet().resolutionMode(), 1);
+}
+
+void TestPreferencesOutput::sizeSliderSnapsToFifty_data()
+{
+    QTest::addColumn<double>("dragged");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("1234 gives 1250") << 1234.0 << 1250;
+    QTest::newRow("1224.9 gives 1200") << 1224.9 << 1200;
+    QTest::newRow("1225 gives 1250") << 1225.0 << 1250;
+    QTest::newRow("left end") << 400.0 << 400;
+    QTest::newRow("right end") << 8000.0 << 8000;
+}
+
+void TestPreferencesOutput::sizeSliderSnapsToFifty()
+{
+    QFETCH(double, dragged);
+    QFETCH(int, stored);
+    QCOMPARE(PreferencesOverlayView::snappedMaxEdge(dragged), stored);
+    m_model->settings().setOutputMaxLongEdge(2000);
+    openSheet();
+    moveSlider(m_host->control<ContinuousSlider>("prefsMaxEdgeSlider"), dragged, 400, 8000);
+    QCOMPARE(m_model->settings().outputMaxLongEdge(), stored);
+    QCOMPARE(m_host->control<ArrowStepNumberField>("prefsMaxEdgeField")->text(), QString::number(stored));
+}
+
+void TestPreferencesOutput::sizeFieldWritesWholePixels_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("12345 beyond the slider") << "12345" << 0 << Qt::KeyboardModifiers() << 12345;
+    QTest::newRow("30000 is bounded") << "30000" << 0 << Qt::KeyboardModifiers() << 20000;
+    QTest::newRow("up arrow steps 50") << QString() << int(Qt::Key_Up) << Qt::KeyboardModifiers() << 1550;
+    QTest::newRow("shift up steps 500")
+        << QString() << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2000;
+}
+
+void TestPreferencesOutput::sizeFieldWritesWholePixels()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, stored);
+    m_model->settings().setOutputMaxLongEdge(1500);
+    openSheet();
+    auto* field = m_host->control<ArrowStepNumberField>("prefsMaxEdgeField");
+    auto* slider = m_host->control<ContinuousSlider>("prefsMaxEdgeSlider");
+    const double handle = slider->position();
+    field->setFocus();
+    if (!typed.isEmpty()) {
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    } else {
+        QTest::keyClick(field, Qt::Key(key), modifiers);
+    }
+    QCOMPARE(m_model->settings().outputMaxLongEdge(), stored);
+    if (stored > 8000)
+        QCOMPARE(slider->position(), 1.0);
+    else
+        QVERIFY(slider->position() > handle);
+}
+
+void TestPreferencesOutput::sharpeningSurvivesTheSegment()
+{
+    m_model->settings().setOutputMaxLongEdge(2000);
+    openSheet();
+    auto* toggle = m_host->control<QCheckBox>("prefsSharpenAfterDownscale");
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    QVERIFY(m_model->settings().sharpenAfterDownscale());
+    QCOMPARE(m_file->defaults().boolValue(QStringLiteral("sharpenAfterDownscale")), std::optional(true));
+    QTest::mouseClick(
+        m_host->control<PrefsSegmentedPicker>("prefsResolutionPicker")->segment(0), Qt::LeftButton);
+    QVERIFY(m_model->settings().sharpenAfterDownscale());
+    QVERIFY(toggle->isChecked());
+}
+
+void TestPreferencesOutput::resetRestoresTheOutputDefaults()
+{
+    AppSettings& settings = m_model->settings();
+    const QString folder = m_folder->path();
+    settings.setOutputDestinationBookmark(folder.toUtf8(), folder);
+    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+    settings.setOutputFormatMode(OutputFormatMode::tiff);
+    settings.setJPEGQuality(0.4);
+    settings.setHEICQuality(0.3);
+    settings.setPNGCompression(2);
+    settings.setTiffCompressionMode(TiffCompressionMode::zip);
+    settings.setOutputMaxLongEdge(2400);
+    settings.setSharpenAfterDownscale(true);
+    settings.setPreserveSharpnessOnCrop(false);
+    settings.setAppendBorderInfoToFilename(false);
+    settings.setOverwriteOriginal(true);
+    settings.setPreferredLanguageCode(QStringLiteral("fr"));
+    settings.setInterfaceAppearanceMode(InterfaceAppearanceMode::dark);
+    openSheet();
+
+    QTest::mouseClick(m_host->control<QAbstractButton>("prefsResetDefaults"), Qt::LeftButton);
+    QVERIFY(!settings.overwriteOriginal());
+    QVERIFY(!settings.exportModeEnabled());
+    QCOMPARE(settings.outputDestinationMode(), OutputDestinationMode::originalFolder);
+    QVERIFY(!settings.outputDestinationBookmark());
+    QVERIFY(!settings.outputDestinationPath());
+    QCOMPARE(settings.outputFormatMode(), OutputFormatMode::original);
+    QCOMPARE(settings.jpegQuality(), 0.95);
+    QCOMPARE(settings.heicQuality(), 0.95);
+    QCOMPARE(settings.pngCompression(), 6);
+    QCOMPARE(settings.tiffCompressionMode(), TiffCompressionMode::original);
+    QCOMPARE(settings.outputMaxLongEdge(), 0);
+    QVERIFY(!settings.sharpenAfterDownscale());
+    QVERIFY(settings.preserveSharpnessOnCrop());
+    QVERIFY(settings.appendBorderInfoToFilename());
+    // Not an output setting: left as they were.
+    QCOMPARE(settings.preferredLanguageCode(), std::optional<QString>("fr"));
+    QCOMPARE(settings.interfaceAppearanceMode(), InterfaceAppearanceMode::dark);
+
+    // The sheet stays open and shows what was restored.
+    QVERIFY(m_host->sheet().isVisible());
+    QCOMPARE(m_host->control<QLabel>("prefsJPEGQualityValue")->text(), QStringLiteral("0.95"));
+    QCOMPARE(m_host->control<QLabel>("prefsHEIFQualityValue")->text(), QStringLiteral("0.95"));
+    QCOMPARE(m_host->control<QLabel>("prefsPNGCompressionValue")->text(), QStringLiteral("6"));
+    QCOMPARE(m_host->control<QComboBox>("prefsTIFFCompressionPicker")->currentIndex(), 0);
+    QCOMPARE(m_host->control<PrefsSegmentedPicker>("prefsSaveModePicker")->selectedIndex(), 0);
+    QVERIFY(!m_host->control<QWidget>("prefsOverwriteNotes")->isVisible());
+    QVERIFY(m_host->control<QWidget>("prefsDestinationSection")->isVisible());
+    QVERIFY(!m_host->control<QWidget>("prefsCustomFolderDetails")->isVisible());
+    QVERIFY(!m_host->control<QWidget>("prefsSuffixSection")->isVisible());
+    QCOMPARE(m_host->control<ContinuousSlider>("prefsJPEGQualitySlider")->value(), 0.95);
+}
+
+QTEST_MAIN(TestPreferencesOutput)
+#include "TestPreferencesOutput.moc"
