@@ -19,6 +19,7 @@
 #include "PanelHeightPublisher.h"
 #include "PanelKeyMonitors.h"
 #include "PanelWorkingArea.h"
+#include "PreferencesSheetPresenter.h"
 #include "PreviewCropSession.h"
 #include "PreviewImageEditSession.h"
 #include "ReviewPromptOverlayView.h"
@@ -127,6 +128,13 @@ void MenuContentView::build()
     m_crop = new PreviewCropSession(m_model, m_panel, this);
     m_edit = new PreviewImageEditSession(m_model, m_panel, this);
     m_keys = new PanelKeyMonitors(m_model, m_panel, keyActions(), this);
+    m_preferences = new PreferencesSheetPresenter(m_model, m_panel, this);
+    // The preferences card never scrolls: while it shows, the panel asks for its whole height.
+    connect(m_preferences, &PreferencesSheetPresenter::requiredHeightChanged, this, [this] {
+        measureContentHeight();
+        if (m_onScreen)
+            m_heights->publishPreferredHeightIfNeeded(true);
+    });
     m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
     m_ioSection->setProcessingOverlay(m_processingOverlay);
     m_bordersSection = new BordersSection(m_model, m_panel, lookPanelHooks());
@@ -164,7 +172,9 @@ QWidget* MenuContentView::sections() const
 
 QSize MenuContentView::sizeHint() const
 {
-    return m_body->sizeHint();
+    QSize hint = m_body->sizeHint();
+    hint.setHeight(std::max(hint.height(), m_preferences->requiredHeight()));
+    return hint;
 }
 
 void MenuContentView::addMiddleSection(QWidget* section)
@@ -463,7 +473,7 @@ void MenuContentView::measureContentHeight()
     // not jump as preview images arrive.
     if (!m_model.previewBorderedImage().isNull() && !m_settings.detachedWindowMode())
         return;
-    const double rounded = std::round(double(m_body->sizeHint().height()));
+    const double rounded = std::round(double(sizeHint().height()));
     if (std::abs(m_panel.measure(PanelState::Measure::measuredContentHeight) - rounded) >= 1)
         m_panel.setMeasure(PanelState::Measure::measuredContentHeight, rounded);
     if (!m_settings.detachedWindowMode() && m_onScreen)

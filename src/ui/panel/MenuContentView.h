@@ -31,6 +31,7 @@ class PanelHeightPublisher;
 class PanelKeyMonitors;
 class PreviewCropSession;
 class PreviewImageEditSession;
+class PreferencesSheetPresenter;
 class QVBoxLayout;
 class PanelWorkingArea;
 class QFrame;
@@ -54,6 +55,7 @@ public:
     PanelKeyMonitors& keyMonitors() { return *m_keys; }
     PreviewCropSession& cropSession() { return *m_crop; }
     PreviewImageEditSession& editSession() { return *m_edit; }
+    PreferencesSheetPresenter& preferences() { return *m_preferences; }
 
     HeaderBar* headerBar() const { return m_header; }
     FooterBar* footerBar() const { return m_footer; }
@@ -138,7 +140,7 @@ private:
     void installKeyMonitors();
     void removeKeyMonitors();
     // The preferences sheet comes with its own view; without one the panel does not go inert.
-    bool hasPreferencesOverlay() const { return false; }
+    bool hasPreferencesOverlay() const { return m_preferences != nullptr; }
     bool hasShortcutSheet() const { return false; }
 
     BorderWorkflowModel& m_model;
@@ -151,6 +153,7 @@ private:
     PanelKeyMonitors* m_keys = nullptr;
     PreviewCropSession* m_crop = nullptr;
     PreviewImageEditSession* m_edit = nullptr;
+    PreferencesSheetPresenter* m_preferences = nullptr;
     bool m_onScreen = false;
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;

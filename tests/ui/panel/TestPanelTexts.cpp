@@ -20,6 +20,8 @@
 #include "NativeDropzoneSplitView.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
+#include "PreferencesOverlayView.h"
+#include "PreferencesSheetPresenter.h"
 #include "RenderGate.h"
 #include "ReviewPromptOverlayView.h"
 #include "SelfDrawnText.h"
@@ -220,6 +222,8 @@ public:
         twoFrames,
         formatDropdown,
         blackAndWhiteDropdown,
+        preferences,
+        preferencesExport,
     };
     enum class Split { standard, narrowestImmediate, narrowestPreview };
     Q_ENUM(Scene)
@@ -290,6 +294,8 @@ void TestPanelTexts::everyTextFits_data()
         {Scene::twoFrames, "two frames side by side"},
         {Scene::formatDropdown, "format dropdown open, shadow card shown"},
         {Scene::blackAndWhiteDropdown, "black-and-white dropdown open"},
+        {Scene::preferences, "preferences sheet"},
+        {Scene::preferencesExport, "preferences sheet, export to a custom folder with a size limit"},
     };
     for (const QString& code : L10n::supportedLanguageCodes()) {
         for (const auto& [split, splitName] : splits)
@@ -336,6 +342,14 @@ void TestPanelTexts::arrange(Scene scene)
     case Scene::blackAndWhiteDropdown:
         // On, so the filter card and the strength row take part.
         settings.setBlackAndWhiteEnabled(true);
+        break;
+    case Scene::preferencesExport:
+        // Every note and section of the storage group, the folder row and the limit's controls.
+        settings.setExportModeEnabled(true);
+        settings.setOutputDestinationBookmark(
+            QByteArray("/home/anna/Pictures/Exports"), QStringLiteral("/home/anna/Pictures/Exports"));
+        settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+        settings.setOutputMaxLongEdge(2048);
         break;
     default:
         break;
@@ -407,6 +421,12 @@ void TestPanelTexts::everyTextFits()
         panel.panelState().setFlag(PanelState::Flag::showFormatPopover, true);
     if (scene == Scene::blackAndWhiteDropdown)
         panel.panelState().setFlag(PanelState::Flag::showBlackAndWhitePopover, true);
+    if (scene == Scene::preferences || scene == Scene::preferencesExport) {
+        panel.panelState().setFlag(PanelState::Flag::showPreferences, true);
+        // The window follows the height the panel asks for while the sheet shows.
+        panel.resize(MenuContentView::panelWidth,
+            std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
@@ -448,6 +468,10 @@ void TestPanelTexts::everyTextFits()
         break;
     case Scene::blackAndWhiteDropdown:
         QVERIFY(panel.findChild<BlackAndWhiteCompactControl*>()->presenter().isPresented());
+        break;
+    case Scene::preferences:
+    case Scene::preferencesExport:
+        QVERIFY(panel.preferences().sheet() && panel.preferences().sheet()->isVisible());
         break;
     case Scene::idle:
         break;
