@@ -46,8 +46,11 @@ PrefsTile* PreferencesOverlayView::compressionGroup()
     auto pair = [column](QWidget* left, QWidget* right) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(left, 1, Qt::AlignTop);
-        row->addWidget(right, 1, Qt::AlignTop);
+        // Equal shares, whatever the two cards' texts need.
+        for (QWidget* card : {left, right}) {
+            card->setSizePolicy(QSizePolicy::Ignored, card->sizePolicy().verticalPolicy());
+            row->addWidget(card, 1, Qt::AlignTop);
+        }
         column->addLayout(row);
     };
     pair(qualityCard(

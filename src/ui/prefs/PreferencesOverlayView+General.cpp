@@ -27,8 +27,10 @@ QWidget* PreferencesOverlayView::generalRow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     // Equal shares, whatever the two texts need.
-    layout->addWidget(languageGroup(), 1, Qt::AlignTop);
-    layout->addWidget(autostartGroup(), 1, Qt::AlignTop);
+    for (QWidget* group : {static_cast<QWidget*>(languageGroup()), static_cast<QWidget*>(autostartGroup())}) {
+        group->setSizePolicy(QSizePolicy::Ignored, group->sizePolicy().verticalPolicy());
+        layout->addWidget(group, 1, Qt::AlignTop);
+    }
     return row;
 }
 
