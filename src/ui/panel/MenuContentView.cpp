@@ -173,7 +173,8 @@ QWidget* MenuContentView::sections() const
 QSize MenuContentView::sizeHint() const
 {
     QSize hint = m_body->sizeHint();
-    hint.setHeight(std::max(hint.height(), m_preferences->requiredHeight()));
+    if (m_preferences)
+        hint.setHeight(std::max(hint.height(), m_preferences->requiredHeight()));
     return hint;
 }
 
