@@ -1,8 +1,10 @@
 #include "PanelFonts.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 double pixelSize(TypeRole role)
@@ -49,4 +51,22 @@ QFont panelFont(double pixels, QFont::Weight weight)
 QFont panelFont(TypeRole role, QFont::Weight weight)
 {
     return panelFont(pixelSize(role), weight);
+}
+
+QFont fittedPanelFont(
+    const QString& text, double pixels, QFont::Weight weight, double room, double minimumScale)
+{
+    QFont font = panelFont(pixels, weight);
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= room || natural <= 0)
+        return font;
+    // Glyph widths do not scale exactly with the size, so step down from the proportional guess
+    // until the text fits.
+    double scale = std::max(minimumScale, room / natural);
+    font = panelFont(pixels * scale, weight);
+    while (scale > minimumScale && QFontMetricsF(font).horizontalAdvance(text) > room) {
+        scale = std::max(minimumScale, scale - 0.01);
+        font = panelFont(pixels * scale, weight);
+    }
+    return font;
 }

@@ -22,3 +22,8 @@ double pixelSize(TypeRole role);
 // The application's font at `pixels` (fractions kept) in `weight`.
 QFont panelFont(double pixels, QFont::Weight weight = QFont::Normal);
 QFont panelFont(TypeRole role, QFont::Weight weight = QFont::Normal);
+
+// The font at `pixels` in which `text` fits `room` pixels on one line, shrunk no further than
+// `minimumScale` of its size; a text that fits keeps the full size.
+QFont fittedPanelFont(
+    const QString& text, double pixels, QFont::Weight weight, double room, double minimumScale);

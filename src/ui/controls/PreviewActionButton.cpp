@@ -15,8 +15,6 @@ constexpr double minimumTitleScale = 0.82;
 constexpr int horizontalPadding = 11;
 constexpr int verticalPadding = 6;
 constexpr int minimumCapsuleWidth = 86;
-// Room for the hover shadow: 6 pixels of blur, moved 1 down.
-constexpr QMargins shadowMargins(6, 5, 6, 7);
 
 QFont titleFont(double scale = 1)
 {
@@ -45,6 +43,16 @@ void PreviewActionButton::setFill(const QColor& fill)
 QRect PreviewActionButton::capsuleRect() const
 {
     return rect().marginsRemoved(shadowMargins);
+}
+
+QRectF PreviewActionButton::drawnTextArea() const
+{
+    return QRectF(capsuleRect()).adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+}
+
+QFont PreviewActionButton::drawnFont() const
+{
+    return fittedPanelFont(text(), titlePixels, QFont::DemiBold, drawnTextArea().width(), minimumTitleScale);
 }
 
 QSize PreviewActionButton::sizeHint() const
@@ -107,11 +115,8 @@ void PreviewActionButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(capsule, radius, radius);
 
     // One line; a title too long for the capsule shrinks to 82 % before it is cut short.
-    const QRectF textArea = capsule.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
-    QFont font = titleFont();
-    const double natural = QFontMetricsF(font).horizontalAdvance(text());
-    if (natural > textArea.width())
-        font = titleFont(std::max(minimumTitleScale, textArea.width() / natural));
+    const QRectF textArea = drawnTextArea();
+    const QFont font = drawnFont();
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textArea.width());

@@ -205,6 +205,14 @@ void PreviewDropzone::layoutChildren()
     }
 }
 
+bool PreviewDropzone::event(QEvent* event)
+{
+    // The zone has no layout: an overlay whose size changed asks for its place again this way.
+    if (event->type() == QEvent::LayoutRequest)
+        layoutChildren();
+    return QWidget::event(event);
+}
+
 void PreviewDropzone::resizeEvent(QResizeEvent*)
 {
     layoutChildren();

@@ -55,6 +55,7 @@ Q_SIGNALS:
     void previewCropDraftChanged(const ImageContentTransform& transform, bool interactive);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
