@@ -20,9 +20,14 @@
 #include "PanelKeyMonitors.h"
 #include "PanelWorkingArea.h"
 #include "PreferencesSheetPresenter.h"
+#include "PreviewActionLayer.h"
 #include "PreviewCropSession.h"
 #include "PreviewImageEditSession.h"
+#include "PreviewSourceControls.h"
+#include "PreviewToolColumn.h"
 #include "ReviewPromptOverlayView.h"
+#include "SmartColorStrip.h"
+#include "SmartColorStripWiring.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -139,6 +144,15 @@ void MenuContentView::build()
     m_ioSection->setProcessingOverlay(m_processingOverlay);
     m_bordersSection = new BordersSection(m_model, m_panel, lookPanelHooks());
     addMiddleSection(m_bordersSection);
+    // The smart-colour strip under the frame rows, and the preview's overlays.
+    m_bordersSection->setSmartColorStrip(SmartColorStripWiring::makeStrip(m_model));
+    const PreviewOverlayHooks overlayHooks {
+        [this] { return m_ioSection->savePreviewHelpText(); }, [this] { openQuickLookPreview(true); }};
+    using Slot = PreviewDropzone::OverlaySlot;
+    m_ioSection->setPreviewOverlay(Slot::sourceControls, new PreviewSourceControls(m_model, m_panel));
+    m_ioSection->setPreviewOverlay(
+        Slot::hoverActions, new PreviewActionLayer(m_model, m_panel, overlayHooks));
+    m_ioSection->setPreviewOverlay(Slot::quickLook, new PreviewToolColumn(m_model, m_panel, overlayHooks));
     auto* options = new OptionsSection(m_model, m_panel, lookPanelHooks());
     options->setFormatCompactControl(new FormatCompactControl(m_model, m_panel, lookPanelHooks()));
     options->setBlackAndWhiteCompactControl(

@@ -22,10 +22,15 @@
 #include "PanelState.h"
 #include "PreferencesOverlayView.h"
 #include "PreferencesSheetPresenter.h"
+#include "PreviewActionLayer.h"
+#include "PreviewSourceControls.h"
+#include "PreviewToolColumn.h"
 #include "RenderGate.h"
 #include "ReviewPromptOverlayView.h"
 #include "SelfDrawnText.h"
 #include "ShadowCard.h"
+#include "SmartColorChip.h"
+#include "SmartColorStrip.h"
 #include "SplitGeometry.h"
 
 #include <QAbstractButton>
@@ -224,6 +229,7 @@ public:
         blackAndWhiteDropdown,
         preferences,
         preferencesExport,
+        previewOverlays,
     };
     enum class Split { standard, narrowestImmediate, narrowestPreview };
     Q_ENUM(Scene)
@@ -246,18 +252,19 @@ private Q_SLOTS:
     void everyTextFits();
 
 private:
-    static double previewFraction(Split split);
+    // A loaded preview needs a wider zone than its hint: the divider stops earlier.
+    static double previewFraction(Split split, bool hasPreview);
     void arrange(Scene scene);
     // Starts a run of several photos whose first one passes, so the card has a pace to estimate from.
     bool startRunWithAnEstimate(RenderGate& gate);
     void reopenLaterInTheRun(MenuContentView& panel);
 };
 
-double TestPanelTexts::previewFraction(Split split)
+double TestPanelTexts::previewFraction(Split split, bool hasPreview)
 {
     const double shared = MenuContentView::panelWidth - DropAndSaveContent::dividerWidth;
     const SplitGeometry::Limits limits = SplitGeometry::limits(
-        shared, DropAndSaveContent::minimumLeadingWidth, DropAndSaveContent::minimumPreviewWidth(false));
+        shared, DropAndSaveContent::minimumLeadingWidth, DropAndSaveContent::minimumPreviewWidth(hasPreview));
     switch (split) {
     case Split::standard:
         return DropAndSaveContent::defaultPreviewPaneFraction;
@@ -301,6 +308,11 @@ void TestPanelTexts::everyTextFits_data()
         for (const auto& [split, splitName] : splits)
             for (const auto& [scene, sceneName] : zoneScenes)
                 QTest::addRow("%s: %s, %s", qPrintable(code), sceneName, splitName) << code << scene << split;
+        // The preview's overlays at the default split and in the narrowest preview a loaded image allows.
+        for (const Split split : {Split::standard, Split::narrowestPreview})
+            QTest::addRow("%s: hovered preview with every overlay, overwriting, %s", qPrintable(code),
+                split == Split::standard ? "default split" : "preview zone at its narrowest")
+                << code << Scene::previewOverlays << split;
         for (const auto& [scene, sceneName] : panelScenes)
             QTest::addRow("%s: %s", qPrintable(code), sceneName) << code << scene << Split::standard;
     }
@@ -351,6 +363,19 @@ void TestPanelTexts::arrange(Scene scene)
         settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
         settings.setOutputMaxLongEdge(2048);
         break;
+    case Scene::previewOverlays:
+        // The warning under the actions, and the strip's chips with the colours of a photo.
+        settings.setOverwriteOriginal(true);
+        settings.setDoubleBorderEnabled(true);
+        settings.setSmartColorPairIndex(9);
+        m_model->setPreviewSources({photoFixture(QStringLiteral("preview.jpg"), 300, 200)});
+        QTest::qWaitFor(
+            [this] {
+                settle(0.2);
+                return !m_model->previewBorderedImage().isNull() && !m_model->extractedColors().isEmpty();
+            },
+            20000);
+        break;
     default:
         break;
     }
@@ -388,7 +413,8 @@ void TestPanelTexts::everyTextFits()
 
     const bool detached = scene == Scene::detached;
     MenuContentView panel(*m_model, detached);
-    panel.panelState().setMeasure(PanelState::Measure::previewPaneFraction, previewFraction(split));
+    panel.panelState().setMeasure(
+        PanelState::Measure::previewPaneFraction, previewFraction(split, scene == Scene::previewOverlays));
     // As tall as its window makes it: the content's natural height, at least the popover's least.
     panel.resize(MenuContentView::panelWidth,
         std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
@@ -426,6 +452,13 @@ void TestPanelTexts::everyTextFits()
         // The window follows the height the panel asks for while the sheet shows.
         panel.resize(MenuContentView::panelWidth,
             std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
+    }
+    if (scene == Scene::previewOverlays) {
+        // An image on the clipboard and the pointer on the Quick Look button: every overlay and
+        // every button of them shows, the tooltip beside the button as well.
+        panel.panelState().setFlag(PanelState::Flag::canLoadPreviewFromClipboard, true);
+        panel.panelState().setFlag(PanelState::Flag::isPreviewHovered, true);
+        panel.panelState().setFlag(PanelState::Flag::isQuickLookHovered, true);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -473,6 +506,16 @@ void TestPanelTexts::everyTextFits()
     case Scene::preferencesExport:
         QVERIFY(panel.preferences().sheet() && panel.preferences().sheet()->isVisible());
         break;
+    case Scene::previewOverlays: {
+        const auto* source = panel.findChild<PreviewSourceControls*>();
+        QVERIFY(source && source->shownButtons().size() == 3);
+        const auto* actions = panel.findChild<PreviewActionLayer*>();
+        QVERIFY(actions && actions->isShown() && actions->warning() && actions->warning()->isVisible());
+        const auto* tools = panel.findChild<PreviewToolColumn*>();
+        QVERIFY(tools && tools->isShown() && tools->tooltipBubble()->isVisible());
+        QVERIFY(panel.findChild<SmartColorStrip*>()->chip(0)->isVisible());
+        break;
+    }
     case Scene::idle:
         break;
     }
