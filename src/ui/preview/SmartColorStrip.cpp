@@ -138,6 +138,32 @@ private:
     ColorScheme m_scheme = ColorScheme::light;
 };
 
+// The hint under the chips: one line wherever that fits, a second one only in a crowded strip.
+class StripHintLabel : public QLabel
+{
+public:
+    explicit StripHintLabel(QWidget* parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 1, metrics.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        // At most two lines: half the text and its longest word, whichever is wider.
+        const QFontMetrics metrics(font());
+        int longestWord = 0;
+        for (const QString& word : text().split(QLatin1Char(' ')))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        return {std::max(longestWord, metrics.horizontalAdvance(text()) / 2) + 1, metrics.height()};
+    }
+};
+
 } // namespace
 
 QList<L10nKey> SmartColorStrip::defaultTooltipKeys()
@@ -181,12 +207,8 @@ SmartColorStrip::SmartColorStrip(QWidget* parent)
     chipsRow->addWidget(m_placeholders);
     chipsRow->addStretch(1);
     chipsColumn->addLayout(chipsRow);
-    m_hint = new QLabel(this);
-    m_hint->setTextFormat(Qt::PlainText);
+    m_hint = new StripHintLabel(this);
     m_hint->setFont(panelFont(TypeRole::caption));
-    // One line where there is room; a long hint in a crowded strip goes on to a second line
-    // rather than lose its end.
-    m_hint->setWordWrap(true);
     chipsColumn->addWidget(m_hint);
     row->addLayout(chipsColumn);
 
