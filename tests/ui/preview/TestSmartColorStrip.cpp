@@ -60,6 +60,7 @@ private Q_SLOTS:
     void thePillKeepsOneWidth_data();
     void thePillKeepsOneWidth();
     void withoutColoursThePlaceholdersDoNothing();
+    void theHintTakesASecondLineOnlyWhenCrowded();
     void aClickGivesTheFirstFrameItsColour_data();
     void aClickGivesTheFirstFrameItsColour();
     void aHoldWithTwoFramesGoesToTheSecondFrame();
@@ -219,6 +220,20 @@ void TestSmartColorStrip::withoutColoursThePlaceholdersDoNothing()
     QCOMPARE(toggle.count(), 1);
     QCOMPARE(next.count(), 1);
     QCOMPARE(previous.count(), 1);
+}
+
+void TestSmartColorStrip::theHintTakesASecondLineOnlyWhenCrowded()
+{
+    m_strip->setContent(content(true, Mode::none, 0, {}));
+    m_strip->resize(600, m_strip->sizeHint().height());
+    QCoreApplication::processEvents();
+    const int line = m_strip->hintLabel()->fontMetrics().height();
+    QVERIFY(m_strip->hintLabel()->height() < 2 * line);
+    // Short of room, the strip grows by a line rather than cut the hint.
+    const int roomy = m_strip->sizeHint().height();
+    m_strip->resize(m_strip->minimumSizeHint().width(), roomy);
+    QCoreApplication::processEvents();
+    QVERIFY(m_strip->sizeHint().height() >= roomy + line - 1);
 }
 
 void TestSmartColorStrip::aClickGivesTheFirstFrameItsColour_data()
