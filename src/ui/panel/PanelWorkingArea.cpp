@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 
@@ -72,6 +73,15 @@ QSize PanelWorkingArea::sizeHint() const
 QSize PanelWorkingArea::minimumSizeHint() const
 {
     return m_sections->minimumSizeHint();
+}
+
+bool PanelWorkingArea::event(QEvent* event)
+{
+    // The sections lie in no layout of this widget, so a change of their size reaches the panel's
+    // layout only through here.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 void PanelWorkingArea::resizeEvent(QResizeEvent* event)

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void theReviewCardWaitsForThePreferencesAndWorkspaces();
     void aClickOnAnEmptySpotClosesAnOpenDropdown();
     void theClipboardIsPolledOnlyWhileOnScreen();
+    void aSectionThatGrowsLaterGrowsThePanel();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel(bool detached);
@@ -261,3 +262,18 @@ void TestMenuContentView::theClipboardIsPolledOnlyWhileOnScreen()
 
 QTEST_MAIN(TestMenuContentView)
 #include "TestMenuContentView.moc"
+
+void TestMenuContentView::aSectionThatGrowsLaterGrowsThePanel()
+{
+    auto panel = shownPanel(false);
+    auto* section = new QWidget;
+    section->setFixedHeight(10);
+    panel->addMiddleSection(section);
+    QCoreApplication::processEvents();
+    const int before = panel->sizeHint().height();
+    // Once laid out, a section that grows (a card that folds open, a text that wraps) still makes
+    // the panel ask for more.
+    section->setFixedHeight(110);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->sizeHint().height(), before + 100);
+}
