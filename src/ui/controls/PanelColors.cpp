@@ -40,6 +40,16 @@ QColor accent()
     return QGuiApplication::palette().color(QPalette::Highlight);
 }
 
+QColor standardGreen()
+{
+    return QColor::fromRgbF(0.20f, 0.78f, 0.35f);
+}
+
+QColor standardRed()
+{
+    return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+}
+
 QPalette palette(ColorScheme scheme)
 {
     const bool dark = scheme == ColorScheme::dark;

@@ -21,6 +21,9 @@ QColor withOpacity(QColor color, double factor);
 QColor secondaryText(ColorScheme scheme);
 // The accent of the desktop's palette, for selection and focus.
 QColor accent();
+// The desktop's usual green and red for "in use" and "changed since".
+QColor standardGreen();
+QColor standardRed();
 // The desktop's palette with the panels' window, text and button colours, for the windows and
 // popups that host panel content and for the standard controls in them.
 QPalette palette(ColorScheme scheme);

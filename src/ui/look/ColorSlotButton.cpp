@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 #include "Clock.h"
+#include "PanelColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,10 +22,6 @@ QColor withAlpha(const QColor& color, double alpha)
     c.setAlphaF(static_cast<float>(alpha));
     return c;
 }
-
-// The desktop's usual green and red for "in use" and "changed since".
-const QColor standardGreen = QColor::fromRgbF(0.20f, 0.78f, 0.35f);
-const QColor standardRed = QColor::fromRgbF(1.0f, 0.23f, 0.19f);
 
 } // namespace
 
@@ -46,9 +43,11 @@ ColorSlotButton::Ring ColorSlotButton::ring(bool isActive, bool isModified, Colo
 {
     const double marked = 1.4;
     if (isActive)
-        return {withAlpha(standardGreen, 0.15), withAlpha(standardGreen, 0.6), marked};
+        return {withAlpha(PanelColors::standardGreen(), 0.15), withAlpha(PanelColors::standardGreen(), 0.6),
+            marked};
     if (isModified)
-        return {withAlpha(standardRed, 0.11), withAlpha(standardRed, 0.5), marked};
+        return {
+            withAlpha(PanelColors::standardRed(), 0.11), withAlpha(PanelColors::standardRed(), 0.5), marked};
     if (scheme == ColorScheme::dark)
         return {QColor::fromRgbF(1, 1, 1, 0.06f), QColor::fromRgbF(1, 1, 1, 0.10f), 0.6};
     return {QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f), QColor::fromRgbF(0, 0, 0, 0.09f), 0.6};
