@@ -63,6 +63,11 @@ std::optional<QUrl> BorderWorkflowModel::extractFileURL(const QVariant& item)
     return std::nullopt;
 }
 
+bool BorderWorkflowModel::carriesDroppedFiles(const QMimeData* data)
+{
+    return !droppedFileURLs(data).isEmpty();
+}
+
 bool BorderWorkflowModel::processDroppedProviders(const QMimeData* data, InputProcessingTrigger trigger)
 {
     // Read now: the drag's data lives only as long as the drop event.

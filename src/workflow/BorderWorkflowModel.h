@@ -649,6 +649,8 @@ public:
     // A drop on the panel's drop zones: true when the data carries local file URLs; the files are
     // taken in on the next turn of the event loop.
     bool processDroppedProviders(const class QMimeData* data, InputProcessingTrigger trigger);
+    // Whether a drag carries what processDroppedProviders takes: a target lights up for this alone.
+    static bool carriesDroppedFiles(const class QMimeData* data);
     // A drop on the preview: the same test; the supported files become the preview, never a batch.
     bool processPreviewDroppedProviders(const class QMimeData* data);
     // One dropped item as a URL: UTF-8 bytes that hold a URL, or a URL value; anything else none.
