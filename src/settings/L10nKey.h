@@ -299,6 +299,8 @@
     X(presetSaveTooltip) \
     X(presetUnsaved) \
     X(presetHint) \
+    X(presetsCollapseA11y) \
+    X(presetsExpandA11y) \
     X(galleryModeTooltip) \
     X(galleryModeTitle) \
     X(galleryModePresetsTab) \
