@@ -21,6 +21,7 @@
 #include "PanelWorkingArea.h"
 #include "PreferencesSheetPresenter.h"
 #include "PreviewActionLayer.h"
+#include "PresetBarView.h"
 #include "PreviewCropSession.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSourceControls.h"
@@ -143,6 +144,7 @@ void MenuContentView::build()
     m_processingOverlay = new DropzoneProcessingOverlay(m_model, m_panel);
     m_ioSection->setProcessingOverlay(m_processingOverlay);
     m_bordersSection = new BordersSection(m_model, m_panel, lookPanelHooks());
+    m_bordersSection->setPresetBar(new PresetBarView(m_model, m_panel));
     addMiddleSection(m_bordersSection);
     // The smart-colour strip under the frame rows, and the preview's overlays.
     m_bordersSection->setSmartColorStrip(SmartColorStripWiring::makeStrip(m_model));

@@ -25,6 +25,11 @@
 #include "PreviewActionLayer.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
+#include "PresetBarView.h"
+#include "PresetCollapsedSummary.h"
+#include "PresetSlotButton.h"
+#include "PresetStore.h"
+#include "PresetUnsavedBadge.h"
 #include "RenderGate.h"
 #include "ReviewPromptOverlayView.h"
 #include "SelfDrawnText.h"
@@ -230,6 +235,8 @@ public:
         preferences,
         preferencesExport,
         previewOverlays,
+        presetsModified,
+        presetsCollapsed,
     };
     enum class Split { standard, narrowestImmediate, narrowestPreview };
     Q_ENUM(Scene)
@@ -303,6 +310,8 @@ void TestPanelTexts::everyTextFits_data()
         {Scene::blackAndWhiteDropdown, "black-and-white dropdown open"},
         {Scene::preferences, "preferences sheet"},
         {Scene::preferencesExport, "preferences sheet, export to a custom folder with a size limit"},
+        {Scene::presetsModified, "preset slot modified, its badge shown"},
+        {Scene::presetsCollapsed, "preset bar folded, its badge shown"},
     };
     for (const QString& code : L10n::supportedLanguageCodes()) {
         for (const auto& [split, splitName] : splits)
@@ -375,6 +384,15 @@ void TestPanelTexts::arrange(Scene scene)
                 return !m_model->previewBorderedImage().isNull() && !m_model->extractedColors().isEmpty();
             },
             20000);
+        break;
+    case Scene::presetsModified:
+    case Scene::presetsCollapsed:
+        // The look of the last slot, then changed: the slot is marked and the badge shows.
+        m_model->presetStore().setActive(PresetStore::slotCount - 1);
+        settings.apply(m_model->presetStore().presets().last());
+        m_clock.advanceSeconds(0.3);
+        settings.setCornerRadiusPercent(settings.cornerRadiusPercent() == 33 ? 34 : 33);
+        m_model->notifySettingsChanged();
         break;
     default:
         break;
@@ -460,6 +478,8 @@ void TestPanelTexts::everyTextFits()
         panel.panelState().setFlag(PanelState::Flag::isPreviewHovered, true);
         panel.panelState().setFlag(PanelState::Flag::isQuickLookHovered, true);
     }
+    if (scene == Scene::presetsCollapsed)
+        panel.panelState().setFlag(PanelState::Flag::presetsCollapsed, true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
@@ -514,6 +534,14 @@ void TestPanelTexts::everyTextFits()
         const auto* tools = panel.findChild<PreviewToolColumn*>();
         QVERIFY(tools && tools->isShown() && tools->tooltipBubble()->isVisible());
         QVERIFY(panel.findChild<SmartColorStrip*>()->chip(0)->isVisible());
+        break;
+    }
+    case Scene::presetsModified:
+    case Scene::presetsCollapsed: {
+        const auto* bar = panel.findChild<PresetBarView*>();
+        QVERIFY(bar && bar->unsavedBadge()->isVisible());
+        QCOMPARE(bar->collapsedSummary()->isVisible(), scene == Scene::presetsCollapsed);
+        QCOMPARE(bar->slotButton(0)->isVisible(), scene == Scene::presetsModified);
         break;
     }
     case Scene::idle:
