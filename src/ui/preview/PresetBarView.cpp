@@ -59,6 +59,7 @@ PresetBarView::PresetBarView(BorderWorkflowModel& model, PanelState& panel, QWid
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("presetBarTitle"));
     m_title->setFont(panelFont(titlePixels, QFont::DemiBold));
+    m_title->setTextFormat(Qt::PlainText);
     header->addWidget(m_title, 0, Qt::AlignVCenter);
     m_summary = new PresetCollapsedSummary(this);
     header->addWidget(m_summary, 0, Qt::AlignVCenter);
