@@ -214,9 +214,12 @@ void TestPreferencesSheet::tabCyclesThroughTheCard()
 void TestPreferencesSheet::thePanelAsksForTheWholeCard()
 {
     using Measure = PanelState::Measure;
+    // Export mode gives the card its tallest storage group; the panel's own sections change with
+    // it too, so their height is taken once they have settled.
+    m_model->settings().setExportModeEnabled(true);
+    QCoreApplication::sendPostedEvents();
     const int natural = m_panel->sizeHint().height();
     PreferencesOverlayView* sheet = openSheet();
-    m_model->settings().setExportModeEnabled(true);
     QTRY_VERIFY(m_panel->sizeHint().height() >= sheet->cardHeight());
     QVERIFY(sheet->cardHeight() > natural);
     // The height the popover is sized from.
