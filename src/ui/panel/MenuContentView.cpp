@@ -29,6 +29,7 @@
 #include "ReviewPromptOverlayView.h"
 #include "SmartColorStrip.h"
 #include "SmartColorStripWiring.h"
+#include "ShortcutCheatSheetWorkspace.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -164,6 +165,8 @@ void MenuContentView::build()
     // Over everything but the dropdowns themselves, which raise themselves above it as they open.
     new CompactDropdownDismissHitArea(this, m_panel, [this] { closeCompactDropdowns(); });
     connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
+    // Over the whole panel while its flag is set, under the review card.
+    m_shortcutSheet = new ShortcutCheatSheetWorkspace(m_settings, m_panel, this);
 
     // The natural height is known once the body's layout has settled.
     m_body->installEventFilter(this);

@@ -35,6 +35,7 @@ class PreferencesSheetPresenter;
 class QVBoxLayout;
 class PanelWorkingArea;
 class QFrame;
+class ShortcutCheatSheetWorkspace;
 
 class MenuContentView : public QWidget
 {
@@ -139,9 +140,9 @@ private:
     LookPanelHooks lookPanelHooks();
     void installKeyMonitors();
     void removeKeyMonitors();
-    // The preferences sheet comes with its own view; without one the panel does not go inert.
+    // The two sheets come with their own views; without one the panel does not go inert.
     bool hasPreferencesOverlay() const { return m_preferences != nullptr; }
-    bool hasShortcutSheet() const { return false; }
+    bool hasShortcutSheet() const { return m_shortcutSheet != nullptr; }
 
     BorderWorkflowModel& m_model;
     AppSettings& m_settings;
@@ -171,6 +172,7 @@ private:
     DropzoneProcessingOverlay* m_processingOverlay = nullptr;
     FooterBar* m_footer = nullptr;
     QPointer<ReviewPromptOverlayView> m_reviewPrompt;
+    ShortcutCheatSheetWorkspace* m_shortcutSheet = nullptr;
     // Every 0.6 s while on screen, on the application's clock.
     ScheduledStep m_clipboardPoll {this};
 };

@@ -36,6 +36,7 @@
 #include "ShadowCard.h"
 #include "SmartColorChip.h"
 #include "SmartColorStrip.h"
+#include "ShortcutCheatSheetOverlayView.h"
 #include "SplitGeometry.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -237,6 +239,7 @@ public:
         previewOverlays,
         presetsModified,
         presetsCollapsed,
+        shortcutSheet,
     };
     enum class Split { standard, narrowestImmediate, narrowestPreview };
     Q_ENUM(Scene)
@@ -312,6 +315,7 @@ void TestPanelTexts::everyTextFits_data()
         {Scene::preferencesExport, "preferences sheet, export to a custom folder with a size limit"},
         {Scene::presetsModified, "preset slot modified, its badge shown"},
         {Scene::presetsCollapsed, "preset bar folded, its badge shown"},
+        {Scene::shortcutSheet, "shortcut sheet"},
     };
     for (const QString& code : L10n::supportedLanguageCodes()) {
         for (const auto& [split, splitName] : splits)
@@ -480,6 +484,8 @@ void TestPanelTexts::everyTextFits()
     }
     if (scene == Scene::presetsCollapsed)
         panel.panelState().setFlag(PanelState::Flag::presetsCollapsed, true);
+    if (scene == Scene::shortcutSheet)
+        panel.presentShortcutCheatSheet();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
@@ -544,14 +550,24 @@ void TestPanelTexts::everyTextFits()
         QCOMPARE(bar->slotButton(0)->isVisible(), scene == Scene::presetsModified);
         break;
     }
+    case Scene::shortcutSheet:
+        QVERIFY(panel.findChild<ShortcutCheatSheetOverlayView*>()->isVisible());
+        break;
     case Scene::idle:
         break;
     }
 
     QStringList cutOff;
-    for (const QWidget* widget : panel.findChildren<QWidget*>()) {
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;
+        // Text in a scrolling list is judged where the user scrolls it into view.
+        for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+                scroll->ensureWidgetVisible(widget, 0, 0);
+                break;
+            }
+        }
         if (const std::optional<QString> why = textCutOff(widget))
             cutOff.append(describe(widget) + QStringLiteral(": ") + *why);
     }
