@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -142,7 +143,18 @@ void ShortcutCheatSheetPrintView::paintSheet(QPainter& painter, const QRectF& ta
     painter.save();
     painter.translate(target.center() - QPointF(width() * fit / 2, height() * fit / 2));
     painter.scale(fit, fit);
-    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    // Recorded first: a widget drawn straight onto a printer goes through a bitmap, a recording
+    // keeps its text and shapes as they are.
+    QPicture recording;
+    {
+        QPainter recorder(&recording);
+        render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    }
+    // Played back, a recording is scaled from the default resolution to the device's; the sheet is
+    // already scaled to its target, so that scaling is undone first.
+    painter.scale(double(recording.logicalDpiX()) / painter.device()->logicalDpiX(),
+        double(recording.logicalDpiY()) / painter.device()->logicalDpiY());
+    painter.drawPicture(0, 0, recording);
     painter.restore();
 }
 

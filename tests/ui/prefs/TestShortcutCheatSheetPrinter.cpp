@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 // The printed shortcut sheet: the panel goes first, the dialog a moment later, and what it prints
 // is one page of 720 x 980 points holding the whole sheet, in every language.
 class TestShortcutCheatSheetPrinter : public QObject
@@ -41,6 +43,8 @@ struct PdfPages
 {
     int count = -1;
     QList<QRectF> mediaBoxes;
+    // Text that went onto the page as text carries its fonts along; a page drawn as one picture has none.
+    bool embedsFonts = false;
 };
 
 // The page count of the page tree and the size of each page, read from the file as a PDF reader
@@ -52,6 +56,7 @@ PdfPages readPdfPages(const QString& path)
         return {};
     const QString text = QString::fromLatin1(file.readAll());
     PdfPages pages;
+    pages.embedsFonts = text.contains(QLatin1String("/FontFile"));
     const QRegularExpression count(QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch counted = count.match(text);
@@ -117,6 +122,7 @@ void TestShortcutCheatSheetPrinter::printingClosesThePanelThenPrintsOnePage()
     QCOMPARE(pages.count, 1);
     QCOMPARE(pages.mediaBoxes.size(), 1);
     QCOMPARE(pages.mediaBoxes.first(), QRectF(0, 0, 720, 980));
+    QVERIFY(pages.embedsFonts);
 }
 
 void TestShortcutCheatSheetPrinter::cancellingTheDialogPrintsNothing()
@@ -177,14 +183,17 @@ void TestShortcutCheatSheetPrinter::thePageHoldsTheSheet()
 {
     L10n::setManualLanguageCode(QStringLiteral("en"));
     ShortcutCheatSheetPrintView sheet(shortcutCheatSheetGroups());
-    // The sheet drawn onto a page of its own size in points, as the printer draws it.
-    QImage page(ShortcutCheatSheetPrintView::sheetSize.toSize(), QImage::Format_RGB32);
+    // The sheet drawn onto a page at a printer's resolution, 300 dots per inch, as the printer draws it.
+    constexpr double dotsPerInch = 300;
+    QImage page((ShortcutCheatSheetPrintView::sheetSize * dotsPerInch / 72).toSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
+    page.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
     page.fill(Qt::white);
     {
         QPainter painter(&page);
         sheet.paintSheet(painter, QRectF(page.rect()));
     }
-    const double toPage = 1 / ShortcutCheatSheetPrintView::layoutScale;
+    const double toPage = double(page.width()) / sheet.width();
     const auto onPage = [&](QWidget* widget) {
         const QRect area(widget->mapTo(&sheet, QPoint(0, 0)), widget->size());
         return QRectF(QPointF(area.topLeft()) * toPage, QSizeF(area.size()) * toPage).toAlignedRect();
@@ -206,6 +215,9 @@ void TestShortcutCheatSheetPrinter::thePageHoldsTheSheet()
         QVERIFY(hasInk(page, onPage(card->titleLabel())));
         QVERIFY(hasInk(page, onPage(card->descriptions().last())));
     }
+    // Nothing is drawn larger than it was laid out: below the content the page stays blank.
+    const int contentEnd = int(std::ceil(sheet.contentBottom() * toPage)) + 2;
+    QVERIFY(!hasInk(page, QRect(0, contentEnd, page.width(), page.height() - contentEnd)));
 }
 
 void TestShortcutCheatSheetPrinter::theSheetFitsItsPageInEveryLanguage_data()
