@@ -407,9 +407,8 @@ bool ShortcutCheatSheetOverlayView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ShortcutCheatSheetOverlayView::paintEvent(QPaintEvent*)
+void ShortcutCheatSheetOverlayView::paintBackground(QPainter& painter) const
 {
-    QPainter painter(this);
     painter.fillRect(rect(), backdropColor());
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -428,4 +427,22 @@ void ShortcutCheatSheetOverlayView::paintEvent(QPaintEvent*)
     shape.addRoundedRect(card, cardRadius, cardRadius);
     painter.fillPath(shape, cardFill());
     painter.strokePath(shape, QPen(cardStroke(), 1));
+}
+
+void ShortcutCheatSheetOverlayView::paintEvent(QPaintEvent*)
+{
+    // The backdrop, the shadow and the card change only with the size, the card's place and the
+    // appearance; kept as a picture, scrolling the sheet repaints them with one copy.
+    const qreal ratio = devicePixelRatioF();
+    const BackgroundKey key {size(), cardRect(), m_scheme, ratio};
+    if (!(key == m_backgroundKey) || m_background.isNull()) {
+        m_background = QPixmap(size() * ratio);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::transparent);
+        QPainter cache(&m_background);
+        paintBackground(cache);
+        m_backgroundKey = key;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
 }

@@ -8,6 +8,7 @@
 #include "ShortcutCheatSheetGroup.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -77,6 +78,16 @@ private:
     void rebuildGrid();
     void placeCard();
     QRect cardRect() const;
+    void paintBackground(QPainter& painter) const;
+
+    struct BackgroundKey
+    {
+        QSize size;
+        QRect card;
+        ColorScheme scheme = ColorScheme::light;
+        qreal ratio = 1;
+        bool operator==(const BackgroundKey&) const = default;
+    };
 
     ColorScheme m_scheme;
     QList<ShortcutCheatSheetGroup> m_groups;
@@ -92,4 +103,6 @@ private:
     ShortcutSheetToolbarButton* m_close;
     QScrollArea* m_scroll;
     ShortcutCheatSheetGrid* m_grid;
+    QPixmap m_background;
+    BackgroundKey m_backgroundKey;
 };
