@@ -86,6 +86,8 @@ void PreviewDropzone::refreshContent()
             [this](const ImageContentTransform& transform) {
                 Q_EMIT previewCropDraftChanged(transform, false);
             });
+        // A picture that arrives after the overlays were laid on the zone must stay under them.
+        m_canvas->lower();
         m_canvas->show();
         refreshMask();
         refreshLiveTransform();
@@ -141,6 +143,7 @@ void PreviewDropzone::rebuildHint()
         std::nullopt, {}, nullptr, this);
     m_hint->setObjectName(QStringLiteral("previewDropHint"));
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hint->lower();
     m_hint->show();
     layoutChildren();
 }

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void chooseOpensThePanelForOneImage();
     void clipboardLoadsItsImageAndLooksAgain();
     void clearEmptiesThePreview();
+    void overlaysStayAboveAPreviewThatArrivesLater();
     void shareAndPrintCallTheModel();
     void saveAndCopyCallTheModel();
     void quickLookRemembersTheDropdownAndShows();
@@ -354,6 +355,25 @@ void TestPreviewOverlays::clipboardLoadsItsImageAndLooksAgain()
     QVERIFY(!state.flag(Flag::canLoadPreviewFromClipboard));
     QVERIFY(!m_source->clipboardButton()->isVisible());
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
+}
+
+void TestPreviewOverlays::overlaysStayAboveAPreviewThatArrivesLater()
+{
+    // The panel is built empty and the photo comes afterwards, as when it is dropped on the zone:
+    // the picture it brings must not cover the buttons over it.
+    showPanel(false);
+    loadPreview();
+    m_panel->panelState().setFlag(Flag::isPreviewHovered, true);
+    QCoreApplication::processEvents();
+    PreviewDropzone* zone = m_panel->ioSection()->previewDropzone();
+    for (QWidget* button : std::initializer_list<QWidget*> {m_source->clearButton(), m_actions}) {
+        QVERIFY(button->isVisible());
+        const QPoint centre = button->mapTo(zone, button->rect().center());
+        QWidget* hit = zone->childAt(centre);
+        QVERIFY2(hit == button || button->isAncestorOf(hit),
+            qPrintable(QStringLiteral("%1 is under %2")
+                           .arg(button->objectName(), hit ? hit->objectName() : QString())));
+    }
 }
 
 void TestPreviewOverlays::clearEmptiesThePreview()
