@@ -112,7 +112,7 @@ private:
     }
 };
 
-// The sheet's badge: the command key's sign on a gradient from the accent to orange.
+// The sheet's badge: a keyboard on a gradient from the accent to orange.
 class SheetBadge : public QWidget
 {
 public:
@@ -136,7 +136,7 @@ protected:
         shape.addRoundedRect(area, badgeRadius, badgeRadius);
         painter.fillPath(shape, gradient);
         const double side = 25;
-        paintShortcutSheetGlyph(painter, ShortcutSheetGlyph::commandKey,
+        paintShortcutSheetGlyph(painter, ShortcutSheetGlyph::keyboard,
             QRectF(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), Qt::white);
     }
 };

@@ -140,18 +140,18 @@ GlyphShape closeCircle()
     return shape;
 }
 
-GlyphShape commandKey()
+GlyphShape keyboard()
 {
     GlyphShape shape;
-    QPainterPath key;
-    key.addRoundedRect(QRectF(0.5, 0.5, 15, 15), 3.6, 3.6);
-    // The command sign: a square whose corners run out into loops.
-    QPainterPath sign;
-    sign.addRect(QRectF(6.2, 6.2, 3.6, 3.6));
-    for (const QPointF centre :
-        {QPointF(4.6, 4.6), QPointF(11.4, 4.6), QPointF(11.4, 11.4), QPointF(4.6, 11.4)})
-        sign.addEllipse(centre, 1.6, 1.6);
-    shape.solid = key.subtracted(outlineOf(sign, 1.35));
+    QPainterPath board;
+    board.addRoundedRect(QRectF(0.5, 3, 15, 10), 2.2, 2.2);
+    // Two rows of keys over a space bar, cut out of the board.
+    QPainterPath keys;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 5; ++column)
+            keys.addRoundedRect(QRectF(2.1 + column * 2.5, 4.6 + row * 2.4, 1.8, 1.7), 0.4, 0.4);
+    keys.addRoundedRect(QRectF(4.6, 9.6, 6.8, 1.7), 0.4, 0.4);
+    shape.solid = board.subtracted(keys);
     return shape;
 }
 
@@ -172,8 +172,8 @@ GlyphShape shapeOf(ShortcutSheetGlyph glyph)
         return printer();
     case ShortcutSheetGlyph::closeCircle:
         return closeCircle();
-    case ShortcutSheetGlyph::commandKey:
-        return commandKey();
+    case ShortcutSheetGlyph::keyboard:
+        return keyboard();
     }
     return {};
 }

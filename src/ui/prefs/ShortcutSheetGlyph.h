@@ -15,7 +15,7 @@ enum class ShortcutSheetGlyph {
     sparkleStack, // stacked cards with a sparkle: the application
     printer, // a printer with its sheet
     closeCircle, // a cross in a filled circle
-    commandKey, // the looped square of the command key, on a filled key
+    keyboard, // a keyboard with two rows of keys and a space bar
 };
 
 void paintShortcutSheetGlyph(
