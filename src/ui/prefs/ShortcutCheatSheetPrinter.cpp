@@ -46,12 +46,22 @@ QString ShortcutCheatSheetPrinter::jobTitle()
     return L10n::t(L10nKey::appName) + QStringLiteral(" – ") + L10n::t(L10nKey::statusMenuShortcutsTitle);
 }
 
+namespace {
+
+QPageLayout sheetPageLayout()
+{
+    const QPageSize sheet(ShortcutCheatSheetPrintView::sheetSize, QPageSize::Point,
+        ShortcutCheatSheetPrinter::jobTitle(), QPageSize::ExactMatch);
+    const double margin = ShortcutCheatSheetPrinter::pageMarginPoints;
+    return QPageLayout(
+        sheet, QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
+}
+
+} // namespace
+
 void ShortcutCheatSheetPrinter::preparePrinter(QPrinter& printer)
 {
-    const QPageSize sheet(
-        ShortcutCheatSheetPrintView::sheetSize, QPageSize::Point, jobTitle(), QPageSize::ExactMatch);
-    const QMarginsF margins(pageMarginPoints, pageMarginPoints, pageMarginPoints, pageMarginPoints);
-    printer.setPageLayout(QPageLayout(sheet, QPageLayout::Portrait, margins, QPageLayout::Point));
+    printer.setPageLayout(sheetPageLayout());
     printer.setFullPage(false);
     printer.setDocName(jobTitle());
 }
@@ -93,5 +103,9 @@ void ShortcutCheatSheetPrinter::runJob()
         Q_EMIT printFinished(false);
         return;
     }
+    // The dialog hands a PDF file its own default paper, as it knows no sheet of this size; the file
+    // gets the sheet's page. A real printer keeps the paper it was given, and the sheet is fitted to it.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setPageLayout(sheetPageLayout());
     Q_EMIT printFinished(printSheet(printer, *sheet));
 }

@@ -30,6 +30,7 @@ private Q_SLOTS:
 
     void printingClosesThePanelThenPrintsOnePage();
     void cancellingTheDialogPrintsNothing();
+    void aPdfFileGetsTheSheetsPageWhateverPaperTheDialogSet();
     void aSecondRequestReplacesTheFirst();
     void theJobIsNamedAfterTheApplicationAndTheSheet();
     void thePageHoldsTheSheet();
@@ -123,6 +124,27 @@ void TestShortcutCheatSheetPrinter::printingClosesThePanelThenPrintsOnePage()
     QCOMPARE(pages.mediaBoxes.size(), 1);
     QCOMPARE(pages.mediaBoxes.first(), QRectF(0, 0, 720, 980));
     QVERIFY(pages.embedsFonts);
+}
+
+void TestShortcutCheatSheetPrinter::aPdfFileGetsTheSheetsPageWhateverPaperTheDialogSet()
+{
+    // The desktop's print dialog gives "Print to File (PDF)" its default paper, US Letter here.
+    VirtualClock clock;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    ShortcutCheatSheetPrinter printer;
+    int dialogs = 0;
+    const ShortcutCheatSheetPrinter::PrintDialogRunner answer = answeringDialog(path, true, dialogs);
+    printer.setPrintDialogRunner([&answer](QPrinter& target) {
+        target.setPageSize(QPageSize(QPageSize::Letter));
+        return answer(target);
+    });
+    printer.printShortcutCheatSheet();
+    clock.advanceSeconds(ShortcutCheatSheetPrinter::printDelaySeconds + 0.01);
+    QCOMPARE(dialogs, 1);
+    const PdfPages pages = readPdfPages(path);
+    QCOMPARE(pages.count, 1);
+    QCOMPARE(pages.mediaBoxes, QList<QRectF>({QRectF(0, 0, 720, 980)}));
 }
 
 void TestShortcutCheatSheetPrinter::cancellingTheDialogPrintsNothing()
