@@ -2,16 +2,55 @@
 
 #include "PanelColors.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+
+namespace {
+
+constexpr char decorativeProperty[] = "tessalineDecorativeGlyph";
+
+// An icon beside a caption says nothing the caption does not: a screen reader passes over it.
+class DecorativeGlyphAccessible : public QAccessibleWidget
+{
+public:
+    explicit DecorativeGlyphAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::NoRole)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* decorativeGlyphFactory(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String("PrefsGlyphButton")
+        && object->property(decorativeProperty).toBool())
+        return new DecorativeGlyphAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 PrefsGlyphButton::PrefsGlyphButton(Glyph glyph, int side, bool clickable, QWidget* parent)
     : QAbstractButton(parent)
     , m_glyph(glyph)
     , m_side(side)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&decorativeGlyphFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    // Set before anything asks for the button's accessible interface, which is made only once.
+    setProperty(decorativeProperty, !clickable);
     setFixedSize(side, side);
     if (clickable) {
         setCursor(Qt::PointingHandCursor);

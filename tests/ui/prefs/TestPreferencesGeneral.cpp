@@ -4,7 +4,9 @@
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PreferencesSheetHost.h"
+#include "PrefsGlyphButton.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void choosingALanguageRewordsEveryWindowAtOnce();
     void theSwitchWritesAndRemovesTheAutostartEntry();
     void aFailedChangePutsTheSwitchBackAndSaysWhy();
+    void captionIconsAreNoButtonsToAScreenReader();
 
 private:
     void choose(QComboBox* menu, const QString& code);
@@ -164,6 +167,30 @@ void TestPreferencesGeneral::aFailedChangePutsTheSwitchBackAndSaysWhy()
     QTest::mouseClick(power, Qt::LeftButton);
     QVERIFY(power->isChecked());
     QVERIFY(!failure->isVisible());
+}
+
+void TestPreferencesGeneral::captionIconsAreNoButtonsToAScreenReader()
+{
+    // The globe and the power sign only stand beside their captions; the close buttons act.
+    m_host = std::make_unique<PreferencesSheetHost>(*m_model);
+    int icons = 0;
+    int buttons = 0;
+    for (PrefsGlyphButton* glyph : m_host->sheet().findChildren<PrefsGlyphButton*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(glyph);
+        QVERIFY(accessible);
+        const bool icon = glyph->glyph() != PrefsGlyphButton::Glyph::closeCircle;
+        if (icon) {
+            ++icons;
+            QVERIFY(accessible->role() != QAccessible::Button);
+            QVERIFY(accessible->state().invisible);
+        } else {
+            ++buttons;
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        }
+    }
+    QCOMPARE(icons, 2);
+    QVERIFY(buttons >= 1);
 }
 
 QTEST_MAIN(TestPreferencesGeneral)
