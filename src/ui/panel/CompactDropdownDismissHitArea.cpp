@@ -1,28 +1,11 @@
 #include "CompactDropdownDismissHitArea.h"
 
+#include "HiddenAccessible.h"
 #include "PanelState.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 
 namespace {
-
-// Reported without a role and as not visible, so assistive technology passes over the layer.
-class HiddenAccessible : public QAccessibleWidget
-{
-public:
-    explicit HiddenAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::NoRole)
-    {
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        state.focusable = false;
-        return state;
-    }
-};
 
 QAccessibleInterface* hiddenAccessibleFactory(const QString& className, QObject* object)
 {

@@ -1,8 +1,8 @@
 #include "PrefsGlyphButton.h"
 
+#include "HiddenAccessible.h"
 #include "PanelColors.h"
 
-#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,27 +13,11 @@ namespace {
 constexpr char decorativeProperty[] = "tessalineDecorativeGlyph";
 
 // An icon beside a caption says nothing the caption does not: a screen reader passes over it.
-class DecorativeGlyphAccessible : public QAccessibleWidget
-{
-public:
-    explicit DecorativeGlyphAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::NoRole)
-    {
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        state.focusable = false;
-        return state;
-    }
-};
-
 QAccessibleInterface* decorativeGlyphFactory(const QString& className, QObject* object)
 {
     if (object && object->isWidgetType() && className == QLatin1String("PrefsGlyphButton")
         && object->property(decorativeProperty).toBool())
-        return new DecorativeGlyphAccessible(static_cast<QWidget*>(object));
+        return new HiddenAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
