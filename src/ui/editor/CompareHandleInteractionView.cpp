@@ -1,16 +1,29 @@
 #include "CompareHandleInteractionView.h"
 
-#include "EditorTextChoice.h"
+#include "ImageEditText.h"
 #include "Retranslate.h"
 
 #include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
 
 CompareHandleInteractionView::CompareHandleInteractionView(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    retranslateWith(this,
-        [this] { setAccessibleName(editorTextChoice("Vorher/Nachher-Teiler", "Before/after divider")); });
+    retranslateWith(this, [this] {
+        setAccessibleName(ImageEditText::value(u"Vorher/Nachher-Teiler"_s, u"Before/after divider"_s,
+            {.fr = u"Séparateur avant/après"_s,
+                .es = u"Divisor antes/después"_s,
+                .it = u"Divisore prima/dopo"_s,
+                .pt = u"Divisor antes/depois"_s,
+                .nl = u"Scheiding voor/na"_s,
+                .pl = u"Podział przed/po"_s,
+                .ja = u"ビフォー/アフターの境界"_s,
+                .zh = u"前后对比分隔线"_s,
+                .sv = u"Avdelare före/efter"_s,
+                .tr = u"Önce/sonra ayırıcı"_s}));
+    });
 }
 
 void CompareHandleInteractionView::enterEvent(QEnterEvent*)

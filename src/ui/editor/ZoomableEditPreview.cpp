@@ -2,7 +2,7 @@
 
 #include "Animations.h"
 #include "CompareHandleInteractionView.h"
-#include "EditorTextChoice.h"
+#include "ImageEditText.h"
 #include "ImageEditZoom.h"
 #include "L10n.h"
 #include "MouseTrackingView.h"
@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -84,7 +86,17 @@ ZoomableEditPreview::ZoomableEditPreview(QWidget* parent)
     connectTrackingView();
     connectHandleView();
     retranslateWith(this, [this] {
-        setAccessibleName(editorTextChoice("Bildvorschau", "Image preview"));
+        setAccessibleName(ImageEditText::value(u"Bildvorschau"_s, u"Image preview"_s,
+            {.fr = u"Aperçu de l’image"_s,
+                .es = u"Vista previa de la imagen"_s,
+                .it = u"Anteprima dell’immagine"_s,
+                .pt = u"Pré-visualização da imagem"_s,
+                .nl = u"Afbeeldingsvoorbeeld"_s,
+                .pl = u"Podgląd obrazu"_s,
+                .ja = u"画像プレビュー"_s,
+                .zh = u"图像预览"_s,
+                .sv = u"Bildförhandsvisning"_s,
+                .tr = u"Görüntü önizlemesi"_s}));
         update();
     });
 }
@@ -580,7 +592,17 @@ void ZoomableEditPreview::paintEvent(QPaintEvent*)
 
 void ZoomableEditPreview::drawLoadingOverlay(QPainter& painter) const
 {
-    const QString text = editorTextChoice("Vorher lädt …", "Loading before…");
+    const QString text = ImageEditText::value(u"Vorher lädt …"_s, u"Loading before…"_s,
+        {.fr = u"Chargement de l’avant…"_s,
+            .es = u"Cargando el antes…"_s,
+            .it = u"Caricamento prima…"_s,
+            .pt = u"A carregar o antes…"_s,
+            .nl = u"Voor wordt geladen…"_s,
+            .pl = u"Wczytywanie „przed”…"_s,
+            .ja = u"ビフォーを読み込み中…"_s,
+            .zh = u"正在载入原图…"_s,
+            .sv = u"Läser in före…"_s,
+            .tr = u"Önceki yükleniyor…"_s});
     const QFont font = panelFont(11, QFont::DemiBold);
     const QFontMetricsF metrics(font);
     const double spinnerSide = 20 * 0.82;
