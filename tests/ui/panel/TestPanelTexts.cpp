@@ -22,21 +22,21 @@
 #include "PanelState.h"
 #include "PreferencesOverlayView.h"
 #include "PreferencesSheetPresenter.h"
-#include "PreviewActionLayer.h"
-#include "PreviewSourceControls.h"
-#include "PreviewToolColumn.h"
 #include "PresetBarView.h"
 #include "PresetCollapsedSummary.h"
 #include "PresetSlotButton.h"
 #include "PresetStore.h"
 #include "PresetUnsavedBadge.h"
+#include "PreviewActionLayer.h"
+#include "PreviewSourceControls.h"
+#include "PreviewToolColumn.h"
 #include "RenderGate.h"
 #include "ReviewPromptOverlayView.h"
 #include "SelfDrawnText.h"
 #include "ShadowCard.h"
+#include "ShortcutCheatSheetOverlayView.h"
 #include "SmartColorChip.h"
 #include "SmartColorStrip.h"
-#include "ShortcutCheatSheetOverlayView.h"
 #include "SplitGeometry.h"
 
 #include <QAbstractButton>
@@ -382,12 +382,12 @@ void TestPanelTexts::arrange(Scene scene)
         settings.setDoubleBorderEnabled(true);
         settings.setSmartColorPairIndex(9);
         m_model->setPreviewSources({photoFixture(QStringLiteral("preview.jpg"), 300, 200)});
-        QTest::qWaitFor(
+        QVERIFY(QTest::qWaitFor(
             [this] {
                 settle(0.2);
                 return !m_model->previewBorderedImage().isNull() && !m_model->extractedColors().isEmpty();
             },
-            20000);
+            20000));
         break;
     case Scene::presetsModified:
     case Scene::presetsCollapsed:

@@ -93,7 +93,7 @@ void TestPreviewOverlays::cleanup()
     if (m_model) {
         m_model->waitForPreviewRenders();
         m_model->waitForClipboardChecks();
-        QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 20000);
+        QVERIFY(QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 20000));
     }
     QGuiApplication::clipboard()->clear();
     tearDownModelTest();
