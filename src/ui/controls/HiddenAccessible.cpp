@@ -1,5 +1,25 @@
 #include "HiddenAccessible.h"
 
+#include <QSet>
+#include <QWidget>
+
+namespace {
+
+QSet<QString>& hiddenClasses()
+{
+    static QSet<QString> classes;
+    return classes;
+}
+
+QAccessibleInterface* hiddenClassFactory(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && hiddenClasses().contains(className))
+        return new HiddenAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 HiddenAccessible::HiddenAccessible(QWidget* widget)
     : QAccessibleWidget(widget, QAccessible::NoRole)
 {
@@ -11,4 +31,14 @@ QAccessible::State HiddenAccessible::state() const
     state.invisible = true;
     state.focusable = false;
     return state;
+}
+
+void HiddenAccessible::hideEveryWidgetOfClass(const char* className)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&hiddenClassFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    hiddenClasses().insert(QLatin1String(className));
 }

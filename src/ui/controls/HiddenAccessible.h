@@ -9,4 +9,8 @@ class HiddenAccessible : public QAccessibleWidget
 public:
     explicit HiddenAccessible(QWidget* widget);
     QAccessible::State state() const override;
+
+    // Every widget of the class named `className` (as its meta-object names it) is given this
+    // interface from now on. Call before the first such widget is asked for its interface.
+    static void hideEveryWidgetOfClass(const char* className);
 };

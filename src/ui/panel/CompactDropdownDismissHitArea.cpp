@@ -5,28 +5,12 @@
 
 #include <QEvent>
 
-namespace {
-
-QAccessibleInterface* hiddenAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String("CompactDropdownDismissHitArea"))
-        return new HiddenAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 CompactDropdownDismissHitArea::CompactDropdownDismissHitArea(
     QWidget* area, PanelState& panel, std::function<void()> dismiss)
     : NativeClickArea(area)
     , m_panel(panel)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&hiddenAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
-
+    HiddenAccessible::hideEveryWidgetOfClass("CompactDropdownDismissHitArea");
     setObjectName(QStringLiteral("compactDropdownDismissHitArea"));
     setFocusPolicy(Qt::NoFocus);
     setGeometry(area->rect());
