@@ -71,6 +71,7 @@ private Q_SLOTS:
     void theHostClosingTheWindowGivesItsWindowBack();
     void aWindowThatNeverShowsGivesTheHostBackAfterAQuarterSecond();
     void aMinimisedWindowGivesTheHostBackUntilItIsRestored();
+    void movingToAnotherWindowGivesTheFirstHostBack();
     void leavingItsWindowForgetsTheLargeWindow();
     void aDestroyedPresenterTakesItsWindowAlong();
     void aHostThatGoesTakesThePresenterAlong();
@@ -399,6 +400,28 @@ void TestPreviewImageEditFullscreenWindowPresenter::aMinimisedWindowGivesTheHost
     QVERIFY(m_presenter->isWindowVisible());
     QVERIFY(!m_host->isVisible());
     QVERIFY(!isFloating(m_host.get()));
+}
+
+void TestPreviewImageEditFullscreenWindowPresenter::movingToAnotherWindowGivesTheFirstHostBack()
+{
+    makeHost(new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), true);
+    PreviewImageEditFullscreenWindow* window = open();
+    QVERIFY(window);
+    QVERIFY(!m_host->isVisible());
+
+    auto other = std::make_unique<QWidget>();
+    other->show();
+    QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+    m_presenter->setParent(other.get());
+    turn();
+    QCOMPARE(m_presenter->hostWindow(), other.get());
+    QCOMPARE(m_presenter->fullscreenWindow(), window);
+    // The first host is not left invisible and click-through.
+    QVERIFY(m_host->isVisible());
+    QCOMPARE(m_host->windowOpacity(), 1.0);
+    QVERIFY(!letsClicksThrough(m_host.get()));
+    QVERIFY(isFloating(m_host.get()));
+    QVERIFY(!other->isVisible());
 }
 
 void TestPreviewImageEditFullscreenWindowPresenter::leavingItsWindowForgetsTheLargeWindow()
