@@ -189,7 +189,7 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
         m_appearance[std::size_t(mode)] = button;
         appearance->addWidget(button);
         // Toggled, not clicked: a screen reader's toggle action changes the button without a click.
-        connect(button, &AppearanceButton::toggled, this, [this, mode](bool on) {
+        connect(button, &AppearanceButton::toggled, this, [this, mode = mode](bool on) {
             if (on)
                 m_model.settings().setInterfaceAppearanceMode(mode);
             // Unchecking the chosen button changes no setting: it shows as chosen again.
