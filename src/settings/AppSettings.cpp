@@ -82,7 +82,11 @@ std::optional<quint64> readSeed(const UserDefaults& defaults, const QString& key
         return std::nullopt;
     if (real >= 18446744073709551615.0)
         return std::numeric_limits<quint64>::max();
-    return real >= 0 ? static_cast<quint64>(real) : static_cast<quint64>(static_cast<qint64>(real));
+    if (real >= 0)
+        return static_cast<quint64>(real);
+    // Below the signed range a number saturates at its end, as one beyond the unsigned range does.
+    constexpr double signedLowest = -9223372036854775808.0;
+    return static_cast<quint64>(static_cast<qint64>(std::max(real, signedLowest)));
 }
 
 // Uniform over 1 ... 2^64 - 1: zero is the one value a drawn seed never takes.

@@ -151,6 +151,10 @@ void TestAppSettingsLoading::seedIsReadAsTextThenAsNumber_data()
     QTest::newRow("letters") << QJsonValue("abc") << true << quint64(0);
     QTest::newRow("a number") << QJsonValue(12345) << false << quint64(12345);
     QTest::newRow("a negative number wraps") << QJsonValue(-1) << false << quint64(18446744073709551615ULL);
+    QTest::newRow("beyond the unsigned range saturates")
+        << QJsonValue(1e300) << false << quint64(18446744073709551615ULL);
+    QTest::newRow("below the signed range saturates")
+        << QJsonValue(-1e300) << false << quint64(9223372036854775808ULL);
 }
 
 void TestAppSettingsLoading::seedIsReadAsTextThenAsNumber()
