@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,7 +32,10 @@ std::optional<QList<QList<qint64>>> decodeTriples(const std::optional<QByteArray
             const double real = number.toDouble(NAN);
             if (!number.isDouble() || std::trunc(real) != real)
                 return std::nullopt;
-            numbers.append(static_cast<qint64>(real));
+            // Components are clamped to 0...255 later; a huge whole number must first become
+            // some 64-bit integer at all, so it is held within that range here.
+            numbers.append(
+                static_cast<qint64>(std::clamp(real, -9223372036854775808.0, 9223372036854774784.0)));
         }
         triples.append(numbers);
     }

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void wronglySizedSlotsAreIgnored();
     void olderSixSlotFormIsMigratedOnce();
     void shortTriplesAreBlack();
+    void hugeComponentsAreClamped();
     void suppressionWindowHidesTheEchoOfApplyingASlot();
     void nearlyEqualColourKeepsTheSlotActive();
     void outOfRangeSlotsAreIgnored();
@@ -106,6 +107,16 @@ void TestColorSlotStore::shortTriplesAreBlack()
     QCOMPARE(store.color(0, 0), QColor(50, 50, 50));
     QCOMPARE(store.color(1, 0), QColor(0, 0, 0));
     QCOMPARE(store.color(2, 0), QColor(1, 2, 3));
+}
+
+void TestColorSlotStore::hugeComponentsAreClamped()
+{
+    QJsonArray stored = triples(10, 50);
+    stored[0] = QJsonArray {1e300, -1e300, 9.3e18};
+    TestDefaults file({{"colorSlots_v3", bytes(stored)}});
+    ColorSlotStore store;
+    QCOMPARE(store.color(0, 0), QColor(255, 0, 255));
+    QCOMPARE(store.color(1, 0), QColor(51, 51, 51));
 }
 
 void TestColorSlotStore::suppressionWindowHidesTheEchoOfApplyingASlot()
