@@ -45,6 +45,7 @@ public:
             return std::nullopt;
         m_objectCount = qsizetype(objectCount);
         m_tableOffset = qsizetype(tableOffset);
+        m_budget = m_tableOffset;
         const std::optional<Visit> root = readObject(qsizetype(topObject), 1);
         if (!root)
             return std::nullopt;
@@ -78,7 +79,7 @@ private:
         switch (type) {
         case 0x5: { // ASCII text, one byte a character
             const std::optional<qsizetype> length = readCount(marker, position);
-            if (!length || *length > m_tableOffset - position)
+            if (!length || *length > m_tableOffset - position || !spend(*length))
                 return std::nullopt;
             node.kind = Kind::text;
             node.text = QString::fromLatin1(m_bytes.constData() + position, *length);
@@ -87,7 +88,7 @@ private:
         }
         case 0x6: { // UTF-16 text, big-endian, the count in code units
             const std::optional<qsizetype> length = readCount(marker, position);
-            if (!length || *length > (m_tableOffset - position) / 2)
+            if (!length || *length > (m_tableOffset - position) / 2 || !spend(*length * 2))
                 return std::nullopt;
             QStringDecoder decoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
             node.kind = Kind::text;
@@ -99,7 +100,8 @@ private:
         case 0xD: { // dictionary: its keys, then as many values; only the values are searched
             const std::optional<qsizetype> count = readCount(marker, position);
             const qsizetype references = type == 0xD ? 2 : 1;
-            if (!count || *count > (m_tableOffset - position) / m_referenceSize / references)
+            if (!count || *count > (m_tableOffset - position) / m_referenceSize / references
+                || !spend(*count * m_referenceSize))
                 return std::nullopt;
             node.kind = type == 0xD ? Kind::dictionary : Kind::array;
             const qsizetype first = type == 0xD ? position + *count * m_referenceSize : position;
@@ -154,6 +156,17 @@ private:
         return qsizetype(count);
     }
 
+    // Distinct objects of a well-formed list occupy distinct bytes, so what it holds never exceeds
+    // its object area. Objects whose offsets overlap could each read the same long text or reference
+    // list again, and a small file would then fill the memory.
+    bool spend(qsizetype bytes)
+    {
+        if (bytes > m_budget)
+            return false;
+        m_budget -= bytes;
+        return true;
+    }
+
     std::optional<Visit> append(const Node& node, int height)
     {
         m_nodes.append(node);
@@ -177,6 +190,7 @@ private:
     qsizetype m_referenceSize = 0;
     qsizetype m_objectCount = 0;
     qsizetype m_tableOffset = 0;
+    qsizetype m_budget = 0;
     QHash<qsizetype, Visit> m_done;
     QSet<qsizetype> m_inProgress;
 };

@@ -61,6 +61,24 @@ QByteArray withTrailerByte(int index, char value)
     return file;
 }
 
+// One long text, and `copies` further objects whose offsets all point at it, listed in one array:
+// each copy would read the whole text again.
+QByteArray copiesOfOneText(int copies)
+{
+    BinaryPlistWriter writer;
+    writer.ascii(QByteArray(100, 'x'));
+    QList<int> elements;
+    for (int copy = 0; copy < copies; ++copy)
+        elements.append(writer.boolean(true));
+    QByteArray file = writer.finish(writer.array(elements));
+    const qsizetype table = file.size() - 32 - 2 * (copies + 2);
+    for (int copy = 1; copy <= copies; ++copy) {
+        file[table + 2 * copy] = 0;
+        file[table + 2 * copy + 1] = 8;
+    }
+    return file;
+}
+
 } // namespace
 
 class TestPropertyList : public QObject
@@ -222,6 +240,7 @@ void TestPropertyList::refusesMalformedLists_data()
         QTest::newRow("binary: cycle through a dictionary") << writer.finish(0);
     }
     QTest::newRow("binary: nesting beyond the limit") << nestedBinaryArrays(PropertyList::maximumDepth + 1);
+    QTest::newRow("binary: many objects reading one text") << copiesOfOneText(50);
 }
 
 void TestPropertyList::refusesMalformedLists()
