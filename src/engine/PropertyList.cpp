@@ -23,7 +23,14 @@ public:
     // The root value's index, or none.
     std::optional<int> read()
     {
-        if (!m_reader.readNextStartElement() || m_reader.name() != QLatin1StringView("plist"))
+        // Entities declared in the document's own DTD expand wherever they are named: a small file
+        // could then hold texts far larger than itself. No property-list writer declares any.
+        while (!m_reader.atEnd() && !m_reader.isStartElement()) {
+            m_reader.readNext();
+            if (m_reader.isDTD() && !m_reader.entityDeclarations().isEmpty())
+                return std::nullopt;
+        }
+        if (!m_reader.isStartElement() || m_reader.name() != QLatin1StringView("plist"))
             return std::nullopt;
         if (!m_reader.readNextStartElement())
             return std::nullopt;

@@ -183,6 +183,9 @@ void TestPropertyList::refusesMalformedLists_data()
     QTest::newRow("XML: two root values") << xml("<string>a</string><string>b</string>");
     QTest::newRow("XML: no value") << xml("");
     QTest::newRow("XML: nesting beyond the limit") << nestedXmlArrays(PropertyList::maximumDepth + 1);
+    QTest::newRow("XML: entities declared in its own DTD")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"") + QByteArray(4000, 'x')
+            + "\">]><plist><string>" + QByteArray("&e;").repeated(1000) + "</string></plist>";
 
     QTest::newRow("binary: header only") << QByteArray("bplist00");
     QTest::newRow("binary: cut short") << BinaryPlistWriter().finish(0).left(30);
