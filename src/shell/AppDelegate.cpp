@@ -49,11 +49,16 @@ QList<QUrl> AppDelegate::parseCommandLineInputURLs(const QStringList& arguments)
         QString path = argument;
         if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
             path.replace(0, 1, QDir::homePath());
+        // Made absolute here rather than by QFileInfo, which takes a name starting with ':' for
+        // one of the application's own resources.
+        if (!path.startsWith(QLatin1Char('/')))
+            path = QDir::currentPath() + QLatin1Char('/') + path;
         const QFileInfo info(path);
         // A file may well be called "-rf.jpg": what names an existing file is never an option.
         if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && !info.exists())
             continue; // options are the shell's own
-        urls.append(QUrl::fromLocalFile(info.absoluteFilePath()));
+        // Cleaned, so a path starting with "//" does not become a URL naming a host.
+        urls.append(QUrl::fromLocalFile(QDir::cleanPath(info.absoluteFilePath())));
     }
     return urls;
 }

@@ -61,6 +61,10 @@ void TestCommandLine::argumentsBecomeFileURLs_data()
         << QStringList {"tessaline", "/tmp/~/a.jpg"} << QStringList {"/tmp/~/a.jpg"};
     QTest::newRow("relative paths from the working folder")
         << QStringList {"tessaline", "b.png"} << QStringList {cwd + "/b.png"};
+    QTest::newRow("a doubled slash is the root folder, not a host")
+        << QStringList {"tessaline", "//x/a.jpg", "//"} << QStringList {"/x/a.jpg", "/"};
+    QTest::newRow("a name starting with a colon is a file in the working folder")
+        << QStringList {"tessaline", ":b.png", ":/c.png"} << QStringList {cwd + "/:b.png", cwd + "/:/c.png"};
     QTest::newRow("options are the shell's own") << QStringList {"tessaline", "--autostart", "/x/a.jpg",
         "-platform", "/x/b.jpg"} << QStringList {"/x/a.jpg", "/x/b.jpg"};
     QTest::newRow("order and repeats kept") << QStringList {"tessaline", "/x/b.jpg", "/x/a.jpg", "/x/b.jpg"}
