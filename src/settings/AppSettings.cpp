@@ -814,7 +814,6 @@ std::optional<RGBTriple> AppSettings::parseHex(const QString& text)
 {
     QString digits = text.trimmed();
     digits.remove(QLatin1Char('#'));
-    digits = digits.toUpper();
     if (digits.size() == 3)
         digits = QString(2, digits[0]) + QString(2, digits[1]) + QString(2, digits[2]);
     if (digits.size() != 6)
@@ -832,7 +831,12 @@ std::optional<RGBTriple> AppSettings::parseHex(const QString& text)
     qint64 value = 0;
     for (const QChar c : magnitude) {
         const char16_t u = c.unicode();
-        const int digit = (u >= '0' && u <= '9') ? u - '0' : (u >= 'A' && u <= 'F') ? u - 'A' + 10 : -1;
+        // Case is read here, not by upper-casing the text first: some characters upper-case into
+        // several letters ("\uFB00" into "FF") and would pass for digits.
+        const int digit = (u >= '0' && u <= '9') ? u - '0'
+            : (u >= 'A' && u <= 'F')             ? u - 'A' + 10
+            : (u >= 'a' && u <= 'f')             ? u - 'a' + 10
+                                                 : -1;
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + digit;

@@ -41,6 +41,8 @@ void TestBorderColorCoding::parseHex_data()
     QTest::newRow("minus one is all ones") << "-00001" << true << 255 << 255 << 255;
     QTest::newRow("sign inside") << "FF-FFF" << false << 0 << 0 << 0;
     QTest::newRow("non-ASCII digits") << QString::fromUtf8("١٢٣٤٥٦") << false << 0 << 0 << 0;
+    QTest::newRow("ligatures that upper-case into digits")
+        << QString::fromUtf8("\uFB00\uFB00\uFB00") << false << 0 << 0 << 0;
     QTest::newRow("empty") << "" << false << 0 << 0 << 0;
 }
 
