@@ -99,8 +99,9 @@ QWidget* PreferencesOverlayView::formatSection()
         if (title)
             chip->setText(QString::fromLatin1(title));
         m_formatChips.append({chip, mode});
-        connect(
-            chip, &QAbstractButton::clicked, this, [this, mode] { m_settings.setOutputFormatMode(mode); });
+        // Captured as a copy: clang 14 cannot capture a structured binding.
+        connect(chip, &QAbstractButton::clicked, this,
+            [this, mode = mode] { m_settings.setOutputFormatMode(mode); });
         row->addWidget(chip, 1);
     }
     column->addLayout(row);
