@@ -98,6 +98,11 @@ PreferencesOverlayView::PreferencesOverlayView(BorderWorkflowModel& model, Panel
         &PreferencesOverlayView::applyColors);
 }
 
+PreferencesOverlayView::~PreferencesOverlayView()
+{
+    disconnect(m_focusFollower);
+}
+
 QWidget* PreferencesOverlayView::card() const
 {
     return m_card;
@@ -126,7 +131,8 @@ void PreferencesOverlayView::buildCard()
     m_cardColumn->addSpacing(2);
     m_cardColumn->addWidget(buildFooterRow());
     m_card->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollToShow(now); });
+    m_focusFollower = connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollToShow(now); });
 }
 
 QWidget* PreferencesOverlayView::buildHeaderRow()

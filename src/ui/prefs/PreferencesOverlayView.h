@@ -57,6 +57,7 @@ public:
 
     // `panel` holds the flag that presents the sheet; the sheet clears it to close.
     PreferencesOverlayView(BorderWorkflowModel& model, PanelState& panel, QWidget* parent = nullptr);
+    ~PreferencesOverlayView() override;
 
     // Closes the sheet; the host fades it out.
     void dismiss();
@@ -224,4 +225,6 @@ private:
     QCheckBox* m_sharpenToggle = nullptr;
     QList<PrefsTile*> m_tiles;
     QList<PrefsSegmentedPicker*> m_pickers;
+    // Focus moves while the sheet's widgets are torn down, when it is no longer this view.
+    QMetaObject::Connection m_focusFollower;
 };
