@@ -4,7 +4,8 @@
 
 namespace VipsRuntime {
 
-// Starts libvips on first use, from any thread; false when it could not be started.
+// Starts libvips on first use, from any thread, without its run-time compiled loops (see the
+// source); false when it could not be started.
 bool ensureStarted();
 
 // libvips keeps one error text for the whole process and stops appending once it is full, so a
