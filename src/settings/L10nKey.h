@@ -385,17 +385,27 @@
     X(dropzoneDividerName) \
     X(dropZoneCalloutTitle) \
     X(dropZoneCalloutSubtitle)
+
+// Keys whose table name is no identifier: the case, then the name in the tables.
+#define TESSALINE_L10N_NAMED_KEYS(X) \
+    X(oneToOne, "1:1")
 // clang-format on
 
 enum class L10nKey {
 #define TESSALINE_L10N_KEY_CASE(name) name,
     TESSALINE_L10N_KEYS(TESSALINE_L10N_KEY_CASE)
+#define TESSALINE_L10N_NAMED_KEY_CASE(name, tableName) name,
+        TESSALINE_L10N_NAMED_KEYS(TESSALINE_L10N_NAMED_KEY_CASE)
+#undef TESSALINE_L10N_NAMED_KEY_CASE
 #undef TESSALINE_L10N_KEY_CASE
 };
 
 inline constexpr std::array l10nKeyNames {
 #define TESSALINE_L10N_KEY_NAME(name) #name,
     TESSALINE_L10N_KEYS(TESSALINE_L10N_KEY_NAME)
+#define TESSALINE_L10N_NAMED_KEY_NAME(name, tableName) tableName,
+        TESSALINE_L10N_NAMED_KEYS(TESSALINE_L10N_NAMED_KEY_NAME)
+#undef TESSALINE_L10N_NAMED_KEY_NAME
 #undef TESSALINE_L10N_KEY_NAME
 };
 
