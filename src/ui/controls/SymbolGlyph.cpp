@@ -98,6 +98,98 @@ QPainterPath arrowCounterclockwise(QPainterPath& fill)
     return path;
 }
 
+QPainterPath slidersHorizontal(QPainterPath& fill)
+{
+    QPainterPath path;
+    const double knobs[] {10.5, 5, 9};
+    for (int i = 0; i < 3; ++i) {
+        const double y = 3.5 + i * 4.5;
+        path.moveTo(1.5, y);
+        path.lineTo(14.5, y);
+        fill.addEllipse(QPointF(knobs[i], y), 2, 2);
+    }
+    return path;
+}
+
+// An arrow from `from` to `tip` with a right-angled head of arms `head` long.
+void addDiagonalArrow(QPainterPath& path, QPointF from, QPointF tip, double head)
+{
+    path.moveTo(from);
+    path.lineTo(tip);
+    const double sx = tip.x() > from.x() ? -1 : 1;
+    const double sy = tip.y() > from.y() ? -1 : 1;
+    path.moveTo(tip.x() + sx * head, tip.y());
+    path.lineTo(tip);
+    path.lineTo(tip.x(), tip.y() + sy * head);
+}
+
+QPainterPath arrowsOutward()
+{
+    QPainterPath path;
+    addDiagonalArrow(path, QPointF(8, 8), QPointF(2.5, 2.5), 4.5);
+    addDiagonalArrow(path, QPointF(8, 8), QPointF(13.5, 13.5), 4.5);
+    return path;
+}
+
+QPainterPath arrowsInward()
+{
+    QPainterPath path;
+    addDiagonalArrow(path, QPointF(2, 2), QPointF(7, 7), 4);
+    addDiagonalArrow(path, QPointF(14, 14), QPointF(9, 9), 4);
+    return path;
+}
+
+QPainterPath xmarkCircle()
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(1.5, 1.5, 13, 13));
+    path.moveTo(5.7, 5.7);
+    path.lineTo(10.3, 10.3);
+    path.moveTo(10.3, 5.7);
+    path.lineTo(5.7, 10.3);
+    return path;
+}
+
+QPainterPath checkmarkCircle()
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(1.5, 1.5, 13, 13));
+    path.moveTo(5, 8.3);
+    path.lineTo(7.2, 10.4);
+    path.lineTo(11, 5.8);
+    return path;
+}
+
+QPainterPath docOnDoc()
+{
+    // The sheet behind shows only where the front one leaves it uncovered.
+    QPainterPath path;
+    path.moveTo(2, 10.5);
+    path.lineTo(2, 3);
+    path.quadTo(2, 1.5, 3.5, 1.5);
+    path.lineTo(9.5, 1.5);
+    path.addRoundedRect(QRectF(5, 4.5, 9, 10), 1.5, 1.5);
+    return path;
+}
+
+QPainterPath rectangleSplit2x1()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(1.5, 3, 13, 10), 2, 2);
+    path.moveTo(8, 3);
+    path.lineTo(8, 13);
+    return path;
+}
+
+QPainterPath chevronDown()
+{
+    QPainterPath path;
+    path.moveTo(3.5, 6);
+    path.lineTo(8, 10.5);
+    path.lineTo(12.5, 6);
+    return path;
+}
+
 } // namespace
 
 void paintSymbolGlyph(QPainter& painter, SymbolGlyph glyph, const QRectF& area, const QColor& color)
@@ -125,6 +217,30 @@ void paintSymbolGlyph(QPainter& painter, SymbolGlyph glyph, const QRectF& area, 
         break;
     case SymbolGlyph::arrowCounterclockwise:
         outline = arrowCounterclockwise(fill);
+        break;
+    case SymbolGlyph::slidersHorizontal:
+        outline = slidersHorizontal(fill);
+        break;
+    case SymbolGlyph::arrowsOutward:
+        outline = arrowsOutward();
+        break;
+    case SymbolGlyph::arrowsInward:
+        outline = arrowsInward();
+        break;
+    case SymbolGlyph::xmarkCircle:
+        outline = xmarkCircle();
+        break;
+    case SymbolGlyph::checkmarkCircle:
+        outline = checkmarkCircle();
+        break;
+    case SymbolGlyph::docOnDoc:
+        outline = docOnDoc();
+        break;
+    case SymbolGlyph::rectangleSplit2x1:
+        outline = rectangleSplit2x1();
+        break;
+    case SymbolGlyph::chevronDown:
+        outline = chevronDown();
         break;
     }
     painter.save();
