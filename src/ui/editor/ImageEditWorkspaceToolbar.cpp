@@ -187,7 +187,7 @@ ImageEditWorkspaceToolbar::ImageEditWorkspaceToolbar(QWidget* parent)
     retranslateWith(this, [this] { retranslate(); });
 }
 
-void ImageEditWorkspaceToolbar::setLayout(bool compact, bool expandedLayout)
+void ImageEditWorkspaceToolbar::setArrangement(bool compact, bool expandedLayout)
 {
     if (compact == m_compact && expandedLayout == m_expandedLayout)
         return;

@@ -24,7 +24,7 @@ public:
 
     // Compact: the one-column screen narrower than 720 points. The large-window layout: the screen
     // in its expanded, side-by-side form.
-    void setLayout(bool compact, bool expandedLayout);
+    void setArrangement(bool compact, bool expandedLayout);
     bool isCompact() const { return m_compact; }
     void setImageName(const QString& name);
     void setCanPasteSettings(bool canPaste);

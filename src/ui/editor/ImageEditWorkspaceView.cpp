@@ -318,16 +318,15 @@ void ImageEditWorkspaceView::relayout()
     m_arrangement = arrangement;
 
     // Empty the column; the widgets stay and are placed again below.
-    while (QLayoutItem* item = m_outer->takeAt(0)) {
-        delete item->layout();
+    // A nested layout is its own item; deleting it leaves its widgets alone.
+    while (QLayoutItem* item = m_outer->takeAt(0))
         delete item;
-    }
     m_sideBySide = nullptr;
 
     const bool sideBySide = isSideBySide();
     const int padding = m_narrow ? 8 : (m_expandedLayout ? 0 : 10);
     m_outer->setContentsMargins(padding, padding, padding, padding);
-    m_toolbar->setLayout(m_narrow, m_expandedLayout);
+    m_toolbar->setArrangement(m_narrow, m_expandedLayout);
     m_previewCard->setExpandedLayout(m_expandedLayout);
     m_controlsCard->setConfiguration(sideBySide, sideBySide);
     m_outer->addWidget(m_toolbar);
