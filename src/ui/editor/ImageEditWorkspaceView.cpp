@@ -59,15 +59,15 @@ ImageEditWorkspaceView::ImageEditWorkspaceView(QWidget* parent)
     m_controlsScroll->setWidgetResizable(true);
     m_controlsScroll->setFixedWidth(controlsColumnWidth);
     m_controlsScroll->viewport()->setAutoFillBackground(false);
-    m_controlsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_controlsColumn = new ControlsColumn;
-    m_controlsColumn->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(m_controlsColumn);
     // The card is centred in the column; below it stays room for its shadow.
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(0);
     column->addStretch(1);
     m_controlsScroll->setWidget(m_controlsColumn);
+    // The scroll area fills what it is given; the column shows the screen's background through.
+    m_controlsColumn->setAutoFillBackground(false);
     m_controlsScroll->hide();
 
     m_displayScaleReader = new WindowDisplayScaleReader(this);
