@@ -335,17 +335,27 @@ void ImageEditPreviewCard::refresh()
     m_content->setVisible(!shown.isNull());
     m_placeholder->setVisible(shown.isNull());
 
-    // Handing over a picture that is already there would only repaint it.
+    // Handing over what the view already has would only make it draw the large photo again.
     if (!samePicture(m_zoomable->preview(), shown))
         m_zoomable->setPreview(shown);
-    m_zoomable->setBeforePreview(displayedBeforeImage());
+    const QImage before = displayedBeforeImage();
+    if (!samePicture(m_shownBefore, before)) {
+        m_shownBefore = before;
+        m_zoomable->setBeforePreview(before);
+    }
     m_zoomable->setCompareEnabled(m_showingBefore && m_compareRenderable);
     m_zoomable->setCompareLoading(m_showingBefore && m_compareLoadingVisible);
     const QSizeF area = viewport();
     const double fit = imageFitZoomScale(shown, area, m_displayScale);
-    m_zoomable->setViewportSize(area);
+    if (m_shownViewport != area) {
+        m_shownViewport = area;
+        m_zoomable->setViewportSize(area);
+    }
     m_zoomable->setFitZoomScale(fit);
-    m_zoomable->setDisplayScale(m_displayScale);
+    if (m_shownDisplayScale != m_displayScale) {
+        m_shownDisplayScale = m_displayScale;
+        m_zoomable->setDisplayScale(m_displayScale);
+    }
 
     const ImageEditZoom::SliderRange range = ImageEditZoom::sliderRange(fit);
     m_slider->setRange(range.lower, range.upper);

@@ -100,6 +100,10 @@ private:
     double m_zoom = 1;
     double m_displayScale = 2;
     ColorScheme m_scheme = ColorScheme::dark;
+    // What the zoomable view was last given.
+    QImage m_shownBefore;
+    QSizeF m_shownViewport;
+    double m_shownDisplayScale = 0;
     // While the card itself hands a zoom to the zoomable view, whose echo is no user's change.
     bool m_applyingZoom = false;
 

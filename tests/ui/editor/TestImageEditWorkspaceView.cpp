@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void theKeyboardToggleWithoutAPictureDoesNothing();
     void aScreenStartsFromTheTokensItIsGiven();
     void theResetTokenReturnsToFit();
+    void unchangedValuesDoNotRedrawThePhoto();
     void pasteIsEnabledOnlyWithCopiedSettings();
     void theFrameSwitchWritesTheStyle();
     void theLargeWindowButtonTogglesTheLayout();
@@ -297,6 +299,58 @@ void TestImageEditWorkspaceView::theResetTokenReturnsToFit()
     QCOMPARE(screen->previewPanStartOffset(), QSizeF(0, 0));
     QCOMPARE(zooms.size(), 1);
     QCOMPARE(zooms.last().at(0).toDouble(), 1.0);
+}
+
+void TestImageEditWorkspaceView::unchangedValuesDoNotRedrawThePhoto()
+{
+    // The owner gives every value again after each change of its own; a large photo must not be
+    // drawn again for that.
+    auto screen = makeScreen(800, false);
+    const QImage bordered = picture({2200, 1466}, Qt::red);
+    const QImage bare = picture({2200, 1466}, Qt::blue);
+    const QImage before = picture({2200, 1466}, Qt::darkBlue);
+    const auto giveEverything = [&](const QImage& shown) {
+        screen->setImageName(QStringLiteral("IMG_1.jpg"));
+        screen->setBorderedPreview(bordered);
+        screen->setImageOnlyPreview(shown);
+        screen->setBeforeBorderedPreview(QImage());
+        screen->setBeforeImageOnlyPreview(before);
+        screen->setCompareRenderable(true);
+        screen->setCompareLoadingVisible(false);
+        screen->setResetToFitToken(0);
+        screen->setZoomToggleToken(0);
+        screen->setExpandedLayout(false);
+        screen->setShowingBefore(false);
+        screen->setPreviewStyle(ImageEditPreviewStyle::imageOnly);
+        screen->setPreviewZoom(1);
+        screen->setSelectedTab(ImageEditWorkspaceTab::basics);
+        screen->setSettings(ImageEditSettings::neutral());
+        screen->setCanPasteSettings(true);
+        screen->setColorScheme(ColorScheme::dark);
+    };
+    giveEverything(bare);
+    // Until the first drawing, and the histogram the first picture asked for, are done.
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(100);
+
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    ZoomableEditPreview* view = screen->previewCard()->zoomableView();
+    view->installEventFilter(&counter);
+    giveEverything(bare);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+    // A new photo is drawn.
+    giveEverything(bare.copy());
+    QCoreApplication::processEvents();
+    QVERIFY(counter.paints > 0);
 }
 
 void TestImageEditWorkspaceView::pasteIsEnabledOnlyWithCopiedSettings()
