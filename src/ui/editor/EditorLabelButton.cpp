@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 using PanelColors::withOpacity;
@@ -108,6 +109,12 @@ EditorLabelButton::Look EditorLabelButton::borderedLook(ColorScheme scheme)
     return look;
 }
 
+void EditorLabelButton::setReveal(double reveal)
+{
+    m_reveal = reveal;
+    update();
+}
+
 QSize EditorLabelButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
@@ -130,8 +137,9 @@ void EditorLabelButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        painter.setOpacity(0.45);
+    painter.setOpacity((isEnabled() ? 1.0 : 0.45) * std::clamp(m_reveal, 0.0, 1.0));
+    if (m_reveal < 1)
+        painter.translate((1 - m_reveal) * width() / 2, 0);
 
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = m_look.radius < 0 ? bounds.height() / 2 : m_look.radius;

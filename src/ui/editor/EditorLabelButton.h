@@ -36,6 +36,9 @@ private:
 class EditorLabelButton : public QAbstractButton
 {
     Q_OBJECT
+    // How far the button has come in: 1 in place, 0 faded out and half its width towards its
+    // trailing edge.
+    Q_PROPERTY(double reveal READ reveal WRITE setReveal)
 public:
     enum class GlyphSide { leading, trailing };
     struct Look
@@ -58,6 +61,9 @@ public:
     // The bordered small button of the editor in `scheme`: a faint rounded field with an outline.
     static Look borderedLook(ColorScheme scheme);
 
+    double reveal() const { return m_reveal; }
+    void setReveal(double reveal);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -72,4 +78,5 @@ private:
     int m_horizontalPadding = 8;
     int m_verticalPadding = 3;
     GlyphSide m_glyphSideOfTitle = GlyphSide::leading;
+    double m_reveal = 1;
 };

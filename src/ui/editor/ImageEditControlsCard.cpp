@@ -1,5 +1,6 @@
 #include "ImageEditControlsCard.h"
 
+#include "Animations.h"
 #include "AutoExposure.h"
 #include "EditorCardStyle.h"
 #include "EditorLabelButton.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using PanelColors::withOpacity;
 
@@ -266,7 +268,39 @@ void ImageEditControlsCard::relayout()
         grid->addWidget(m_presetPicker, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
         grid->setColumnStretch(0, 1);
     }
-    m_presetPicker->setVisible(m_selectedTab == ImageEditWorkspaceTab::blackAndWhite);
+    updatePresetPickerShown(false);
+}
+
+void ImageEditControlsCard::updatePresetPickerShown(bool animated)
+{
+    const bool wanted = m_selectedTab == ImageEditWorkspaceTab::blackAndWhite;
+    // Embedded, the menu comes in from the trailing edge and fades, and leaves the same way; in
+    // the large window it simply appears.
+    if (!animated || m_expanded) {
+        Animations::animate(m_presetPicker, "reveal", 1.0, 0, Animations::easeInOut());
+        m_presetPicker->setVisible(wanted);
+        return;
+    }
+    if (wanted) {
+        if (m_presetPicker->isHidden())
+            m_presetPicker->setReveal(0);
+        m_presetPicker->show();
+        Animations::animate(m_presetPicker, "reveal", 1.0, 0.18, Animations::easeInOut());
+        return;
+    }
+    if (m_presetPicker->isHidden())
+        return;
+    QVariantAnimation* leaving
+        = Animations::animate(m_presetPicker, "reveal", 0.0, 0.18, Animations::easeInOut());
+    if (!leaving) {
+        m_presetPicker->hide();
+        return;
+    }
+    // A tab chosen again before the end stops this animation, and the menu stays.
+    connect(leaving, &QVariantAnimation::finished, m_presetPicker, [this] {
+        if (m_selectedTab != ImageEditWorkspaceTab::blackAndWhite)
+            m_presetPicker->hide();
+    });
 }
 
 void ImageEditControlsCard::restyle()

@@ -69,6 +69,7 @@ private:
     void restyle();
     void retranslate();
     void updatePresetPicker();
+    void updatePresetPickerShown(bool animated);
 
     bool m_singleColumn = false;
     bool m_expanded = false;
