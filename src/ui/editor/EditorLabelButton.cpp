@@ -16,8 +16,6 @@ using PanelColors::withOpacity;
 
 namespace {
 
-constexpr double glyphSpacing = 4;
-
 // A glyph beside a title says nothing the title does not.
 QAccessibleInterface* glyphViewAccessible(const QString& className, QObject* object)
 {
@@ -79,6 +77,12 @@ void EditorLabelButton::setGlyph(GlyphPainter glyph)
     update();
 }
 
+void EditorLabelButton::setGlyphSpacing(double spacing)
+{
+    m_glyphSpacing = spacing;
+    updateGeometry();
+}
+
 void EditorLabelButton::setLook(const Look& look)
 {
     m_look = look;
@@ -120,7 +124,7 @@ QSize EditorLabelButton::sizeHint() const
     const QFontMetricsF metrics(font());
     const double titleWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
     const double glyphWidth = m_glyph ? m_glyphSide : 0;
-    const double between = titleWidth > 0 && glyphWidth > 0 ? glyphSpacing : 0;
+    const double between = titleWidth > 0 && glyphWidth > 0 ? m_glyphSpacing : 0;
     const double height = std::max(text().isEmpty() ? 0.0 : metrics.height(), glyphWidth);
     return {int(std::ceil(titleWidth + glyphWidth + between)) + 2 * m_horizontalPadding,
         int(std::ceil(height)) + 2 * m_verticalPadding};
@@ -154,7 +158,7 @@ void EditorLabelButton::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font());
     const double titleWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
     const double glyphWidth = m_glyph ? m_glyphSide : 0;
-    const double between = titleWidth > 0 && glyphWidth > 0 ? glyphSpacing : 0;
+    const double between = titleWidth > 0 && glyphWidth > 0 ? m_glyphSpacing : 0;
     const double rowWidth = std::min(titleWidth + glyphWidth + between, width() - 2.0 * m_horizontalPadding);
     double x = (width() - rowWidth) / 2;
     const double centreY = height() / 2.0;

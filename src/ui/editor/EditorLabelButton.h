@@ -58,6 +58,8 @@ public:
     Look look() const { return m_look; }
     void setPadding(int horizontal, int vertical);
     void setGlyphSide(GlyphSide side);
+    // Between the glyph and the title; 4 unless set.
+    void setGlyphSpacing(double spacing);
     // The bordered small button of the editor in `scheme`: a faint rounded field with an outline.
     static Look borderedLook(ColorScheme scheme);
 
@@ -79,4 +81,5 @@ private:
     int m_verticalPadding = 3;
     GlyphSide m_glyphSideOfTitle = GlyphSide::leading;
     double m_reveal = 1;
+    double m_glyphSpacing = 4;
 };

@@ -107,6 +107,7 @@ ImageEditControlsCard::ImageEditControlsCard(QWidget* parent)
 
     m_presetPicker = new EditorLabelButton(symbolGlyphPainter(SymbolGlyph::chevronDown), 9, m_pickerArea);
     m_presetPicker->setGlyphSide(EditorLabelButton::GlyphSide::trailing);
+    m_presetPicker->setGlyphSpacing(6);
     m_presetPicker->setFont(panelFont(11, QFont::DemiBold));
     m_presetPicker->setPadding(10, 6);
     m_presetMenu = new QMenu(m_presetPicker);
