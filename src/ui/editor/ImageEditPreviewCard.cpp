@@ -2,7 +2,6 @@
 
 #include "EditorCardStyle.h"
 #include "EditorLabelButton.h"
-#include "EditorTextChoice.h"
 #include "ImageEditText.h"
 #include "ImageEditZoom.h"
 #include "L10n.h"
@@ -421,10 +420,10 @@ void ImageEditPreviewCard::retranslate()
     m_pixelPerfect->setText(L10n::t(L10nKey::oneToOne));
     m_pixelPerfect->setAccessibleName(m_pixelPerfect->text());
     // German or English only, as the placeholder below.
-    m_fit->setText(editorTextChoice("Anpassen", "Fit"));
+    m_fit->setText(ImageEditText::value(u("Anpassen"), u("Fit")));
     m_fit->setAccessibleName(m_fit->text());
     m_placeholderText->setText(
-        editorTextChoice("Lade zuerst ein Vorschaubild.", "Load a preview image first."));
+        ImageEditText::value(u("Lade zuerst ein Vorschaubild."), u("Load a preview image first.")));
 }
 
 void ImageEditPreviewCard::paintEvent(QPaintEvent*)
