@@ -23,6 +23,8 @@
 #include "PreviewActionLayer.h"
 #include "PresetBarView.h"
 #include "PreviewCropSession.h"
+#include "PreviewImageEditHost.h"
+#include "ImageEditWorkspaceOverlay.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
@@ -134,6 +136,10 @@ void MenuContentView::build()
     m_actions = new PanelActions(m_model, m_panel, *m_heights, this);
     m_crop = new PreviewCropSession(m_model, m_panel, this);
     m_edit = new PreviewImageEditSession(m_model, m_panel, this);
+    // The editor's screen lies over the sections while it is open; its large window hangs off the
+    // panel.
+    m_editHost = new PreviewImageEditHost(m_model, m_panel, *m_edit, this);
+    m_workingArea->setWorkspace(m_editHost->embeddedOverlay());
     m_keys = new PanelKeyMonitors(m_model, m_panel, keyActions(), this);
     m_preferences = new PreferencesSheetPresenter(m_model, m_panel, this);
     // The preferences card never scrolls: while it shows, the panel asks for its whole height.
@@ -361,7 +367,7 @@ void MenuContentView::subscribeToRequests()
     });
     on(Notifications::requestTogglePreviewImageEditZoom, true, [this] {
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
-            ++m_panel.previewImageEditZoomToggleToken;
+            m_editHost->togglePreviewZoom();
     });
     on(Notifications::requestOpenShortcutCheatSheet, false, [this] { presentShortcutCheatSheet(); });
     on(Notifications::requestCloseShortcutCheatSheet, false, [this] {
@@ -398,6 +404,10 @@ void MenuContentView::appear()
     // The draft crop, the editor's adjustments and style, and whether the editor is open.
     m_crop->panelDidAppear();
     m_edit->panelDidAppear();
+    // A test hook, not a control: the application offers nothing that opens the image editor, so
+    // with this variable set, showing the panel over a loaded preview opens it.
+    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.previewBorderedImage().isNull())
+        m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
     m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
     m_afterAppearing.schedule(0.15, [this] {
         refreshClipboardAvailability();

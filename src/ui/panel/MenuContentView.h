@@ -30,6 +30,7 @@ class PanelActions;
 class PanelHeightPublisher;
 class PanelKeyMonitors;
 class PreviewCropSession;
+class PreviewImageEditHost;
 class PreviewImageEditSession;
 class PreferencesSheetPresenter;
 class QVBoxLayout;
@@ -56,6 +57,7 @@ public:
     PanelKeyMonitors& keyMonitors() { return *m_keys; }
     PreviewCropSession& cropSession() { return *m_crop; }
     PreviewImageEditSession& editSession() { return *m_edit; }
+    PreviewImageEditHost& editHost() { return *m_editHost; }
     PreferencesSheetPresenter& preferences() { return *m_preferences; }
 
     HeaderBar* headerBar() const { return m_header; }
@@ -154,6 +156,7 @@ private:
     PanelKeyMonitors* m_keys = nullptr;
     PreviewCropSession* m_crop = nullptr;
     PreviewImageEditSession* m_edit = nullptr;
+    PreviewImageEditHost* m_editHost = nullptr;
     PreferencesSheetPresenter* m_preferences = nullptr;
     bool m_onScreen = false;
     bool m_hadBorderedPreview = false;

@@ -33,7 +33,6 @@ void PanelWorkingArea::setWorkspace(QWidget* workspace)
     if (m_workspace) {
         m_workspace->setParent(this);
         m_workspace->setGeometry(rect());
-        m_workspace->setVisible(m_blocked);
         m_workspace->raise();
     }
 }
@@ -46,8 +45,6 @@ void PanelWorkingArea::setBlocked(bool blocked)
     // Inert at once: a click during the fade must not reach a section that is going away.
     m_sections->setEnabled(!blocked);
     m_sections->setAttribute(Qt::WA_TransparentForMouseEvents, blocked);
-    if (m_workspace)
-        m_workspace->setVisible(blocked);
     Animations::animate(this, "blockedness", blocked ? 1.0 : 0.0, workspaceSpring);
 }
 

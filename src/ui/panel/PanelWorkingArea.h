@@ -22,7 +22,8 @@ public:
     explicit PanelWorkingArea(QWidget* sections, QWidget* parent = nullptr);
 
     QWidget* sections() const { return m_sections; }
-    // The workspace shown over the sections while blocked; none leaves only the dimming.
+    // The workspace laid over the sections, at the area's size. It shows and hides itself with its
+    // own transition; the sections dim while the area is blocked, whichever workspace blocks it.
     void setWorkspace(QWidget* workspace);
     QWidget* workspace() const { return m_workspace; }
 

@@ -89,12 +89,17 @@ void PreviewImageEditSession::commitPreviewImageEditDraftAndClose()
 
 void PreviewImageEditSession::togglePreviewStyle()
 {
-    const ImageEditPreviewStyle style
-        = m_panel.previewImageEditPreviewStyle == ImageEditPreviewStyle::withFrame
-        ? ImageEditPreviewStyle::imageOnly
-        : ImageEditPreviewStyle::withFrame;
-    m_panel.previewImageEditPreviewStyle = style;
-    Q_EMIT previewStyleChanged(style);
+    setPreviewStyle(m_panel.previewImageEditPreviewStyle == ImageEditPreviewStyle::withFrame
+            ? ImageEditPreviewStyle::imageOnly
+            : ImageEditPreviewStyle::withFrame);
+}
+
+void PreviewImageEditSession::setPreviewStyle(ImageEditPreviewStyle style)
+{
+    if (m_panel.previewImageEditPreviewStyle != style) {
+        m_panel.previewImageEditPreviewStyle = style;
+        Q_EMIT previewStyleChanged(style);
+    }
     m_model.previewSessionStore().setEditPreviewStyle(style);
 }
 

@@ -32,6 +32,7 @@ public:
     // Framed result <-> photo alone, remembered by the preview session for the next showing.
     // Its callers (Tab, the style request) act only while the editor is open.
     void togglePreviewStyle();
+    void setPreviewStyle(ImageEditPreviewStyle style);
 
     // The panel's appearing and disappearing. Only a shown panel mirrors the editor's visibility
     // and comparison into the model, so a hidden second panel never overwrites what the shown one
