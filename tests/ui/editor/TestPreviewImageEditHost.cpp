@@ -1,0 +1,260 @@
+#include "Animations.h"
+#include "ImageEditCompareController.h"
+#include "ImageEditCopyPasteStore.h"
+#include "ImageEditWorkspaceOverlay.h"
+#include "ImageEditWorkspaceView.h"
+#include "L10n.h"
+#include "ModelTestFixture.h"
+#include "PanelState.h"
+#include "PreviewImageEditFullscreenWindowPresenter.h"
+#include "PreviewImageEditHost.h"
+#include "PreviewImageEditSession.h"
+
+#include <QTest>
+
+using Flag = PanelState::Flag;
+
+// The editor as the panel hosts it, over a real model: what the screen is given, and where each of
+// its callbacks goes.
+class TestPreviewImageEditHost : public QObject, private ModelTestFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Animations::setEnabled(false); }
+    void init();
+    void cleanup();
+
+    void aPhotoWithoutANameIsTheLivePreview();
+    void beforePicturesOfAnotherPhotoAreNotGiven();
+    void withoutAPreviewNothingIsCompared();
+    void pasteTakesTheBufferAndItsTab();
+    void copyTakesTheModelsAdjustments();
+    void resetIsUndoneByCancelAndKeptByDone_data();
+    void resetIsUndoneByCancelAndKeptByDone();
+    void editsReachTheDraftAndTheModel();
+    void theEmbeddedScreenStaysUntilTheWindowShows();
+    void closingFromTheLargeWindowClosesIt();
+    void theZoomToggleReachesTheScreen();
+
+private:
+    void openEditor();
+    ImageEditWorkspaceView* screen() const { return m_host->embeddedWorkspace(); }
+    static ImageEditSettings withExposure(double exposure)
+    {
+        ImageEditSettings settings = ImageEditSettings::neutral();
+        settings.exposure = exposure;
+        return settings;
+    }
+
+    std::unique_ptr<PanelState> m_panel;
+    std::unique_ptr<PreviewImageEditSession> m_session;
+    std::unique_ptr<QWidget> m_panelWidget;
+    PreviewImageEditHost* m_host = nullptr;
+};
+
+void TestPreviewImageEditHost::init()
+{
+    setUpModelTest();
+    makePixelModel();
+    m_panel = std::make_unique<PanelState>();
+    m_session = std::make_unique<PreviewImageEditSession>(*m_model, *m_panel);
+    m_panelWidget = std::make_unique<QWidget>();
+    m_panelWidget->resize(620, 900);
+    m_host = new PreviewImageEditHost(*m_model, *m_panel, *m_session, m_panelWidget.get());
+    m_panelWidget->show();
+    m_session->panelDidAppear();
+}
+
+void TestPreviewImageEditHost::cleanup()
+{
+    m_panelWidget.reset();
+    m_host = nullptr;
+    m_session.reset();
+    m_panel.reset();
+    tearDownModelTest();
+}
+
+void TestPreviewImageEditHost::openEditor()
+{
+    m_photo = photoFixture("harbour.jpg", 90, 60);
+    m_model->setPreviewImageEditSettings(withExposure(0.5), false);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    m_session->syncPreviewImageEditStateFromModel();
+    m_panel->setFlag(Flag::isPreviewImageEditVisible, true);
+}
+
+void TestPreviewImageEditHost::aPhotoWithoutANameIsTheLivePreview()
+{
+    QVERIFY(m_model->previewSourceName().isEmpty());
+    QCOMPARE(m_host->imageName(), L10n::t(L10nKey::livePreview));
+    QCOMPARE(screen()->imageName(), L10n::t(L10nKey::livePreview));
+    openEditor();
+    QCOMPARE(screen()->imageName(), m_model->previewSourceName());
+    QVERIFY(!screen()->imageName().isEmpty());
+}
+
+void TestPreviewImageEditHost::beforePicturesOfAnotherPhotoAreNotGiven()
+{
+    openEditor();
+    ImageEditCompareController& compare = m_host->compareController();
+    QImage before(40, 30, QImage::Format_RGB32);
+    before.fill(Qt::gray);
+    compare.setBaselineSourcePath(QStringLiteral("/elsewhere/other.jpg"));
+    compare.setBeforeBorderedPreview(before);
+    compare.setBeforeImageOnlyPreview(before);
+    m_panel->setFlag(Flag::isPreviewImageEditShowingBefore, true);
+
+    QVERIFY(screen()->beforeBorderedPreview().isNull());
+    QVERIFY(screen()->beforeImageOnlyPreview().isNull());
+    QVERIFY(!screen()->compareRenderable());
+    compare.setBaselineNeedsRefresh(true);
+    QVERIFY(screen()->compareLoadingVisible());
+    compare.setBaselineNeedsRefresh(false);
+    QVERIFY(!screen()->compareLoadingVisible());
+
+    // The same pictures for this photo are given and can be drawn.
+    compare.setBaselineSourcePath(m_photo.toLocalFile());
+    QVERIFY(!screen()->beforeBorderedPreview().isNull());
+    QVERIFY(screen()->compareRenderable());
+    QVERIFY(!screen()->compareLoadingVisible());
+}
+
+void TestPreviewImageEditHost::withoutAPreviewNothingIsCompared()
+{
+    ImageEditCompareController& compare = m_host->compareController();
+    QImage before(40, 30, QImage::Format_RGB32);
+    before.fill(Qt::gray);
+    m_model->setPreviewSourceURL(QUrl::fromLocalFile(QStringLiteral("/nowhere/lost.jpg")));
+    compare.setBaselineSourcePath(QStringLiteral("/nowhere/lost.jpg"));
+    compare.setBeforeBorderedPreview(before);
+    compare.setBaselineNeedsRefresh(true);
+    m_panel->setFlag(Flag::isPreviewImageEditShowingBefore, true);
+    QVERIFY(m_model->previewBorderedImage().isNull() && m_model->previewOriginalImage().isNull());
+    QVERIFY(!screen()->compareRenderable());
+    QVERIFY(!screen()->compareLoadingVisible());
+}
+
+void TestPreviewImageEditHost::pasteTakesTheBufferAndItsTab()
+{
+    openEditor();
+    const ImageEditSettings before = m_panel->draftPreviewImageEditSettings;
+    QVERIFY(!screen()->canPasteSettings());
+    Q_EMIT screen()->pasteSettingsRequested();
+    QCOMPARE(m_panel->draftPreviewImageEditSettings, before);
+    QCOMPARE(m_panel->previewImageEditSelectedTab, ImageEditWorkspaceTab::basics);
+
+    ImageEditSettings blackAndWhite = withExposure(-0.25);
+    blackAndWhite.blackAndWhiteEnabled = true;
+    m_model->imageEditCopyPasteStore().copy(blackAndWhite);
+    QVERIFY(screen()->canPasteSettings());
+    Q_EMIT screen()->pasteSettingsRequested();
+    QCOMPARE(m_panel->draftPreviewImageEditSettings, blackAndWhite);
+    QCOMPARE(m_model->previewImageEditSettings(), blackAndWhite);
+    QCOMPARE(m_panel->previewImageEditSelectedTab, ImageEditWorkspaceTab::blackAndWhite);
+    QCOMPARE(screen()->selectedTab(), ImageEditWorkspaceTab::blackAndWhite);
+}
+
+void TestPreviewImageEditHost::copyTakesTheModelsAdjustments()
+{
+    openEditor();
+    Q_EMIT screen()->copySettingsRequested();
+    const std::optional<ImageEditSettings> copied = m_model->imageEditCopyPasteStore().copiedSettings();
+    QVERIFY(copied);
+    QCOMPARE(*copied, m_panel->draftPreviewImageEditSettings);
+    QCOMPARE(copied->exposure, 0.5);
+    // The buffer outlives the session: after Done it still pastes.
+    Q_EMIT screen()->doneRequested();
+    QVERIFY(m_model->imageEditCopyPasteStore().copiedSettings());
+}
+
+void TestPreviewImageEditHost::resetIsUndoneByCancelAndKeptByDone_data()
+{
+    QTest::addColumn<bool>("done");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("done") << true;
+}
+
+void TestPreviewImageEditHost::resetIsUndoneByCancelAndKeptByDone()
+{
+    QFETCH(bool, done);
+    openEditor();
+    Q_EMIT screen()->resetSettingsRequested();
+    QCOMPARE(m_model->previewImageEditSettings(), ImageEditSettings::neutral());
+    QCOMPARE(screen()->settings(), ImageEditSettings::neutral());
+    if (done)
+        Q_EMIT screen()->doneRequested();
+    else
+        Q_EMIT screen()->cancelRequested();
+    QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
+    QCOMPARE(m_model->previewImageEditSettings(), done ? ImageEditSettings::neutral() : withExposure(0.5));
+}
+
+void TestPreviewImageEditHost::editsReachTheDraftAndTheModel()
+{
+    openEditor();
+    Q_EMIT screen()->settingsWritten(withExposure(1.25));
+    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 1.25);
+    QCOMPARE(m_model->previewImageEditSettings().exposure, 1.25);
+    QCOMPARE(screen()->settings().exposure, 1.25);
+    // Out of range, the draft holds the clamped value, and so does the screen.
+    ImageEditSettings wild = withExposure(1e9);
+    Q_EMIT screen()->settingsWritten(wild);
+    QCOMPARE(screen()->settings(), wild.clamped());
+    QCOMPARE(m_panel->draftPreviewImageEditSettings, wild.clamped());
+}
+
+void TestPreviewImageEditHost::theEmbeddedScreenStaysUntilTheWindowShows()
+{
+    openEditor();
+    QVERIFY(m_host->embeddedOverlay()->isVisible());
+    QCOMPARE(m_host->embeddedOverlay()->inset(), 8.0);
+    QVERIFY(!screen()->isExpandedLayout());
+
+    // Asked for, the window is not yet on screen: the panel's screen stays, in the wide layout.
+    m_panel->setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
+    Q_EMIT screen()->expandedLayoutWritten(true);
+    QVERIFY(m_panel->flag(Flag::previewImageEditFullscreenPresented));
+    QVERIFY(m_host->presenter()->isPresented());
+    QVERIFY(m_host->windowWorkspace());
+    QVERIFY(m_host->windowWorkspace()->isExpandedLayout());
+    if (!m_panel->flag(Flag::previewImageEditFullscreenWindowVisible)) {
+        QVERIFY(m_host->embeddedOverlay()->isVisible());
+        QVERIFY(screen()->isExpandedLayout());
+        QCOMPARE(m_host->embeddedOverlay()->inset(), 2.0);
+    }
+
+    // On screen, the window alone shows the editor; hidden again, the panel's screen comes back.
+    m_panel->setFlag(Flag::previewImageEditFullscreenWindowVisible, true);
+    QVERIFY(!m_host->embeddedOverlay()->isVisible());
+    m_panel->setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
+    QVERIFY(m_host->embeddedOverlay()->isVisible());
+}
+
+void TestPreviewImageEditHost::closingFromTheLargeWindowClosesIt()
+{
+    openEditor();
+    m_panel->setFlag(Flag::previewImageEditFullscreenPresented, true);
+    QVERIFY(m_host->windowWorkspace());
+    Q_EMIT m_host->windowWorkspace()->doneRequested();
+    QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
+    QVERIFY(!m_panel->flag(Flag::previewImageEditFullscreenPresented));
+    QVERIFY(!m_panel->flag(Flag::previewImageEditFullscreenWindowVisible));
+    QVERIFY(!m_host->presenter()->isPresented());
+    QVERIFY(!m_host->embeddedOverlay()->isVisible());
+}
+
+void TestPreviewImageEditHost::theZoomToggleReachesTheScreen()
+{
+    openEditor();
+    const int token = screen()->zoomToggleToken();
+    m_host->togglePreviewZoom();
+    QCOMPARE(screen()->zoomToggleToken(), token + 1);
+    QCOMPARE(m_panel->previewImageEditZoomToggleToken, token + 1);
+}
+
+QTEST_MAIN(TestPreviewImageEditHost)
+#include "TestPreviewImageEditHost.moc"
