@@ -43,8 +43,13 @@
 // size. preview_full_after_drag_ms is the time from the last move to the first full-quality preview
 // after it (the model waits 0.2 s after the last change, then renders once at full quality, while
 // the batch still runs); preview_full_after_drag_matches is 1 when that picture is the same as a
-// fresh full render of the final look once the batch is over.
+// fresh full render of the final look once the batch is over. Then the image editor opens over the
+// panel, as its flag opens it, and the user drags its exposure slider: pressed on the knob, moved 100
+// times once every 30 ms back and forth over the track, released; editor_stall_p99_ms and
+// editor_stall_max_ms are the 99th percentile and the largest lateness of the same 1 ms timer from
+// the press until the preview that follows the release has arrived at full quality.
 
+#include "AdjustmentSliderRow.h"
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
 #include "BorderProcessor.h"
@@ -52,9 +57,15 @@
 #include "BordersSection.h"
 #include "FrameLayerRow.h"
 #include "HistogramData.h"
+#include "ImageEditControlsView.h"
+#include "ImageEditWorkspaceView.h"
 #include "LogPixelSlider.h"
 #include "MenuContentView.h"
+#include "PanelState.h"
+#include "PreviewImageEditHost.h"
 #include "PreviewSourceCache.h"
+#include "ResettableMacSlider.h"
+#include "ResettableNSSlider.h"
 #include "UserDefaults.h"
 #include "VipsRuntime.h"
 
@@ -65,9 +76,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -721,6 +735,87 @@ double percentile(const std::vector<double>& sorted, double fraction)
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// Opens the image editor over the shown panel and drags its exposure slider as a hand does, timing
+// how late the main thread answers: the 99th percentile and the largest lateness, in milliseconds.
+std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& model, MenuContentView& panel)
+{
+    panel.panelState().setFlag(PanelState::Flag::isPreviewImageEditVisible, true);
+    ImageEditWorkspaceView* screen = panel.editHost().embeddedWorkspace();
+    // Settled: laid out, painted, its histogram counted.
+    waitFor([] { return false; }, 1.0);
+    ResettableNSSlider* track = screen->controlsView()->row(&ImageEditSettings::exposure)->slider()->slider();
+    if (!track->isVisible() || track->width() < 20)
+        return std::nullopt;
+
+    const QStyle* style = track->style();
+    QStyleOptionSlider option;
+    option.initFrom(track);
+    option.orientation = Qt::Horizontal;
+    option.minimum = track->minimum();
+    option.maximum = track->maximum();
+    option.sliderPosition = track->sliderPosition();
+    const QPoint knob
+        = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track).center();
+    const auto send = [track](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), track->mapToGlobal(QPointF(at)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(track, &event);
+    };
+
+    constexpr int moveCount = 100;
+    std::vector<double> stalls;
+    int moves = 0;
+    bool released = false;
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        stalls.push_back(std::max(0.0, sinceTick.nsecsElapsed() / 1e6 - 1));
+        sinceTick.start();
+    });
+    QObject::connect(&model, &BorderWorkflowModel::previewBorderedImageChanged, &loop, [&] {
+        QMetaObject::invokeMethod(
+            &loop,
+            [&] {
+                if (released
+                    && model.lastRenderedPreviewQuality() == BorderWorkflowModel::PreviewRenderQuality::full)
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    QTimer hand;
+    hand.setTimerType(Qt::PreciseTimer);
+    hand.setInterval(30);
+    const int span = std::max(10, track->width() / 3);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        const double phase = std::fmod(moves * 0.04, 2.0);
+        const int x = knob.x() + int(std::lround(span * (phase < 1 ? phase : 2 - phase)));
+        send(QEvent::MouseMove, QPoint(std::clamp(x, 1, track->width() - 2), knob.y()), Qt::LeftButton);
+        if (++moves == moveCount) {
+            hand.stop();
+            send(QEvent::MouseButtonRelease, QPoint(std::clamp(x, 1, track->width() - 2), knob.y()),
+                Qt::NoButton);
+            released = true;
+        }
+    });
+    QTimer::singleShot(120 * 1000, &loop, [&loop] { loop.exit(1); });
+    const double exposureBefore = model.previewImageEditSettings().exposure;
+    sinceTick.start();
+    ticks.start();
+    send(QEvent::MouseButtonPress, knob, Qt::LeftButton);
+    hand.start();
+    const int timedOut = loop.exec();
+    ticks.stop();
+    const double exposureAfter = model.previewImageEditSettings().exposure;
+    panel.cancelPreviewImageEditDraftAndClose();
+    if (timedOut || exposureAfter == exposureBefore)
+        return std::nullopt;
+    std::sort(stalls.begin(), stalls.end());
+    return std::pair(percentile(stalls, 0.99), stalls.empty() ? 0 : stalls.back());
+}
+
 // The real panel: opened after it was built hidden, then kept on screen while a batch runs and its
 // frame width moves, timing how late the main thread answers.
 int runPanel(const QStringList& arguments)
@@ -911,6 +1006,13 @@ int runPanel(const QStringList& arguments)
     const bool matches = freshPictures == 2 && model.previewBorderedImage() == fullAfterDrag;
     std::printf("preview_full_after_drag_ms=%.1f\n", *fullAfterDragMilliseconds);
     std::printf("preview_full_after_drag_matches=%d\n", matches ? 1 : 0);
+    const std::optional<std::pair<double, double>> editorStalls = measureEditorDrag(model, *panel);
+    if (!editorStalls) {
+        std::fprintf(stderr, "the editor's slider did not move the preview\n");
+        return 1;
+    }
+    std::printf("editor_stall_p99_ms=%.1f\n", editorStalls->first);
+    std::printf("editor_stall_max_ms=%.1f\n", editorStalls->second);
     std::printf("panel_rss_mb=%.1f\n", peakResidentMegabytes());
     window.hide();
     return written == int(files.size()) ? 0 : 1;
