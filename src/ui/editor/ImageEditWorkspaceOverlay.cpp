@@ -56,7 +56,8 @@ void ImageEditWorkspaceOverlay::setWanted(bool wanted, bool animated)
         return;
     }
     m_rising = false;
-    QVariantAnimation* removal = animated ? Animations::animate(this, "presence", 0.0, overlaySpring) : nullptr;
+    QVariantAnimation* removal
+        = animated ? Animations::animate(this, "presence", 0.0, overlaySpring) : nullptr;
     if (!removal) {
         // Stops an insertion still running, so it cannot bring the screen back.
         Animations::animate(this, "presence", 0.0, 0, Animations::easeOut());
@@ -87,5 +88,6 @@ void ImageEditWorkspaceOverlay::place()
 {
     const double shift = (m_rising ? insertionRise : removalDrop) * (1 - m_presence);
     const int inset = int(std::lround(m_inset));
-    m_workspace->setGeometry(rect().adjusted(inset, inset, -inset, -inset).translated(0, int(std::lround(shift))));
+    m_workspace->setGeometry(
+        rect().adjusted(inset, inset, -inset, -inset).translated(0, int(std::lround(shift))));
 }

@@ -92,12 +92,7 @@ PreviewImageEditHost::PreviewImageEditHost(
     followVisibility();
 }
 
-PreviewImageEditHost::~PreviewImageEditHost()
-{
-    // The window's content is this host's while no window holds it.
-    if (m_windowContent && !m_presenter->isPresented())
-        delete m_windowContent;
-}
+PreviewImageEditHost::~PreviewImageEditHost() = default;
 
 ImageEditWorkspaceView* PreviewImageEditHost::embeddedWorkspace() const
 {
@@ -130,7 +125,8 @@ void PreviewImageEditHost::connectSources()
     connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, update);
     connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, update);
     connect(&m_model, &BorderWorkflowModel::previewOriginalImageChanged, this, update);
-    connect(&m_model.imageEditCopyPasteStore(), &ImageEditCopyPasteStore::copiedSettingsChanged, this, update);
+    connect(
+        &m_model.imageEditCopyPasteStore(), &ImageEditCopyPasteStore::copiedSettingsChanged, this, update);
     connect(m_compare, &ImageEditCompareController::beforeBorderedPreviewChanged, this, update);
     connect(m_compare, &ImageEditCompareController::beforeImageOnlyPreviewChanged, this, update);
     connect(m_compare, &ImageEditCompareController::baselineSourcePathChanged, this, update);
@@ -158,7 +154,8 @@ void PreviewImageEditHost::connectSources()
         }
     });
     connect(&m_settings, &AppSettings::interfaceAppearanceModeChanged, this, &PreviewImageEditHost::restyle);
-    connect(&m_settings, &AppSettings::observedSystemColorSchemeChanged, this, &PreviewImageEditHost::restyle);
+    connect(
+        &m_settings, &AppSettings::observedSystemColorSchemeChanged, this, &PreviewImageEditHost::restyle);
     // "Live preview" stands in for a photo without a name, in the current language.
     retranslateWith(this, [this] { refresh(); });
 }
@@ -185,8 +182,10 @@ void PreviewImageEditHost::connectWorkspace(ImageEditWorkspaceView* workspace)
     connect(workspace, &View::toggleBeforeAfterRequested, this, [this] {
         m_session.setPreviewImageEditComparisonVisible(!m_panel.flag(Flag::isPreviewImageEditShowingBefore));
     });
-    connect(workspace, &View::cancelRequested, this, [this] { m_session.cancelPreviewImageEditDraftAndClose(); });
-    connect(workspace, &View::doneRequested, this, [this] { m_session.commitPreviewImageEditDraftAndClose(); });
+    connect(
+        workspace, &View::cancelRequested, this, [this] { m_session.cancelPreviewImageEditDraftAndClose(); });
+    connect(
+        workspace, &View::doneRequested, this, [this] { m_session.commitPreviewImageEditDraftAndClose(); });
 }
 
 void PreviewImageEditHost::ensureWindowWorkspace()
@@ -204,6 +203,8 @@ void PreviewImageEditHost::ensureWindowWorkspace()
     column->addWidget(m_windowWorkspace);
     m_windowContent = backdrop;
     connectWorkspace(m_windowWorkspace);
+    // Its first values are where it starts: the tokens it is given now ask for nothing.
+    refresh(m_windowWorkspace, true);
     m_presenter->setRootView(m_windowContent);
 }
 

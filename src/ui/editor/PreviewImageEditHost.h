@@ -26,8 +26,8 @@ class PreviewImageEditHost : public QObject
     Q_OBJECT
 public:
     // `panel` is the panel widget: the embedded screen covers it and follows its size.
-    PreviewImageEditHost(BorderWorkflowModel& model, PanelState& panelState, PreviewImageEditSession& session,
-        QWidget* panel);
+    PreviewImageEditHost(
+        BorderWorkflowModel& model, PanelState& panelState, PreviewImageEditSession& session, QWidget* panel);
     ~PreviewImageEditHost() override;
 
     // The screen inside the panel; it shows while the editor is open and the large window is not.
@@ -71,8 +71,7 @@ private:
     ImageEditCompareBaselineDriver* m_driver;
     ImageEditWorkspaceOverlay* m_overlay;
     PreviewImageEditFullscreenWindowPresenter* m_presenter;
-    // The large window's content: the screen on its backdrop. Owned by the presenter's window while
-    // shown, else by this host.
+    // The large window's content: the screen on its backdrop, owned by the presenter once given.
     QWidget* m_windowContent = nullptr;
     ImageEditWorkspaceView* m_windowWorkspace = nullptr;
     bool m_refreshing = false;

@@ -11,6 +11,7 @@
 #include "FooterBar.h"
 #include "FormatCompactControl.h"
 #include "HeaderBar.h"
+#include "ImageEditWorkspaceOverlay.h"
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -20,18 +21,17 @@
 #include "PanelKeyMonitors.h"
 #include "PanelWorkingArea.h"
 #include "PreferencesSheetPresenter.h"
-#include "PreviewActionLayer.h"
 #include "PresetBarView.h"
+#include "PreviewActionLayer.h"
 #include "PreviewCropSession.h"
 #include "PreviewImageEditHost.h"
-#include "ImageEditWorkspaceOverlay.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
 #include "ReviewPromptOverlayView.h"
+#include "ShortcutCheatSheetWorkspace.h"
 #include "SmartColorStrip.h"
 #include "SmartColorStripWiring.h"
-#include "ShortcutCheatSheetWorkspace.h"
 
 #include <QApplication>
 #include <QEvent>
