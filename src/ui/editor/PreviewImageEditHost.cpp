@@ -9,6 +9,7 @@
 #include "ImageEditWorkspaceView.h"
 #include "L10n.h"
 #include "PanelState.h"
+#include "PreviewImageEditFullscreenWindow.h"
 #include "PreviewImageEditFullscreenWindowPresenter.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"

@@ -6,6 +6,7 @@
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
+#include "PreviewImageEditFullscreenWindow.h"
 #include "PreviewImageEditFullscreenWindowPresenter.h"
 #include "PreviewImageEditHost.h"
 #include "PreviewImageEditSession.h"
@@ -92,9 +93,11 @@ void TestPreviewImageEditHost::aPhotoWithoutANameIsTheLivePreview()
     QVERIFY(m_model->previewSourceName().isEmpty());
     QCOMPARE(m_host->imageName(), L10n::t(L10nKey::livePreview));
     QCOMPARE(screen()->imageName(), L10n::t(L10nKey::livePreview));
-    openEditor();
-    QCOMPARE(screen()->imageName(), m_model->previewSourceName());
-    QVERIFY(!screen()->imageName().isEmpty());
+    // A photo of the preview session has its file's name.
+    m_model->setPreviewSources({photoFixture(QStringLiteral("harbour.jpg"), 90, 60)});
+    settle();
+    QCOMPARE(m_model->previewSourceName(), QStringLiteral("harbour.jpg"));
+    QCOMPARE(screen()->imageName(), QStringLiteral("harbour.jpg"));
 }
 
 void TestPreviewImageEditHost::beforePicturesOfAnotherPhotoAreNotGiven()
@@ -215,22 +218,23 @@ void TestPreviewImageEditHost::theEmbeddedScreenStaysUntilTheWindowShows()
     QVERIFY(!screen()->isExpandedLayout());
 
     // Asked for, the window is not yet on screen: the panel's screen stays, in the wide layout.
-    m_panel->setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
     Q_EMIT screen()->expandedLayoutWritten(true);
     QVERIFY(m_panel->flag(Flag::previewImageEditFullscreenPresented));
     QVERIFY(m_host->presenter()->isPresented());
     QVERIFY(m_host->windowWorkspace());
     QVERIFY(m_host->windowWorkspace()->isExpandedLayout());
-    if (!m_panel->flag(Flag::previewImageEditFullscreenWindowVisible)) {
-        QVERIFY(m_host->embeddedOverlay()->isVisible());
-        QVERIFY(screen()->isExpandedLayout());
-        QCOMPARE(m_host->embeddedOverlay()->inset(), 2.0);
-    }
-
-    // On screen, the window alone shows the editor; hidden again, the panel's screen comes back.
-    m_panel->setFlag(Flag::previewImageEditFullscreenWindowVisible, true);
+    // The window is exposed only once the event loop has run.
+    QVERIFY(!m_panel->flag(Flag::previewImageEditFullscreenWindowVisible));
+    QVERIFY(m_host->embeddedOverlay()->isVisible());
+    QVERIFY(screen()->isExpandedLayout());
+    QCOMPARE(m_host->embeddedOverlay()->inset(), 2.0);
+    // Once it is, the window alone shows the editor.
+    QTRY_VERIFY(m_panel->flag(Flag::previewImageEditFullscreenWindowVisible));
     QVERIFY(!m_host->embeddedOverlay()->isVisible());
-    m_panel->setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
+
+    // Minimised, the panel's screen comes back.
+    m_host->presenter()->fullscreenWindow()->showMinimized();
+    QTRY_VERIFY(!m_panel->flag(Flag::previewImageEditFullscreenWindowVisible));
     QVERIFY(m_host->embeddedOverlay()->isVisible());
 }
 
