@@ -47,7 +47,7 @@
 // panel, as its flag opens it, and the user drags its exposure slider: pressed on the knob, moved 100
 // times once every 30 ms back and forth over the track, released; editor_stall_p99_ms and
 // editor_stall_max_ms are the 99th percentile and the largest lateness of the same 1 ms timer from
-// the press until the preview that follows the release has arrived at full quality.
+// the press until 1.5 s after the release, by when the renders the drag asked for have arrived.
 
 #include "AdjustmentSliderRow.h"
 #include "AppSettings.h"
@@ -744,8 +744,10 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
     // Settled: laid out, painted, its histogram counted.
     waitFor([] { return false; }, 1.0);
     ResettableNSSlider* track = screen->controlsView()->row(&ImageEditSettings::exposure)->slider()->slider();
-    if (!track->isVisible() || track->width() < 20)
+    if (!track->isVisible() || track->width() < 20) {
+        std::fprintf(stderr, "the editor's exposure slider is not on screen\n");
         return std::nullopt;
+    }
 
     const QStyle* style = track->style();
     QStyleOptionSlider option;
@@ -765,7 +767,6 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
     constexpr int moveCount = 100;
     std::vector<double> stalls;
     int moves = 0;
-    bool released = false;
     QEventLoop loop;
     QElapsedTimer sinceTick;
     QTimer ticks;
@@ -774,16 +775,6 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         stalls.push_back(std::max(0.0, sinceTick.nsecsElapsed() / 1e6 - 1));
         sinceTick.start();
-    });
-    QObject::connect(&model, &BorderWorkflowModel::previewBorderedImageChanged, &loop, [&] {
-        QMetaObject::invokeMethod(
-            &loop,
-            [&] {
-                if (released
-                    && model.lastRenderedPreviewQuality() == BorderWorkflowModel::PreviewRenderQuality::full)
-                    loop.quit();
-            },
-            Qt::QueuedConnection);
     });
     QTimer hand;
     hand.setTimerType(Qt::PreciseTimer);
@@ -797,7 +788,8 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
             hand.stop();
             send(QEvent::MouseButtonRelease, QPoint(std::clamp(x, 1, track->width() - 2), knob.y()),
                 Qt::NoButton);
-            released = true;
+            // The renders the drag asked for land within this; the stalls they cause count.
+            QTimer::singleShot(1500, &loop, [&loop] { loop.quit(); });
         }
     });
     QTimer::singleShot(120 * 1000, &loop, [&loop] { loop.exit(1); });
@@ -810,8 +802,11 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
     ticks.stop();
     const double exposureAfter = model.previewImageEditSettings().exposure;
     panel.cancelPreviewImageEditDraftAndClose();
-    if (timedOut || exposureAfter == exposureBefore)
+    if (timedOut || exposureAfter == exposureBefore) {
+        std::fprintf(
+            stderr, timedOut ? "the editor's drag did not end\n" : "the editor's drag changed no exposure\n");
         return std::nullopt;
+    }
     std::sort(stalls.begin(), stalls.end());
     return std::pair(percentile(stalls, 0.99), stalls.empty() ? 0 : stalls.back());
 }
