@@ -45,20 +45,58 @@ void PanelWorkingArea::setBlocked(bool blocked)
     // Inert at once: a click during the fade must not reach a section that is going away.
     m_sections->setEnabled(!blocked);
     m_sections->setAttribute(Qt::WA_TransparentForMouseEvents, blocked);
+    if (!blocked)
+        showLiveSections();
     Animations::animate(this, "blockedness", blocked ? 1.0 : 0.0, workspaceSpring);
+}
+
+void PanelWorkingArea::showLiveSections()
+{
+    if (m_snapshot.isNull())
+        return;
+    m_snapshot = {};
+    m_sections->show();
+}
+
+void PanelWorkingArea::takeSnapshot()
+{
+    m_snapshot = m_sections->grab();
 }
 
 void PanelWorkingArea::setColorScheme(ColorScheme scheme)
 {
     m_colorScheme = scheme;
+    // The sections take the new colours in the same turn; the picture of them follows after.
+    if (!m_snapshot.isNull()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_snapshot.isNull())
+                    takeSnapshot();
+                update();
+            },
+            Qt::QueuedConnection);
+    }
     update();
 }
 
 void PanelWorkingArea::setBlockedness(double value)
 {
     m_blockedness = std::clamp(value, 0.0, 1.0);
-    m_fade->setEnabled(m_blockedness > 0);
-    m_fade->setOpacity(1 - (1 - blockedSectionsOpacity) * m_blockedness);
+    // Once faded out the sections are drawn from a picture: live under a faded effect, every repaint
+    // of the workspace above them (a new preview, each step of a slider) would render the whole of
+    // them again, and they take no input while blocked anyway.
+    if (m_blocked && m_blockedness >= 1) {
+        if (m_snapshot.isNull()) {
+            m_fade->setEnabled(false);
+            takeSnapshot();
+            m_sections->hide();
+        }
+    } else {
+        showLiveSections();
+        m_fade->setEnabled(m_blockedness > 0);
+        m_fade->setOpacity(1 - (1 - blockedSectionsOpacity) * m_blockedness);
+    }
     update();
 }
 
@@ -85,6 +123,8 @@ void PanelWorkingArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_sections->setGeometry(rect());
+    if (!m_snapshot.isNull())
+        takeSnapshot();
     if (m_workspace)
         m_workspace->setGeometry(rect());
 }
@@ -98,4 +138,8 @@ void PanelWorkingArea::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const double dimming = m_colorScheme == ColorScheme::dark ? darkDimming : lightDimming;
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(dimming * m_blockedness)));
+    if (!m_snapshot.isNull()) {
+        painter.setOpacity(blockedSectionsOpacity);
+        painter.drawPixmap(0, 0, m_snapshot);
+    }
 }

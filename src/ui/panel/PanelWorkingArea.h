@@ -5,6 +5,7 @@
 
 #include "ColorScheme.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,9 +45,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void takeSnapshot();
+    void showLiveSections();
+
     QWidget* m_sections;
     QPointer<QWidget> m_workspace;
     QGraphicsOpacityEffect* m_fade;
+    // The faded sections as a picture while they are blocked and settled; null while they are live.
+    QPixmap m_snapshot;
     bool m_blocked = false;
     double m_blockedness = 0;
     ColorScheme m_colorScheme = ColorScheme::light;
