@@ -74,6 +74,7 @@ EditorLabelButton::EditorLabelButton(GlyphPainter glyph, double glyphSide, QWidg
 void EditorLabelButton::setGlyph(GlyphPainter glyph)
 {
     m_glyph = std::move(glyph);
+    updateGeometry();
     update();
 }
 

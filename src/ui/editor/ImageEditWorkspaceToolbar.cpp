@@ -128,13 +128,13 @@ ImageEditWorkspaceToolbar::ImageEditWorkspaceToolbar(QWidget* parent)
     auto* actionRow = new QHBoxLayout;
     actionRow->setSpacing(8);
     const QFont actionFont = panelFont(11, QFont::DemiBold);
-    m_copy = new EditorLabelButton(symbolGlyphPainter(SymbolGlyph::docOnDoc), 11, this);
+    m_copyGlyph = symbolGlyphPainter(SymbolGlyph::docOnDoc);
+    m_pasteGlyph = [](QPainter& painter, const QRectF& area, const QColor& color) {
+        paintPreviewGlyph(painter, PreviewGlyph::clipboard, area, color);
+    };
+    m_copy = new EditorLabelButton(m_copyGlyph, 11, this);
     m_copy->setFont(actionFont);
-    m_paste = new EditorLabelButton(
-        [](QPainter& painter, const QRectF& area, const QColor& color) {
-            paintPreviewGlyph(painter, PreviewGlyph::clipboard, area, color);
-        },
-        11, this);
+    m_paste = new EditorLabelButton(m_pasteGlyph, 11, this);
     m_paste->setFont(actionFont);
     actionRow->addWidget(m_copy);
     actionRow->addWidget(m_paste);
@@ -233,7 +233,12 @@ void ImageEditWorkspaceToolbar::relayout()
     m_row->setContentsMargins(horizontal, vertical, horizontal, vertical);
     m_titleBlock->setMaximumWidth(m_compact ? 150 : 236);
     m_gap->changeSize(m_compact ? 2 : 10, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_frameRow->setFixedWidth(m_compact ? 104 : (m_expandedLayout ? 118 : 112));
+    // The switch's row has its given width while the bar has room for it, and only what its caption
+    // and switch take where it has not, so that no text of the bar is cut short in a language of
+    // long words.
+    m_frameRow->setMinimumWidth(0);
+    m_frameRow->setMaximumWidth(m_compact ? 104 : (m_expandedLayout ? 118 : 112));
+    m_frameRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_largeWindow->setGlyph(
         symbolGlyphPainter(m_expandedLayout ? SymbolGlyph::arrowsInward : SymbolGlyph::arrowsOutward));
     m_row->invalidate();
@@ -337,12 +342,12 @@ QString ImageEditWorkspaceToolbar::titleText()
             .es = u("Editar imagen"),
             .it = u("Modifica immagine"),
             .pt = u("Editar imagem"),
-            .nl = u("Afbeelding bewerken"),
+            .nl = u("Foto bewerken"),
             .pl = u("Edytuj obraz"),
             .ja = u("画像を編集"),
             .zh = u("编辑图像"),
             .sv = u("Redigera bild"),
-            .tr = u("Görüntüyü düzenle")});
+            .tr = u("Resmi düzenle")});
 }
 
 void ImageEditWorkspaceToolbar::fitTitles()
@@ -351,8 +356,34 @@ void ImageEditWorkspaceToolbar::fitTitles()
     m_title->setAccessibleName(title);
     // The names get what the block has beside the icon.
     const double room = std::max(1, m_titleBlock->width() - iconSide - iconSpacing);
+    // Where even the title's smallest size finds no room, as in the panel in a language of long
+    // words, Copy and Paste give up their drawings before any text is cut short; they take them
+    // back once the bar has room for both.
+    const double titleMinimum = QFontMetricsF(panelFont(13 * 0.9, QFont::Bold)).horizontalAdvance(title);
+    const double glyphRoom = 2 * (11 + 4);
+    const bool glyphsFit
+        = m_actionGlyphsShown ? titleMinimum <= room + 0.5 : titleMinimum <= room - glyphRoom;
+    if (m_compact && !glyphsFit && m_actionGlyphsShown) {
+        showActionGlyphs(false);
+        return;
+    }
+    if ((!m_compact || glyphsFit) && !m_actionGlyphsShown) {
+        showActionGlyphs(true);
+        return;
+    }
     fitLabel(m_title, title, 13, QFont::Bold, room, 0.9);
     fitLabel(m_imageName, m_imageNameText, 9, QFont::Medium, room, 0.85);
+}
+
+void ImageEditWorkspaceToolbar::showActionGlyphs(bool shown)
+{
+    m_actionGlyphsShown = shown;
+    m_copy->setGlyph(shown ? m_copyGlyph : GlyphPainter {});
+    m_paste->setGlyph(shown ? m_pasteGlyph : GlyphPainter {});
+    // The title is fitted again once the bar has been laid out anew.
+    m_row->invalidate();
+    QMetaObject::invokeMethod(
+        this, [this] { fitTitles(); }, Qt::QueuedConnection);
 }
 
 void ImageEditWorkspaceToolbar::paintEvent(QPaintEvent*)

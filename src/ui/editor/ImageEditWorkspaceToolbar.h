@@ -5,6 +5,7 @@
 // changes nothing by itself.
 
 #include "ColorScheme.h"
+#include "EditorLabelButton.h"
 #include "ImageEditEnums.h"
 
 #include <QWidget>
@@ -60,6 +61,7 @@ private:
     void restyle();
     void retranslate();
     void fitTitles();
+    void showActionGlyphs(bool shown);
     static QString titleText();
 
     bool m_compact = false;
@@ -77,6 +79,9 @@ private:
     EditorLabelButton* m_copy;
     EditorLabelButton* m_paste;
     QWidget* m_frameRow;
+    GlyphPainter m_copyGlyph;
+    GlyphPainter m_pasteGlyph;
+    bool m_actionGlyphsShown = true;
     QLabel* m_frameCaption;
     BarSwitch* m_frameSwitch;
     EditorLabelButton* m_largeWindow;

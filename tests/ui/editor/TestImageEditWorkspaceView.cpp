@@ -78,6 +78,8 @@ private Q_SLOTS:
     void theTextsFollowTheLanguage();
     void aLongNameShrinksThenIsCutShort_data();
     void aLongNameShrinksThenIsCutShort();
+    void inThePanelTheBarCutsNoTextShort_data();
+    void inThePanelTheBarCutsNoTextShort();
 
 private:
     std::unique_ptr<ImageEditWorkspaceView> makeScreen(int width, bool expanded, int height = 1100);
@@ -567,6 +569,31 @@ void TestImageEditWorkspaceView::aLongNameShrinksThenIsCutShort()
     QCoreApplication::processEvents();
     QCOMPARE(label->text(), QStringLiteral("a.jpg"));
     QVERIFY(bar->titleBlock()->width() < titleLimit);
+}
+
+void TestImageEditWorkspaceView::inThePanelTheBarCutsNoTextShort_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const char* code : {"en", "de", "fr", "es", "it", "pt", "nl", "pl", "ja", "zh", "sv", "tr"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+void TestImageEditWorkspaceView::inThePanelTheBarCutsNoTextShort()
+{
+    QFETCH(QString, code);
+    L10n::setManualLanguageCode(code);
+    // As the panel shows it: 620 points less the 8 the screen keeps from each edge.
+    auto screen = makeScreen(604, false);
+    screen->setImageName(QStringLiteral("IMG_0042.jpg"));
+    QCoreApplication::processEvents();
+    ImageEditWorkspaceToolbar* bar = screen->toolbar();
+    QLabel* title = bar->titleLabel();
+    QVERIFY2(!title->text().endsWith(QChar(0x2026)), qPrintable(title->text()));
+    QVERIFY(QFontMetricsF(title->font()).horizontalAdvance(title->text()) <= title->width() + 1);
+    for (EditorLabelButton* button :
+        {bar->copyButton(), bar->pasteButton(), bar->cancelButton(), bar->doneButton()})
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    QVERIFY(bar->frameSwitchRow()->width() >= bar->frameSwitchRow()->minimumSizeHint().width());
 }
 
 QTEST_MAIN(TestImageEditWorkspaceView)
