@@ -126,7 +126,7 @@ ImageEditWorkspaceToolbar::ImageEditWorkspaceToolbar(QWidget* parent)
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(7);
     auto* actionRow = new QHBoxLayout;
-    actionRow->setSpacing(8);
+    actionRow->setSpacing(4);
     const QFont actionFont = panelFont(11, QFont::DemiBold);
     m_copyGlyph = symbolGlyphPainter(SymbolGlyph::docOnDoc);
     m_pasteGlyph = [](QPainter& painter, const QRectF& area, const QColor& color) {
@@ -148,6 +148,8 @@ ImageEditWorkspaceToolbar::ImageEditWorkspaceToolbar(QWidget* parent)
     m_frameCaption = oneLineLabel(m_frameRow);
     m_frameCaption->setFont(panelFont(11, QFont::DemiBold));
     m_frameCaption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Unlike the title's names, the caption is never cut: the row gives up its spare room first.
+    m_frameCaption->setMinimumWidth(0);
     m_frameSwitch = new BarSwitch(m_frameRow);
     frameLayout->addWidget(m_frameCaption, 0, Qt::AlignVCenter);
     frameLayout->addWidget(m_frameSwitch, 0, Qt::AlignVCenter);

@@ -594,6 +594,10 @@ void TestImageEditWorkspaceView::inThePanelTheBarCutsNoTextShort()
         {bar->copyButton(), bar->pasteButton(), bar->cancelButton(), bar->doneButton()})
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     QVERIFY(bar->frameSwitchRow()->width() >= bar->frameSwitchRow()->minimumSizeHint().width());
+    QLabel* caption = bar->frameSwitchRow()->findChild<QLabel*>();
+    QVERIFY(caption);
+    QVERIFY2(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()) <= caption->width() + 0.5,
+        qPrintable(caption->text()));
 }
 
 QTEST_MAIN(TestImageEditWorkspaceView)
