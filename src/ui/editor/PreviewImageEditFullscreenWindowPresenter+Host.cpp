@@ -80,10 +80,10 @@ void PreviewImageEditFullscreenWindowPresenter::updateHostWindowPresentation()
     }
     setOpacity(host, 0);
     setLiveWindowFlag(host, Qt::WindowTransparentForInput, true);
-    // The popover goes too: without a compositing manager an X11 window's opacity does nothing, and
-    // the popover would stay over the large window. Giving it back reopens it through the tray
-    // controller either way.
-    host->hide();
+    if (popover)
+        host->update();
+    else
+        host->hide();
 }
 
 void PreviewImageEditFullscreenWindowPresenter::restoreHostWindowPresentation()

@@ -66,7 +66,7 @@ private Q_SLOTS:
     void aSavedFrameIsTakenByTheNewWindow();
     void hostComesBackAsItWasWhenTheUserCloses_data();
     void hostComesBackAsItWasWhenTheUserCloses();
-    void aPopoverHostIsHiddenAndReopenedOnce();
+    void aPopoverHostIsOnlyMadeInvisibleAndReopenedOnce();
     void reopeningReusesTheWindowAtItsLastFrame();
     void theHostClosingTheWindowGivesItsWindowBack();
     void aWindowThatNeverShowsGivesTheHostBackAfterAQuarterSecond();
@@ -288,14 +288,14 @@ void TestPreviewImageEditFullscreenWindowPresenter::hostComesBackAsItWasWhenTheU
         QCOMPARE(m_host->windowHandle()->flags(), m_host->windowFlags());
 }
 
-void TestPreviewImageEditFullscreenWindowPresenter::aPopoverHostIsHiddenAndReopenedOnce()
+void TestPreviewImageEditFullscreenWindowPresenter::aPopoverHostIsOnlyMadeInvisibleAndReopenedOnce()
 {
     makeHost(new StandInPopoverWindow, true);
     NotificationLog log({Notifications::requestReopenPopover});
     PreviewImageEditFullscreenWindow* window = open();
     QVERIFY(window);
-    // Gone, as a window made transparent still shows where no compositing manager runs.
-    QVERIFY(!m_host->isVisible());
+    // Still shown, for the tray controller that owns it, but not seen and not in the way.
+    QVERIFY(m_host->isVisible());
     QCOMPARE(m_host->windowOpacity(), 0.0);
     QVERIFY(letsClicksThrough(m_host.get()));
     QVERIFY(isFloating(m_host.get()));
