@@ -232,13 +232,16 @@ void BorderWorkflowModel::releaseIdleMemory(bool dropPreview)
     cancelQuickLookPrewarm();
     discardQuickLookCache();
     // The framed picture stays on screen; the unframed one is only needed while editing and is
-    // rendered again with the next refresh.
-    m_previewOriginalImage = QImage();
-    Q_EMIT previewOriginalImageChanged(m_previewOriginalImage);
-    m_previewContentRect = QRect();
-    Q_EMIT previewContentRectChanged(m_previewContentRect);
-    if (dropPreview)
-        clearVisiblePreview(true);
+    // rendered again with the next refresh. An open editor shows both, in the panel or in its large
+    // window while the panel is closed, so neither goes then.
+    if (!m_previewImageEditWorkspacePresented) {
+        m_previewOriginalImage = QImage();
+        Q_EMIT previewOriginalImageChanged(m_previewOriginalImage);
+        m_previewContentRect = QRect();
+        Q_EMIT previewContentRectChanged(m_previewContentRect);
+        if (dropPreview)
+            clearVisiblePreview(true);
+    }
     malloc_trim(0);
 }
 

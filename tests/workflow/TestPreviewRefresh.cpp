@@ -46,6 +46,8 @@ private Q_SLOTS:
     void cropIsNormalized();
     void idleReleaseKeepsTheFramedPicture_data();
     void idleReleaseKeepsTheFramedPicture();
+    void idleReleaseLeavesAnOpenEditorItsPictures_data();
+    void idleReleaseLeavesAnOpenEditorItsPictures();
     void prewarmFillsTheCacheOnce();
     void newestInteractiveRequestWinsBeforeItStarts();
 
@@ -514,6 +516,26 @@ void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture()
     QVERIFY(!m_model->previewOriginalImage().isNull());
     QVERIFY(!m_model->previewBorderedImage().isNull());
     QVERIFY(!m_model->previewContentRect().isEmpty());
+}
+
+void TestPreviewRefresh::idleReleaseLeavesAnOpenEditorItsPictures_data()
+{
+    idleReleaseKeepsTheFramedPicture_data();
+}
+
+void TestPreviewRefresh::idleReleaseLeavesAnOpenEditorItsPictures()
+{
+    QFETCH(bool, dropPreview);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    // The editor in its large window, the panel closed: the idle release must not empty it.
+    m_model->setPreviewImageEditWorkspacePresented(true);
+    settle();
+    QVERIFY(!m_model->previewOriginalImage().isNull());
+    m_model->releaseIdleMemory(dropPreview);
+    QVERIFY(!m_model->previewOriginalImage().isNull());
+    QVERIFY(!m_model->previewBorderedImage().isNull());
 }
 
 void TestPreviewRefresh::prewarmFillsTheCacheOnce()
