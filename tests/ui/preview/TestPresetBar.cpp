@@ -449,6 +449,13 @@ void TestPresetBar::theLookAndMarkersReachTheSelectedPreviewImage()
 {
     m_model->setPreviewSources({photoFixture(QStringLiteral("p.jpg"), 60, 40)});
     settle();
+    // The photo's colours arrive from a background count; the look is changed only after.
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            settle(0.05);
+            return !m_model->extractedColors().isEmpty();
+        },
+        20000));
     PreviewSessionStore& session = m_model->previewSessionStore();
     QVERIFY(session.selectedItem());
     QTest::mouseClick(slot(3), Qt::LeftButton);
