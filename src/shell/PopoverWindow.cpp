@@ -76,6 +76,16 @@ PopoverWindow::PopoverWindow(QWidget* parent)
     layout->setSpacing(0);
 }
 
+int PopoverWindow::edgeWidth() const
+{
+    return frameWidth() + layout()->contentsMargins().top();
+}
+
+void PopoverWindow::resizeForPanel(int panelWidth, int panelHeight)
+{
+    resize(panelWidth + 2 * edgeWidth(), panelHeight + 2 * edgeWidth());
+}
+
 void PopoverWindow::setContent(QWidget* content)
 {
     replacePanelContent(this, m_content, content);

@@ -15,6 +15,9 @@ public:
     QWidget* content() const { return m_content; }
     // Takes ownership; the popover has no content until the prewarm or the first opening.
     void setContent(QWidget* content);
+    // The panel inside the edge this window draws around it: the window is that much larger.
+    void resizeForPanel(int panelWidth, int panelHeight);
+    int panelHeight() const { return height() - 2 * edgeWidth(); }
 
     // Where the popover hangs from, taken when the tray icon was clicked.
     const PopoverPlacement::Anchor& anchor() const { return m_anchor; }
@@ -25,6 +28,9 @@ Q_SIGNALS:
     void didClose();
 
 protected:
+    // The frame line and the layout's margin inside it, on each side.
+    int edgeWidth() const;
+
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

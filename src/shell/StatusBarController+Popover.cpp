@@ -148,7 +148,7 @@ void StatusBarController::openPopover()
     if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
         m_model.extractColorsFromPreview(m_model.previewSourceURL());
 
-    m_popover->resize(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
+    m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
     alignPopoverToAnchor();
     m_popover->setPalette(paletteFor(m_model.settings()));
     m_popover->show();
@@ -399,8 +399,8 @@ void StatusBarController::menuPreferredHeightDidChange(const QVariant& height)
     if (isDetachedWindowModeActive())
         return;
     const double bounded = boundedPanelHeight(height.toDouble());
-    if (std::abs(m_popover->height() - bounded) > 8) {
-        m_popover->resize(panelWidth, int(bounded));
+    if (std::abs(m_popover->panelHeight() - bounded) > 8) {
+        m_popover->resizeForPanel(panelWidth, int(bounded));
         // While a dialog sits on the popover, moving the popover would pull the dialog along.
         if (isPopoverShown() && m_statusItem && m_autoClose->suspendCount() == 0)
             alignPopoverToAnchor();
@@ -414,8 +414,8 @@ void StatusBarController::applyPopoverSizeFromSettingsIfNeeded()
     if (isDetachedWindowModeActive())
         return;
     const int bounded = int(boundedPanelHeight(m_model.settings().popoverHeight()));
-    if (m_popover->height() != bounded)
-        m_popover->resize(panelWidth, bounded);
+    if (m_popover->panelHeight() != bounded)
+        m_popover->resizeForPanel(panelWidth, bounded);
     if (isPopoverShown() && m_statusItem && m_autoClose->suspendCount() == 0)
         alignPopoverToAnchor();
 }

@@ -74,7 +74,7 @@ StatusBarController::StatusBarController(BorderWorkflowModel& model, QObject* pa
     installSharePickerAnchorProvider();
 
     // The popover's size; whether it closes by itself is read at each loss of activation.
-    m_popover->resize(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
+    m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
     connect(m_popover.get(), &PopoverWindow::deactivated, this, &StatusBarController::popoverDidDeactivate);
     connect(m_popover.get(), &PopoverWindow::didClose, this, &StatusBarController::popoverDidClose);
 
