@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -330,11 +331,6 @@ void TestImageEditWorkspaceView::unchangedValuesDoNotRedrawThePhoto()
         screen->setCanPasteSettings(true);
         screen->setColorScheme(ColorScheme::dark);
     };
-    giveEverything(bare);
-    // Until the first drawing, and the histogram the first picture asked for, are done.
-    QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(100);
-
     struct PaintCounter : QObject
     {
         int paints = 0;
@@ -346,6 +342,18 @@ void TestImageEditWorkspaceView::unchangedValuesDoNotRedrawThePhoto()
     } counter;
     ZoomableEditPreview* view = screen->previewCard()->zoomableView();
     view->installEventFilter(&counter);
+    giveEverything(bare);
+    // Until the first drawing, and the histogram the first picture asked for, are done: a slow
+    // (sanitized) build may still be drawing the first picture after a fixed wait.
+    QThreadPool::globalInstance()->waitForDone();
+    QElapsedTimer settling;
+    settling.start();
+    do {
+        counter.paints = 0;
+        QTest::qWait(150);
+    } while (counter.paints > 0 && settling.elapsed() < 5000);
+    QCOMPARE(counter.paints, 0);
+
     giveEverything(bare);
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, 0);
