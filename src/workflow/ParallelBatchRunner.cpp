@@ -116,12 +116,12 @@ void ParallelBatchRunner::runWorker()
     const ThreadsPerImageReset threadsReset;
     WorkerResult result;
     try {
-        while (const std::optional<QUrl> file = m_queue.next()) {
+        qsizetype filesLeft = 0;
+        while (const std::optional<QUrl> file = m_queue.next(&filesLeft)) {
             if (shouldStop())
                 throw Stopped {};
             // Decided as the file starts: a render already running keeps the threads it began with.
-            VipsRuntime::setThreadsPerImage(
-                vipsThreadsPerRender(m_processorCount, m_workerCount, m_queue.remaining() + 1));
+            VipsRuntime::setThreadsPerImage(vipsThreadsPerRender(m_processorCount, m_workerCount, filesLeft));
             ProcessingReport report;
             if (usesHEICDecoder(*file)) {
                 const HEICPermit permit(m_heicSemaphore);

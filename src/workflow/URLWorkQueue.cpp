@@ -5,16 +5,12 @@ URLWorkQueue::URLWorkQueue(QList<QUrl> urls)
 {
 }
 
-std::optional<QUrl> URLWorkQueue::next()
+std::optional<QUrl> URLWorkQueue::next(qsizetype* filesLeft)
 {
     std::lock_guard lock(m_mutex);
+    if (filesLeft)
+        *filesLeft = m_urls.size() - m_index;
     if (m_index >= m_urls.size())
         return std::nullopt;
     return m_urls.at(m_index++);
-}
-
-qsizetype URLWorkQueue::remaining() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_urls.size() - m_index;
 }

@@ -15,10 +15,10 @@ public:
     URLWorkQueue(const URLWorkQueue&) = delete;
     URLWorkQueue& operator=(const URLWorkQueue&) = delete;
 
-    // The next file, or none once every file has been handed out.
-    std::optional<QUrl> next();
-    // The files not handed out yet.
-    qsizetype remaining() const;
+    // The next file, or none once every file has been handed out. filesLeft, when given, gets how
+    // many files were still to be handed out with this one included, read together with it: asked
+    // for afterwards, faster workers could already have emptied the queue.
+    std::optional<QUrl> next(qsizetype* filesLeft = nullptr);
 
 private:
     mutable std::mutex m_mutex;
