@@ -20,6 +20,8 @@ public:
     // The owner's value; shown, not reported.
     void setDoubleBorderEnabled(bool enabled);
     void setColorScheme(ColorScheme scheme);
+    // Asks for the other mode, as a click does (a screen reader's press comes here).
+    void toggle();
 
     // What the switch is drawn with in each scheme.
     struct Colors

@@ -1,6 +1,7 @@
 #include "FrameModeSwitch.h"
 #include "L10n.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void anOwnersValueIsShownNotReported();
     void theSchemeRecoloursAllButTheHighlight();
     void itIsNamedInTheCurrentLanguage();
+    void aScreenReaderPressesItAsAButton();
 };
 
 void TestFrameModeSwitch::aClickAnywhereSwitches_data()
@@ -111,6 +113,22 @@ void TestFrameModeSwitch::itIsNamedInTheCurrentLanguage()
     QCOMPARE(modeSwitch.accessibleName(), L10n::t(L10nKey::frameModeA11y));
     QVERIFY(modeSwitch.accessibleName() != english);
     QCOMPARE(modeSwitch.accessibleDescription(), L10n::t(L10nKey::singleFrame));
+}
+
+void TestFrameModeSwitch::aScreenReaderPressesItAsAButton()
+{
+    FrameModeSwitch modeSwitch;
+    QSignalSpy toggles(&modeSwitch, &FrameModeSwitch::doubleBorderToggled);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&modeSwitch);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), L10n::t(L10nKey::frameModeA11y));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(toggles.count(), 1);
+    QVERIFY(modeSwitch.isDoubleBorderEnabled());
+    QCOMPARE(accessible->text(QAccessible::Description), L10n::t(L10nKey::doubleFrame));
 }
 
 QTEST_MAIN(TestFrameModeSwitch)
