@@ -1,45 +1,20 @@
 #include "ColorSwatchButton.h"
 
-#include <QAccessibleWidget>
+#include "PressableAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-// A screen reader sees a button it can press, which opens the colour panel as a click does.
-class SwatchAccessible : public QAccessibleWidget
-{
-public:
-    explicit SwatchAccessible(ColorSwatchButton* swatch)
-        : QAccessibleWidget(swatch, QAccessible::Button)
-    {
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& actionName) override
-    {
-        if (actionName == pressAction())
-            QMetaObject::invokeMethod(widget(), "clicked");
-    }
-};
-
-QAccessibleInterface* swatchAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String("ColorSwatchButton"))
-        return new SwatchAccessible(static_cast<ColorSwatchButton*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 ColorSwatchButton::ColorSwatchButton(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&swatchAccessibleFactory);
+    // A screen reader sees a button it can press, which opens the colour panel as a click does.
+    static const bool pressable = [] {
+        PressableAccessible::pressEveryWidgetOfClass("ColorSwatchButton", "clicked");
         return true;
     }();
-    Q_UNUSED(factoryInstalled);
+    Q_UNUSED(pressable);
 }
 
 void ColorSwatchButton::setSwatchColor(const QColor& color)

@@ -3,9 +3,9 @@
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
+#include "PressableAccessible.h"
 #include "Retranslate.h"
 
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,29 +43,6 @@ void drawSwapGlyph(QPainter& painter, const QPointF& centre, const FrameModeSwit
     cut.setColor(QColor(colors.glyphBackground.rgb()));
     FrameModeSwitch::paintSwapArrows(painter, centre, r, cut);
 }
-// A screen reader sees a button that switches the mode, as a click does; the description says which
-// mode is on.
-class FrameModeSwitchAccessible : public QAccessibleWidget
-{
-public:
-    explicit FrameModeSwitchAccessible(FrameModeSwitch* modeSwitch)
-        : QAccessibleWidget(modeSwitch, QAccessible::Button)
-    {
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& actionName) override
-    {
-        if (actionName == pressAction())
-            static_cast<FrameModeSwitch*>(widget())->toggle();
-    }
-};
-
-QAccessibleInterface* frameModeSwitchAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String("FrameModeSwitch"))
-        return new FrameModeSwitchAccessible(static_cast<FrameModeSwitch*>(object));
-    return nullptr;
-}
 } // namespace
 
 void FrameModeSwitch::paintSwapArrows(
@@ -90,11 +67,13 @@ void FrameModeSwitch::paintSwapArrows(
 FrameModeSwitch::FrameModeSwitch(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&frameModeSwitchAccessibleFactory);
+    // A screen reader sees a button that switches the mode, as a click does; the description says
+    // which mode is on.
+    static const bool pressable = [] {
+        PressableAccessible::pressEveryWidgetOfClass("FrameModeSwitch", "toggle");
         return true;
     }();
-    Q_UNUSED(factoryInstalled);
+    Q_UNUSED(pressable);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover, false);

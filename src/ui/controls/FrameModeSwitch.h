@@ -21,7 +21,7 @@ public:
     void setDoubleBorderEnabled(bool enabled);
     void setColorScheme(ColorScheme scheme);
     // Asks for the other mode, as a click does (a screen reader's press comes here).
-    void toggle();
+    Q_INVOKABLE void toggle();
 
     // What the switch is drawn with in each scheme.
     struct Colors

@@ -1,0 +1,51 @@
+#include "PressableAccessible.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+QHash<QString, QByteArray>& pressMethodsByClass()
+{
+    static QHash<QString, QByteArray> methods;
+    return methods;
+}
+
+QAccessibleInterface* pressableClassFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const auto method = pressMethodsByClass().constFind(className);
+    if (method == pressMethodsByClass().cend())
+        return nullptr;
+    return new PressableAccessible(static_cast<QWidget*>(object), *method);
+}
+
+} // namespace
+
+PressableAccessible::PressableAccessible(QWidget* widget, QByteArray pressMethod)
+    : QAccessibleWidget(widget, QAccessible::Button)
+    , m_pressMethod(std::move(pressMethod))
+{
+}
+
+QStringList PressableAccessible::actionNames() const
+{
+    return {pressAction()};
+}
+
+void PressableAccessible::doAction(const QString& actionName)
+{
+    if (actionName == pressAction())
+        QMetaObject::invokeMethod(widget(), m_pressMethod.constData());
+}
+
+void PressableAccessible::pressEveryWidgetOfClass(const char* className, const char* pressMethod)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&pressableClassFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    pressMethodsByClass().insert(QLatin1String(className), QByteArray(pressMethod));
+}

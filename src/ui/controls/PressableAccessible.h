@@ -1,0 +1,21 @@
+#pragma once
+// What assistive technology is told of a widget that draws itself and acts on a click: a button
+// whose press does what the click does.
+
+#include <QAccessibleWidget>
+
+class PressableAccessible : public QAccessibleWidget
+{
+public:
+    PressableAccessible(QWidget* widget, QByteArray pressMethod);
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+    // Every widget of the class named `className` (as its meta-object names it) is given this
+    // interface from now on; a press invokes the widget's signal or slot `pressMethod`, which takes
+    // no arguments. Call before the first such widget is asked for its interface.
+    static void pressEveryWidgetOfClass(const char* className, const char* pressMethod);
+
+private:
+    QByteArray m_pressMethod;
+};
