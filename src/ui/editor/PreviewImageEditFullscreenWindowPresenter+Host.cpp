@@ -72,18 +72,23 @@ void PreviewImageEditFullscreenWindowPresenter::updateHostWindowPresentation()
     if (!m_savedHost.visible)
         m_savedHost.visible = host->isVisible();
     if (!m_savedHost.floating) {
-        // A detached window kept on top would stay above the large window. The popover's own
-        // stay-on-top is part of being a popover and is left alone.
-        m_savedHost.floating = !popover && host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        // A host kept on top would stay above the large window. That holds for the popover too:
+        // without a compositing manager its opacity changes nothing on screen, so it steps down
+        // and goes below the large window instead of covering its controls.
+        m_savedHost.floating = host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (*m_savedHost.floating)
             setLiveWindowFlag(host, Qt::WindowStaysOnTopHint, false);
     }
     setOpacity(host, 0);
     setLiveWindowFlag(host, Qt::WindowTransparentForInput, true);
-    if (popover)
+    if (popover) {
+        host->lower();
         host->update();
-    else
+        if (m_window)
+            m_window->raise();
+    } else {
         host->hide();
+    }
 }
 
 void PreviewImageEditFullscreenWindowPresenter::restoreHostWindowPresentation()

@@ -294,11 +294,12 @@ void TestPreviewImageEditFullscreenWindowPresenter::aPopoverHostIsOnlyMadeInvisi
     NotificationLog log({Notifications::requestReopenPopover});
     PreviewImageEditFullscreenWindow* window = open();
     QVERIFY(window);
-    // Still shown, for the tray controller that owns it, but not seen and not in the way.
+    // Still shown, for the tray controller that owns it, but not seen and not in the way: below
+    // the large window, as its opacity needs a compositing manager.
     QVERIFY(m_host->isVisible());
     QCOMPARE(m_host->windowOpacity(), 0.0);
     QVERIFY(letsClicksThrough(m_host.get()));
-    QVERIFY(isFloating(m_host.get()));
+    QVERIFY(!isFloating(m_host.get()));
 
     window->close();
     QVERIFY(!m_host->isVisible());
