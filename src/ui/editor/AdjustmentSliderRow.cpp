@@ -134,10 +134,10 @@ constexpr int sliderHeight = 18;
 
 } // namespace
 
-AdjustmentSliderRow::AdjustmentSliderRow(SliderSpec::Field field, double value, QWidget* parent)
+AdjustmentSliderRow::AdjustmentSliderRow(SliderDefinition::Field field, double value, QWidget* parent)
     : QWidget(parent)
     , m_field(field)
-    , m_spec(SliderSpec::forField(field))
+    , m_definition(SliderDefinition::forField(field))
     , m_value(value)
 {
     auto* column = new QVBoxLayout(this);
@@ -167,7 +167,7 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderSpec::Field field, double value, 
     layer->setFixedHeight(sliderHeight);
     m_slider = new ResettableMacSlider(layer);
     m_slider->setFixedHeight(sliderHeight);
-    m_slider->setRange(m_spec.lowerBound, m_spec.upperBound);
+    m_slider->setRange(m_definition.lowerBound, m_definition.upperBound);
     m_slider->slider()->setDoubleValue(value);
     m_slider->setValue(value);
     auto* sliderLayout = new QHBoxLayout(layer);
@@ -180,23 +180,23 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderSpec::Field field, double value, 
     column->addWidget(layer);
 
     connect(m_slider, &ResettableMacSlider::valueEdited, this, [this](double proposed) {
-        if (const std::optional<double> rounded = m_spec.sliderInput(proposed, m_value))
+        if (const std::optional<double> rounded = m_definition.sliderInput(proposed, m_value))
             Q_EMIT valueEdited(*rounded);
     });
     connect(m_slider, &ResettableMacSlider::doubleClicked, this, &AdjustmentSliderRow::resetRequested);
 
     retranslateWith(this, [this] {
-        m_spec = SliderSpec::forField(m_field);
-        m_title->setText(m_spec.title);
-        m_slider->setAccessibleLabel(m_spec.title);
-        m_valueText->setAccessibleName(m_spec.title);
+        m_definition = SliderDefinition::forField(m_field);
+        m_title->setText(m_definition.title);
+        m_slider->setAccessibleLabel(m_definition.title);
+        m_valueText->setAccessibleName(m_definition.title);
     });
     restyle();
 }
 
-SliderSpec AdjustmentSliderRow::spec() const
+SliderDefinition AdjustmentSliderRow::definition() const
 {
-    return m_spec;
+    return m_definition;
 }
 
 void AdjustmentSliderRow::setValue(double value)
@@ -239,11 +239,11 @@ bool AdjustmentSliderRow::isDefaultDotShown() const
 
 void AdjustmentSliderRow::restyle()
 {
-    const bool atDefault = m_spec.isAtDefault(m_value);
+    const bool atDefault = m_definition.isAtDefault(m_value);
     setTextColor(m_title, PanelColors::primaryText(m_scheme, atDefault ? 0.72 : 0.95));
     static_cast<Mark*>(m_dot)->setColor(withOpacity(PanelColors::accent(), 0.9));
     m_dot->setVisible(!atDefault);
-    m_valueText->setText(m_spec.valueText(m_value));
+    m_valueText->setText(m_definition.valueText(m_value));
     m_valueText->setFont(valueFont(atDefault));
     setTextColor(m_valueText,
         atDefault ? PanelColors::primaryText(m_scheme, 0.32) : withOpacity(PanelColors::accent(), 0.9));

@@ -5,7 +5,7 @@
 // row's step before it is reported; resets report the default value as it stands.
 
 #include "ColorScheme.h"
-#include "SliderSpec.h"
+#include "SliderDefinition.h"
 
 #include <QWidget>
 
@@ -17,11 +17,11 @@ class AdjustmentSliderRow : public QWidget
 {
     Q_OBJECT
 public:
-    AdjustmentSliderRow(SliderSpec::Field field, double value, QWidget* parent = nullptr);
+    AdjustmentSliderRow(SliderDefinition::Field field, double value, QWidget* parent = nullptr);
 
     // Titled in the current language.
-    SliderSpec spec() const;
-    SliderSpec::Field field() const { return m_field; }
+    SliderDefinition definition() const;
+    SliderDefinition::Field field() const { return m_field; }
     double value() const { return m_value; }
     // The adjustment's value from the owner: shown, restyled, reported nowhere.
     void setValue(double value);
@@ -48,8 +48,8 @@ protected:
 private:
     void restyle();
 
-    SliderSpec::Field m_field;
-    SliderSpec m_spec;
+    SliderDefinition::Field m_field;
+    SliderDefinition m_definition;
     double m_value;
     ColorScheme m_scheme = ColorScheme::dark;
     QLabel* m_title;

@@ -24,7 +24,7 @@ using PanelColors::withOpacity;
 
 namespace {
 
-using Field = SliderSpec::Field;
+using Field = SliderDefinition::Field;
 
 const QList<Field> basicsToneFields {&ImageEditSettings::exposure, &ImageEditSettings::shadows,
     &ImageEditSettings::highlights, &ImageEditSettings::contrast};
@@ -213,7 +213,7 @@ void ImageEditControlsView::setAutoExposureAvailable(bool available)
         exposure->setAutoButtonShown(available);
 }
 
-AdjustmentSliderRow* ImageEditControlsView::row(SliderSpec::Field field) const
+AdjustmentSliderRow* ImageEditControlsView::row(SliderDefinition::Field field) const
 {
     for (AdjustmentSliderRow* candidate : m_rows) {
         if (candidate->field() == field)
@@ -321,7 +321,7 @@ QWidget* ImageEditControlsView::buildHistogramSection(QWidget* parent)
 }
 
 QWidget* ImageEditControlsView::buildSliderSection(
-    QWidget* parent, const char* de, const char* en, const QList<SliderSpec::Field>& fields)
+    QWidget* parent, const char* de, const char* en, const QList<SliderDefinition::Field>& fields)
 {
     auto* section = new QWidget(parent);
     QVBoxLayout* column = columnIn(section, 9);
@@ -335,7 +335,7 @@ QWidget* ImageEditControlsView::buildSliderSection(
     return section;
 }
 
-QWidget* ImageEditControlsView::buildSliderGrid(QWidget* parent, const QList<SliderSpec::Field>& fields)
+QWidget* ImageEditControlsView::buildSliderGrid(QWidget* parent, const QList<SliderDefinition::Field>& fields)
 {
     auto* grid = new QWidget(parent);
     auto* layout = new QGridLayout(grid);
@@ -351,7 +351,7 @@ QWidget* ImageEditControlsView::buildSliderGrid(QWidget* parent, const QList<Sli
     return grid;
 }
 
-AdjustmentSliderRow* ImageEditControlsView::buildRow(QWidget* parent, SliderSpec::Field field)
+AdjustmentSliderRow* ImageEditControlsView::buildRow(QWidget* parent, SliderDefinition::Field field)
 {
     auto* row = new AdjustmentSliderRow(field, m_settings.*field, parent);
     row->setColorScheme(m_scheme);
@@ -363,7 +363,7 @@ AdjustmentSliderRow* ImageEditControlsView::buildRow(QWidget* parent, SliderSpec
     // Resets write the default as it stands, past the slider's rounding and threshold.
     connect(row, &AdjustmentSliderRow::resetRequested, this, [this, row, field] {
         ImageEditSettings edited = m_settings;
-        edited.*field = row->spec().defaultValue;
+        edited.*field = row->definition().defaultValue;
         write(edited);
     });
     connect(row, &AdjustmentSliderRow::autoRequested, this, &ImageEditControlsView::autoExposureRequested);

@@ -8,7 +8,7 @@
 #include "ColorScheme.h"
 #include "ImageEditEnums.h"
 #include "ImageEditSettings.h"
-#include "SliderSpec.h"
+#include "SliderDefinition.h"
 
 #include <QImage>
 #include <QList>
@@ -50,7 +50,7 @@ public:
 
     // What the current tab and layout show, top to bottom, then left to right within a grid.
     QList<AdjustmentSliderRow*> rows() const { return m_rows; }
-    AdjustmentSliderRow* row(SliderSpec::Field field) const;
+    AdjustmentSliderRow* row(SliderDefinition::Field field) const;
     // Section titles as the user reads them, upper-cased aside; the histogram's comes first.
     QStringList sectionTitles() const;
     // The tone-curve section's parts; none in the two-column layout.
@@ -71,10 +71,10 @@ private:
     void rebuild();
     QWidget* buildHistogramSection(QWidget* parent);
     QWidget* buildSliderSection(
-        QWidget* parent, const char* de, const char* en, const QList<SliderSpec::Field>& fields);
-    QWidget* buildSliderGrid(QWidget* parent, const QList<SliderSpec::Field>& fields);
+        QWidget* parent, const char* de, const char* en, const QList<SliderDefinition::Field>& fields);
+    QWidget* buildSliderGrid(QWidget* parent, const QList<SliderDefinition::Field>& fields);
     QWidget* buildToneCurveSection(QWidget* parent);
-    AdjustmentSliderRow* buildRow(QWidget* parent, SliderSpec::Field field);
+    AdjustmentSliderRow* buildRow(QWidget* parent, SliderDefinition::Field field);
     EditorSectionHeader* buildHeader(QWidget* parent, int spacing, const char* de, const char* en);
 
     void write(const ImageEditSettings& settings);

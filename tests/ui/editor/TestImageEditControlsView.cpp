@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-Q_DECLARE_METATYPE(SliderSpec::Field)
+Q_DECLARE_METATYPE(SliderDefinition::Field)
 
 namespace {
 
@@ -237,7 +237,7 @@ void TestImageEditControlsView::switchingTabsWhileShownSetsTheFlag()
 
 void TestImageEditControlsView::sliderInputIsRoundedToTheRowsStep_data()
 {
-    QTest::addColumn<SliderSpec::Field>("field");
+    QTest::addColumn<SliderDefinition::Field>("field");
     QTest::addColumn<ImageEditWorkspaceTab>("tab");
     QTest::addColumn<double>("to");
     QTest::addColumn<double>("stored");
@@ -250,7 +250,7 @@ void TestImageEditControlsView::sliderInputIsRoundedToTheRowsStep_data()
 
 void TestImageEditControlsView::sliderInputIsRoundedToTheRowsStep()
 {
-    QFETCH(SliderSpec::Field, field);
+    QFETCH(SliderDefinition::Field, field);
     QFETCH(ImageEditWorkspaceTab, tab);
     QFETCH(double, to);
     QFETCH(double, stored);

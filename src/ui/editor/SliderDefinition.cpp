@@ -1,4 +1,4 @@
-#include "SliderSpec.h"
+#include "SliderDefinition.h"
 
 #include "ImageEditText.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 struct Row
 {
-    SliderSpec::Field field;
+    SliderDefinition::Field field;
     const char* de;
     const char* en;
     double lowerBound;
@@ -35,33 +35,33 @@ const std::array<Row, 13> rows {{
     {&ImageEditSettings::channelMixBlue, "Blau", "Blue", -100, 100, 1},
 }};
 
-SliderSpec specOf(const Row& row)
+SliderDefinition definitionOf(const Row& row)
 {
-    SliderSpec spec;
-    spec.title = ImageEditText::value(QString::fromUtf8(row.de), QString::fromUtf8(row.en));
-    spec.id = spec.title;
-    spec.field = row.field;
-    spec.lowerBound = row.lowerBound;
-    spec.upperBound = row.upperBound;
-    spec.step = row.step;
-    return spec;
+    SliderDefinition definition;
+    definition.title = ImageEditText::value(QString::fromUtf8(row.de), QString::fromUtf8(row.en));
+    definition.id = definition.title;
+    definition.field = row.field;
+    definition.lowerBound = row.lowerBound;
+    definition.upperBound = row.upperBound;
+    definition.step = row.step;
+    return definition;
 }
 
 } // namespace
 
-QString SliderSpec::valueText(double value) const
+QString SliderDefinition::valueText(double value) const
 {
     if (std::abs(value) < 0.005)
         return QStringLiteral("0");
     return QString::asprintf(upperBound <= 5 ? "%+.2f" : "%+.0f", value);
 }
 
-bool SliderSpec::isAtDefault(double value) const
+bool SliderDefinition::isAtDefault(double value) const
 {
     return std::abs(value - defaultValue) < 0.005;
 }
 
-std::optional<double> SliderSpec::sliderInput(double proposed, double current) const
+std::optional<double> SliderDefinition::sliderInput(double proposed, double current) const
 {
     const double clamped = std::clamp(std::isnan(proposed) ? lowerBound : proposed, lowerBound, upperBound);
     // std::round rounds halves away from zero.
@@ -73,17 +73,17 @@ std::optional<double> SliderSpec::sliderInput(double proposed, double current) c
     return result;
 }
 
-SliderSpec SliderSpec::forField(Field field)
+SliderDefinition SliderDefinition::forField(Field field)
 {
     const auto row
         = std::find_if(rows.begin(), rows.end(), [field](const Row& r) { return r.field == field; });
-    return specOf(row != rows.end() ? *row : rows.front());
+    return definitionOf(row != rows.end() ? *row : rows.front());
 }
 
-QList<SliderSpec> SliderSpec::all()
+QList<SliderDefinition> SliderDefinition::all()
 {
-    QList<SliderSpec> specs;
+    QList<SliderDefinition> definitions;
     for (const Row& row : rows)
-        specs.append(specOf(row));
-    return specs;
+        definitions.append(definitionOf(row));
+    return definitions;
 }

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-struct SliderSpec
+struct SliderDefinition
 {
     using Field = double ImageEditSettings::*;
 
@@ -35,8 +35,8 @@ struct SliderSpec
     std::optional<double> sliderInput(double proposed, double current) const;
 
     // The row of an adjustment, titled in the current language; every row has the default 0.
-    static SliderSpec forField(Field field);
+    static SliderDefinition forField(Field field);
     // All thirteen in the order of the table: exposure, shadows, highlights, contrast, temperature,
     // tint, clarity, saturation, vignette, then the channel mix red, yellow, green, blue.
-    static QList<SliderSpec> all();
+    static QList<SliderDefinition> all();
 };

@@ -1,14 +1,14 @@
 #include "ImageEditSettings.h"
 #include "L10n.h"
-#include "SliderSpec.h"
+#include "SliderDefinition.h"
 #include "TestDefaults.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(SliderSpec::Field)
+Q_DECLARE_METATYPE(SliderDefinition::Field)
 
 // The thirteen adjustment rows: their bounds, their rounding of slider input and their value texts.
-class TestSliderSpec : public QObject
+class TestSliderDefinition : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -27,9 +27,9 @@ private:
     TestDefaults m_defaults;
 };
 
-void TestSliderSpec::everyRowHasItsRangeAndStep_data()
+void TestSliderDefinition::everyRowHasItsRangeAndStep_data()
 {
-    QTest::addColumn<SliderSpec::Field>("field");
+    QTest::addColumn<SliderDefinition::Field>("field");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
     QTest::addColumn<double>("bound");
@@ -63,45 +63,45 @@ void TestSliderSpec::everyRowHasItsRangeAndStep_data()
                           << "Blau" << 100.0 << 1.0;
 }
 
-void TestSliderSpec::everyRowHasItsRangeAndStep()
+void TestSliderDefinition::everyRowHasItsRangeAndStep()
 {
-    QFETCH(SliderSpec::Field, field);
+    QFETCH(SliderDefinition::Field, field);
     QFETCH(QString, english);
     QFETCH(QString, german);
     QFETCH(double, bound);
     QFETCH(double, step);
     L10n::setManualLanguageCode(QStringLiteral("en"));
-    const SliderSpec spec = SliderSpec::forField(field);
-    QCOMPARE(spec.field, field);
-    QCOMPARE(spec.title, english);
-    QCOMPARE(spec.id, spec.title);
-    QCOMPARE(spec.lowerBound, -bound);
-    QCOMPARE(spec.upperBound, bound);
-    QCOMPARE(spec.step, step);
-    QCOMPARE(spec.defaultValue, 0.0);
+    const SliderDefinition definition = SliderDefinition::forField(field);
+    QCOMPARE(definition.field, field);
+    QCOMPARE(definition.title, english);
+    QCOMPARE(definition.id, definition.title);
+    QCOMPARE(definition.lowerBound, -bound);
+    QCOMPARE(definition.upperBound, bound);
+    QCOMPARE(definition.step, step);
+    QCOMPARE(definition.defaultValue, 0.0);
     L10n::setManualLanguageCode(QStringLiteral("de"));
-    QCOMPARE(SliderSpec::forField(field).title, german);
+    QCOMPARE(SliderDefinition::forField(field).title, german);
     // Every other language reads the English title.
     L10n::setManualLanguageCode(QStringLiteral("ja"));
-    QCOMPARE(SliderSpec::forField(field).title, english);
+    QCOMPARE(SliderDefinition::forField(field).title, english);
 }
 
-void TestSliderSpec::theRangesAreThoseTheSettingsClampTo()
+void TestSliderDefinition::theRangesAreThoseTheSettingsClampTo()
 {
-    const QList<SliderSpec> specs = SliderSpec::all();
-    QCOMPARE(specs.size(), 13);
-    for (const SliderSpec& spec : specs) {
+    const QList<SliderDefinition> definitions = SliderDefinition::all();
+    QCOMPARE(definitions.size(), 13);
+    for (const SliderDefinition& definition : definitions) {
         ImageEditSettings settings;
-        settings.*spec.field = 1e9;
-        QCOMPARE(settings.clamped().*spec.field, spec.upperBound);
-        settings.*spec.field = -1e9;
-        QCOMPARE(settings.clamped().*spec.field, spec.lowerBound);
+        settings.*definition.field = 1e9;
+        QCOMPARE(settings.clamped().*definition.field, definition.upperBound);
+        settings.*definition.field = -1e9;
+        QCOMPARE(settings.clamped().*definition.field, definition.lowerBound);
     }
 }
 
-void TestSliderSpec::sliderInputIsClampedAndRounded_data()
+void TestSliderDefinition::sliderInputIsClampedAndRounded_data()
 {
-    QTest::addColumn<SliderSpec::Field>("field");
+    QTest::addColumn<SliderDefinition::Field>("field");
     QTest::addColumn<double>("proposed");
     QTest::addColumn<double>("current");
     QTest::addColumn<std::optional<double>>("written");
@@ -119,21 +119,21 @@ void TestSliderSpec::sliderInputIsClampedAndRounded_data()
         << &S::channelMixRed << 13.2 << 13.0000005 << std::optional<double>();
 }
 
-void TestSliderSpec::sliderInputIsClampedAndRounded()
+void TestSliderDefinition::sliderInputIsClampedAndRounded()
 {
-    QFETCH(SliderSpec::Field, field);
+    QFETCH(SliderDefinition::Field, field);
     QFETCH(double, proposed);
     QFETCH(double, current);
     QFETCH(std::optional<double>, written);
-    const std::optional<double> result = SliderSpec::forField(field).sliderInput(proposed, current);
+    const std::optional<double> result = SliderDefinition::forField(field).sliderInput(proposed, current);
     QCOMPARE(result.has_value(), written.has_value());
     if (written)
         QVERIFY2(std::abs(*result - *written) < 1e-12, qPrintable(QString::number(*result, 'g', 17)));
 }
 
-void TestSliderSpec::valueTexts_data()
+void TestSliderDefinition::valueTexts_data()
 {
-    QTest::addColumn<SliderSpec::Field>("field");
+    QTest::addColumn<SliderDefinition::Field>("field");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     using S = ImageEditSettings;
@@ -146,22 +146,22 @@ void TestSliderSpec::valueTexts_data()
     QTest::newRow("red at its bound") << &S::channelMixRed << 100.0 << "+100";
 }
 
-void TestSliderSpec::valueTexts()
+void TestSliderDefinition::valueTexts()
 {
-    QFETCH(SliderSpec::Field, field);
+    QFETCH(SliderDefinition::Field, field);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(SliderSpec::forField(field).valueText(value), text);
+    QCOMPARE(SliderDefinition::forField(field).valueText(value), text);
 }
 
-void TestSliderSpec::atDefaultWithinHalfAHundredth()
+void TestSliderDefinition::atDefaultWithinHalfAHundredth()
 {
-    const SliderSpec spec = SliderSpec::forField(&ImageEditSettings::tint);
-    QVERIFY(spec.isAtDefault(0.0049));
-    QVERIFY(spec.isAtDefault(-0.0049));
-    QVERIFY(!spec.isAtDefault(0.005));
-    QVERIFY(!spec.isAtDefault(0.5));
+    const SliderDefinition definition = SliderDefinition::forField(&ImageEditSettings::tint);
+    QVERIFY(definition.isAtDefault(0.0049));
+    QVERIFY(definition.isAtDefault(-0.0049));
+    QVERIFY(!definition.isAtDefault(0.005));
+    QVERIFY(!definition.isAtDefault(0.5));
 }
 
-QTEST_GUILESS_MAIN(TestSliderSpec)
-#include "TestSliderSpec.moc"
+QTEST_GUILESS_MAIN(TestSliderDefinition)
+#include "TestSliderDefinition.moc"
