@@ -75,20 +75,19 @@ void PreviewImageEditFullscreenWindowPresenter::updateHostWindowPresentation()
         // A host kept on top would stay above the large window. That holds for the popover too:
         // without a compositing manager its opacity changes nothing on screen, so it steps down
         // and goes below the large window instead of covering its controls.
+        // Once per presentation, as this runs again on every change of the large window's state.
         m_savedHost.floating = host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (*m_savedHost.floating)
             setLiveWindowFlag(host, Qt::WindowStaysOnTopHint, false);
+        if (popover)
+            host->lower();
     }
     setOpacity(host, 0);
     setLiveWindowFlag(host, Qt::WindowTransparentForInput, true);
-    if (popover) {
-        host->lower();
+    if (popover)
         host->update();
-        if (m_window)
-            m_window->raise();
-    } else {
+    else
         host->hide();
-    }
 }
 
 void PreviewImageEditFullscreenWindowPresenter::restoreHostWindowPresentation()
