@@ -21,7 +21,7 @@ public:
     std::optional<QUrl> next(qsizetype* filesLeft = nullptr);
 
 private:
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     const QList<QUrl> m_urls;
     qsizetype m_index = 0;
 };

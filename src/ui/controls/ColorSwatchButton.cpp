@@ -10,11 +10,7 @@ ColorSwatchButton::ColorSwatchButton(QWidget* parent)
     : QWidget(parent)
 {
     // A screen reader sees a button it can press, which opens the colour panel as a click does.
-    static const bool pressable = [] {
-        PressableAccessible::pressEveryWidgetOfClass("ColorSwatchButton", "clicked");
-        return true;
-    }();
-    Q_UNUSED(pressable);
+    PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "clicked");
 }
 
 void ColorSwatchButton::setSwatchColor(const QColor& color)

@@ -69,11 +69,7 @@ FrameModeSwitch::FrameModeSwitch(QWidget* parent)
 {
     // A screen reader sees a button that switches the mode, as a click does; the description says
     // which mode is on.
-    static const bool pressable = [] {
-        PressableAccessible::pressEveryWidgetOfClass("FrameModeSwitch", "toggle");
-        return true;
-    }();
-    Q_UNUSED(pressable);
+    PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "toggle");
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover, false);

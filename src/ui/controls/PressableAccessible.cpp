@@ -40,12 +40,14 @@ void PressableAccessible::doAction(const QString& actionName)
         QMetaObject::invokeMethod(widget(), m_pressMethod.constData());
 }
 
-void PressableAccessible::pressEveryWidgetOfClass(const char* className, const char* pressMethod)
+void PressableAccessible::pressEveryWidgetOfClass(const QMetaObject& widgetClass, const char* pressMethod)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&pressableClassFactory);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    pressMethodsByClass().insert(QLatin1String(className), QByteArray(pressMethod));
+    const QString className = QLatin1String(widgetClass.className());
+    if (!pressMethodsByClass().contains(className))
+        pressMethodsByClass().insert(className, QByteArray(pressMethod));
 }

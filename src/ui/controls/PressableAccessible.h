@@ -11,10 +11,10 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
-    // Every widget of the class named `className` (as its meta-object names it) is given this
-    // interface from now on; a press invokes the widget's signal or slot `pressMethod`, which takes
-    // no arguments. Call before the first such widget is asked for its interface.
-    static void pressEveryWidgetOfClass(const char* className, const char* pressMethod);
+    // Every widget of `widgetClass` is given this interface from now on; a press invokes the
+    // widget's signal or slot `pressMethod`, which takes no arguments. Call before the first such
+    // widget is asked for its interface; calling again for the same class changes nothing.
+    static void pressEveryWidgetOfClass(const QMetaObject& widgetClass, const char* pressMethod);
 
 private:
     QByteArray m_pressMethod;
