@@ -173,6 +173,18 @@ BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& bas
     return result;
 }
 
+BorderConfiguration randomLookForFile(
+    const BorderConfiguration& base, quint64 baseSeed, const QString& path, const RandomLookAspect& aspect)
+{
+    BorderConfiguration look
+        = randomizedBorderConfiguration(base, perFileSeed(baseSeed, path), aspect.preset, aspect.mode);
+    if (aspect.chosenByUser) {
+        look.outputAspectRatio = aspectRatio(aspect.preset);
+        look.outputAspectMode = aspect.mode;
+    }
+    return look;
+}
+
 quint64 fnv1a64(const QString& text)
 {
     quint64 hash = 0xCBF29CE484222325ULL;

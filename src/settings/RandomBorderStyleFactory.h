@@ -32,6 +32,21 @@ private:
 BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
     OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode);
 
+// Where a file's random look takes its output aspect from.
+struct RandomLookAspect
+{
+    OutputAspectRatioPreset preset = OutputAspectRatioPreset::original;
+    OutputAspectMode mode = OutputAspectMode::fit;
+    // The user set this aspect after the look was drawn: every file keeps it instead of drawing one
+    // of its own, as the preview shows it.
+    bool chosenByUser = false;
+};
+
+// The random look of the file at this path under the base seed: the one derivation the preview and
+// the batch share, so a file cannot look one way on screen and another way on disk.
+BorderConfiguration randomLookForFile(
+    const BorderConfiguration& base, quint64 baseSeed, const QString& path, const RandomLookAspect& aspect);
+
 // 64-bit FNV-1a of the text's UTF-8 bytes.
 quint64 fnv1a64(const QString& text);
 

@@ -8,6 +8,7 @@ ParallelBatchRunner::BatchValues batchValues(const BorderWorkflowModel::Processi
     values.randomSeed = snapshot.randomSeed;
     values.baseAspectPreset = snapshot.baseAspectPreset;
     values.baseAspectMode = snapshot.baseAspectMode;
+    values.aspectChosenByUser = snapshot.aspectChosenByUser;
     values.smartColorFeatureEnabled = snapshot.smartColorFeatureEnabled;
     values.smartColorMode = snapshot.smartColorMode;
     values.smartColorTarget = snapshot.smartColorTarget;

@@ -137,6 +137,8 @@ BorderWorkflowModel::ProcessingBatchSnapshot BorderWorkflowModel::makeProcessing
         snapshot.baseAspectPreset = m_randomLookBaseAspect->preset;
         snapshot.baseAspectMode = m_randomLookBaseAspect->mode;
     }
+    // An aspect the user set over the shown look is what the preview shows: every file keeps it.
+    snapshot.aspectChosenByUser = snapshot.randomizeBorders && m_randomLookAspectChosenByUser;
     snapshot.smartColorFeatureEnabled = s.smartColorFeatureEnabled();
     snapshot.smartColorMode = s.smartColorMode();
     snapshot.smartColorTarget = s.smartColorTarget();

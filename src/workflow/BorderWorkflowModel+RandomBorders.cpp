@@ -75,6 +75,7 @@ void BorderWorkflowModel::setRandomizeBordersEnabledFromUI(bool enabled)
         m_settings->setRandomizeBordersEnabled(false);
         m_manualPresetSnapshotBeforeRandomize.reset();
         m_randomLookBaseAspect.reset();
+        m_randomLookAspectChosenByUser = false;
     }
     notifySettingsChanged();
     schedulePreviewRefresh(false);
@@ -101,11 +102,11 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
 
     // Seeded exactly as the batch seeds this file, so the preview shows what the batch will write.
     const QString path = m_previewSourceURL.isEmpty() ? noSourceSeedPath : m_previewSourceURL.path();
-    const quint64 seed = RandomBorderStyleFactory::perFileSeed(s.randomizeBordersSeed(), path);
     const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(s);
     const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
-    const BorderConfiguration look = RandomBorderStyleFactory::randomizedBorderConfiguration(
-        base, seed, baseAspect.preset, baseAspect.mode);
+    // A new look draws its own aspect, from the one the user has.
+    const BorderConfiguration look = RandomBorderStyleFactory::randomLookForFile(
+        base, s.randomizeBordersSeed(), path, {baseAspect.preset, baseAspect.mode, false});
 
     // Widths are converted against the source's own size: the preview scales pixel widths to the
     // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
@@ -119,14 +120,18 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
     applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
     // After the look's own aspect is written: writing it is no choice of the user's.
     m_randomLookBaseAspect = baseAspect;
+    m_randomLookAspectChosenByUser = false;
     reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
 }
 
 void BorderWorkflowModel::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
 {
-    // An aspect the user picks is what the preview shows from then on, so the batch must draw every
-    // file's look from it, not from the aspect the shown look was drawn from.
-    const auto forget = [this] { m_randomLookBaseAspect.reset(); };
+    // An aspect the user picks is what the preview shows from then on, so the batch must give it to
+    // every file, neither drawing from the aspect the shown look came from nor drawing a new one.
+    const auto forget = [this] {
+        m_randomLookBaseAspect.reset();
+        m_randomLookAspectChosenByUser = true;
+    };
     connect(m_settings.get(), &AppSettings::outputAspectRatioPresetChanged, this, forget);
     connect(m_settings.get(), &AppSettings::outputAspectModeChanged, this, forget);
 }

@@ -145,6 +145,7 @@ public:
         quint64 randomSeed = 0;
         OutputAspectRatioPreset baseAspectPreset = OutputAspectRatioPreset::original;
         OutputAspectMode baseAspectMode = OutputAspectMode::fit;
+        bool aspectChosenByUser = false; // every file keeps the base aspect
         bool smartColorFeatureEnabled = false;
         SmartColorMode smartColorMode = SmartColorMode::none;
         SmartColorTarget smartColorTarget = SmartColorTarget::primary;
@@ -517,13 +518,15 @@ public:
     }
     // The aspect the last random look was derived from. A batch seeded with the settings' aspect
     // instead (which now hold the look's own) redraws a new aspect differently for that file. None
-    // once the user sets an aspect: the batch then starts from the user's.
+    // once the user sets an aspect: the batch then gives every file the user's.
     struct RandomLookBaseAspect
     {
         OutputAspectRatioPreset preset = OutputAspectRatioPreset::original;
         OutputAspectMode mode = OutputAspectMode::fit;
     };
     std::optional<RandomLookBaseAspect> randomLookBaseAspect() const { return m_randomLookBaseAspect; }
+    // The user set the aspect since the last random look was drawn; until the next one.
+    bool randomLookAspectChosenByUser() const { return m_randomLookAspectChosenByUser; }
 
 Q_SIGNALS:
     void extractedColorsChanged(const QList<QColor>& colors);
@@ -848,6 +851,7 @@ private:
     // Shared, not optional: the header knows the preset type only by name.
     std::shared_ptr<const struct PresetData> m_manualPresetSnapshotBeforeRandomize;
     std::optional<RandomLookBaseAspect> m_randomLookBaseAspect;
+    bool m_randomLookAspectChosenByUser = false;
     void forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     void applyExtractedResult(const std::optional<ColorExtractor::Result>& result);
     void setExtractedColors(const QList<QColor>& colors);

@@ -187,9 +187,8 @@ BorderConfiguration ParallelBatchRunner::configurationForFile(
     // Seeded by the path as queued, not standardized: the preview seeds the same way, so a file
     // looks the same there and in the batch.
     BorderConfiguration configuration = values.randomizeBorders
-        ? RandomBorderStyleFactory::randomizedBorderConfiguration(values.baseConfiguration,
-            RandomBorderStyleFactory::perFileSeed(values.randomSeed, file.path()), values.baseAspectPreset,
-            values.baseAspectMode)
+        ? RandomBorderStyleFactory::randomLookForFile(values.baseConfiguration, values.randomSeed,
+            file.path(), {values.baseAspectPreset, values.baseAspectMode, values.aspectChosenByUser})
         : values.baseConfiguration;
     if (!values.smartColorFeatureEnabled)
         return configuration;

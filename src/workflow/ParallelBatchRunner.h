@@ -42,6 +42,7 @@ public:
         quint64 randomSeed = 0;
         OutputAspectRatioPreset baseAspectPreset = OutputAspectRatioPreset::original;
         OutputAspectMode baseAspectMode = OutputAspectMode::fit;
+        bool aspectChosenByUser = false; // every file keeps the base aspect
         bool smartColorFeatureEnabled = false;
         SmartColorMode smartColorMode = SmartColorMode::none;
         SmartColorTarget smartColorTarget = SmartColorTarget::primary;

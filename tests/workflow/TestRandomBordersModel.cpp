@@ -57,6 +57,8 @@ private Q_SLOTS:
     void batchSnapshotSeedsTheLooksAspect();
     void aspectSetByTheUserIsTheBatchAspect_data();
     void aspectSetByTheUserIsTheBatchAspect();
+    void aspectSetByTheUserHoldsForEverySeed_data();
+    void aspectSetByTheUserHoldsForEverySeed();
     void withoutSourceTheLookDependsOnTheSeedAlone();
     void smartColoursOffStayOff();
     void reconcile_data();
@@ -420,6 +422,61 @@ void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect()
         batchValues(m_model->makeProcessingBatchSnapshot()), ParallelBatchRunner::defaultColorExtraction());
     QCOMPARE(written.outputAspectRatio, shown.outputAspectRatio);
     QCOMPARE(written.outputAspectMode, shown.outputAspectMode);
+}
+
+void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed_data()
+{
+    QTest::addColumn<OutputAspectRatioPreset>("preset");
+    QTest::addColumn<OutputAspectMode>("mode");
+    QTest::newRow("square, filled") << OutputAspectRatioPreset::square1x1 << OutputAspectMode::fill;
+    QTest::newRow("the photo's own shape") << OutputAspectRatioPreset::original << OutputAspectMode::fit;
+}
+
+void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
+{
+    QFETCH(OutputAspectRatioPreset, preset);
+    QFETCH(OutputAspectMode, mode);
+    const QUrl otherPhoto = QUrl::fromLocalFile(m_folder->filePath("another photo.jpg"));
+    // Whatever the seed would draw for the photo's aspect, the one the user picked is what the
+    // preview shows and what the batch writes, for the shown photo and for every other file.
+    for (quint64 seed = 1; seed <= 200; ++seed) {
+        const QByteArray where = "seed " + QByteArray::number(seed);
+        makeModel(seed, SmartColorTarget::primary, false);
+        AppSettings& s = m_model->settings();
+        s.setOutputAspectRatioPreset(OutputAspectRatioPreset::landscape16x9);
+        s.setOutputAspectMode(OutputAspectMode::fit);
+        m_model->setPreviewSourceURL(m_photo);
+        s.setRandomizeBordersEnabled(true);
+        m_model->applyRandomBordersToSettingsForCurrentContext(false);
+
+        s.setOutputAspectRatioPreset(preset);
+        s.setOutputAspectMode(mode);
+
+        const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
+        const ParallelBatchRunner::BatchValues values = batchValues(m_model->makeProcessingBatchSnapshot());
+        BorderConfiguration written = ParallelBatchRunner::configurationForFile(m_photo, values, {});
+        QVERIFY2(written.outputAspectRatio == shown.outputAspectRatio, where);
+        QVERIFY2(written.outputAspectMode == shown.outputAspectMode, where);
+        const QList<ResolvedLayer> shownRings
+            = BorderStages::resolveLayers(shown.layers, m_photoSize.width(), m_photoSize.height());
+        const QList<ResolvedLayer> writtenRings
+            = BorderStages::resolveLayers(written.layers, m_photoSize.width(), m_photoSize.height());
+        QVERIFY2(shownRings.size() == writtenRings.size(), where);
+        for (qsizetype i = 0; i < shownRings.size(); ++i)
+            QVERIFY2(shownRings.at(i).widthInPixels == writtenRings.at(i).widthInPixels, where);
+        written.layers = shown.layers;
+        QVERIFY2(written == shown, where);
+
+        const BorderConfiguration other = ParallelBatchRunner::configurationForFile(otherPhoto, values, {});
+        QVERIFY2(other.outputAspectRatio == shown.outputAspectRatio, where);
+        QVERIFY2(other.outputAspectMode == mode, where);
+
+        // The next look draws its own aspect again, from the one the user set.
+        QVERIFY2(m_model->randomLookAspectChosenByUser(), where);
+        m_model->applyRandomBordersToSettingsForCurrentContext(true);
+        QVERIFY2(!m_model->randomLookAspectChosenByUser(), where);
+        QVERIFY2(m_model->randomLookBaseAspect()->preset == preset, where);
+    }
 }
 
 void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
