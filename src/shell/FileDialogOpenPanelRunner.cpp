@@ -197,6 +197,9 @@ void runFileDialog(const std::shared_ptr<OpenPanelWatch>& watch, const Request& 
     if (filesAndFolders)
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
+    // Unset, the dialog would open in the process's working folder, which means nothing to the user.
+    if (!request.startingFolder.isEmpty())
+        dialog->setDirectory(request.startingFolder);
     if (!request.allowedExtensions.isEmpty())
         dialog->setNameFilter(QStringLiteral("(%1)").arg(joinedExtensions(request.allowedExtensions)));
 

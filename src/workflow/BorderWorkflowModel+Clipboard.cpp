@@ -224,12 +224,14 @@ void BorderWorkflowModel::choosePreviewImage()
     request.canChooseFiles = true;
     request.canChooseDirectories = false;
     request.allowedExtensions = supportedImageExtensions();
+    request.startingFolder = openPanelStartingFolder(OpenPanelKind::images);
     qCInfo(panelLog) << "[OpenPanel] configured after" << started.elapsed() << "ms";
 
     QPointer<BorderWorkflowModel> self(this);
     runStandardOpenPanel(request, [self](const OpenPanelResponse& response) {
         if (!self || !response.accepted)
             return;
+        self->rememberChosenImagesFolder(response.urls);
         // Reports the unsupported choice itself.
         self->setPreviewSources(response.urls);
     });

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cmath>
@@ -24,7 +25,42 @@ namespace {
 constexpr double screenMargin = 10;
 constexpr double smallestMove = 0.5;
 
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
 } // namespace
+
+QString BorderWorkflowModel::defaultOpenPanelFolder()
+{
+    const QString home = QDir::homePath();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // Without a Pictures folder of its own the desktop names home itself, or a folder nobody made.
+    if (isFolder(pictures) && QDir(pictures) != QDir(home))
+        return QDir::cleanPath(pictures);
+    return home;
+}
+
+QString BorderWorkflowModel::openPanelStartingFolder(OpenPanelKind kind) const
+{
+    if (kind == OpenPanelKind::images && isFolder(m_lastChosenImagesFolder))
+        return m_lastChosenImagesFolder;
+    // The folder chooser's last choice is the stored folder, also from an earlier session.
+    if (kind == OpenPanelKind::outputFolder) {
+        if (const std::optional<QString> stored = settings().outputDestinationPath();
+            stored && isFolder(*stored))
+            return *stored;
+    }
+    return defaultOpenPanelFolder();
+}
+
+void BorderWorkflowModel::rememberChosenImagesFolder(const QList<QUrl>& chosen)
+{
+    // The folder the choice was made in, whether photos or a folder of photos were chosen.
+    if (!chosen.isEmpty() && chosen.first().isLocalFile())
+        m_lastChosenImagesFolder = QDir::cleanPath(QFileInfo(chosen.first().toLocalFile()).absolutePath());
+}
 
 void BorderWorkflowModel::setOpenPanelRunner(OpenPanelRunner runner)
 {
@@ -74,6 +110,7 @@ void BorderWorkflowModel::selectAndProcessImages(InputProcessingTrigger trigger)
     request.allowsMultipleSelection = true;
     request.canChooseFiles = true;
     request.canChooseDirectories = true;
+    request.startingFolder = openPanelStartingFolder(OpenPanelKind::images);
     // Anything may be chosen: the intake sorts out what is not an image.
     QPointer<BorderWorkflowModel> self(this);
     runStandardOpenPanel(request, [self, trigger](const OpenPanelResponse& response) {
@@ -83,6 +120,7 @@ void BorderWorkflowModel::selectAndProcessImages(InputProcessingTrigger trigger)
             self->setStatusText(L10n::t(L10nKey::statusCancelled));
             return;
         }
+        self->rememberChosenImagesFolder(response.urls);
         self->processInputURLs(response.urls, trigger);
     });
 }
@@ -96,6 +134,7 @@ void BorderWorkflowModel::chooseCustomOutputFolder(std::function<void()> onCance
     request.canChooseFiles = false;
     request.canChooseDirectories = true;
     request.canCreateDirectories = true;
+    request.startingFolder = openPanelStartingFolder(OpenPanelKind::outputFolder);
     QPointer<BorderWorkflowModel> self(this);
     runStandardOpenPanel(request, [self, onCancel = std::move(onCancel)](const OpenPanelResponse& response) {
         if (!self)

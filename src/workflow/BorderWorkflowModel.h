@@ -618,6 +618,7 @@ public:
         bool canChooseDirectories = false;
         bool canCreateDirectories = false;
         QStringList allowedExtensions; // lower case, without dot; empty: any file
+        QString startingFolder; // where the panel opens; never the process's working folder
     };
     struct OpenPanelResponse
     {
@@ -627,6 +628,16 @@ public:
     // Shows the panel and calls completion on the main thread.
     using OpenPanelRunner
         = std::function<void(const OpenPanelRequest&, std::function<void(const OpenPanelResponse&)>)>;
+    // The two kinds of open panel, each of which opens where its last choice was made: the images
+    // (to process or to preview) and the custom output folder.
+    enum class OpenPanelKind { images, outputFolder };
+    // Where a panel of this kind opens: for images the folder of the last choice this session, for
+    // the output folder the stored custom folder; else the desktop's Pictures folder, else home. A
+    // folder that is gone since is passed over.
+    QString openPanelStartingFolder(OpenPanelKind kind) const;
+    // The Pictures folder where the desktop names one of its own (not home itself) and it exists;
+    // else the home folder.
+    static QString defaultOpenPanelFolder();
     // The shell installs the file dialog (tests one that answers at once); without a runner every
     // panel is answered as cancelled, as nobody could be asked.
     void setOpenPanelRunner(OpenPanelRunner runner);
@@ -886,6 +897,9 @@ private:
 
     // ==== open panels: private ====
     OpenPanelRunner m_openPanelRunner; // empty: every panel is answered as cancelled
+    // The folder the images open panels last chose in, for this session.
+    QString m_lastChosenImagesFolder;
+    void rememberChosenImagesFolder(const QList<QUrl>& chosen);
 
     // One preview image of a run, its configuration frozen when the save was asked for.
     struct PreviewRunItem

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void completionRunsOnceAfterTheResumption();
     void completionComesBackToTheMainThread();
     void withoutARunnerThePanelIsCancelled();
+    void panelsStartWhereTheUserLastChose_data();
+    void panelsStartWhereTheUserLastChose();
 
 private:
     std::unique_ptr<Model> makeModel();
@@ -292,6 +295,128 @@ void TestOpenPanels::withoutARunnerThePanelIsCancelled()
     QCOMPARE(events(),
         QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose"),
             QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose")}));
+}
+
+void TestOpenPanels::panelsStartWhereTheUserLastChose_data()
+{
+    QTest::addColumn<QString>("chooser"); // "images", "preview" or "output folder"
+    QTest::addColumn<QString>("picturesEntry"); // the desktop's Pictures entry; empty: none
+    QTest::addColumn<bool>("picturesMade"); // whether the folder it names exists
+    QTest::addColumn<QString>("chosenBefore"); // the chooser answered before; empty: none
+    QTest::addColumn<bool>("choiceGone"); // the folder of that choice was removed since
+    QTest::addColumn<QString>("expected"); // "home", "pictures" or "choice"
+    const QString photos = QStringLiteral("$HOME/Photos");
+    QTest::newRow("images: home without a Pictures folder")
+        << "images" << QString() << false << QString() << false << "home";
+    QTest::newRow("images: the desktop's Pictures folder")
+        << "images" << photos << true << QString() << false << "pictures";
+    QTest::newRow("images: a Pictures folder that was never made")
+        << "images" << photos << false << QString() << false << "home";
+    QTest::newRow("images: Pictures named as home itself")
+        << "images" << QStringLiteral("$HOME/") << true << QString() << false << "home";
+    QTest::newRow("images: where the last images were chosen")
+        << "images" << photos << true << "images" << false << "choice";
+    QTest::newRow("images: where the last preview was chosen")
+        << "images" << photos << true << "preview" << false << "choice";
+    QTest::newRow("preview: where the last images were chosen")
+        << "preview" << photos << true << "images" << false << "choice";
+    QTest::newRow("preview: the last choice's folder is gone")
+        << "preview" << photos << true << "preview" << true << "pictures";
+    QTest::newRow("images: a folder choice is no image choice")
+        << "images" << photos << true << "output folder" << false << "pictures";
+    QTest::newRow("output folder: the desktop's Pictures folder")
+        << "output folder" << photos << true << QString() << false << "pictures";
+    QTest::newRow("output folder: home without a Pictures folder")
+        << "output folder" << QString() << false << QString() << false << "home";
+    QTest::newRow("output folder: the folder last chosen")
+        << "output folder" << photos << true << "output folder" << false << "choice";
+    QTest::newRow("output folder: the folder last chosen is gone")
+        << "output folder" << photos << true << "output folder" << true << "pictures";
+    QTest::newRow("output folder: an image choice is no folder choice")
+        << "output folder" << QString() << false << "images" << false << "home";
+}
+
+void TestOpenPanels::panelsStartWhereTheUserLastChose()
+{
+    QFETCH(QString, chooser);
+    QFETCH(QString, picturesEntry);
+    QFETCH(bool, picturesMade);
+    QFETCH(QString, chosenBefore);
+    QFETCH(bool, choiceGone);
+    QFETCH(QString, expected);
+    // A home and desktop folders of the test's own, and a working folder that is neither.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString savedWorkingFolder = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        savedConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", savedConfig);
+        QDir::setCurrent(savedWorkingFolder);
+    });
+    const QDir root(m_folder->path());
+    const QString home = root.filePath("home");
+    const QString config = root.filePath("config");
+    const QString working = root.filePath("working");
+    for (const QString& folder : {home, config, working})
+        QVERIFY(QDir().mkpath(folder));
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    QVERIFY(QDir::setCurrent(working));
+    if (!picturesEntry.isEmpty()) {
+        QFile userDirs(QDir(config).filePath("user-dirs.dirs"));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_PICTURES_DIR=\"" + picturesEntry.toUtf8() + "\"\n");
+    }
+    const QString pictures = QDir(home).filePath("Photos");
+    if (picturesMade)
+        QVERIFY(QDir().mkpath(pictures));
+
+    // Images are chosen from a shoot; a folder is chosen for the output.
+    const QString shoot = QDir(home).filePath("shoot");
+    const QString output = QDir(home).filePath("bordered");
+    QVERIFY(QDir().mkpath(shoot));
+    QVERIFY(QDir().mkpath(output));
+    QFile notes(QDir(shoot).filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+
+    auto model = makeModel();
+    QList<Request> requests;
+    QList<QUrl> answer;
+    model->setOpenPanelRunner([&](const Request& request, std::function<void(const Response&)> completion) {
+        requests.append(request);
+        completion({true, answer});
+    });
+    const auto open = [&](const QString& which) {
+        if (which == QLatin1String("output folder")) {
+            answer = {QUrl::fromLocalFile(output)};
+            model->chooseCustomOutputFolder();
+        } else if (which == QLatin1String("preview")) {
+            answer = {QUrl::fromLocalFile(notes.fileName())};
+            model->choosePreviewImage();
+        } else {
+            answer = {QUrl::fromLocalFile(notes.fileName())};
+            model->selectAndProcessImages(Trigger::dropzone);
+        }
+    };
+    if (!chosenBefore.isEmpty()) {
+        open(chosenBefore);
+        // The intake of the text file ends before the next panel opens.
+        if (chosenBefore == QLatin1String("images"))
+            QTRY_COMPARE(model->statusText(), L10n::t(L10nKey::statusNoSupportedImages));
+        if (choiceGone)
+            QVERIFY(
+                QDir(chosenBefore == QLatin1String("output folder") ? output : shoot).removeRecursively());
+    }
+    requests.clear();
+    open(chooser);
+
+    QCOMPARE(requests.size(), 1);
+    const QString choice = chooser == QLatin1String("output folder") ? output : shoot;
+    const QString folder = expected == QLatin1String("home") ? home
+        : expected == QLatin1String("pictures")              ? pictures
+                                                             : choice;
+    QCOMPARE(requests.first().startingFolder, folder);
 }
 
 QTEST_MAIN(TestOpenPanels)
