@@ -134,8 +134,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // A disabled button (no address configured) stays in place, faded.
-        painter.setOpacity(isEnabled() ? (isDown() ? 0.8 : 1.0) : 0.4);
+        painter.setOpacity(isDown() ? 0.8 : 1.0);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), buttonRadius, buttonRadius);
         painter.fillPath(shape, m_fill);
@@ -285,8 +284,9 @@ void ReviewPromptOverlayView::words()
 
 void ReviewPromptOverlayView::updateLinkButtons()
 {
-    m_shop->setEnabled(m_links.shop(m_isGerman).isValid() && !m_links.shop(m_isGerman).isEmpty());
-    m_map->setEnabled(m_links.mapReview.isValid() && !m_links.mapReview.isEmpty());
+    // A button that could not open anything is not offered at all; the other takes the row.
+    m_shop->setVisible(Links::leadsSomewhere(m_links.shop(m_isGerman)));
+    m_map->setVisible(Links::leadsSomewhere(m_links.mapReview));
 }
 
 void ReviewPromptOverlayView::applyColors()

@@ -1,7 +1,7 @@
 #pragma once
 // The card that asks for a review once enough images have been bordered, laid over the whole panel
-// on a dimmed background. Its first two buttons open the review pages; Later and Never are
-// reported to the owner, which decides what they do.
+// on a dimmed background. Its first buttons open the review pages that the build has addresses for;
+// Later and Never are reported to the owner, which decides what they do.
 
 #include "ColorScheme.h"
 
@@ -17,13 +17,19 @@ class ReviewPromptOverlayView : public QWidget
 {
     Q_OBJECT
 public:
-    // Where the review buttons lead; an empty address leaves its button disabled.
+    // Where the review buttons lead; a button without an address is left out.
     struct Links
     {
         QUrl shopGerman;
         QUrl shopEnglish;
         QUrl mapReview;
         QUrl shop(bool isGerman) const { return isGerman ? shopGerman : shopEnglish; }
+        static bool leadsSomewhere(const QUrl& url) { return url.isValid() && !url.isEmpty(); }
+        // Whether the card has a page to offer in this language: without one it asks for nothing.
+        bool hasPage(bool isGerman) const
+        {
+            return leadsSomewhere(shop(isGerman)) || leadsSomewhere(mapReview);
+        }
         // The addresses this build was configured with.
         static Links configured();
     };

@@ -225,8 +225,11 @@ bool MenuContentView::isOverlayWorkspaceVisible() const
 
 bool MenuContentView::isReviewPromptVisible() const
 {
-    return m_model.reviewPromptState().has_value() && !isOverlayWorkspaceVisible()
-        && !m_panel.flag(PanelState::Flag::showPreferences);
+    // A build without a review page has nothing to ask for. The prompt stays due all the same, so
+    // a build that has a page asks when it runs.
+    return m_model.reviewPromptState().has_value()
+        && m_actions->reviewLinks().hasPage(L10n::currentLanguageCode() == QLatin1String("de"))
+        && !isOverlayWorkspaceVisible() && !m_panel.flag(PanelState::Flag::showPreferences);
 }
 
 void MenuContentView::connectModel()
@@ -241,6 +244,8 @@ void MenuContentView::connectModel()
     });
     connect(&m_model, &BorderWorkflowModel::reviewPromptStateChanged, this,
         &MenuContentView::refreshReviewPrompt);
+    // The shop page follows the language, and a build may have a page for one language only.
+    connect(&L10n::notifier(), &L10nNotifier::languageChanged, this, &MenuContentView::refreshReviewPrompt);
     connect(&m_settings, &AppSettings::doubleBorderEnabledChanged, this, [this](bool on) {
         if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating)) {
             m_panel.setFlag(PanelState::Flag::isDoubleBorderSecondaryVisible, on);
@@ -530,16 +535,19 @@ void MenuContentView::refreshInteractivity()
 void MenuContentView::refreshReviewPrompt()
 {
     const bool visible = isReviewPromptVisible();
+    const bool isGerman = L10n::currentLanguageCode() == QLatin1String("de");
     if (visible == !m_reviewPrompt.isNull()) {
-        if (m_reviewPrompt && m_model.reviewPromptState())
+        if (m_reviewPrompt && m_model.reviewPromptState()) {
             m_reviewPrompt->setThreshold(m_model.reviewPromptState()->threshold);
+            m_reviewPrompt->setIsGerman(isGerman);
+        }
         return;
     }
     if (visible) {
         const int threshold = m_model.reviewPromptState() ? m_model.reviewPromptState()->threshold
                                                           : m_settings.reviewPromptNextThreshold();
         m_reviewPrompt = new ReviewPromptOverlayView(
-            threshold, L10n::currentLanguageCode() == QLatin1String("de"), m_settings.resolvedColorScheme());
+            threshold, isGerman, m_settings.resolvedColorScheme(), m_actions->reviewLinks());
         m_reviewPrompt->setParent(this);
         m_reviewPrompt->setGeometry(rect());
         connect(m_reviewPrompt, &ReviewPromptOverlayView::laterRequested, &m_model,

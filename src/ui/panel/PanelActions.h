@@ -56,6 +56,7 @@ public:
     void openGoogleReviewPage();
     // Where the review pages are; the build's addresses unless set.
     void setReviewLinks(const ReviewPromptOverlayView::Links& links) { m_reviewLinks = links; }
+    const ReviewPromptOverlayView::Links& reviewLinks() const { return m_reviewLinks; }
     // Holds the popover open while the review card shows; every hold is released exactly once.
     void updateReviewPromptAutoCloseSuspension(bool isVisible);
 

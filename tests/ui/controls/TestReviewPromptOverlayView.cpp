@@ -23,7 +23,8 @@ private Q_SLOTS:
     void theShopButtonFollowsTheGermanFlag();
     void showsTheThresholdInTheBody();
     void buttonsOpenTheirPagesOrReportTheAnswer();
-    void aButtonWithoutAnAddressIsDisabled();
+    void onlyTheButtonsWithAnAddressShow_data();
+    void onlyTheButtonsWithAnAddressShow();
     void longTextsWrapAndTheCardKeepsItsWidth();
 
 private:
@@ -105,23 +106,45 @@ void TestReviewPromptOverlayView::buttonsOpenTheirPagesOrReportTheAnswer()
     QCOMPARE(opened.size(), 1);
 }
 
-void TestReviewPromptOverlayView::aButtonWithoutAnAddressIsDisabled()
+void TestReviewPromptOverlayView::onlyTheButtonsWithAnAddressShow_data()
 {
-    ReviewPromptOverlayView::Links partial = links();
-    partial.shopEnglish = QUrl();
-    partial.mapReview = QUrl();
-    ReviewPromptOverlayView view(100, true, ColorScheme::light, partial);
-    int opened = 0;
-    view.setUrlOpener([&opened](const QUrl&) { return ++opened > 0; });
-    QVERIFY(view.shopButton()->isEnabled());
-    QVERIFY(!view.mapButton()->isEnabled());
-    view.setIsGerman(false);
-    QVERIFY(!view.shopButton()->isEnabled());
+    QTest::addColumn<QString>("addresses"); // d: German shop, e: English shop, m: map service
+    QTest::addColumn<bool>("isGerman");
+    QTest::addColumn<bool>("shop");
+    QTest::addColumn<bool>("map");
+    QTest::newRow("every address") << "dem" << false << true << true;
+    QTest::newRow("only the map service") << "m" << false << false << true;
+    QTest::newRow("only the English shop") << "e" << false << true << false;
+    QTest::newRow("only the English shop, in German") << "e" << true << false << false;
+    QTest::newRow("only the German shop, in German") << "d" << true << true << false;
+    QTest::newRow("no address") << "" << false << false << false;
+}
+
+void TestReviewPromptOverlayView::onlyTheButtonsWithAnAddressShow()
+{
+    QFETCH(QString, addresses);
+    QFETCH(bool, isGerman);
+    QFETCH(bool, shop);
+    QFETCH(bool, map);
+    ReviewPromptOverlayView::Links chosen;
+    if (addresses.contains(QLatin1Char('d')))
+        chosen.shopGerman = links().shopGerman;
+    if (addresses.contains(QLatin1Char('e')))
+        chosen.shopEnglish = links().shopEnglish;
+    if (addresses.contains(QLatin1Char('m')))
+        chosen.mapReview = links().mapReview;
+    ReviewPromptOverlayView view(100, isGerman, ColorScheme::light, chosen);
+    view.resize(600, 500);
     view.show();
-    QTest::mouseClick(view.shopButton(), Qt::LeftButton);
-    QTest::mouseClick(view.mapButton(), Qt::LeftButton);
-    QCOMPARE(opened, 0);
-    QVERIFY(view.laterButton()->isEnabled());
+    QCOMPARE(view.shopButton()->isVisible(), shop);
+    QCOMPARE(view.mapButton()->isVisible(), map);
+    QCOMPARE(chosen.hasPage(isGerman), shop || map);
+    QVERIFY(view.laterButton()->isVisible());
+    QVERIFY(view.neverButton()->isVisible());
+    // The shop's address follows the language: switching it brings the other shop's button or none.
+    view.setIsGerman(!isGerman);
+    QCOMPARE(view.shopButton()->isVisible(),
+        ReviewPromptOverlayView::Links::leadsSomewhere(chosen.shop(!isGerman)));
 }
 
 void TestReviewPromptOverlayView::longTextsWrapAndTheCardKeepsItsWidth()

@@ -1,11 +1,13 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "HeaderBar.h"
+#include "L10n.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
+#include "PanelActions.h"
 #include "PanelState.h"
 #include "TestDefaults.h"
 #include "UserDefaults.h"
@@ -14,10 +16,19 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 using Flag = PanelState::Flag;
+
+namespace {
+// The addresses of a build that has every review page.
+const std::optional<ReviewPromptOverlayView::Links> reviewLinks {
+    {QUrl(QStringLiteral("https://shop.example/de/tessaline")),
+        QUrl(QStringLiteral("https://shop.example/en/tessaline")),
+        QUrl(QStringLiteral("https://maps.example/tessaline/review"))}};
+} // namespace
 
 // The panel's root: what it does each time it is shown, which of its two instances answers a
 // request and writes the flags the model mirrors, and when the review card shows.
@@ -37,12 +48,15 @@ private Q_SLOTS:
     void anOpenEditorStaysOpenWhenThePanelIsShownAgain();
     void hidingThePanelClearsTheSheetAndTheDropdownMirror();
     void theReviewCardWaitsForThePreferencesAndWorkspaces();
+    void theReviewCardAsksOnlyWithAPage_data();
+    void theReviewCardAsksOnlyWithAPage();
     void aClickOnAnEmptySpotClosesAnOpenDropdown();
     void theClipboardIsPolledOnlyWhileOnScreen();
     void aSectionThatGrowsLaterGrowsThePanel();
 
 private:
-    std::unique_ptr<MenuContentView> shownPanel(bool detached);
+    std::unique_ptr<MenuContentView> shownPanel(
+        bool detached, const std::optional<ReviewPromptOverlayView::Links>& reviewLinks = std::nullopt);
 };
 
 void TestMenuContentView::initTestCase()
@@ -61,9 +75,12 @@ void TestMenuContentView::cleanup()
     tearDownModelTest();
 }
 
-std::unique_ptr<MenuContentView> TestMenuContentView::shownPanel(bool detached)
+std::unique_ptr<MenuContentView> TestMenuContentView::shownPanel(
+    bool detached, const std::optional<ReviewPromptOverlayView::Links>& reviewLinks)
 {
     auto panel = std::make_unique<MenuContentView>(*m_model, detached);
+    if (reviewLinks)
+        panel->actions().setReviewLinks(*reviewLinks);
     panel->resize(MenuContentView::panelWidth, 560);
     panel->show();
     return panel;
@@ -196,7 +213,7 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
 {
     m_model->settings().setReviewPromptForceOnNextLaunch(true);
     NotificationLog holds({Notifications::suspendPopoverAutoClose, Notifications::resumePopoverAutoClose});
-    auto panel = shownPanel(false);
+    auto panel = shownPanel(false, reviewLinks);
     QVERIFY(m_model->reviewPromptState());
     QVERIFY(panel->reviewPrompt());
     // The popover stays open while the card asks.
@@ -223,6 +240,59 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
     QCOMPARE(holds.events().count(QString::fromLatin1(Notifications::suspendPopoverAutoClose)),
         holds.events().count(QString::fromLatin1(Notifications::resumePopoverAutoClose)));
     QCOMPARE(holds.events().last(), QString::fromLatin1(Notifications::resumePopoverAutoClose));
+}
+
+void TestMenuContentView::theReviewCardAsksOnlyWithAPage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("addresses"); // d: German shop, e: English shop, m: map service
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<bool>("shop");
+    QTest::addColumn<bool>("map");
+    QTest::newRow("no address: no card") << "en"
+                                         << "" << false << false << false;
+    QTest::newRow("only the map service") << "en"
+                                          << "m" << true << false << true;
+    QTest::newRow("only the English shop") << "en"
+                                           << "e" << true << true << false;
+    QTest::newRow("only the German shop, in English: no card") << "en"
+                                                               << "d" << false << false << false;
+    QTest::newRow("only the German shop, in German") << "de"
+                                                     << "d" << true << true << false;
+}
+
+void TestMenuContentView::theReviewCardAsksOnlyWithAPage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, addresses);
+    QFETCH(bool, card);
+    QFETCH(bool, shop);
+    QFETCH(bool, map);
+    L10n::setManualLanguageCode(language);
+    const auto restore = qScopeGuard([] { L10n::setManualLanguageCode(std::nullopt); });
+    ReviewPromptOverlayView::Links links;
+    if (addresses.contains(QLatin1Char('d')))
+        links.shopGerman = reviewLinks->shopGerman;
+    if (addresses.contains(QLatin1Char('e')))
+        links.shopEnglish = reviewLinks->shopEnglish;
+    if (addresses.contains(QLatin1Char('m')))
+        links.mapReview = reviewLinks->mapReview;
+    m_model->settings().setReviewPromptPendingThreshold(200);
+    NotificationLog holds({Notifications::suspendPopoverAutoClose});
+    auto panel = shownPanel(false, links);
+
+    QCOMPARE(bool(panel->reviewPrompt()), card);
+    // Without a card the popover is not held open for it, and the panel under it works.
+    QCOMPARE(holds.events().size(), card ? 1 : 0);
+    QCOMPARE(panel->sections()->isEnabled() && panel->headerBar()->isEnabled(), !card);
+    if (card) {
+        QCOMPARE(panel->reviewPrompt()->shopButton()->isVisible(), shop);
+        QCOMPARE(panel->reviewPrompt()->mapButton()->isVisible(), map);
+    }
+    // The prompt stays due either way, for a build that has a page to ask with.
+    QCOMPARE(m_model->reviewPromptState(), std::optional<ReviewPromptState>(ReviewPromptState {200}));
+    QCOMPARE(m_model->settings().reviewPromptPendingThreshold(), std::optional<int>(200));
+    QVERIFY(!m_model->settings().reviewPromptDisabled());
 }
 
 void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()

@@ -18,6 +18,7 @@
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NativeDropzoneSplitView.h"
+#include "PanelActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
 #include "PreferencesOverlayView.h"
@@ -435,6 +436,11 @@ void TestPanelTexts::everyTextFits()
 
     const bool detached = scene == Scene::detached;
     MenuContentView panel(*m_model, detached);
+    // Every review button, as a build with all its addresses shows them.
+    if (scene == Scene::review)
+        panel.actions().setReviewLinks(
+            {QUrl(QStringLiteral("https://shop.example/de")), QUrl(QStringLiteral("https://shop.example/en")),
+                QUrl(QStringLiteral("https://maps.example/review"))});
     panel.panelState().setMeasure(
         PanelState::Measure::previewPaneFraction, previewFraction(split, scene == Scene::previewOverlays));
     // As tall as its window makes it: the content's natural height, at least the popover's least.
