@@ -4,6 +4,7 @@
 #include "BorderWorkflowModel.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
+#include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "PreviewSessionStore.h"
 #include "ShortcutKeyCodes.h"
@@ -223,7 +224,9 @@ void PanelKeyMonitors::install(Monitor monitor, Handler handler)
     m_filter = filter;
     QPointer<PanelKeyMonitors> self(this);
     token = filter->addKeyMonitor(this, [self, handler](const QKeyEvent& event, QWidget* window) {
-        if (!self || isModifierKey(event))
+        // A dialog, a completion list or any other window in front takes its own keys: its Space
+        // presses its button, its Esc and Return answer it, its letters are typed into it.
+        if (!self || isModifierKey(event) || !PanelKeyWindow::isPanelsOwn(window))
             return false;
         return (self.data()->*handler)(event, window);
     });
