@@ -198,7 +198,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     }
     // Whatever the modifiers, and in a text field too.
     if (keyCode == Keys::escape)
-        return handleEscapeKey();
+        return handleEscapeKey(eventWindow);
 
     const bool typing = isTypingInEditableTextInput(eventWindow);
     const bool editorShown = m_model.previewImageEditWorkspacePresented();
@@ -313,7 +313,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     return false;
 }
 
-bool StatusBarController::handleEscapeKey()
+bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
 {
     // The topmost layer goes first; one Esc closes one thing.
     if (m_model.shortcutCheatSheetPresented())
@@ -326,11 +326,24 @@ bool StatusBarController::handleEscapeKey()
         post(Notifications::requestCloseCompactDropdowns);
     else if (m_model.preferencesPresented())
         post(Notifications::requestClosePreferences);
+    else if (isTypingInEditableTextInput(eventWindow))
+        // The editing ends first, as a click elsewhere ends it; only the next Esc closes the panel,
+        // which in a session without a tray would end the application.
+        endTextEditing(eventWindow);
     else if (m_shortcutHooks.isPopoverShown())
         m_shortcutHooks.closePopover();
     else
         m_shortcutHooks.closeDetachedWindow();
     return true;
+}
+
+void StatusBarController::endTextEditing(QWidget* eventWindow)
+{
+    QWidget* window = eventWindow;
+    if (!window && m_shortcutHooks.popoverWindow)
+        window = m_shortcutHooks.popoverWindow();
+    if (QWidget* focused = window ? window->focusWidget() : nullptr)
+        focused->clearFocus();
 }
 
 void StatusBarController::resetToDefaultColorsFromShortcut()

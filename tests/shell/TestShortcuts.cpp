@@ -285,8 +285,11 @@ void TestShortcuts::keyTable_data()
         << L {post(Notifications::requestClosePreferences)};
     QTest::newRow("Esc with nothing open closes the popover")
         << int(Qt::Key_Escape) << none << esc << K::escape << L {} << true << L {"closePopover"};
-    QTest::newRow("Shift+Esc while typing still closes the popover")
-        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"closePopover"};
+    QTest::newRow("Shift+Esc while typing ends the editing")
+        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"editingEnded"};
+    QTest::newRow("Esc while typing in the preferences closes them")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"prefs", "typing"} << true
+        << L {post(Notifications::requestClosePreferences)};
     QTest::newRow("Esc without a scan code")
         << int(Qt::Key_Escape) << none << esc << 0 << L {} << true << L {"closePopover"};
 
@@ -439,9 +442,12 @@ void TestShortcuts::keyTable()
     QFETCH(QStringList, effects);
 
     applyState(state);
+    const bool editing = m_popover->focusWidget() == m_field;
     const QKeyEvent event(
         QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0, text);
     QCOMPARE(m_controller->handleKeyDown(event, m_eventWindow), handled);
+    if (editing && m_popover->focusWidget() != m_field)
+        m_log.append(QStringLiteral("editingEnded"));
 
     AppSettings& settings = m_model->settings();
     if (settings.primaryNSColor() == QColor(Qt::black) && settings.secondaryNSColor() == QColor(Qt::white))
