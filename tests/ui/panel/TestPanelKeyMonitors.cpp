@@ -181,6 +181,7 @@ PanelKeyActions TestPanelKeyMonitors::recordingActions()
     actions.cancelPreviewImageEditDraftAndClose = record("cancelEdit");
     actions.commitPreviewImageEditDraftAndClose = record("commitEdit");
     actions.setPreviewImageEditComparisonVisible = recordSwitch("comparison");
+    actions.togglePreviewImageEditPreviewStyle = record("togglePreviewStyle");
     return actions;
 }
 
@@ -401,8 +402,12 @@ void TestPanelKeyMonitors::keyTable_data()
     }
     QTest::newRow("editor: F passes every panel monitor")
         << int(Qt::Key_F) << none << "f" << L {"editor"} << false << L {} << "";
-    QTest::newRow("editor: Tab shows the frame")
-        << int(Qt::Key_Tab) << none << tab << L {"editor"} << true << L {"editStyle:withFrame"} << "";
+    QTest::newRow("editor: Tab switches the preview style through the editor")
+        << int(Qt::Key_Tab) << none << tab << L {"editor"} << true << L {"togglePreviewStyle"} << "";
+    QTest::newRow("editor: Tab in a text field is the field's")
+        << int(Qt::Key_Tab) << none << tab << L {"editor", "typing"} << false << L {} << "";
+    QTest::newRow("editor: r typed into a text field is the field's")
+        << int(Qt::Key_R) << none << "r" << L {"editor", "typing"} << false << L {} << "r";
     QTest::newRow("editor: Shift+Tab passes")
         << int(Qt::Key_Backtab) << shift << QString() << L {"editor"} << false << L {} << "";
     QTest::newRow("editor: Esc cancels")
