@@ -9,6 +9,7 @@
 #include "ImageEditShortcutMatcher.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelKeyWindow.h"
 #include "PopoverWindow.h"
 #include "PresetStore.h"
 #include "ShortcutEventFilter.h"
@@ -17,7 +18,6 @@
 #include "TextInputFocus.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -51,13 +51,6 @@ bool isCtrlAlone(Qt::KeyboardModifiers modifiers)
 void post(const char* name)
 {
     NotificationHub::shared().post(QLatin1String(name));
-}
-
-bool isDialogWindow(const QWidget* window)
-{
-    if (!window || window->property(BorderWorkflowModel::panelWindowProperty).toBool())
-        return false;
-    return qobject_cast<const QDialog*>(window) || window->isModal();
 }
 
 template <typename Function>
@@ -176,12 +169,14 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         setShortcutHooks({});
     const ShortcutHooks& hooks = m_shortcutHooks;
 
-    // An open menu or list takes its own keys: Esc there closes it, not the panel under it.
-    if (eventWindow && eventWindow->windowType() == Qt::Popup)
-        return false;
-    // So does a dialog in front (an alert, the colour or the print dialog): Esc closes it, and the
+    // A dialog in front (an alert, the colour, print, open or save dialog), a completion list, a
+    // menu or any other window that is not the panel's takes its own keys: Esc closes it, and the
     // panel behind it stays as it is.
-    if (isDialogWindow(eventWindow))
+    if (!PanelKeyWindow::isPanelsOwn(eventWindow))
+        return false;
+    // The panel's own popups (its About popup, a dropdown list) close on their Esc, not the panel
+    // under them.
+    if (Keys::of(event) == Keys::escape && eventWindow && eventWindow->windowType() == Qt::Popup)
         return false;
     if (!isPanelInFront(eventWindow))
         return false;
@@ -203,7 +198,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     }
     // Whatever the modifiers, and in a text field too.
     if (keyCode == Keys::escape)
-        return handleEscapeKey();
+        return handleEscapeKey(eventWindow);
 
     const bool typing = isTypingInEditableTextInput(eventWindow);
     const bool editorShown = m_model.previewImageEditWorkspacePresented();
@@ -318,7 +313,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     return false;
 }
 
-bool StatusBarController::handleEscapeKey()
+bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
 {
     // The topmost layer goes first; one Esc closes one thing.
     if (m_model.shortcutCheatSheetPresented())
@@ -331,11 +326,24 @@ bool StatusBarController::handleEscapeKey()
         post(Notifications::requestCloseCompactDropdowns);
     else if (m_model.preferencesPresented())
         post(Notifications::requestClosePreferences);
+    else if (isTypingInEditableTextInput(eventWindow))
+        // The editing ends first, as a click elsewhere ends it; only the next Esc closes the panel,
+        // which in a session without a tray would end the application.
+        endTextEditing(eventWindow);
     else if (m_shortcutHooks.isPopoverShown())
         m_shortcutHooks.closePopover();
     else
         m_shortcutHooks.closeDetachedWindow();
     return true;
+}
+
+void StatusBarController::endTextEditing(QWidget* eventWindow)
+{
+    QWidget* window = eventWindow;
+    if (!window && m_shortcutHooks.popoverWindow)
+        window = m_shortcutHooks.popoverWindow();
+    if (QWidget* focused = window ? window->focusWidget() : nullptr)
+        focused->clearFocus();
 }
 
 void StatusBarController::resetToDefaultColorsFromShortcut()

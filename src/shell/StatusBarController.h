@@ -288,7 +288,9 @@ private:
     // ==== keys: private ====
     ShortcutHooks defaultShortcutHooks();
     bool isPanelInFront(QWidget* eventWindow) const;
-    bool handleEscapeKey();
+    bool handleEscapeKey(QWidget* eventWindow);
+    // Takes the focus from the text field being edited in the key's window.
+    void endTextEditing(QWidget* eventWindow);
     void resetToDefaultColorsFromShortcut();
 
     ShortcutHooks m_shortcutHooks;

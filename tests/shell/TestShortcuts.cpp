@@ -4,6 +4,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelKeyWindow.h"
 #include "PresetStore.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<QWidget> m_detached;
     std::unique_ptr<QWidget> m_other;
     std::unique_ptr<QWidget> m_popup;
+    // A popup the panel opens as a part of itself, as its About popup.
+    std::unique_ptr<QWidget> m_panelPopup;
 
     bool m_popoverShown = true;
     bool m_detachedExists = false;
@@ -87,12 +90,16 @@ void TestShortcuts::init()
     m_field = popover->field();
     m_button = popover->button();
     m_popover = std::move(popover);
+    m_popover->setProperty(BorderWorkflowModel::panelWindowProperty, true);
     m_popover->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_popover.get()));
     m_button->setFocus();
     m_detached = std::make_unique<QWidget>();
+    m_detached->setProperty(BorderWorkflowModel::panelWindowProperty, true);
     m_other = std::make_unique<QWidget>();
     m_popup = std::make_unique<QWidget>(nullptr, Qt::Popup);
+    m_panelPopup = std::make_unique<QWidget>(m_popover.get(), Qt::Popup);
+    PanelKeyWindow::markAsPanelPart(m_panelPopup.get());
 
     m_popoverShown = true;
     m_detachedExists = false;
@@ -151,6 +158,7 @@ void TestShortcuts::init()
 
 void TestShortcuts::cleanup()
 {
+    m_panelPopup.reset();
     m_popup.reset();
     m_other.reset();
     m_detached.reset();
@@ -195,6 +203,8 @@ void TestShortcuts::applyState(const QStringList& state)
             m_eventWindow = nullptr;
         else if (word == QLatin1String("inPopup"))
             m_eventWindow = m_popup.get();
+        else if (word == QLatin1String("inPanelPopup"))
+            m_eventWindow = m_panelPopup.get();
         else
             QFAIL(qPrintable(QStringLiteral("unknown state word ") + word));
     }
@@ -236,6 +246,15 @@ void TestShortcuts::keyTable_data()
         << L {"closeDetachedWindow"};
     QTest::newRow("an open menu keeps its Esc")
         << int(Qt::Key_Escape) << none << esc << K::escape << L {"inPopup"} << false << L {};
+    QTest::newRow("an open menu keeps its letters")
+        << int(Qt::Key_X) << none << QString("x") << K::x << L {"inPopup"} << false << L {};
+    QTest::newRow("another window over the shown popover keeps its keys")
+        << int(Qt::Key_S) << ctrl << ctrlText('s') << K::s << L {"image", "inOther"} << false << L {};
+    QTest::newRow("a popup of the panel's takes the panel's keys")
+        << int(Qt::Key_X) << none << QString("x") << K::x << L {"inPanelPopup"} << true
+        << L {post(Notifications::requestAnimatedBorderSwap)};
+    QTest::newRow("a popup of the panel's closes on its own Esc")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"inPanelPopup"} << false << L {};
     QTest::newRow("file dialog up: Esc passes")
         << int(Qt::Key_Escape) << none << esc << K::escape << L {"filePanel", "prefs"} << false << L {};
     QTest::newRow("file dialog up: Ctrl+, passes")
@@ -266,8 +285,11 @@ void TestShortcuts::keyTable_data()
         << L {post(Notifications::requestClosePreferences)};
     QTest::newRow("Esc with nothing open closes the popover")
         << int(Qt::Key_Escape) << none << esc << K::escape << L {} << true << L {"closePopover"};
-    QTest::newRow("Shift+Esc while typing still closes the popover")
-        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"closePopover"};
+    QTest::newRow("Shift+Esc while typing ends the editing")
+        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"editingEnded"};
+    QTest::newRow("Esc while typing in the preferences closes them")
+        << int(Qt::Key_Escape) << none << esc << K::escape << L {"prefs", "typing"} << true
+        << L {post(Notifications::requestClosePreferences)};
     QTest::newRow("Esc without a scan code")
         << int(Qt::Key_Escape) << none << esc << 0 << L {} << true << L {"closePopover"};
 
@@ -420,9 +442,12 @@ void TestShortcuts::keyTable()
     QFETCH(QStringList, effects);
 
     applyState(state);
+    const bool editing = m_popover->focusWidget() == m_field;
     const QKeyEvent event(
         QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0, text);
     QCOMPARE(m_controller->handleKeyDown(event, m_eventWindow), handled);
+    if (editing && m_popover->focusWidget() != m_field)
+        m_log.append(QStringLiteral("editingEnded"));
 
     AppSettings& settings = m_model->settings();
     if (settings.primaryNSColor() == QColor(Qt::black) && settings.secondaryNSColor() == QColor(Qt::white))

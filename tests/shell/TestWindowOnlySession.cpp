@@ -8,6 +8,7 @@
 #include "StatusBarController.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
+#include "TextInputFocus.h"
 #include "VirtualClock.h"
 
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void cleanup();
     void closingTheWindow_data();
     void closingTheWindow();
+    void escInATextFieldEndsTheEditingFirst();
 
 private:
     void launch(bool tray);
@@ -152,6 +154,35 @@ void TestWindowOnlySession::closingTheWindow()
     QTRY_COMPARE(m_quits, quitsAfterBatch);
     QTest::qWait(20);
     QCOMPARE(m_quits, quitsAfterBatch);
+}
+
+void TestWindowOnlySession::escInATextFieldEndsTheEditingFirst()
+{
+    launch(false);
+    StatusBarController& controller = *m_delegate->statusBarController();
+    QWidget* window = controller.detachedWindow();
+    QWidget* field = nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (TextInputFocus::isEditableTextInput(child) && child->isVisibleTo(window)) {
+            field = child;
+            break;
+        }
+    }
+    QVERIFY(field);
+    field->setFocus();
+    QCOMPARE(window->focusWidget(), field);
+    const QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, ShortcutKeyCodes::escape, 0, 0,
+        QStringLiteral("\x1b"));
+
+    QVERIFY(controller.handleKeyDown(esc, window));
+    QVERIFY(window->focusWidget() != field);
+    QVERIFY(controller.isDetachedWindowVisible());
+    // Nothing runs, so a quit would have come at once.
+    QCOMPARE(m_quits, 0);
+
+    // With the editing over, Esc closes the window, and so ends the application.
+    QVERIFY(controller.handleKeyDown(esc, window));
+    QCOMPARE(m_quits, 1);
 }
 
 QTEST_MAIN(TestWindowOnlySession)

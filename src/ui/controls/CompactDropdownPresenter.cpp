@@ -3,6 +3,7 @@
 #include "CompactDropdownColors.h"
 #include "DropdownArrowDown.h"
 #include "PanelColors.h"
+#include "PanelKeyWindow.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -123,6 +124,7 @@ public:
         , m_anchor(anchor)
     {
         setObjectName(QStringLiteral("compactDropdownPopup"));
+        PanelKeyWindow::markAsPanelPart(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->setSizeConstraint(QLayout::SetFixedSize);

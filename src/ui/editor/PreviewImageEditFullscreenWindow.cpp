@@ -1,5 +1,7 @@
 #include "PreviewImageEditFullscreenWindow.h"
 
+#include "PanelKeyWindow.h"
+
 #include <QCloseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -8,6 +10,8 @@ PreviewImageEditFullscreenWindow::PreviewImageEditFullscreenWindow()
     : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("previewImageEditFullscreenWindow"));
+    // The editor it carries is the panel's, and so are its keys.
+    PanelKeyWindow::markAsPanelPart(this);
     // One title in every interface language.
     setWindowTitle(QStringLiteral("Tessaline \u2013 Bild bearbeiten"));
     setMinimumSize(minimumFrameSize);

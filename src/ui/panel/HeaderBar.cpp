@@ -8,6 +8,7 @@
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
+#include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "Retranslate.h"
 #include "WindowDragHandleView.h"
@@ -229,6 +230,7 @@ void HeaderBar::presentAboutIfAsked()
     if (m_aboutPopover)
         return;
     m_aboutPopover = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    PanelKeyWindow::markAsPanelPart(m_aboutPopover);
     m_aboutPopover->setAttribute(Qt::WA_DeleteOnClose);
     m_aboutPopover->setAutoFillBackground(true);
     m_aboutPopover->setPalette(PanelColors::palette(m_colorScheme));

@@ -108,6 +108,7 @@ PanelKeyActions MenuContentView::keyActions()
     actions.commitPreviewImageEditDraftAndClose = [this] { commitPreviewImageEditDraftAndClose(); };
     actions.setPreviewImageEditComparisonVisible
         = [this](bool visible) { setPreviewImageEditComparisonVisible(visible); };
+    actions.togglePreviewImageEditPreviewStyle = [this] { togglePreviewImageEditPreviewStyle(); };
     return actions;
 }
 

@@ -17,4 +17,5 @@ struct PanelKeyActions
     std::function<void()> cancelPreviewImageEditDraftAndClose;
     std::function<void()> commitPreviewImageEditDraftAndClose;
     std::function<void(bool visible)> setPreviewImageEditComparisonVisible;
+    std::function<void()> togglePreviewImageEditPreviewStyle;
 };

@@ -4,8 +4,8 @@
 #include "BorderWorkflowModel.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
+#include "PanelKeyWindow.h"
 #include "PanelState.h"
-#include "PreviewSessionStore.h"
 #include "ShortcutKeyCodes.h"
 #include "TextInputFocus.h"
 
@@ -223,7 +223,9 @@ void PanelKeyMonitors::install(Monitor monitor, Handler handler)
     m_filter = filter;
     QPointer<PanelKeyMonitors> self(this);
     token = filter->addKeyMonitor(this, [self, handler](const QKeyEvent& event, QWidget* window) {
-        if (!self || isModifierKey(event))
+        // A dialog, a completion list or any other window in front takes its own keys: its Space
+        // presses its button, its Esc and Return answer it, its letters are typed into it.
+        if (!self || isModifierKey(event) || !PanelKeyWindow::isPanelsOwn(window))
             return false;
         return (self.data()->*handler)(event, window);
     });
@@ -295,26 +297,27 @@ bool PanelKeyMonitors::handleWorkspaceKey(const QKeyEvent& event, QWidget* windo
         return true;
     }
     if (isEditorOpen())
-        return handleEditorKey(event);
+        return handleEditorKey(event, typing);
     if (isCropOpen())
         return handleCropKey(event);
     return false;
 }
 
-bool PanelKeyMonitors::handleEditorKey(const QKeyEvent& event)
+bool PanelKeyMonitors::handleEditorKey(const QKeyEvent& event, bool typing)
 {
     const bool plain = hasNoEditingModifier(event);
+    // A focused text field moves the focus on with its Tab.
     if (plain && Keys::of(event) == Keys::tab) {
-        const ImageEditPreviewStyle style
-            = m_panel.previewImageEditPreviewStyle == ImageEditPreviewStyle::withFrame
-            ? ImageEditPreviewStyle::imageOnly
-            : ImageEditPreviewStyle::withFrame;
-        m_panel.previewImageEditPreviewStyle = style;
-        m_model.previewSessionStore().setEditPreviewStyle(style);
+        if (typing)
+            return false;
+        // Through the editor, so that it shows the style it stores.
+        perform(m_actions.togglePreviewImageEditPreviewStyle);
         return true;
     }
+    // The look's single letters would change the picture under the editor; typed into a text field
+    // they are the field's.
     if (plain && isEditorBlockedLetter(event))
-        return true;
+        return !typing;
     // Esc leaves the editor with any modifier held; Return only as itself.
     if (Keys::of(event) == Keys::escape) {
         perform(m_actions.cancelPreviewImageEditDraftAndClose);

@@ -82,7 +82,7 @@ private:
     bool handleShadowKey(const QKeyEvent& event, QWidget* window);
     bool handleFrameModeKey(const QKeyEvent& event, QWidget* window);
     // The editor's keys while it is open, then the crop workspace's.
-    bool handleEditorKey(const QKeyEvent& event);
+    bool handleEditorKey(const QKeyEvent& event, bool typing);
     bool handleCropKey(const QKeyEvent& event);
 
     bool isEditorOpen() const;

@@ -1,5 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BorderWorkflowModel.h"
 #include "HeaderBar.h"
 #include "L10n.h"
 #include "MenuContentView.h"
@@ -9,6 +10,8 @@
 #include "NotificationNames.h"
 #include "PanelActions.h"
 #include "PanelState.h"
+#include "PreviewImageEditSession.h"
+#include "PreviewSessionStore.h"
 #include "TestDefaults.h"
 #include "UserDefaults.h"
 
@@ -44,6 +47,7 @@ private Q_SLOTS:
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance_data();
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance();
     void editorRequestsActOnlyWhileTheEditorIsOpen();
+    void tabInTheEditorShowsTheStyleItStores();
     void onlyTheInstanceOnScreenWritesTheMirroredFlags();
     void anOpenEditorStaysOpenWhenThePanelIsShownAgain();
     void hidingThePanelClearsTheSheetAndTheDropdownMirror();
@@ -154,6 +158,24 @@ void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
     state.setFlag(Flag::isPreviewImageEditVisible, false);
     QVERIFY(!state.flag(Flag::previewImageEditFullscreenPresented));
     QVERIFY(!m_model->previewImageEditComparePresented());
+}
+
+void TestMenuContentView::tabInTheEditorShowsTheStyleItStores()
+{
+    auto panel = shownPanel(false);
+    panel->setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    PanelState& state = panel->panelState();
+    state.setFlag(Flag::isPreviewImageEditVisible, true);
+    QSignalSpy shown(&panel->editSession(), &PreviewImageEditSession::previewStyleChanged);
+    const ImageEditPreviewStyle before = state.previewImageEditPreviewStyle;
+
+    // The panel's own Tab, without the shell's keys in front of it.
+    QTest::sendKeyEvent(QTest::Click, panel->windowHandle(), Qt::Key_Tab, QStringLiteral("\t"), {});
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(state.previewImageEditPreviewStyle != before);
+    QCOMPARE(shown.first().first().value<ImageEditPreviewStyle>(), state.previewImageEditPreviewStyle);
+    QCOMPARE(m_model->previewSessionStore().editPreviewStyle(), state.previewImageEditPreviewStyle);
 }
 
 void TestMenuContentView::onlyTheInstanceOnScreenWritesTheMirroredFlags()

@@ -1,6 +1,8 @@
 #include "AppSettings.h"
+#include "BorderWorkflowModel.h"
 #include "ModelTestFixture.h"
 #include "PanelKeyMonitors.h"
+#include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "PreviewSessionStore.h"
 #include "ShortcutEventFilter.h"
@@ -8,14 +10,36 @@
 #include "TextEnum.h"
 #include "TextFieldWindow.h"
 
+#include <QAbstractItemView>
+#include <QColorDialog>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 using Flag = PanelState::Flag;
+
+namespace {
+// Notes each key press that reaches the widget it watches.
+class KeyPressRecorder : public QObject
+{
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent*>(event)->key());
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 // The panel's own keys, pressed on a shown window so that they take the application's one key
 // chain: what each key does in each state, which keys go on to the rest of the application, and
@@ -29,6 +53,8 @@ private Q_SLOTS:
 
     void keyTable_data();
     void keyTable();
+    void keysInAnotherWindowAreThatWindows_data();
+    void keysInAnotherWindowAreThatWindows();
     void blackAndWhiteCycleStoresEachLook();
     void installingTwiceKeepsOneMonitor();
     void removedMonitorsLetKeysThrough();
@@ -48,6 +74,8 @@ private:
     QLineEdit* m_field = nullptr;
     QPushButton* m_button = nullptr;
     std::unique_ptr<QFileDialog> m_fileDialog;
+    // The window a key is pressed in when it is not the panel's.
+    std::unique_ptr<QWidget> m_otherWindow;
     std::unique_ptr<PanelState> m_panel;
     std::unique_ptr<PanelKeyMonitors> m_monitors;
     // Every key press that went through the panel's monitors, modifiers included.
@@ -84,6 +112,7 @@ void TestPanelKeyMonitors::init()
             ImageEditPreviewStyle style) { m_log.append(QStringLiteral("editStyle:") + rawValue(style)); });
 
     m_window = std::make_unique<TextFieldWindow>();
+    m_window->setProperty(BorderWorkflowModel::panelWindowProperty, true);
     m_field = m_window->field();
     m_button = m_window->button();
     m_window->show();
@@ -119,6 +148,7 @@ void TestPanelKeyMonitors::cleanup()
     m_tail.reset();
     m_monitors.reset();
     m_panel.reset();
+    m_otherWindow.reset();
     m_fileDialog.reset();
     m_window.reset();
     m_passed.clear();
@@ -151,6 +181,7 @@ PanelKeyActions TestPanelKeyMonitors::recordingActions()
     actions.cancelPreviewImageEditDraftAndClose = record("cancelEdit");
     actions.commitPreviewImageEditDraftAndClose = record("commitEdit");
     actions.setPreviewImageEditComparisonVisible = recordSwitch("comparison");
+    actions.togglePreviewImageEditPreviewStyle = record("togglePreviewStyle");
     return actions;
 }
 
@@ -371,8 +402,12 @@ void TestPanelKeyMonitors::keyTable_data()
     }
     QTest::newRow("editor: F passes every panel monitor")
         << int(Qt::Key_F) << none << "f" << L {"editor"} << false << L {} << "";
-    QTest::newRow("editor: Tab shows the frame")
-        << int(Qt::Key_Tab) << none << tab << L {"editor"} << true << L {"editStyle:withFrame"} << "";
+    QTest::newRow("editor: Tab switches the preview style through the editor")
+        << int(Qt::Key_Tab) << none << tab << L {"editor"} << true << L {"togglePreviewStyle"} << "";
+    QTest::newRow("editor: Tab in a text field is the field's")
+        << int(Qt::Key_Tab) << none << tab << L {"editor", "typing"} << false << L {} << "";
+    QTest::newRow("editor: r typed into a text field is the field's")
+        << int(Qt::Key_R) << none << "r" << L {"editor", "typing"} << false << L {} << "r";
     QTest::newRow("editor: Shift+Tab passes")
         << int(Qt::Key_Backtab) << shift << QString() << L {"editor"} << false << L {} << "";
     QTest::newRow("editor: Esc cancels")
@@ -442,6 +477,142 @@ void TestPanelKeyMonitors::keyTable()
     if (!taken)
         passed.append(key);
     QCOMPARE(m_passed, passed);
+}
+
+void TestPanelKeyMonitors::keysInAnotherWindowAreThatWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("state");
+    QTest::addColumn<QStringList>("effects");
+    QTest::addColumn<bool>("windowGetsTheKey");
+
+    using L = QStringList;
+    const QString esc = QStringLiteral("\x1b");
+    const QString ret = QStringLiteral("\r");
+    QTest::newRow("file dialog's name field: s")
+        << "fileName" << int(Qt::Key_S) << "s" << L {} << L {} << true;
+    QTest::newRow("file dialog's file list: s")
+        << "fileList" << int(Qt::Key_S) << "s" << L {} << L {} << true;
+    QTest::newRow("file dialog's file list: f")
+        << "fileList" << int(Qt::Key_F) << "f" << L {} << L {} << true;
+    QTest::newRow("folder chooser's completion list: r")
+        << "completion" << int(Qt::Key_R) << "r" << L {} << L {} << true;
+    QTest::newRow("folder chooser's completion list: b")
+        << "completion" << int(Qt::Key_B) << "b" << L {} << L {} << true;
+    QTest::newRow("alert's OK button: Space")
+        << "alert" << int(Qt::Key_Space) << " " << L {"image"} << L {} << true;
+    for (const auto& [name, key] :
+        {std::pair {"s", Qt::Key_S}, {"f", Qt::Key_F}, {"o", Qt::Key_O}, {"b", Qt::Key_B}}) {
+        QTest::addRow("alert: %s", name)
+            << "alert" << int(key) << QString::fromLatin1(name) << L {} << L {} << true;
+    }
+    QTest::newRow("alert over the editor: Esc")
+        << "alert" << int(Qt::Key_Escape) << esc << L {"editor"} << L {} << true;
+    QTest::newRow("alert over the editor: Return")
+        << "alert" << int(Qt::Key_Return) << ret << L {"editor"} << L {} << true;
+    QTest::newRow("colour dialog: b") << "colour" << int(Qt::Key_B) << "b" << L {} << L {} << true;
+    QTest::newRow("colour dialog: s") << "colour" << int(Qt::Key_S) << "s" << L {} << L {} << true;
+    // The panel's own windows keep the panel's keys.
+    QTest::newRow("the panel itself: s")
+        << "panel" << int(Qt::Key_S) << "s" << L {} << L {"shadow:on"} << false;
+    QTest::newRow("a popup of the panel's: f")
+        << "panelPopup" << int(Qt::Key_F) << "f" << L {} << L {"doubleBorder:on"} << false;
+}
+
+void TestPanelKeyMonitors::keysInAnotherWindowAreThatWindows()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QStringList, state);
+    QFETCH(QStringList, effects);
+    QFETCH(bool, windowGetsTheKey);
+    applyState(state);
+
+    // The window in front and the widget in it that has the keyboard focus.
+    QWidget* receiver = nullptr;
+    QWidget* keyWindow = nullptr;
+    QLineEdit* completedField = nullptr;
+    QCompleter* completer = nullptr;
+    if (window == QLatin1String("panel")) {
+        keyWindow = m_window.get();
+        receiver = m_button;
+    } else if (window == QLatin1String("fileName") || window == QLatin1String("fileList")) {
+        auto dialog = std::make_unique<QFileDialog>();
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        if (window == QLatin1String("fileName"))
+            receiver = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        else // the list in the detail view the dialog starts with
+            receiver = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        m_otherWindow = std::move(dialog);
+    } else if (window == QLatin1String("completion")) {
+        auto chooser = std::make_unique<QDialog>();
+        completedField = new QLineEdit(chooser.get());
+        completer = new QCompleter(
+            QStringList {QStringLiteral("/home/rita"), QStringLiteral("/home/robin")}, completedField);
+        completedField->setCompleter(completer);
+        receiver = completedField;
+        m_otherWindow = std::move(chooser);
+    } else if (window == QLatin1String("alert")) {
+        auto alert = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Tessaline"),
+            QStringLiteral("Replace the file?"), QMessageBox::Ok | QMessageBox::Cancel, m_window.get());
+        alert->setWindowModality(Qt::WindowModal);
+        receiver = alert->button(QMessageBox::Ok);
+        m_otherWindow = std::move(alert);
+    } else if (window == QLatin1String("colour")) {
+        auto dialog = std::make_unique<QColorDialog>();
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        // One of its buttons, as after a click on it.
+        receiver = dialog->findChild<QPushButton*>();
+        m_otherWindow = std::move(dialog);
+    } else if (window == QLatin1String("panelPopup")) {
+        auto popup = std::make_unique<QWidget>(m_window.get(), Qt::Popup);
+        PanelKeyWindow::markAsPanelPart(popup.get());
+        auto* layout = new QVBoxLayout(popup.get());
+        receiver = new QPushButton(QStringLiteral("About"), popup.get());
+        layout->addWidget(receiver);
+        m_otherWindow = std::move(popup);
+    }
+    QVERIFY(receiver);
+    if (!keyWindow) {
+        keyWindow = m_otherWindow.get();
+        keyWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(keyWindow));
+        keyWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(keyWindow));
+    }
+    receiver->setFocus();
+    QWindow* target = keyWindow->windowHandle();
+    if (completer) {
+        // The list is open, as it is while a path is being typed.
+        completedField->setText(QStringLiteral("/home/"));
+        completer->setCompletionPrefix(QStringLiteral("/home/"));
+        completer->complete();
+        QTRY_VERIFY(completer->popup()->isVisible());
+        target = completer->popup()->windowHandle();
+        // The list gets the key first and hands the letters on to its field.
+        receiver = completer->popup();
+    }
+    KeyPressRecorder recorder;
+    receiver->installEventFilter(&recorder);
+    m_log.clear();
+    m_before = snapshot();
+
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::NoModifier);
+
+    QCOMPARE(takeEffects(), effects);
+    QCOMPARE(recorder.keys.contains(key), windowGetsTheKey);
+    if (completedField)
+        QCOMPARE(completedField->text(), QStringLiteral("/home/") + text);
+    if (window == QLatin1String("fileName"))
+        QCOMPARE(static_cast<QLineEdit*>(receiver)->text(), text);
+    // The alert's Space presses its button; its Esc and Return answer it.
+    if (window == QLatin1String("alert")
+        && (key == Qt::Key_Space || key == Qt::Key_Escape || key == Qt::Key_Return))
+        QTRY_VERIFY(!m_otherWindow->isVisible());
 }
 
 void TestPanelKeyMonitors::blackAndWhiteCycleStoresEachLook()
