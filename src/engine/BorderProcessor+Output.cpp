@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -72,9 +74,12 @@ vips::VImage sharpened(const vips::VImage& pixels)
     return out.copy(vips::VImage::option()->set("interpretation", pixels.interpretation()));
 }
 
+// The writer's process id is part of the name, so a later batch can tell a file a killed run left
+// half-written from one that a running render is still writing.
 QString temporaryName(const QString& prefix, const QString& extension)
 {
-    QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QString name = prefix + QString::number(::getpid()) + QLatin1Char('-')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return name;
@@ -257,18 +262,55 @@ void writeImageFile(const EngineImage& image, const QUrl& destination, const Sou
 
 } // namespace BorderStages
 
+namespace {
+
+QByteArray processName(const QByteArray& pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+// Whether the process that named a temporary file may still be writing it. A process id is reused
+// once its process has gone: one now held by a program of another name is not our writer. Where
+// nothing can be told, the writer counts as running and the file waits for the age rule.
+bool writerMayBeRunning(const QString& pidText)
+{
+    bool ok = false;
+    const qint64 pid = pidText.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;
+    if (pid == ::getpid())
+        return true;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QByteArray theirs = processName(pidText.toLatin1());
+    const QByteArray ours = processName(QByteArrayLiteral("self"));
+    return theirs.isEmpty() || ours.isEmpty() || theirs == ours;
+}
+
+} // namespace
+
 int BorderProcessor::removeStaleTemporaryFiles(const QString& folder, const QDateTime& olderThan)
 {
-    // Only names of exactly our making: the prefix, a UUID and at most an extension.
-    static const QRegularExpression ours(QStringLiteral(
-        "^\\.qvl-(export-)?temp-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}(\\.[^.]+)?$"));
+    // Only names of exactly our making: the prefix, the writer's process id (not in the names of
+    // older versions), a UUID and at most an extension.
+    static const QRegularExpression ours(QStringLiteral("^\\.qvl-(?:export-)?temp-(?:([0-9]+)-)?"
+                                                        "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
+                                                        "[0-9A-F]{12}(?:\\.[^.]+)?$"));
     const QDir dir(folder);
     const QFileInfoList candidates
         = dir.entryInfoList({QStringLiteral(".qvl-temp-*"), QStringLiteral(".qvl-export-temp-*")},
             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;
     for (const QFileInfo& candidate : candidates) {
-        if (ours.match(candidate.fileName()).hasMatch() && candidate.lastModified() < olderThan
+        const QRegularExpressionMatch match = ours.match(candidate.fileName());
+        if (!match.hasMatch())
+            continue;
+        // A writer gone for good never finishes its file; without a process id, or while the
+        // writer may run, only a file untouched for long is taken for left behind.
+        const QString pid = match.captured(1);
+        const bool abandoned = !pid.isEmpty() && !writerMayBeRunning(pid);
+        if ((abandoned || candidate.lastModified() < olderThan)
             && QFile::remove(candidate.absoluteFilePath()))
             ++removed;
     }

@@ -229,7 +229,8 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
                 *values.baseConfiguration.outputDirectory, std::nullopt, std::nullopt, std::nullopt, false);
 
         // A run killed while writing leaves its hidden temporary files behind for good: each folder
-        // this batch writes into loses those older than a day, once, before the first file.
+        // this batch writes into loses those of writers gone and any older than a day, once, before
+        // the first file.
         const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addDays(-1);
         for (const QString& folder : destinationFolders(urls, values.baseConfiguration))
             BorderProcessor::removeStaleTemporaryFiles(folder, staleBefore);

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Model = BorderWorkflowModel;
@@ -501,6 +502,18 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
     const QString recent = leftover(".qvl-export-temp-A1B2C3D4-0000-4000-8000-000000000001.png", 2);
     const QString notOurs = leftover(".qvl-export-temp-notes.txt", 48);
     const QString elsewhere = customFolder ? QString() : leftover("../.qvl-export-temp-" + uuid + ".jpg", 48);
+    // Named by their writer: one whose writer has gone goes however young it is; one of a writer
+    // still running (this process) stays until the age rule takes it.
+    const pid_t gonePid = ::fork();
+    if (gonePid == 0)
+        ::_exit(0);
+    QVERIFY(gonePid > 0);
+    QCOMPARE(::waitpid(gonePid, nullptr, 0), gonePid);
+    const QString ownPid = QString::number(::getpid());
+    const QString writerGone
+        = leftover(".qvl-export-temp-" + QString::number(gonePid) + "-" + uuid + ".jpg", 0);
+    const QString writerRunning = leftover(".qvl-temp-" + ownPid + "-" + uuid + ".png", 0);
+    const QString writerRunningLong = leftover(".qvl-temp-" + ownPid + "-" + uuid + ".tif", 30);
 
     auto model = makeModel();
     if (customFolder) {
@@ -517,6 +530,9 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
     // One being written right now by another run is young; a name we never make is the user's.
     QVERIFY(QFileInfo::exists(recent));
     QVERIFY(QFileInfo::exists(notOurs));
+    QVERIFY(!QFileInfo::exists(writerGone));
+    QVERIFY(QFileInfo::exists(writerRunning));
+    QVERIFY(!QFileInfo::exists(writerRunningLong));
     // Only the folders the batch writes into are tidied.
     if (!elsewhere.isEmpty())
         QVERIFY(QFileInfo::exists(elsewhere));
