@@ -85,15 +85,13 @@ QString temporaryName(const QString& prefix, const QString& extension)
     return name;
 }
 
-// Why a file could not be written at `path`, in the system's words: the encoder's own account of
-// the failed call when it gave one, else what creating the file or the free space says; empty when
-// nothing explains it.
-QString writeFailureReason(const QString& path, const QString& encoderMessage)
+// Why a file could not be written at `path`, in the system's words: the system's own reason for
+// the failing write when there was one; else what creating the file afresh or the free space says,
+// else the encoder's account; empty when nothing explains it.
+QString writeFailureReason(const QString& path, const EncodeError& error)
 {
-    static const QRegularExpression systemError(QStringLiteral("unix error: ([^\\n]+)"));
-    const QRegularExpressionMatch match = systemError.match(encoderMessage);
-    if (match.hasMatch())
-        return match.captured(1).trimmed();
+    if (!error.systemReason.isEmpty())
+        return error.systemReason;
     const QByteArray name = QFile::encodeName(path);
     const int probe = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (probe < 0)
@@ -104,7 +102,9 @@ QString writeFailureReason(const QString& path, const QString& encoderMessage)
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0
         && space.f_bavail == 0)
         return qt_error_string(ENOSPC);
-    return {};
+    static const QRegularExpression systemError(QStringLiteral("unix error: ([^\\n]+)"));
+    const QRegularExpressionMatch match = systemError.match(error.encoderMessage);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
 // Encodes into `path`; on failure removes what was written and reports false with the reason.
@@ -114,11 +114,16 @@ bool encodeTo(const EngineImage& image, const QString& path, const EncoderSettin
     try {
         encodeImageFile(image, path, settings, source);
         return true;
-    } catch (const vips::VError& error) {
-        VipsRuntime::forgetError();
+    } catch (const EncodeError& error) {
         // Gone first, so the reason can be sought by creating the file afresh.
         QFile::remove(path);
-        *reason = writeFailureReason(path, QString::fromUtf8(error.what()));
+        *reason = writeFailureReason(path, error);
+        return false;
+    } catch (const vips::VError& error) {
+        // The pixels could not be prepared for the encoder.
+        VipsRuntime::forgetError();
+        QFile::remove(path);
+        *reason = writeFailureReason(path, {{}, QString::fromUtf8(error.what())});
         return false;
     }
 }

@@ -1,3 +1,4 @@
+#include "BorderProcessor+Encode.h"
 #include "BorderProcessor+Originals.h"
 #include "BorderProcessor+Output.h"
 #include "EnginePictures.h"
@@ -8,11 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace BorderStages;
 
@@ -70,6 +75,8 @@ private Q_SLOTS:
     void replacingKeepsThePermissionBits();
     void symlinkedOriginalStaysALink();
     void inPlaceExportReplacesWithoutTrash();
+    void concurrentWritesOntoAFullDiskEachGiveTheReason();
+    void encoderReportsTheReasonOfItsOwnWrite();
     void failedEncodeLeavesNothingBehind_data();
     void failedEncodeLeavesNothingBehind();
     void missingOutputFolderFailsWithTheName();
@@ -190,6 +197,79 @@ void TestOriginals::inPlaceExportReplacesWithoutTrash()
     QCOMPARE(widthOf(source), 64);
     QCOMPARE(entries(m_folderPath), QStringList {"photo.JPG"});
     QCOMPARE(entries(QDir(m_dataHome).filePath("Trash/files")), QStringList());
+}
+
+// Many renders fail at once on a full disk; each must say why, though libvips keeps one error
+// buffer for all of them. A small file system is made full for it, which takes the right to mount.
+void TestOriginals::concurrentWritesOntoAFullDiskEachGiveTheReason()
+{
+    const QString mountPoint = QDir(m_folderPath).filePath("small");
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (::mount("tessaline-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=512k") != 0)
+        QSKIP("no right to mount a small file system here");
+    const auto unmount
+        = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+    QVERIFY(ImageFixtures::write(ImageFixtures::photo(10, 10), QDir(m_folderPath).filePath("a.png")));
+    {
+        QFile filler(QDir(mountPoint).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
+    BorderConfiguration configuration;
+    configuration.outputFormatMode = OutputFormatMode::png;
+    configuration.outputDirectory = QUrl::fromLocalFile(mountPoint);
+    const SourceInfo source = readableSource(QDir(m_folderPath).filePath("a.png"));
+    const EngineImage image = picture(600, 400);
+
+    constexpr int writers = 12;
+    std::vector<QString> messages(writers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                writeOutput(image, source, {{4 + i, Qt::red}}, configuration);
+                messages[size_t(i)] = QStringLiteral("written");
+            } catch (const ProcessorError& error) {
+                messages[size_t(i)] = error.localizedDescription();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& message : messages)
+        QVERIFY2(message.contains(qt_error_string(ENOSPC)), qPrintable(message));
+}
+
+// The seam of the check above that needs no mount: a device that refuses every write for lack of
+// space.
+void TestOriginals::encoderReportsTheReasonOfItsOwnWrite()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full");
+    const EngineImage image = picture(600, 400);
+    const SourceInfo source = readableSource(QDir(m_folderPath).filePath("none.png"));
+    const EncoderSettings::FileType types[] = {EncoderSettings::FileType::png,
+        EncoderSettings::FileType::jpeg, EncoderSettings::FileType::tiff, EncoderSettings::FileType::gif};
+    constexpr int writers = 12;
+    std::vector<QString> reasons(writers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i) {
+        threads.emplace_back([&, i] {
+            EncoderSettings settings;
+            settings.type = types[i % 4];
+            try {
+                encodeImageFile(image, QStringLiteral("/dev/full"), settings, source);
+                reasons[size_t(i)] = QStringLiteral("written");
+            } catch (const EncodeError& error) {
+                reasons[size_t(i)] = error.systemReason;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& reason : reasons)
+        QCOMPARE(reason, qt_error_string(ENOSPC));
 }
 
 void TestOriginals::failedEncodeLeavesNothingBehind_data()
