@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -128,6 +129,18 @@ bool encodeTo(const EngineImage& image, const QString& path, const EncoderSettin
     }
 }
 
+// A write-protected original stays as it is: renaming over it would replace it all the same,
+// the folder being writable. No write permission bit at all counts too, for the superuser, whom
+// access() lets write everything.
+bool isWriteProtected(const QString& path)
+{
+    struct stat info = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 // Overwrite and in-place export: the render replaces the original under its own name. A linked
 // original keeps its link: the file behind it is replaced.
 QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
@@ -225,10 +238,13 @@ WrittenOutput writeOutput(const EngineImage& image, const SourceInfo& source,
     const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
 {
     VipsRuntime::ensureStarted();
-    if (configuration.overwriteOriginal)
+    if (configuration.overwriteOriginal) {
+        if (isWriteProtected(replacementTarget(source.url.toLocalFile())))
+            return {{}, {ProcessingNotice::readOnlyOriginalKept(source.url)}};
         return {replaceOriginal(
                     image, source, configuration, OutputFormatMode::original, QStringLiteral(".qvl-temp-")),
             {}};
+    }
     if (shouldExportReplaceInPlace(source.url, configuration))
         return {replaceOriginal(image, source, configuration, configuration.outputFormatMode,
                     QStringLiteral(".qvl-export-temp-")),

@@ -423,9 +423,31 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
     } else {
         qsizetype moved = 0;
         qsizetype retained = 0;
-        for (const ProcessingNotice& notice : notices)
-            (notice.kind == ProcessingNotice::Kind::originalRetainedAfterExport ? retained : moved) += 1;
-        if (retained > 0)
+        qsizetype readOnly = 0;
+        for (const ProcessingNotice& notice : notices) {
+            switch (notice.kind) {
+            case ProcessingNotice::Kind::originalMovedToFallbackTrash:
+                ++moved;
+                break;
+            case ProcessingNotice::Kind::originalRetainedAfterExport:
+                ++retained;
+                break;
+            case ProcessingNotice::Kind::originalReadOnlyKept:
+                ++readOnly;
+                break;
+            }
+        }
+        if (readOnly > 0 && retained == 0)
+            setStatusText(german
+                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 schreibgeschützte(s) Original(e) "
+                                     "nicht überschrieben")
+                          .arg(count)
+                          .arg(readOnly)
+                    : QStringLiteral("Done: %1 file(s) saved · %2 write-protected original file(s) not "
+                                     "overwritten")
+                          .arg(count)
+                          .arg(readOnly));
+        else if (retained > 0)
             setStatusText(german
                     ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 Original(e) konnten nicht "
                                      "entfernt werden")

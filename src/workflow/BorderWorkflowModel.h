@@ -361,12 +361,13 @@ public:
 
     // The text of the alert that reports what happened to originals at the end of a run, in German
     // for the language "de" and in English otherwise.
+    // `readOnlyOriginals` are the write-protected originals that overwrite left alone.
     static QString processingNoticeMessage(qint64 processedCount, const QList<FallbackMove>& fallbackMoves,
-        const QList<RetainedOriginal>& retainedOriginals);
+        const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
     // The text of the alert that names the files a run could not render, followed by the notices.
     static QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
         const QList<QUrl>& unstarted, const QList<FallbackMove>& fallbackMoves,
-        const QList<RetainedOriginal>& retainedOriginals);
+        const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
     // The count of the files and their first names, in `format` (%1 the count, %2 the names).
     static QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files);
 

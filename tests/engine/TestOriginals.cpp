@@ -75,6 +75,7 @@ private Q_SLOTS:
     void replacingKeepsThePermissionBits();
     void symlinkedOriginalStaysALink();
     void inPlaceExportReplacesWithoutTrash();
+    void writeProtectedOriginalIsLeftAlone();
     void concurrentWritesOntoAFullDiskEachGiveTheReason();
     void encoderReportsTheReasonOfItsOwnWrite();
     void failedEncodeLeavesNothingBehind_data();
@@ -133,7 +134,6 @@ void TestOriginals::replacingKeepsThePermissionBits_data()
     QTest::addColumn<int>("mode");
     QTest::newRow("overwrite, owner only") << true << 0600;
     QTest::newRow("overwrite, group readable") << true << 0640;
-    QTest::newRow("overwrite, read-only") << true << 0444;
     QTest::newRow("in-place export, world readable") << false << 0644;
 }
 
@@ -197,6 +197,25 @@ void TestOriginals::inPlaceExportReplacesWithoutTrash()
     QCOMPARE(widthOf(source), 64);
     QCOMPARE(entries(m_folderPath), QStringList {"photo.JPG"});
     QCOMPARE(entries(QDir(m_dataHome).filePath("Trash/files")), QStringList());
+}
+
+void TestOriginals::writeProtectedOriginalIsLeftAlone()
+{
+    const QString source = QDir(m_folderPath).filePath("photo.jpg");
+    QVERIFY(ImageFixtures::write(ImageFixtures::photo(10, 10), source));
+    QCOMPARE(::chmod(QFile::encodeName(source).constData(), 0444), 0);
+    const QByteArray original = contents(source);
+    BorderConfiguration configuration;
+    configuration.overwriteOriginal = true;
+
+    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+
+    QVERIFY(written.url.isEmpty());
+    QCOMPARE(written.notices,
+        QList<ProcessingNotice> {ProcessingNotice::readOnlyOriginalKept(QUrl::fromLocalFile(source))});
+    QCOMPARE(contents(source), original);
+    QCOMPARE(int(modeOf(source)), 0444);
+    QCOMPARE(entries(m_folderPath), QStringList {"photo.jpg"});
 }
 
 // Many renders fail at once on a full disk; each must say why, though libvips keeps one error

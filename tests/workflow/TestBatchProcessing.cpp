@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void nothingToDo_data();
     void nothingToDo();
     void dropDuringRunJoinsIt();
+    void writeProtectedOriginalIsNamedInTheNotices();
     void cancelKeepsWhatWasWritten_data();
     void cancelKeepsWhatWasWritten();
     void corruptImageIsNamedAndWrittenFilesStay();
@@ -218,6 +220,35 @@ void TestBatchProcessing::dropDuringRunJoinsIt()
     QCOMPARE(outputsUnder(second).size(), 2);
     QCOMPARE(model->settings().totalProcessedCount(), 4);
     QVERIFY(m_alerts.isEmpty());
+}
+
+void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices()
+{
+    const QString source = QDir(m_root).filePath("in");
+    const QString a = photo(source, "a.jpg");
+    const QString b = photo(source, "b.jpg");
+    QCOMPARE(::chmod(QFile::encodeName(a).constData(), 0444), 0);
+    const QByteArray before = [&] {
+        QFile file(a);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    auto model = makeModel();
+    model->settings().setOverwriteOriginal(true);
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(a), fileURL(b)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QFile file(a);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(model->statusText(),
+        QStringLiteral("Done: 1 file(s) saved · 1 write-protected original file(s) not overwritten"));
+    QCOMPARE(m_alerts.size(), 1);
+    const QString text = m_alerts.first().informativeText;
+    QVERIFY2(text.startsWith(QStringLiteral("1 original file(s) are write-protected")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Affected: a.jpg")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\nDone: 1 file(s) saved.")), qPrintable(text));
 }
 
 void TestBatchProcessing::cancelKeepsWhatWasWritten_data()
