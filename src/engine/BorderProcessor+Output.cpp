@@ -141,17 +141,17 @@ bool isWriteProtected(const QString& path)
     return (info.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
 }
 
-// Overwrite and in-place export: the render replaces the original under its own name. A linked
-// original keeps its link: the file behind it is replaced.
-QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
-    const BorderConfiguration& configuration, OutputFormatMode format, const QString& prefix)
+// Overwrite: the render replaces the original under its own name. A linked original keeps its link:
+// the file behind it is replaced.
+QUrl replaceOriginal(
+    const EngineImage& image, const SourceInfo& source, const BorderConfiguration& configuration)
 {
     const QString target = replacementTarget(source.url.toLocalFile());
     const QString extension = QFileInfo(source.url.fileName()).suffix();
-    const QString temporary
-        = QDir(QFileInfo(target).absolutePath()).filePath(temporaryName(prefix, extension));
-    const EncoderSettings settings = normalizedEncoderSettings(
-        outputPathExtension(source.url, configuration), format, configuration, source, false);
+    const QString temporary = QDir(QFileInfo(target).absolutePath())
+                                  .filePath(temporaryName(QStringLiteral(".qvl-temp-"), extension));
+    const EncoderSettings settings = normalizedEncoderSettings(outputPathExtension(source.url, configuration),
+        OutputFormatMode::original, configuration, source, false);
     QString reason;
     if (!encodeTo(image, temporary, settings, source, &reason)
         || !replaceKeepingAttributes(temporary, target, &reason)) {
@@ -161,23 +161,12 @@ QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
     return source.url;
 }
 
-// A new file: encoded under a hidden name in the destination folder, then published under the
-// first free output name. Publishing never replaces: another worker may have taken the name between
-// our check and our write, and then we move on to the next number.
-QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
-    const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
+// Publishes the encoded `temporary` under the first free name "<name>[-n].<extension>" in
+// `folder`. Never replaces: another worker may have taken the name between our check and our write,
+// and then we move on to the next number.
+QUrl publishUnderFreeName(const QString& temporary, const QDir& folder, const QString& name,
+    const QString& extension, const QString& intendedName)
 {
-    const QDir folder(outputFolder(source.url, configuration));
-    const QString name = outputBaseName(source.url, resolvedLayers, configuration);
-    const QString extension = outputPathExtension(source.url, configuration);
-    const QString intendedName = destinationForSave(source.url, resolvedLayers, configuration).fileName();
-    const QString temporary = folder.filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
-    const EncoderSettings settings
-        = normalizedEncoderSettings(extension, configuration.outputFormatMode, configuration, source, false);
-    QString reason;
-    if (!encodeTo(image, temporary, settings, source, &reason))
-        throw ProcessorError::encodeFailed(intendedName, reason);
-
     for (int counter = 1;; ++counter) {
         const QString candidate = folder.filePath(numberedFileName(name, counter, extension));
         const int error = renameWithoutReplacing(temporary, candidate);
@@ -188,6 +177,46 @@ QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
             throw ProcessorError::encodeFailed(intendedName, qt_error_string(error));
         }
     }
+}
+
+// A new file: encoded under a hidden name in the destination folder, then published under the
+// first free output name. When the output would take the original's own name (an export without
+// suffix beside the originals), the original goes to the trash between the two, so the output
+// takes its place; an original that neither trash takes keeps its name and the output gets the
+// next number. An original is never replaced without a copy of it in a trash.
+WrittenOutput writeNewFile(const EngineImage& image, const SourceInfo& source,
+    const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
+{
+    const QDir folder(outputFolder(source.url, configuration));
+    const QString name = outputBaseName(source.url, resolvedLayers, configuration);
+    const QString extension = outputPathExtension(source.url, configuration);
+    const bool takesOriginalsName = shouldExportReplaceInPlace(source.url, configuration);
+    const QString intendedName = takesOriginalsName
+        ? source.url.fileName()
+        : destinationForSave(source.url, resolvedLayers, configuration).fileName();
+    const QString temporary = folder.filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
+    const EncoderSettings settings
+        = normalizedEncoderSettings(extension, configuration.outputFormatMode, configuration, source, false);
+    QString reason;
+    if (!encodeTo(image, temporary, settings, source, &reason))
+        throw ProcessorError::encodeFailed(intendedName, reason);
+
+    WrittenOutput written;
+    if (takesOriginalsName) {
+        // It stands in for the user's file: it keeps the file's permission bits.
+        struct stat original = {};
+        if (::stat(QFile::encodeName(source.url.toLocalFile()).constData(), &original) == 0)
+            ::chmod(QFile::encodeName(temporary).constData(), original.st_mode & 07777);
+        written.notices = trashOriginal(source.url);
+        // The output takes the original's name as it was written, extension case included.
+        written.url = publishUnderFreeName(
+            temporary, folder, name, QFileInfo(source.url.fileName()).suffix(), intendedName);
+        return written;
+    }
+    written.url = publishUnderFreeName(temporary, folder, name, extension, intendedName);
+    if (configuration.trashOriginalAfterExport)
+        written.notices = trashOriginal(source.url);
+    return written;
 }
 
 } // namespace
@@ -241,19 +270,9 @@ WrittenOutput writeOutput(const EngineImage& image, const SourceInfo& source,
     if (configuration.overwriteOriginal) {
         if (isWriteProtected(replacementTarget(source.url.toLocalFile())))
             return {{}, {ProcessingNotice::readOnlyOriginalKept(source.url)}};
-        return {replaceOriginal(
-                    image, source, configuration, OutputFormatMode::original, QStringLiteral(".qvl-temp-")),
-            {}};
+        return {replaceOriginal(image, source, configuration), {}};
     }
-    if (shouldExportReplaceInPlace(source.url, configuration))
-        return {replaceOriginal(image, source, configuration, configuration.outputFormatMode,
-                    QStringLiteral(".qvl-export-temp-")),
-            {}};
-
-    WrittenOutput written {writeNewFile(image, source, resolvedLayers, configuration), {}};
-    if (configuration.trashOriginalAfterExport)
-        written.notices = trashOriginal(source.url);
-    return written;
+    return writeNewFile(image, source, resolvedLayers, configuration);
 }
 
 void writeImageFile(const EngineImage& image, const QUrl& destination, const SourceInfo& source,

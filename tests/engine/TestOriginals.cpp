@@ -74,7 +74,8 @@ private Q_SLOTS:
     void replacingKeepsThePermissionBits_data();
     void replacingKeepsThePermissionBits();
     void symlinkedOriginalStaysALink();
-    void inPlaceExportReplacesWithoutTrash();
+    void exportWithoutSuffixKeepsTheOriginal_data();
+    void exportWithoutSuffixKeepsTheOriginal();
     void writeProtectedOriginalIsLeftAlone();
     void concurrentWritesOntoAFullDiskEachGiveTheReason();
     void encoderReportsTheReasonOfItsOwnWrite();
@@ -180,10 +181,28 @@ void TestOriginals::symlinkedOriginalStaysALink()
     QCOMPARE(entries(QDir(m_folderPath).filePath("album")), QStringList {"photo.png"});
 }
 
-void TestOriginals::inPlaceExportReplacesWithoutTrash()
+void TestOriginals::exportWithoutSuffixKeepsTheOriginal_data()
 {
+    QTest::addColumn<bool>("systemTrashWorks");
+    QTest::addColumn<bool>("fallbackWorks");
+    QTest::newRow("into the system trash") << true << true;
+    QTest::newRow("into the fallback folder") << false << true;
+    QTest::newRow("neither trash: the original keeps its name") << false << false;
+}
+
+// Export with plain names beside the originals lands on the original's own name: the original must
+// still end up in a trash, as export mode promises, never be written over.
+void TestOriginals::exportWithoutSuffixKeepsTheOriginal()
+{
+    QFETCH(bool, systemTrashWorks);
+    QFETCH(bool, fallbackWorks);
+    if (!systemTrashWorks)
+        breakSystemTrash();
+    if (!fallbackWorks)
+        writeBytes(QDir(m_folderPath).filePath("Quorvel Trash"), "a file where the folder should be");
     const QString source = QDir(m_folderPath).filePath("photo.JPG");
     QVERIFY(ImageFixtures::write(ImageFixtures::photo(10, 10), source));
+    const QByteArray original = contents(source);
     BorderConfiguration configuration;
     configuration.trashOriginalAfterExport = true;
     configuration.appendBorderInfoToFilename = false;
@@ -192,11 +211,25 @@ void TestOriginals::inPlaceExportReplacesWithoutTrash()
 
     const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
 
-    QCOMPARE(written.url, QUrl::fromLocalFile(source));
-    QVERIFY(written.notices.isEmpty());
-    QCOMPARE(widthOf(source), 64);
-    QCOMPARE(entries(m_folderPath), QStringList {"photo.JPG"});
-    QCOMPARE(entries(QDir(m_dataHome).filePath("Trash/files")), QStringList());
+    if (systemTrashWorks) {
+        QCOMPARE(written.url, QUrl::fromLocalFile(source));
+        QVERIFY(written.notices.isEmpty());
+        QCOMPARE(contents(QDir(m_dataHome).filePath("Trash/files/photo.JPG")), original);
+        QCOMPARE(entries(m_folderPath), QStringList {"photo.JPG"});
+    } else if (fallbackWorks) {
+        QCOMPARE(written.url, QUrl::fromLocalFile(source));
+        const QString kept = QDir(m_folderPath).filePath("Quorvel Trash/photo.JPG");
+        QCOMPARE(written.notices,
+            QList<ProcessingNotice> {ProcessingNotice::movedToFallbackTrash(
+                QUrl::fromLocalFile(source), QUrl::fromLocalFile(kept))});
+        QCOMPARE(contents(kept), original);
+    } else {
+        QCOMPARE(written.url.fileName(), "photo-2.JPG");
+        QCOMPARE(written.notices.size(), 1);
+        QCOMPARE(written.notices[0].kind, ProcessingNotice::Kind::originalRetainedAfterExport);
+        QCOMPARE(contents(source), original);
+    }
+    QCOMPARE(widthOf(written.url.toLocalFile()), 64);
 }
 
 void TestOriginals::writeProtectedOriginalIsLeftAlone()
