@@ -38,6 +38,7 @@ struct BorderWorkflowModel::BatchResult
     QList<ProcessingNotice> notices;
     QList<ProcessingError> errors; // every file that threw, in the order they threw
     QList<QUrl> unstarted; // the files a failed batch never began, in batch order
+    QList<QUrl> outputs; // every file the batch wrote
 };
 
 namespace {
@@ -68,6 +69,16 @@ public:
         std::lock_guard lock(m_mutex);
         m_errors.append({file, message});
     }
+    void recordOutputs(const QList<QUrl>& outputs)
+    {
+        std::lock_guard lock(m_mutex);
+        m_outputs.append(outputs);
+    }
+    QList<QUrl> outputs() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_outputs;
+    }
     QList<BorderWorkflowModel::ProcessingError> errors() const
     {
         std::lock_guard lock(m_mutex);
@@ -89,6 +100,7 @@ private:
     mutable std::mutex m_mutex;
     QSet<QUrl> m_started;
     QList<BorderWorkflowModel::ProcessingError> m_errors;
+    QList<QUrl> m_outputs;
 };
 
 // The folders the batch's outputs land in: the chosen one, else every source's own.
@@ -240,7 +252,9 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
             = [render, renderLog](const QUrl& file, const BorderConfiguration& config) {
                   renderLog->recordStart(file);
                   try {
-                      return render(file, config);
+                      ProcessingReport report = render(file, config);
+                      renderLog->recordOutputs(report.outputs);
+                      return report;
                   } catch (...) {
                       renderLog->recordError(file, ProcessorError::describe(std::current_exception()));
                       throw;
@@ -269,6 +283,7 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
         result.processedCount = outcome.processedCount;
         result.notices = std::move(outcome.notices);
         result.errors = renderLog->errors();
+        result.outputs = renderLog->outputs();
         if (outcome.error && result.errors.isEmpty())
             result.errors.append({QUrl(), result.errorMessage}); // it failed outside a file's render
         if (outcome.status == ParallelBatchRunner::Status::failed)
@@ -286,6 +301,8 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
 void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& result)
 {
     const bool failed = result.status == ParallelBatchRunner::Status::failed;
+    // Before the next queued batch starts: it may hold these files, listed from their folder.
+    rememberOwnOutputs(result.outputs);
     if (generation == m_batchGeneration)
         m_runUnstarted.append(result.unstarted);
     finishProcessingRun(generation, result.processedCount, result.notices, result.errors,
@@ -381,12 +398,43 @@ bool BorderWorkflowModel::startNextQueuedBatchIfNeeded()
         return true;
     while (!m_queuedBatches.isEmpty()) {
         const QueuedBatch batch = m_queuedBatches.takeFirst();
-        if (batch.urls.isEmpty())
+        // Listed while the batches before it were still writing: what they wrote since is known now.
+        const QList<QUrl> urls = withoutOwnOutputs(batch.urls);
+        setProcessingTotal(
+            std::max(m_processingDone, m_processingTotal - int(batch.urls.size() - urls.size())));
+        if (urls.isEmpty())
             continue;
-        startProcessingBatch(batch.urls, false, batch.snapshot);
+        startProcessingBatch(urls, false, batch.snapshot);
         return true;
     }
     return false;
+}
+
+namespace {
+QString cleanLocalPath(const QUrl& url)
+{
+    return QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
+}
+} // namespace
+
+QList<QUrl> BorderWorkflowModel::withoutOwnOutputs(const QList<QUrl>& urls) const
+{
+    if (m_ownOutputPaths.isEmpty())
+        return urls;
+    QList<QUrl> kept;
+    for (const QUrl& url : urls) {
+        if (!m_ownOutputPaths.contains(cleanLocalPath(url)))
+            kept.append(url);
+    }
+    return kept;
+}
+
+void BorderWorkflowModel::rememberOwnOutputs(const QList<QUrl>& outputs)
+{
+    for (const QUrl& output : outputs) {
+        if (output.isLocalFile())
+            m_ownOutputPaths.insert(cleanLocalPath(output));
+    }
 }
 
 void BorderWorkflowModel::cancelProcessing()

@@ -358,6 +358,11 @@ public:
 
     // Each file-system path once, first occurrence kept, order kept.
     static QList<QUrl> deduplicated(const QList<QUrl>& urls);
+    // `urls` without the files this instance wrote in this session: a folder handed over again
+    // while (or after) its batch writes into it holds the new outputs, which are no photos to
+    // border again.
+    QList<QUrl> withoutOwnOutputs(const QList<QUrl>& urls) const;
+    void rememberOwnOutputs(const QList<QUrl>& outputs);
 
     // The text of the alert that reports what happened to originals at the end of a run, in German
     // for the language "de" and in English otherwise.
@@ -790,6 +795,7 @@ private:
     QList<ProcessingNotice> m_pendingProcessingNotices; // of the whole run
     QList<ProcessingError> m_runErrors; // of the whole run
     QList<QUrl> m_runUnstarted; // files of the run's failed batches that were never begun
+    QSet<QString> m_ownOutputPaths; // every file the batches of this session wrote, by clean path
     // Nothing fills these yet: snapshots carry them so every render looks its bookmarks up.
     QHash<QString, QByteArray> m_securityScopedSourceBookmarksByPath;
     QHash<QString, QByteArray> m_securityScopedDirectoryBookmarksByPath;

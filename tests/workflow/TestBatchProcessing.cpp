@@ -43,6 +43,7 @@ private Q_SLOTS:
     void nothingToDo_data();
     void nothingToDo();
     void dropDuringRunJoinsIt();
+    void sameFolderHandedOverWhileWritingIsBorderedOnce();
     void writeProtectedOriginalIsNamedInTheNotices();
     void cancelKeepsWhatWasWritten_data();
     void cancelKeepsWhatWasWritten();
@@ -220,6 +221,33 @@ void TestBatchProcessing::dropDuringRunJoinsIt()
     QCOMPARE(outputsUnder(second).size(), 2);
     QCOMPARE(model->settings().totalProcessedCount(), 4);
     QVERIFY(m_alerts.isEmpty());
+}
+
+void TestBatchProcessing::sameFolderHandedOverWhileWritingIsBorderedOnce()
+{
+    const QString source = QDir(m_root).filePath("in");
+    photo(source, "a.jpg");
+    photo(source, "b.jpg");
+
+    // a is written at once; b waits in the engine while the folder is handed over again.
+    RenderGate gate([](const QUrl& file) { return file.fileName() == QLatin1String("b.jpg"); });
+    auto model = makeModel();
+    model->setBatchRenderFunction(gate.render());
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(source)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(outputsUnder(source).size(), 1, runTimeout);
+    model->processInputURLs({fileURL(source)}, Trigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(model->processingTotal() > 2, runTimeout);
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+
+    // Each photo twice, as handed over twice; no output bordered again.
+    const QStringList outputs = outputNamesUnder(source);
+    QCOMPARE(outputs.size(), 4);
+    for (const QString& output : outputs)
+        QVERIFY2(output.count(QStringLiteral("border-")) == 1, qPrintable(outputs.join(", ")));
+    QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 4));
 }
 
 void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices()
