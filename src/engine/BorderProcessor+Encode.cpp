@@ -5,7 +5,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 #include <vips/vips8>
 
 namespace BorderStages {
@@ -144,6 +148,86 @@ vips::VImage withOutputMetadata(
     return out;
 }
 
+// The file an encoder writes, opened by us and written through a libvips target of our own: a
+// failing write, seek or close leaves its errno here, with the render that made it. libvips keeps one
+// error buffer for the whole process, which every other thread's render writes and clears, so its
+// account of the failure cannot be trusted to belong to this file.
+class FileTarget
+{
+public:
+    FileTarget(const QString& path, bool readable)
+    {
+        // The mode libvips gives the files it creates itself.
+        m_fd = ::open(QFile::encodeName(path).constData(),
+            (readable ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            throw EncodeError {qt_error_string(errno), {}};
+        VipsTargetCustom* custom = vips_target_custom_new();
+        g_signal_connect(custom, "write", G_CALLBACK(&FileTarget::written), this);
+        g_signal_connect(custom, "end", G_CALLBACK(&FileTarget::ended), this);
+        if (readable) {
+            // libtiff reads back and seeks in what it wrote.
+            g_signal_connect(custom, "read", G_CALLBACK(&FileTarget::readBack), this);
+            g_signal_connect(custom, "seek", G_CALLBACK(&FileTarget::sought), this);
+        }
+        m_target = vips::VTarget(VIPS_TARGET(custom));
+    }
+    ~FileTarget()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileTarget(const FileTarget&) = delete;
+    FileTarget& operator=(const FileTarget&) = delete;
+
+    const vips::VTarget& target() const { return m_target; }
+    // The errno of the first failure, 0 when none.
+    int error() const { return m_error; }
+    // Closes the file: some file systems (network ones, quotas) report a failed write only here.
+    void close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if (fd >= 0 && ::close(fd) != 0)
+            remember(errno);
+    }
+
+private:
+    void remember(int error)
+    {
+        if (m_error == 0)
+            m_error = error;
+    }
+    // A system call on the file, again when a signal broke into it; its errno is kept on failure.
+    template <typename Call>
+    gint64 checked(Call call)
+    {
+        gint64 result;
+        do {
+            result = call();
+        } while (result < 0 && errno == EINTR);
+        if (result < 0)
+            remember(errno);
+        return result;
+    }
+    static gint64 written(VipsTargetCustom*, const void* data, gint64 length, FileTarget* self)
+    {
+        return self->checked([&] { return ::write(self->m_fd, data, size_t(length)); });
+    }
+    static gint64 readBack(VipsTargetCustom*, void* buffer, gint64 length, FileTarget* self)
+    {
+        return self->checked([&] { return ::read(self->m_fd, buffer, size_t(length)); });
+    }
+    static gint64 sought(VipsTargetCustom*, gint64 offset, int whence, FileTarget* self)
+    {
+        return self->checked([&] { return ::lseek(self->m_fd, off_t(offset), whence); });
+    }
+    static int ended(VipsTargetCustom*, FileTarget*) { return 0; }
+
+    int m_fd = -1;
+    int m_error = 0;
+    vips::VTarget m_target {nullptr};
+};
+
 void encodeBmp(const vips::VImage& pixels, const QString& path)
 {
     if (vips_type_find("VipsOperation", "magicksave") != 0) {
@@ -262,42 +346,60 @@ void encodeImageFile(
     const vips::VImage pixels
         = image.isDeep() && !keepsSixteenBits(type, settings) ? eightBit(image.pixels) : image.pixels;
     const vips::VImage out = withOutputMetadata(pixels, image.workingProfile, type, source);
-    const QByteArray file = QFile::encodeName(path);
-    const char* name = file.constData();
-
-    switch (type) {
-    case FileType::jpeg:
-        // No Huffman optimisation: a second pass over every block costs more than the bytes it saves.
-        out.jpegsave(name,
-            vips::VImage::option()
-                ->set("Q", int(std::lround(settings.quality.value_or(0.75) * 100)))
-                ->set("optimize_coding", false));
-        break;
-    case FileType::png:
-        out.pngsave(name,
-            vips::VImage::option()
-                ->set("compression", settings.pngCompression.value_or(6))
-                ->set("bitdepth", out.format() == VIPS_FORMAT_USHORT ? 16 : 8));
-        break;
-    case FileType::tiff:
-        out.tiffsave(name,
-            vips::VImage::option()->set(
-                "compression", tiffCodec(settings.tiffCompression.value_or(tiffDeflate))));
-        break;
-    case FileType::heic:
-        out.heifsave(name,
-            vips::VImage::option()
-                ->set("Q", int(std::lround(settings.quality.value_or(0.75) * 100)))
-                ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
-                ->set("bitdepth", 8));
-        break;
-    case FileType::gif:
-        out.gifsave(name);
-        break;
-    case FileType::bmp:
-        encodeBmp(out, path);
-        break;
+    if (type == FileType::bmp) {
+        try {
+            encodeBmp(out, path);
+        } catch (const vips::VError& error) {
+            VipsRuntime::forgetError();
+            throw EncodeError {{}, QString::fromUtf8(error.what())};
+        }
+        return;
     }
+
+    FileTarget file(path, type == FileType::tiff);
+    try {
+        switch (type) {
+        case FileType::jpeg:
+            // No Huffman optimisation: a second pass over every block costs more than the bytes it
+            // saves.
+            out.jpegsave_target(file.target(),
+                vips::VImage::option()
+                    ->set("Q", int(std::lround(settings.quality.value_or(0.75) * 100)))
+                    ->set("optimize_coding", false));
+            break;
+        case FileType::png:
+            out.pngsave_target(file.target(),
+                vips::VImage::option()
+                    ->set("compression", settings.pngCompression.value_or(6))
+                    ->set("bitdepth", out.format() == VIPS_FORMAT_USHORT ? 16 : 8));
+            break;
+        case FileType::tiff:
+            out.tiffsave_target(file.target(),
+                vips::VImage::option()->set(
+                    "compression", tiffCodec(settings.tiffCompression.value_or(tiffDeflate))));
+            break;
+        case FileType::heic:
+            out.heifsave_target(file.target(),
+                vips::VImage::option()
+                    ->set("Q", int(std::lround(settings.quality.value_or(0.75) * 100)))
+                    ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
+                    ->set("bitdepth", 8));
+            break;
+        case FileType::gif:
+            out.gifsave_target(file.target());
+            break;
+        case FileType::bmp:
+            break;
+        }
+    } catch (const vips::VError& error) {
+        VipsRuntime::forgetError();
+        file.close();
+        throw EncodeError {
+            file.error() ? qt_error_string(file.error()) : QString(), QString::fromUtf8(error.what())};
+    }
+    file.close();
+    if (file.error())
+        throw EncodeError {qt_error_string(file.error()), {}};
 }
 
 } // namespace BorderStages

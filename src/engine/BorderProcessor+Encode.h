@@ -30,8 +30,17 @@ EncoderSettings::FileType destinationFileType(const QString& pathExtension);
 EncoderSettings normalizedEncoderSettings(const QString& pathExtension, OutputFormatMode format,
     const BorderConfiguration& configuration, const SourceInfo& source, bool isQuickLook);
 
+// Why an encode failed. `systemReason` is the system's own word on the failing write, open or close
+// of the file (a full disk, a quota, an I/O error), taken on the calling thread at the failing call;
+// empty when the encoder failed for a reason of its own, which `encoderMessage` then gives.
+struct EncodeError
+{
+    QString systemReason;
+    QString encoderMessage;
+};
+
 // Encodes to `path` with the working profile and the source's metadata, made true for the upright,
-// resized pixels. 16 bits survive only in PNG and TIFF. Throws vips::VError on failure (the file may
+// resized pixels. 16 bits survive only in PNG and TIFF. Throws EncodeError on failure (the file may
 // then be partly written: callers write to a temporary file).
 void encodeImageFile(
     const EngineImage& image, const QString& path, const EncoderSettings& settings, const SourceInfo& source);

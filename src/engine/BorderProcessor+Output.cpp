@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -72,23 +75,24 @@ vips::VImage sharpened(const vips::VImage& pixels)
     return out.copy(vips::VImage::option()->set("interpretation", pixels.interpretation()));
 }
 
+// The writer's process id is part of the name, so a later batch can tell a file a killed run left
+// half-written from one that a running render is still writing.
 QString temporaryName(const QString& prefix, const QString& extension)
 {
-    QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QString name = prefix + QString::number(::getpid()) + QLatin1Char('-')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     return name;
 }
 
-// Why a file could not be written at `path`, in the system's words: the encoder's own account of
-// the failed call when it gave one, else what creating the file or the free space says; empty when
-// nothing explains it.
-QString writeFailureReason(const QString& path, const QString& encoderMessage)
+// Why a file could not be written at `path`, in the system's words: the system's own reason for
+// the failing write when there was one; else what creating the file afresh or the free space says,
+// else the encoder's account; empty when nothing explains it.
+QString writeFailureReason(const QString& path, const EncodeError& error)
 {
-    static const QRegularExpression systemError(QStringLiteral("unix error: ([^\\n]+)"));
-    const QRegularExpressionMatch match = systemError.match(encoderMessage);
-    if (match.hasMatch())
-        return match.captured(1).trimmed();
+    if (!error.systemReason.isEmpty())
+        return error.systemReason;
     const QByteArray name = QFile::encodeName(path);
     const int probe = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (probe < 0)
@@ -99,7 +103,9 @@ QString writeFailureReason(const QString& path, const QString& encoderMessage)
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0
         && space.f_bavail == 0)
         return qt_error_string(ENOSPC);
-    return {};
+    static const QRegularExpression systemError(QStringLiteral("unix error: ([^\\n]+)"));
+    const QRegularExpressionMatch match = systemError.match(error.encoderMessage);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
 // Encodes into `path`; on failure removes what was written and reports false with the reason.
@@ -109,26 +115,43 @@ bool encodeTo(const EngineImage& image, const QString& path, const EncoderSettin
     try {
         encodeImageFile(image, path, settings, source);
         return true;
-    } catch (const vips::VError& error) {
-        VipsRuntime::forgetError();
+    } catch (const EncodeError& error) {
         // Gone first, so the reason can be sought by creating the file afresh.
         QFile::remove(path);
-        *reason = writeFailureReason(path, QString::fromUtf8(error.what()));
+        *reason = writeFailureReason(path, error);
+        return false;
+    } catch (const vips::VError& error) {
+        // The pixels could not be prepared for the encoder.
+        VipsRuntime::forgetError();
+        QFile::remove(path);
+        *reason = writeFailureReason(path, {{}, QString::fromUtf8(error.what())});
         return false;
     }
 }
 
-// Overwrite and in-place export: the render replaces the original under its own name. A linked
-// original keeps its link: the file behind it is replaced.
-QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
-    const BorderConfiguration& configuration, OutputFormatMode format, const QString& prefix)
+// A write-protected original stays as it is: renaming over it would replace it all the same,
+// the folder being writable. No write permission bit at all counts too, for the superuser, whom
+// access() lets write everything.
+bool isWriteProtected(const QString& path)
+{
+    struct stat info = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
+// Overwrite: the render replaces the original under its own name. A linked original keeps its link:
+// the file behind it is replaced.
+QUrl replaceOriginal(
+    const EngineImage& image, const SourceInfo& source, const BorderConfiguration& configuration)
 {
     const QString target = replacementTarget(source.url.toLocalFile());
     const QString extension = QFileInfo(source.url.fileName()).suffix();
-    const QString temporary
-        = QDir(QFileInfo(target).absolutePath()).filePath(temporaryName(prefix, extension));
-    const EncoderSettings settings = normalizedEncoderSettings(
-        outputPathExtension(source.url, configuration), format, configuration, source, false);
+    const QString temporary = QDir(QFileInfo(target).absolutePath())
+                                  .filePath(temporaryName(QStringLiteral(".qvl-temp-"), extension));
+    const EncoderSettings settings = normalizedEncoderSettings(outputPathExtension(source.url, configuration),
+        OutputFormatMode::original, configuration, source, false);
     QString reason;
     if (!encodeTo(image, temporary, settings, source, &reason)
         || !replaceKeepingAttributes(temporary, target, &reason)) {
@@ -138,23 +161,12 @@ QUrl replaceOriginal(const EngineImage& image, const SourceInfo& source,
     return source.url;
 }
 
-// A new file: encoded under a hidden name in the destination folder, then published under the
-// first free output name. Publishing never replaces: another worker may have taken the name between
-// our check and our write, and then we move on to the next number.
-QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
-    const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
+// Publishes the encoded `temporary` under the first free name "<name>[-n].<extension>" in
+// `folder`. Never replaces: another worker may have taken the name between our check and our write,
+// and then we move on to the next number.
+QUrl publishUnderFreeName(const QString& temporary, const QDir& folder, const QString& name,
+    const QString& extension, const QString& intendedName)
 {
-    const QDir folder(outputFolder(source.url, configuration));
-    const QString name = outputBaseName(source.url, resolvedLayers, configuration);
-    const QString extension = outputPathExtension(source.url, configuration);
-    const QString intendedName = destinationForSave(source.url, resolvedLayers, configuration).fileName();
-    const QString temporary = folder.filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
-    const EncoderSettings settings
-        = normalizedEncoderSettings(extension, configuration.outputFormatMode, configuration, source, false);
-    QString reason;
-    if (!encodeTo(image, temporary, settings, source, &reason))
-        throw ProcessorError::encodeFailed(intendedName, reason);
-
     for (int counter = 1;; ++counter) {
         const QString candidate = folder.filePath(numberedFileName(name, counter, extension));
         const int error = renameWithoutReplacing(temporary, candidate);
@@ -165,6 +177,46 @@ QUrl writeNewFile(const EngineImage& image, const SourceInfo& source,
             throw ProcessorError::encodeFailed(intendedName, qt_error_string(error));
         }
     }
+}
+
+// A new file: encoded under a hidden name in the destination folder, then published under the
+// first free output name. When the output would take the original's own name (an export without
+// suffix beside the originals), the original goes to the trash between the two, so the output
+// takes its place; an original that neither trash takes keeps its name and the output gets the
+// next number. An original is never replaced without a copy of it in a trash.
+WrittenOutput writeNewFile(const EngineImage& image, const SourceInfo& source,
+    const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
+{
+    const QDir folder(outputFolder(source.url, configuration));
+    const QString name = outputBaseName(source.url, resolvedLayers, configuration);
+    const QString extension = outputPathExtension(source.url, configuration);
+    const bool takesOriginalsName = shouldExportReplaceInPlace(source.url, configuration);
+    const QString intendedName = takesOriginalsName
+        ? source.url.fileName()
+        : destinationForSave(source.url, resolvedLayers, configuration).fileName();
+    const QString temporary = folder.filePath(temporaryName(QStringLiteral(".qvl-export-temp-"), extension));
+    const EncoderSettings settings
+        = normalizedEncoderSettings(extension, configuration.outputFormatMode, configuration, source, false);
+    QString reason;
+    if (!encodeTo(image, temporary, settings, source, &reason))
+        throw ProcessorError::encodeFailed(intendedName, reason);
+
+    WrittenOutput written;
+    if (takesOriginalsName) {
+        // It stands in for the user's file: it keeps the file's permission bits.
+        struct stat original = {};
+        if (::stat(QFile::encodeName(source.url.toLocalFile()).constData(), &original) == 0)
+            ::chmod(QFile::encodeName(temporary).constData(), original.st_mode & 07777);
+        written.notices = trashOriginal(source.url);
+        // The output takes the original's name as it was written, extension case included.
+        written.url = publishUnderFreeName(
+            temporary, folder, name, QFileInfo(source.url.fileName()).suffix(), intendedName);
+        return written;
+    }
+    written.url = publishUnderFreeName(temporary, folder, name, extension, intendedName);
+    if (configuration.trashOriginalAfterExport)
+        written.notices = trashOriginal(source.url);
+    return written;
 }
 
 } // namespace
@@ -215,19 +267,12 @@ WrittenOutput writeOutput(const EngineImage& image, const SourceInfo& source,
     const QList<ResolvedLayer>& resolvedLayers, const BorderConfiguration& configuration)
 {
     VipsRuntime::ensureStarted();
-    if (configuration.overwriteOriginal)
-        return {replaceOriginal(
-                    image, source, configuration, OutputFormatMode::original, QStringLiteral(".qvl-temp-")),
-            {}};
-    if (shouldExportReplaceInPlace(source.url, configuration))
-        return {replaceOriginal(image, source, configuration, configuration.outputFormatMode,
-                    QStringLiteral(".qvl-export-temp-")),
-            {}};
-
-    WrittenOutput written {writeNewFile(image, source, resolvedLayers, configuration), {}};
-    if (configuration.trashOriginalAfterExport)
-        written.notices = trashOriginal(source.url);
-    return written;
+    if (configuration.overwriteOriginal) {
+        if (isWriteProtected(replacementTarget(source.url.toLocalFile())))
+            return {{}, {ProcessingNotice::readOnlyOriginalKept(source.url)}};
+        return {replaceOriginal(image, source, configuration), {}};
+    }
+    return writeNewFile(image, source, resolvedLayers, configuration);
 }
 
 void writeImageFile(const EngineImage& image, const QUrl& destination, const SourceInfo& source,
@@ -257,18 +302,55 @@ void writeImageFile(const EngineImage& image, const QUrl& destination, const Sou
 
 } // namespace BorderStages
 
+namespace {
+
+QByteArray processName(const QByteArray& pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+// Whether the process that named a temporary file may still be writing it. A process id is reused
+// once its process has gone: one now held by a program of another name is not our writer. Where
+// nothing can be told, the writer counts as running and the file waits for the age rule.
+bool writerMayBeRunning(const QString& pidText)
+{
+    bool ok = false;
+    const qint64 pid = pidText.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;
+    if (pid == ::getpid())
+        return true;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QByteArray theirs = processName(pidText.toLatin1());
+    const QByteArray ours = processName(QByteArrayLiteral("self"));
+    return theirs.isEmpty() || ours.isEmpty() || theirs == ours;
+}
+
+} // namespace
+
 int BorderProcessor::removeStaleTemporaryFiles(const QString& folder, const QDateTime& olderThan)
 {
-    // Only names of exactly our making: the prefix, a UUID and at most an extension.
-    static const QRegularExpression ours(QStringLiteral(
-        "^\\.qvl-(export-)?temp-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}(\\.[^.]+)?$"));
+    // Only names of exactly our making: the prefix, the writer's process id (not in the names of
+    // older versions), a UUID and at most an extension.
+    static const QRegularExpression ours(QStringLiteral("^\\.qvl-(?:export-)?temp-(?:([0-9]+)-)?"
+                                                        "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
+                                                        "[0-9A-F]{12}(?:\\.[^.]+)?$"));
     const QDir dir(folder);
     const QFileInfoList candidates
         = dir.entryInfoList({QStringLiteral(".qvl-temp-*"), QStringLiteral(".qvl-export-temp-*")},
             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;
     for (const QFileInfo& candidate : candidates) {
-        if (ours.match(candidate.fileName()).hasMatch() && candidate.lastModified() < olderThan
+        const QRegularExpressionMatch match = ours.match(candidate.fileName());
+        if (!match.hasMatch())
+            continue;
+        // A writer gone for good never finishes its file; without a process id, or while the
+        // writer may run, only a file untouched for long is taken for left behind.
+        const QString pid = match.captured(1);
+        const bool abandoned = !pid.isEmpty() && !writerMayBeRunning(pid);
+        if ((abandoned || candidate.lastModified() < olderThan)
             && QFile::remove(candidate.absoluteFilePath()))
             ++removed;
     }

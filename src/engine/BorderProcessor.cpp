@@ -133,7 +133,9 @@ BorderProcessor::ProcessingReport BorderProcessor::processDetailed(
             VipsRuntime::forgetError();
             throw ProcessorError::renderFailed();
         }
-        report.outputs.append(written.url);
+        // A write-protected original left alone has no output, only its notice.
+        if (!written.url.isEmpty())
+            report.outputs.append(written.url);
         report.notices.append(written.notices);
     }
     return report;

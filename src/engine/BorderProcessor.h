@@ -56,7 +56,8 @@ public:
     static std::optional<QSize> sourcePixelSize(const QUrl& source);
 
     // Removes from `folder` (not its subfolders) the hidden temporary files of an output or a
-    // replacement that a killed run left half-written, those last changed before `olderThan`; a
-    // render writing one now keeps it. Returns how many were removed.
+    // replacement that a killed run left half-written: those whose writing process no longer runs,
+    // and any last changed before `olderThan`; a render writing one now keeps it. Returns how many
+    // were removed.
     static int removeStaleTemporaryFiles(const QString& folder, const QDateTime& olderThan);
 };

@@ -11,6 +11,9 @@ struct ProcessingNotice
         originalMovedToFallbackTrash,
         // Neither the trash nor the fallback folder took the original; it stays where it was.
         originalRetainedAfterExport,
+        // Overwrite was asked for, but the original is write-protected: it was left as it was and
+        // nothing was written for it.
+        originalReadOnlyKept,
     };
 
     Kind kind = Kind::originalMovedToFallbackTrash;
@@ -28,11 +31,16 @@ struct ProcessingNotice
     {
         return {Kind::originalRetainedAfterExport, source, {}, systemTrashReason, fallbackReason};
     }
+    static ProcessingNotice readOnlyOriginalKept(const QUrl& source)
+    {
+        return {Kind::originalReadOnlyKept, source, {}, {}, {}};
+    }
 
     friend bool operator==(const ProcessingNotice&, const ProcessingNotice&) = default;
 };
 
-// The result of a run: one output per input in input order, and the notices of all files.
+// The result of a run: one output per input written, in input order (an original left alone for
+// its write protection has none), and the notices of all files.
 struct ProcessingReport
 {
     QList<QUrl> outputs;

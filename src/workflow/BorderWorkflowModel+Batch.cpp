@@ -38,6 +38,7 @@ struct BorderWorkflowModel::BatchResult
     QList<ProcessingNotice> notices;
     QList<ProcessingError> errors; // every file that threw, in the order they threw
     QList<QUrl> unstarted; // the files a failed batch never began, in batch order
+    QList<QUrl> outputs; // every file the batch wrote
 };
 
 namespace {
@@ -68,6 +69,16 @@ public:
         std::lock_guard lock(m_mutex);
         m_errors.append({file, message});
     }
+    void recordOutputs(const QList<QUrl>& outputs)
+    {
+        std::lock_guard lock(m_mutex);
+        m_outputs.append(outputs);
+    }
+    QList<QUrl> outputs() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_outputs;
+    }
     QList<BorderWorkflowModel::ProcessingError> errors() const
     {
         std::lock_guard lock(m_mutex);
@@ -89,6 +100,7 @@ private:
     mutable std::mutex m_mutex;
     QSet<QUrl> m_started;
     QList<BorderWorkflowModel::ProcessingError> m_errors;
+    QList<QUrl> m_outputs;
 };
 
 // The folders the batch's outputs land in: the chosen one, else every source's own.
@@ -231,7 +243,8 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
                 *values.baseConfiguration.outputDirectory, std::nullopt, std::nullopt, std::nullopt, false);
 
         // A run killed while writing leaves its hidden temporary files behind for good: each folder
-        // this batch writes into loses those older than a day, once, before the first file.
+        // this batch writes into loses those of writers gone and any older than a day, once, before
+        // the first file.
         const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addDays(-1);
         for (const QString& folder : destinationFolders(urls, values.baseConfiguration))
             BorderProcessor::removeStaleTemporaryFiles(folder, staleBefore);
@@ -241,7 +254,9 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
             = [render, renderLog](const QUrl& file, const BorderConfiguration& config) {
                   renderLog->recordStart(file);
                   try {
-                      return render(file, config);
+                      ProcessingReport report = render(file, config);
+                      renderLog->recordOutputs(report.outputs);
+                      return report;
                   } catch (...) {
                       renderLog->recordError(file, ProcessorError::describe(std::current_exception()));
                       throw;
@@ -270,6 +285,7 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
         result.processedCount = outcome.processedCount;
         result.notices = std::move(outcome.notices);
         result.errors = renderLog->errors();
+        result.outputs = renderLog->outputs();
         if (outcome.error && result.errors.isEmpty())
             result.errors.append({QUrl(), result.errorMessage}); // it failed outside a file's render
         if (outcome.status == ParallelBatchRunner::Status::failed)
@@ -287,6 +303,8 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
 void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& result)
 {
     const bool failed = result.status == ParallelBatchRunner::Status::failed;
+    // Before the next queued batch starts: it may hold these files, listed from their folder.
+    rememberOwnOutputs(result.outputs);
     if (generation == m_batchGeneration)
         m_runUnstarted.append(result.unstarted);
     finishProcessingRun(generation, result.processedCount, result.notices, result.errors,
@@ -382,12 +400,43 @@ bool BorderWorkflowModel::startNextQueuedBatchIfNeeded()
         return true;
     while (!m_queuedBatches.isEmpty()) {
         const QueuedBatch batch = m_queuedBatches.takeFirst();
-        if (batch.urls.isEmpty())
+        // Listed while the batches before it were still writing: what they wrote since is known now.
+        const QList<QUrl> urls = withoutOwnOutputs(batch.urls);
+        setProcessingTotal(
+            std::max(m_processingDone, m_processingTotal - int(batch.urls.size() - urls.size())));
+        if (urls.isEmpty())
             continue;
-        startProcessingBatch(batch.urls, false, batch.snapshot);
+        startProcessingBatch(urls, false, batch.snapshot);
         return true;
     }
     return false;
+}
+
+namespace {
+QString cleanLocalPath(const QUrl& url)
+{
+    return QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
+}
+} // namespace
+
+QList<QUrl> BorderWorkflowModel::withoutOwnOutputs(const QList<QUrl>& urls) const
+{
+    if (m_ownOutputPaths.isEmpty())
+        return urls;
+    QList<QUrl> kept;
+    for (const QUrl& url : urls) {
+        if (!m_ownOutputPaths.contains(cleanLocalPath(url)))
+            kept.append(url);
+    }
+    return kept;
+}
+
+void BorderWorkflowModel::rememberOwnOutputs(const QList<QUrl>& outputs)
+{
+    for (const QUrl& output : outputs) {
+        if (output.isLocalFile())
+            m_ownOutputPaths.insert(cleanLocalPath(output));
+    }
 }
 
 void BorderWorkflowModel::cancelProcessing()
@@ -424,9 +473,31 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
     } else {
         qsizetype moved = 0;
         qsizetype retained = 0;
-        for (const ProcessingNotice& notice : notices)
-            (notice.kind == ProcessingNotice::Kind::originalRetainedAfterExport ? retained : moved) += 1;
-        if (retained > 0)
+        qsizetype readOnly = 0;
+        for (const ProcessingNotice& notice : notices) {
+            switch (notice.kind) {
+            case ProcessingNotice::Kind::originalMovedToFallbackTrash:
+                ++moved;
+                break;
+            case ProcessingNotice::Kind::originalRetainedAfterExport:
+                ++retained;
+                break;
+            case ProcessingNotice::Kind::originalReadOnlyKept:
+                ++readOnly;
+                break;
+            }
+        }
+        if (readOnly > 0 && retained == 0)
+            setStatusText(german
+                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 schreibgeschützte(s) Original(e) "
+                                     "nicht überschrieben")
+                          .arg(count)
+                          .arg(readOnly)
+                    : QStringLiteral("Done: %1 file(s) saved · %2 write-protected original file(s) not "
+                                     "overwritten")
+                          .arg(count)
+                          .arg(readOnly));
+        else if (retained > 0)
             setStatusText(german
                     ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 Original(e) konnten nicht "
                                      "entfernt werden")

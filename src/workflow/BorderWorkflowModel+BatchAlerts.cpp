@@ -98,11 +98,19 @@ void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<Pro
         return;
     QList<FallbackMove> moves;
     QList<RetainedOriginal> retained;
+    QList<QUrl> readOnly;
     for (const ProcessingNotice& notice : notices) {
-        if (notice.kind == ProcessingNotice::Kind::originalMovedToFallbackTrash)
+        switch (notice.kind) {
+        case ProcessingNotice::Kind::originalMovedToFallbackTrash:
             moves.append({notice.sourceURL, notice.fallbackURL});
-        else
+            break;
+        case ProcessingNotice::Kind::originalRetainedAfterExport:
             retained.append({notice.sourceURL, notice.systemTrashReason, notice.fallbackReason});
+            break;
+        case ProcessingNotice::Kind::originalReadOnlyKept:
+            readOnly.append(notice.sourceURL);
+            break;
+        }
     }
 
     const bool german = L10n::currentLanguageCode() == QLatin1String("de");
@@ -112,17 +120,18 @@ void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<Pro
         alert.style = Alert::Style::warning;
         alert.messageText = german ? QStringLiteral("Export mit Fehlern abgeschlossen")
                                    : QStringLiteral("Export finished with errors");
-        alert.informativeText = processingErrorMessage(processedCount, errors, unstarted, moves, retained);
-    } else if (!retained.isEmpty()) {
+        alert.informativeText
+            = processingErrorMessage(processedCount, errors, unstarted, moves, retained, readOnly);
+    } else if (!retained.isEmpty() || !readOnly.isEmpty()) {
         alert.style = Alert::Style::warning;
         alert.messageText = german ? QStringLiteral("Export abgeschlossen mit Hinweis")
                                    : QStringLiteral("Export finished with a note");
-        alert.informativeText = processingNoticeMessage(processedCount, moves, retained);
+        alert.informativeText = processingNoticeMessage(processedCount, moves, retained, readOnly);
     } else {
         alert.style = Alert::Style::informational;
         alert.messageText = german ? QStringLiteral("Originale lokal verschoben")
                                    : QStringLiteral("Original files moved locally");
-        alert.informativeText = processingNoticeMessage(processedCount, moves, retained);
+        alert.informativeText = processingNoticeMessage(processedCount, moves, retained, readOnly);
     }
     presentAlert(alert);
 }
@@ -142,7 +151,8 @@ QString BorderWorkflowModel::fileCountAndNamesText(L10nKey format, const QList<Q
 
 QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
     const QList<ProcessingError>& errors, const QList<QUrl>& unstarted,
-    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals)
+    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals,
+    const QList<QUrl>& readOnlyOriginals)
 {
     const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     QStringList lines;
@@ -157,5 +167,5 @@ QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
         lines.append(fileCountAndNamesText(L10nKey::alertNotProcessedFmt, unstarted));
     // What became of the originals of the files that were written, and how many were saved.
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-        + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals);
+        + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals, readOnlyOriginals);
 }

@@ -43,9 +43,11 @@ void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcess
 void BorderWorkflowModel::handleResolvedInputURLs(
     const QList<QUrl>& urls, InputProcessingTrigger trigger, const QList<QUrl>& unreadable)
 {
-    const QList<QUrl> files = deduplicated(urls);
-    if (files.isEmpty())
+    const QList<QUrl> files = withoutOwnOutputs(deduplicated(urls));
+    if (files.isEmpty()) {
+        setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
         return;
+    }
     QPointer<BorderWorkflowModel> self(this);
     // The files left out for their names are reported with the run's failures.
     const auto reportUnreadable = [self, unreadable] {

@@ -32,7 +32,8 @@ QString namesOfFirst(const QList<Entry>& entries, qsizetype count, Name name, bo
 } // namespace
 
 QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
-    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals)
+    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals,
+    const QList<QUrl>& readOnlyOriginals)
 {
     const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     QStringList sections;
@@ -85,6 +86,21 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
             + first.systemTrashReason);
         lines.append((german ? QStringLiteral("Fallback-Ordner: ") : QStringLiteral("Fallback folder: "))
             + first.fallbackReason);
+        sections.append(lines.join(QLatin1Char('\n')));
+    }
+
+    if (!readOnlyOriginals.isEmpty()) {
+        const QString examples = namesOfFirst(
+            readOnlyOriginals, 3, [](const QUrl& url) { return fileName(url); }, false);
+        const QString count = QString::number(readOnlyOriginals.size());
+        QStringList lines;
+        lines.append(german ? count
+                    + QStringLiteral(" Original(e) sind schreibgeschützt und wurden nicht überschrieben. "
+                                     "Für sie wurde keine Datei gespeichert.")
+                            : count
+                    + QStringLiteral(" original file(s) are write-protected and were not overwritten. No "
+                                     "file was saved for them."));
+        lines.append((german ? QStringLiteral("Betroffen: ") : QStringLiteral("Affected: ")) + examples);
         sections.append(lines.join(QLatin1Char('\n')));
     }
 

@@ -32,6 +32,7 @@ struct BorderWorkflowModel::PreviewRunResult
     int itemCount = 0; // of the run's list
     QList<ProcessingNotice> notices;
     QList<ProcessingError> errors;
+    QList<QUrl> outputs;
 };
 
 namespace {
@@ -260,6 +261,7 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
                 break;
             }
             result.processedCount += report.outputs.size();
+            result.outputs.append(report.outputs);
             result.notices.append(report.notices);
             const int done = progressBase + static_cast<int>(index) + 1;
             QMetaObject::invokeMethod(
@@ -283,6 +285,7 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
 void BorderWorkflowModel::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
 {
     const bool failed = result.status == PreviewRunResult::Status::failed;
+    rememberOwnOutputs(result.outputs);
     finishProcessingRun(generation, result.processedCount, result.notices, result.errors,
         result.status == PreviewRunResult::Status::cancelled,
         failed ? std::optional<QString>(result.errorMessage) : std::nullopt,

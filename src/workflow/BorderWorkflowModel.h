@@ -360,15 +360,21 @@ public:
 
     // Each file-system path once, first occurrence kept, order kept.
     static QList<QUrl> deduplicated(const QList<QUrl>& urls);
+    // `urls` without the files this instance wrote in this session: a folder handed over again
+    // while (or after) its batch writes into it holds the new outputs, which are no photos to
+    // border again.
+    QList<QUrl> withoutOwnOutputs(const QList<QUrl>& urls) const;
+    void rememberOwnOutputs(const QList<QUrl>& outputs);
 
     // The text of the alert that reports what happened to originals at the end of a run, in German
     // for the language "de" and in English otherwise.
+    // `readOnlyOriginals` are the write-protected originals that overwrite left alone.
     static QString processingNoticeMessage(qint64 processedCount, const QList<FallbackMove>& fallbackMoves,
-        const QList<RetainedOriginal>& retainedOriginals);
+        const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
     // The text of the alert that names the files a run could not render, followed by the notices.
     static QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
         const QList<QUrl>& unstarted, const QList<FallbackMove>& fallbackMoves,
-        const QList<RetainedOriginal>& retainedOriginals);
+        const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
     // The count of the files and their first names, in `format` (%1 the count, %2 the names).
     static QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files);
 
@@ -804,6 +810,7 @@ private:
     QList<ProcessingNotice> m_pendingProcessingNotices; // of the whole run
     QList<ProcessingError> m_runErrors; // of the whole run
     QList<QUrl> m_runUnstarted; // files of the run's failed batches that were never begun
+    QSet<QString> m_ownOutputPaths; // every file the batches of this session wrote, by clean path
     // Nothing fills these yet: snapshots carry them so every render looks its bookmarks up.
     QHash<QString, QByteArray> m_securityScopedSourceBookmarksByPath;
     QHash<QString, QByteArray> m_securityScopedDirectoryBookmarksByPath;

@@ -1,3 +1,4 @@
+#include "BorderProcessor+Encode.h"
 #include "BorderProcessor+Originals.h"
 #include "BorderProcessor+Output.h"
 #include "EnginePictures.h"
@@ -8,11 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace BorderStages;
 
@@ -69,7 +74,11 @@ private Q_SLOTS:
     void replacingKeepsThePermissionBits_data();
     void replacingKeepsThePermissionBits();
     void symlinkedOriginalStaysALink();
-    void inPlaceExportReplacesWithoutTrash();
+    void exportWithoutSuffixKeepsTheOriginal_data();
+    void exportWithoutSuffixKeepsTheOriginal();
+    void writeProtectedOriginalIsLeftAlone();
+    void concurrentWritesOntoAFullDiskEachGiveTheReason();
+    void encoderReportsTheReasonOfItsOwnWrite();
     void failedEncodeLeavesNothingBehind_data();
     void failedEncodeLeavesNothingBehind();
     void missingOutputFolderFailsWithTheName();
@@ -126,7 +135,6 @@ void TestOriginals::replacingKeepsThePermissionBits_data()
     QTest::addColumn<int>("mode");
     QTest::newRow("overwrite, owner only") << true << 0600;
     QTest::newRow("overwrite, group readable") << true << 0640;
-    QTest::newRow("overwrite, read-only") << true << 0444;
     QTest::newRow("in-place export, world readable") << false << 0644;
 }
 
@@ -173,10 +181,28 @@ void TestOriginals::symlinkedOriginalStaysALink()
     QCOMPARE(entries(QDir(m_folderPath).filePath("album")), QStringList {"photo.png"});
 }
 
-void TestOriginals::inPlaceExportReplacesWithoutTrash()
+void TestOriginals::exportWithoutSuffixKeepsTheOriginal_data()
 {
+    QTest::addColumn<bool>("systemTrashWorks");
+    QTest::addColumn<bool>("fallbackWorks");
+    QTest::newRow("into the system trash") << true << true;
+    QTest::newRow("into the fallback folder") << false << true;
+    QTest::newRow("neither trash: the original keeps its name") << false << false;
+}
+
+// Export with plain names beside the originals lands on the original's own name: the original must
+// still end up in a trash, as export mode promises, never be written over.
+void TestOriginals::exportWithoutSuffixKeepsTheOriginal()
+{
+    QFETCH(bool, systemTrashWorks);
+    QFETCH(bool, fallbackWorks);
+    if (!systemTrashWorks)
+        breakSystemTrash();
+    if (!fallbackWorks)
+        writeBytes(QDir(m_folderPath).filePath("Quorvel Trash"), "a file where the folder should be");
     const QString source = QDir(m_folderPath).filePath("photo.JPG");
     QVERIFY(ImageFixtures::write(ImageFixtures::photo(10, 10), source));
+    const QByteArray original = contents(source);
     BorderConfiguration configuration;
     configuration.trashOriginalAfterExport = true;
     configuration.appendBorderInfoToFilename = false;
@@ -185,11 +211,117 @@ void TestOriginals::inPlaceExportReplacesWithoutTrash()
 
     const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
 
-    QCOMPARE(written.url, QUrl::fromLocalFile(source));
-    QVERIFY(written.notices.isEmpty());
-    QCOMPARE(widthOf(source), 64);
-    QCOMPARE(entries(m_folderPath), QStringList {"photo.JPG"});
-    QCOMPARE(entries(QDir(m_dataHome).filePath("Trash/files")), QStringList());
+    if (systemTrashWorks) {
+        QCOMPARE(written.url, QUrl::fromLocalFile(source));
+        QVERIFY(written.notices.isEmpty());
+        QCOMPARE(contents(QDir(m_dataHome).filePath("Trash/files/photo.JPG")), original);
+        QCOMPARE(entries(m_folderPath), QStringList {"photo.JPG"});
+    } else if (fallbackWorks) {
+        QCOMPARE(written.url, QUrl::fromLocalFile(source));
+        const QString kept = QDir(m_folderPath).filePath("Quorvel Trash/photo.JPG");
+        QCOMPARE(written.notices,
+            QList<ProcessingNotice> {ProcessingNotice::movedToFallbackTrash(
+                QUrl::fromLocalFile(source), QUrl::fromLocalFile(kept))});
+        QCOMPARE(contents(kept), original);
+    } else {
+        QCOMPARE(written.url.fileName(), "photo-2.JPG");
+        QCOMPARE(written.notices.size(), 1);
+        QCOMPARE(written.notices[0].kind, ProcessingNotice::Kind::originalRetainedAfterExport);
+        QCOMPARE(contents(source), original);
+    }
+    QCOMPARE(widthOf(written.url.toLocalFile()), 64);
+}
+
+void TestOriginals::writeProtectedOriginalIsLeftAlone()
+{
+    const QString source = QDir(m_folderPath).filePath("photo.jpg");
+    QVERIFY(ImageFixtures::write(ImageFixtures::photo(10, 10), source));
+    QCOMPARE(::chmod(QFile::encodeName(source).constData(), 0444), 0);
+    const QByteArray original = contents(source);
+    BorderConfiguration configuration;
+    configuration.overwriteOriginal = true;
+
+    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+
+    QVERIFY(written.url.isEmpty());
+    QCOMPARE(written.notices,
+        QList<ProcessingNotice> {ProcessingNotice::readOnlyOriginalKept(QUrl::fromLocalFile(source))});
+    QCOMPARE(contents(source), original);
+    QCOMPARE(int(modeOf(source)), 0444);
+    QCOMPARE(entries(m_folderPath), QStringList {"photo.jpg"});
+}
+
+// Many renders fail at once on a full disk; each must say why, though libvips keeps one error
+// buffer for all of them. A small file system is made full for it, which takes the right to mount.
+void TestOriginals::concurrentWritesOntoAFullDiskEachGiveTheReason()
+{
+    const QString mountPoint = QDir(m_folderPath).filePath("small");
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (::mount("tessaline-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=512k") != 0)
+        QSKIP("no right to mount a small file system here");
+    const auto unmount
+        = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+    QVERIFY(ImageFixtures::write(ImageFixtures::photo(10, 10), QDir(m_folderPath).filePath("a.png")));
+    {
+        QFile filler(QDir(mountPoint).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
+    BorderConfiguration configuration;
+    configuration.outputFormatMode = OutputFormatMode::png;
+    configuration.outputDirectory = QUrl::fromLocalFile(mountPoint);
+    const SourceInfo source = readableSource(QDir(m_folderPath).filePath("a.png"));
+    const EngineImage image = picture(600, 400);
+
+    constexpr int writers = 12;
+    std::vector<QString> messages(writers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                writeOutput(image, source, {{4 + i, Qt::red}}, configuration);
+                messages[size_t(i)] = QStringLiteral("written");
+            } catch (const ProcessorError& error) {
+                messages[size_t(i)] = error.localizedDescription();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& message : messages)
+        QVERIFY2(message.contains(qt_error_string(ENOSPC)), qPrintable(message));
+}
+
+// The seam of the check above that needs no mount: a device that refuses every write for lack of
+// space.
+void TestOriginals::encoderReportsTheReasonOfItsOwnWrite()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full");
+    const EngineImage image = picture(600, 400);
+    const SourceInfo source = readableSource(QDir(m_folderPath).filePath("none.png"));
+    const EncoderSettings::FileType types[] = {EncoderSettings::FileType::png,
+        EncoderSettings::FileType::jpeg, EncoderSettings::FileType::tiff, EncoderSettings::FileType::gif};
+    constexpr int writers = 12;
+    std::vector<QString> reasons(writers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i) {
+        threads.emplace_back([&, i] {
+            EncoderSettings settings;
+            settings.type = types[i % 4];
+            try {
+                encodeImageFile(image, QStringLiteral("/dev/full"), settings, source);
+                reasons[size_t(i)] = QStringLiteral("written");
+            } catch (const EncodeError& error) {
+                reasons[size_t(i)] = error.systemReason;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& reason : reasons)
+        QCOMPARE(reason, qt_error_string(ENOSPC));
 }
 
 void TestOriginals::failedEncodeLeavesNothingBehind_data()

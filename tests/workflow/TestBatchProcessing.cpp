@@ -24,6 +24,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Model = BorderWorkflowModel;
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void nothingToDo_data();
     void nothingToDo();
     void dropDuringRunJoinsIt();
+    void sameFolderHandedOverWhileWritingIsBorderedOnce();
+    void writeProtectedOriginalIsNamedInTheNotices();
     void cancelKeepsWhatWasWritten_data();
     void cancelKeepsWhatWasWritten();
     void corruptImageIsNamedAndWrittenFilesStay();
@@ -217,6 +221,62 @@ void TestBatchProcessing::dropDuringRunJoinsIt()
     QCOMPARE(outputsUnder(second).size(), 2);
     QCOMPARE(model->settings().totalProcessedCount(), 4);
     QVERIFY(m_alerts.isEmpty());
+}
+
+void TestBatchProcessing::sameFolderHandedOverWhileWritingIsBorderedOnce()
+{
+    const QString source = QDir(m_root).filePath("in");
+    photo(source, "a.jpg");
+    photo(source, "b.jpg");
+
+    // a is written at once; b waits in the engine while the folder is handed over again.
+    RenderGate gate([](const QUrl& file) { return file.fileName() == QLatin1String("b.jpg"); });
+    auto model = makeModel();
+    model->setBatchRenderFunction(gate.render());
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(source)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(outputsUnder(source).size(), 1, runTimeout);
+    model->processInputURLs({fileURL(source)}, Trigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(model->processingTotal() > 2, runTimeout);
+    gate.open();
+    WAIT_FOR_RUN_END(*model, processing);
+
+    // Each photo twice, as handed over twice; no output bordered again.
+    const QStringList outputs = outputNamesUnder(source);
+    QCOMPARE(outputs.size(), 4);
+    for (const QString& output : outputs)
+        QVERIFY2(output.count(QStringLiteral("border-")) == 1, qPrintable(outputs.join(", ")));
+    QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 4));
+}
+
+void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices()
+{
+    const QString source = QDir(m_root).filePath("in");
+    const QString a = photo(source, "a.jpg");
+    const QString b = photo(source, "b.jpg");
+    QCOMPARE(::chmod(QFile::encodeName(a).constData(), 0444), 0);
+    const QByteArray before = [&] {
+        QFile file(a);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    auto model = makeModel();
+    model->settings().setOverwriteOriginal(true);
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs({fileURL(a), fileURL(b)}, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+
+    QFile file(a);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(model->statusText(),
+        QStringLiteral("Done: 1 file(s) saved · 1 write-protected original file(s) not overwritten"));
+    QCOMPARE(m_alerts.size(), 1);
+    const QString text = m_alerts.first().informativeText;
+    QVERIFY2(text.startsWith(QStringLiteral("1 original file(s) are write-protected")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Affected: a.jpg")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\nDone: 1 file(s) saved.")), qPrintable(text));
 }
 
 void TestBatchProcessing::cancelKeepsWhatWasWritten_data()
@@ -501,6 +561,18 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
     const QString recent = leftover(".qvl-export-temp-A1B2C3D4-0000-4000-8000-000000000001.png", 2);
     const QString notOurs = leftover(".qvl-export-temp-notes.txt", 48);
     const QString elsewhere = customFolder ? QString() : leftover("../.qvl-export-temp-" + uuid + ".jpg", 48);
+    // Named by their writer: one whose writer has gone goes however young it is; one of a writer
+    // still running (this process) stays until the age rule takes it.
+    const pid_t gonePid = ::fork();
+    if (gonePid == 0)
+        ::_exit(0);
+    QVERIFY(gonePid > 0);
+    QCOMPARE(::waitpid(gonePid, nullptr, 0), gonePid);
+    const QString ownPid = QString::number(::getpid());
+    const QString writerGone
+        = leftover(".qvl-export-temp-" + QString::number(gonePid) + "-" + uuid + ".jpg", 0);
+    const QString writerRunning = leftover(".qvl-temp-" + ownPid + "-" + uuid + ".png", 0);
+    const QString writerRunningLong = leftover(".qvl-temp-" + ownPid + "-" + uuid + ".tif", 30);
 
     auto model = makeModel();
     if (customFolder) {
@@ -517,6 +589,9 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
     // One being written right now by another run is young; a name we never make is the user's.
     QVERIFY(QFileInfo::exists(recent));
     QVERIFY(QFileInfo::exists(notOurs));
+    QVERIFY(!QFileInfo::exists(writerGone));
+    QVERIFY(QFileInfo::exists(writerRunning));
+    QVERIFY(!QFileInfo::exists(writerRunningLong));
     // Only the folders the batch writes into are tidied.
     if (!elsewhere.isEmpty())
         QVERIFY(QFileInfo::exists(elsewhere));
