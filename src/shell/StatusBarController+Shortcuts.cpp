@@ -326,9 +326,10 @@ bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
         post(Notifications::requestCloseCompactDropdowns);
     else if (m_model.preferencesPresented())
         post(Notifications::requestClosePreferences);
-    else if (isTypingInEditableTextInput(eventWindow))
-        // The editing ends first, as a click elsewhere ends it; only the next Esc closes the panel,
-        // which in a session without a tray would end the application.
+    else if (!m_trayAvailable && isTypingInEditableTextInput(eventWindow))
+        // Closing the only window of a session without a tray ends the application: Esc while typing
+        // ends the editing instead, as a click elsewhere ends it, and only the next Esc closes. Where
+        // a tray icon brings the panel back, Esc closes it even while typing.
         endTextEditing(eventWindow);
     else if (m_shortcutHooks.isPopoverShown())
         m_shortcutHooks.closePopover();

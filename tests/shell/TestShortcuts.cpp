@@ -285,8 +285,8 @@ void TestShortcuts::keyTable_data()
         << L {post(Notifications::requestClosePreferences)};
     QTest::newRow("Esc with nothing open closes the popover")
         << int(Qt::Key_Escape) << none << esc << K::escape << L {} << true << L {"closePopover"};
-    QTest::newRow("Shift+Esc while typing ends the editing")
-        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"editingEnded"};
+    QTest::newRow("Shift+Esc while typing still closes the popover")
+        << int(Qt::Key_Escape) << shift << esc << K::escape << L {"typing"} << true << L {"closePopover"};
     QTest::newRow("Esc while typing in the preferences closes them")
         << int(Qt::Key_Escape) << none << esc << K::escape << L {"prefs", "typing"} << true
         << L {post(Notifications::requestClosePreferences)};
