@@ -1,6 +1,7 @@
 #include "ImageInputResolver.h"
 
 #include "PropertyList.h"
+#include "RegularFile.h"
 #include "VipsRuntime.h"
 
 #include <QDir>
@@ -42,10 +43,11 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-// Follows a symbolic link: a link to an image file stands for that file.
+// Follows a symbolic link: a link to an image file stands for that file. A FIFO, socket or device
+// is not one, whatever its name: the image library would wait on it, or read it without end.
 bool isRegularFile(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return RegularFile::isRegular(path);
 }
 
 bool hasSupportedExtension(const QString& path)
@@ -194,13 +196,13 @@ std::optional<QUrl> resolvePotentialTextClipping(const QUrl& url)
     const QString path = localPath(url);
     if (path.isEmpty() || pathExtension(path) != QLatin1StringView("textclipping"))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or device with a clipping's name is not read at all: it could wait for a writer for
+    // good, or never end.
+    const RegularFile::Contents contents = RegularFile::read(path, clippingReadLimit);
+    if (contents.status != RegularFile::Status::read)
         return std::nullopt;
-    QByteArray bytes = file.read(clippingReadLimit + 1);
-    const bool truncated = bytes.size() > clippingReadLimit;
-    if (truncated)
-        bytes.truncate(clippingReadLimit);
+    const QByteArray& bytes = contents.bytes;
+    const bool truncated = contents.truncated;
 
     if (const std::optional<PropertyList> list = PropertyList::parse(bytes)) {
         if (std::optional<QUrl> found = list->firstMatch(extractFirstFileURLFromText))

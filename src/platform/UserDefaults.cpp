@@ -1,5 +1,6 @@
 #include "UserDefaults.h"
 
+#include "RegularFile.h"
 #include "TaskPriority.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ std::atomic<UserDefaults*> installedDefaults {nullptr};
 const QString bytesTag = QStringLiteral("$bytes");
 // Long enough to fold a slider drag into one write, short enough that a crash loses little.
 constexpr int writeDelayMs = 400;
+// What the store writes is a few kilobytes even with every preset slot in use; a file past this is
+// not one it wrote, and reading on could fill the memory.
+constexpr qint64 readLimit = 8 * 1024 * 1024;
 } // namespace
 
 UserDefaults::UserDefaults(const QString& folder, QObject* parent)
@@ -84,27 +88,60 @@ QString UserDefaults::defaultFolder()
 
 void UserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const RegularFile::Contents contents = RegularFile::read(m_path, readLimit);
+    switch (contents.status) {
+    case RegularFile::Status::missing:
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(defaultsLog) << "[Load] cannot read" << m_path << file.errorString();
+    case RegularFile::Status::notRegular:
+        // A FIFO would hang the start and a device might never end. Whoever put it there meant
+        // something by it: it is neither moved nor replaced, and changes live in memory only.
+        m_keepFile = true;
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("[Load] %1 is not a regular file; starting from the defaults, leaving it as it "
+                              "is and saving no changes")
+                   .arg(m_path);
         return;
+    case RegularFile::Status::failed:
+        qCWarning(defaultsLog) << "[Load] cannot read" << m_path << contents.error;
+        return;
+    case RegularFile::Status::read:
+        break;
     }
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        m_values = document.object();
-        return;
+    QString problem;
+    if (contents.truncated) {
+        problem = QStringLiteral("is larger than %1 MiB").arg(readLimit / (1024 * 1024));
+    } else {
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(contents.bytes, &error);
+        if (error.error != QJsonParseError::NoError) {
+            problem = QStringLiteral("is not valid JSON (%1 at offset %2)")
+                          .arg(error.errorString())
+                          .arg(error.offset);
+        } else if (!document.isObject()) {
+            // The text parsed, so there is no parse error to quote.
+            problem = document.isArray() ? QStringLiteral("holds a JSON array, not an object")
+                                         : QStringLiteral("holds no JSON object");
+        } else {
+            m_values = document.object();
+            return;
+        }
     }
     // Keep the user's file rather than overwrite it with defaults: it may be fixable by hand.
     const QString aside = m_path + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const bool moved = QFile::rename(m_path, aside);
-    qCWarning(defaultsLog).noquote() << "[Load]" << m_path << "is not a JSON object (" << error.errorString()
-                                     << "); starting from defaults"
-                                     << (moved ? "and keeping it as " + aside : QString());
+    QFile file(m_path);
+    if (file.rename(aside)) {
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("[Load] %1 %2; starting from the defaults and keeping it as %3")
+                   .arg(m_path, problem, aside);
+        return;
+    }
+    // Written over, it would be lost: it stays, and the changes stay in memory.
+    m_keepFile = true;
+    qCWarning(defaultsLog).noquote() << QStringLiteral(
+        "[Load] %1 %2; starting from the defaults and saving no changes, since it cannot "
+        "be kept as %3: %4")
+                                            .arg(m_path, problem, aside, file.errorString());
 }
 
 bool UserDefaults::contains(const QString& key) const
@@ -249,6 +286,8 @@ bool UserDefaults::flush()
         QMutexLocker lock(&m_mutex);
         if (!m_dirty)
             return true;
+        if (m_keepFile)
+            return false; // said once, at the start
         text = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
         m_dirty = false;
     }

@@ -53,7 +53,8 @@ public:
     void remove(const QString& key);
 
     // Writes pending changes now. False when the file could not be written; the changes stay
-    // pending and are tried again on the next write.
+    // pending and are tried again on the next write. Never true while the file found at the start
+    // is one not to replace.
     bool flush();
 
 private:
@@ -69,6 +70,9 @@ private:
     QMutex m_writeMutex;
     QJsonObject m_values;
     bool m_dirty = false;
+    // The file found at the start must not be replaced (it is not a regular file, or an unreadable
+    // one could not be kept aside): changes stay in memory.
+    bool m_keepFile = false;
     QTimer m_writeTimer;
     QThreadPool m_writer;
 };

@@ -28,7 +28,7 @@ Q_LOGGING_CATEGORY(instanceLog, "tessaline.instance")
 
 // The first instance answers a hand-off as soon as the files are queued; anything slower than this
 // is an instance that hangs, and the files must not vanish with it.
-constexpr int replyTimeoutMs = 25000;
+constexpr std::chrono::milliseconds replyTimeout {25000};
 // A later launch that finds the lock taken waits this long for the first instance to listen.
 constexpr int connectTimeoutMs = 10000;
 // Owners that vanish between our look and our call are retried; a loop of them is not.
@@ -54,9 +54,14 @@ QStringList uriStrings(const QList<QUrl>& files)
     return uris;
 }
 
-QVariantMap platformData()
+// The deadline is on the monotonic clock, which on Linux all processes share and which is the one
+// the caller's own wait is timed on: unlike the wall clock, it does not step back when the time is
+// set, which would let a request through that its caller has already reported as failed.
+qint64 monotonicMilliseconds()
 {
-    return {{QStringLiteral("sourcePID"), QVariant::fromValue(qint32(QCoreApplication::applicationPid()))}};
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool isOwnerGone(const QDBusError& error)
@@ -89,6 +94,7 @@ SingleInstance::SingleInstance(const QDBusConnection& bus, const QString& runtim
     : QObject(parent)
     , m_bus(bus)
     , m_runtimeDirectory(runtimeDirectory)
+    , m_replyTimeout(replyTimeout)
 {
     new SingleInstanceAdaptor(this);
 }
@@ -120,6 +126,36 @@ QList<QUrl> SingleInstance::fileURLs(const QStringList& uris)
             files.append(QUrl::fromLocalFile(url.toLocalFile()));
     }
     return files;
+}
+
+QVariantMap SingleInstance::platformData() const
+{
+    // The last fifth of the wait is for the answer to travel back: a request taken just before
+    // the deadline is answered well before the caller gives up.
+    const qint64 deadline = monotonicMilliseconds() + m_replyTimeout.count() * 4 / 5;
+    return {{QStringLiteral("sourcePID"), QVariant::fromValue(qint32(QCoreApplication::applicationPid()))},
+        {QLatin1String(deadlineKey), QVariant::fromValue(deadline)}};
+}
+
+bool SingleInstance::callerHasGivenUp(const QVariantMap& platformData)
+{
+    const QVariant deadline = platformData.value(QLatin1String(deadlineKey));
+    switch (deadline.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Double: // through the socket's JSON
+        return double(monotonicMilliseconds()) >= deadline.toDouble();
+    default:
+        return false;
+    }
+}
+
+void SingleInstance::logLateRequest()
+{
+    qCWarning(instanceLog) << "[Instance] a hand-off came after its deadline: its caller has reported it as "
+                              "failed, so it is not taken";
 }
 
 SingleInstance::Outcome SingleInstance::claim(const QList<QUrl>& launchFiles)
@@ -198,13 +234,18 @@ SingleInstance::Attempt SingleInstance::callOnBus(const QList<QUrl>& files, QStr
         call << platformData();
     else
         call << uriStrings(files) << platformData();
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, replyTimeoutMs);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(m_replyTimeout.count()));
     if (reply.type() != QDBusMessage::ErrorMessage)
         return Attempt::handedOff;
     const QDBusError dbusError(reply);
     if (isOwnerGone(dbusError))
         return Attempt::ownerGone;
-    error = dbusError.name() + QStringLiteral(": ") + dbusError.message();
+    if (dbusError.type() == QDBusError::NoReply || dbusError.type() == QDBusError::Timeout)
+        error = QStringLiteral("it did not answer within %1 s; it will not take these files "
+                               "when it responds again, so they can be handed over once more")
+                    .arg(double(m_replyTimeout.count()) / 1000.0);
+    else
+        error = dbusError.name() + QStringLiteral(": ") + dbusError.message();
     return Attempt::failed;
 }
 
@@ -271,7 +312,7 @@ SingleInstance::Attempt SingleInstance::callLocally(const QList<QUrl>& files, QS
     if (!files.isEmpty())
         request.insert(QStringLiteral("uris"), QJsonArray::fromStringList(uriStrings(files)));
     socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-    const QDeadlineTimer replyDeadline(replyTimeoutMs);
+    const QDeadlineTimer replyDeadline(m_replyTimeout);
     while (!socket.canReadLine()) {
         if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
             break;
@@ -280,7 +321,9 @@ SingleInstance::Attempt SingleInstance::callLocally(const QList<QUrl>& files, QS
             break;
     }
     if (!socket.canReadLine()) {
-        error = QStringLiteral("the running instance did not answer: %1").arg(socket.errorString());
+        error = QStringLiteral("it did not answer (%1); it will not take these files when "
+                               "it responds again, so they can be handed over once more")
+                    .arg(socket.errorString());
         return Attempt::failed;
     }
     const QJsonObject reply = QJsonDocument::fromJson(socket.readLine()).object();
@@ -299,7 +342,7 @@ void SingleInstance::serveLocalConnection(QLocalSocket* socket)
         return;
     }
     // A peer that connects and says nothing is not kept forever.
-    QTimer::singleShot(replyTimeoutMs, socket, [socket] { socket->abort(); });
+    QTimer::singleShot(replyTimeout, socket, [socket] { socket->abort(); });
     const auto serve = [this, socket] {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > maximumRequestBytes)
@@ -313,8 +356,12 @@ void SingleInstance::serveLocalConnection(QLocalSocket* socket)
         if (parseError.error != QJsonParseError::NoError
             || (method != QLatin1String("Open") && method != QLatin1String("Activate"))) {
             reply.insert(QStringLiteral("error"), QStringLiteral("unknown request"));
+        } else if (const QVariantMap data
+                   = request.value(QStringLiteral("platform-data")).toObject().toVariantMap();
+                   callerHasGivenUp(data)) {
+            SingleInstance::logLateRequest();
+            reply.insert(QStringLiteral("error"), QStringLiteral("the request came after its deadline"));
         } else {
-            const QVariantMap data = request.value(QStringLiteral("platform-data")).toObject().toVariantMap();
             QStringList uris;
             for (const QJsonValue& uri : request.value(QStringLiteral("uris")).toArray())
                 uris.append(uri.toString());

@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +59,23 @@ public:
     // stay.
     Outcome claim(const QList<QUrl>& files);
 
+    // The bus this instance serves on (a disconnected one without a bus).
+    QDBusConnection bus() const { return m_bus; }
+
     // Requests that arrive before a handler is set wait for it, in order.
     void setRequestHandler(RequestHandler handler);
+
+    // How long a hand-off waits for the first instance's answer; tests shorten it.
+    void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
+
+    // A later launch gives the first instance until a deadline in the platform data to take its
+    // request, somewhat short of its own wait for the answer. A request that arrives later (the
+    // first instance was stopped or busy) was already reported as failed, and taking it then would
+    // make a retry open the files twice: it is refused. Requests without a deadline (other
+    // callers of org.freedesktop.Application) are always taken.
+    static constexpr char deadlineKey[] = "tessaline-deadline";
+    static bool callerHasGivenUp(const QVariantMap& platformData);
+    static void logLateRequest();
 
     // Called by the bus adaptor and the socket server: a request from another process. A request
     // that says it comes from this very process is ignored.
@@ -76,11 +93,13 @@ private:
     Attempt claimLocally(const QList<QUrl>& files, QString& error);
     Attempt callOnBus(const QList<QUrl>& files, QString& error);
     Attempt callLocally(const QList<QUrl>& files, QString& error);
+    QVariantMap platformData() const;
     bool listenLocally();
     void serveLocalConnection(QLocalSocket* socket);
 
     QDBusConnection m_bus;
     QString m_runtimeDirectory;
+    std::chrono::milliseconds m_replyTimeout;
     bool m_objectRegistered = false;
     bool m_ownsName = false;
     std::unique_ptr<QLockFile> m_lock;

@@ -2,6 +2,8 @@
 
 #include "SingleInstance.h"
 
+#include <QDBusConnection>
+
 SingleInstanceAdaptor::SingleInstanceAdaptor(SingleInstance* instance)
     : QDBusAbstractAdaptor(instance)
     , m_instance(*instance)
@@ -25,13 +27,30 @@ std::optional<qint64> SingleInstanceAdaptor::sourcePID(const QVariantMap& platfo
     }
 }
 
-void SingleInstanceAdaptor::Activate(const QVariantMap& platformData)
+bool SingleInstanceAdaptor::refusedAsLate(const QVariantMap& platformData, const QDBusMessage& message)
 {
+    if (!SingleInstance::callerHasGivenUp(platformData))
+        return false;
+    SingleInstance::logLateRequest();
+    // A caller that may still wait learns that nothing was taken.
+    message.setDelayedReply(true);
+    m_instance.bus().send(message.createErrorReply(QStringLiteral("org.tessaline.Tessaline.Error.Late"),
+        QStringLiteral("the request came after its deadline")));
+    return true;
+}
+
+void SingleInstanceAdaptor::Activate(const QVariantMap& platformData, const QDBusMessage& message)
+{
+    if (refusedAsLate(platformData, message))
+        return;
     m_instance.receive({}, sourcePID(platformData));
 }
 
-void SingleInstanceAdaptor::Open(const QStringList& uris, const QVariantMap& platformData)
+void SingleInstanceAdaptor::Open(
+    const QStringList& uris, const QVariantMap& platformData, const QDBusMessage& message)
 {
+    if (refusedAsLate(platformData, message))
+        return;
     const QList<QUrl> files = SingleInstance::fileURLs(uris);
     // Only non-file URIs: nothing to take, and nothing to bring up in their place either.
     if (files.isEmpty() && !uris.isEmpty())

@@ -3,6 +3,7 @@
 // of a later launch, Activate brings the panel up, ActivateAction has no actions to run.
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -21,11 +22,16 @@ public:
     static std::optional<qint64> sourcePID(const QVariantMap& platformData);
 
 public Q_SLOTS:
-    void Activate(const QVariantMap& platformData);
-    void Open(const QStringList& uris, const QVariantMap& platformData);
+    // The message itself, last, is Qt's and not part of the interface: a late call is answered
+    // with an error through it.
+    void Activate(const QVariantMap& platformData, const QDBusMessage& message);
+    void Open(const QStringList& uris, const QVariantMap& platformData, const QDBusMessage& message);
     void ActivateAction(
         const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
 
 private:
+    // A request whose caller has given up on it gets an error instead of being taken.
+    bool refusedAsLate(const QVariantMap& platformData, const QDBusMessage& message);
+
     SingleInstance& m_instance;
 };

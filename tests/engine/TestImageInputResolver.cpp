@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vips/vips8>
 
 namespace {
@@ -37,6 +43,8 @@ private Q_SLOTS:
     void acceptsEverySupportedFormat();
     void scansFoldersWithoutHiddenEntriesOrLinkedFolders();
     void keepsAFileAtItsFirstPlace();
+    void oddFilesAreNeitherWaitedOnNorReadWithoutEnd_data();
+    void oddFilesAreNeitherWaitedOnNorReadWithoutEnd();
 
 private:
     QString path(const QString& name) const { return m_root.path() + QLatin1Char('/') + name; }
@@ -124,6 +132,15 @@ void TestImageInputResolver::initTestCase()
     QVERIFY(QFile::link(path("photo.jpg"), path("tree/alias.png")));
     QVERIFY(QFile::link(path("tree"), path("tree/sub/loop")));
     QVERIFY(QFile::link(path("nowhere.png"), path("tree/broken.png")));
+
+    // Nobody ever opens these FIFOs for writing: a reader that opens one waits for good.
+    writePicture("odd/photos/a.png");
+    writePicture("odd/photos/b.jpg", "JPEG");
+    QCOMPARE(::mkfifo(QFile::encodeName(path("odd/photos/y.jpg")).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(path("odd/x.textclipping")).constData(), 0600), 0);
+    QVERIFY(QFile::link(path("odd/x.textclipping"), path("odd/link-to-fifo.textclipping")));
+    QVERIFY(QFile::link("/dev/zero", path("odd/z.textclipping")));
+    writePicture("odd/album.textclipping/inside.png");
 
     const QByteArray photo = path("photo.jpg").toUtf8();
     writeClipping("url.textclipping", "file://" + photo);
@@ -366,6 +383,65 @@ void TestImageInputResolver::keepsAFileAtItsFirstPlace()
     QCOMPARE(found.count(url("tree/sub/c.png")), 1);
     QCOMPARE(found.count(url("tree/a.png")), 1);
     QCOMPARE(found.last(), url("photo.jpg"));
+}
+
+void TestImageInputResolver::oddFilesAreNeitherWaitedOnNorReadWithoutEnd_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("sanitized");
+    QTest::addColumn<QStringList>("resolved");
+
+    const QStringList none;
+    // Kept at drop time for its name, like any clipping that names no image, then dropped.
+    QTest::newRow("FIFO named .textclipping, then a photo")
+        << QStringList {"odd/x.textclipping", "photo.jpg"} << QStringList {"odd/x.textclipping", "photo.jpg"}
+        << QStringList {"photo.jpg"};
+    QTest::newRow("link to a FIFO named .textclipping")
+        << QStringList {"odd/link-to-fifo.textclipping"} << QStringList {"odd/link-to-fifo.textclipping"}
+        << none;
+    QTest::newRow("link to /dev/zero named .textclipping")
+        << QStringList {"odd/z.textclipping"} << QStringList {"odd/z.textclipping"} << none;
+    QTest::newRow("FIFO named .jpg") << QStringList {"odd/photos/y.jpg"} << none << none;
+    QTest::newRow("FIFO named .jpg beside photos") << QStringList {"odd/photos"} << QStringList {"odd/photos"}
+                                                   << QStringList {"odd/photos/a.png", "odd/photos/b.jpg"};
+    QTest::newRow("folder named .textclipping is a folder")
+        << QStringList {"odd/album.textclipping"} << QStringList {"odd/album.textclipping"}
+        << QStringList {"odd/album.textclipping/inside.png"};
+}
+
+void TestImageInputResolver::oddFilesAreNeitherWaitedOnNorReadWithoutEnd()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, sanitized);
+    QFETCH(QStringList, resolved);
+
+    struct Outcome
+    {
+        QList<QUrl> sanitized;
+        QList<QUrl> resolved;
+        std::atomic<bool> done {false};
+    };
+    // Shared with the worker, which outlives this function when a regression leaves it waiting.
+    const auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, inputs = urls(inputs)] {
+        const ImageInputResolver resolver;
+        outcome->sanitized = resolver.sanitizeInputURLs(inputs);
+        outcome->resolved = resolver.resolveImageFiles(inputs);
+        outcome->done = true;
+    }).detach();
+    if (!QTest::qWaitFor([&outcome] { return outcome->done.load(); }, 20000)) {
+        // Let a reader that waits on a FIFO go, so the rest of the suite runs.
+        for (const char* fifo : {"odd/x.textclipping", "odd/photos/y.jpg"})
+            ::close(::open(QFile::encodeName(path(fifo)).constData(), O_WRONLY | O_NONBLOCK));
+        QFAIL("the resolver waits on what it was given");
+    }
+    QCOMPARE(outcome->sanitized, urls(sanitized));
+    // A folder scan comes in the file system's order.
+    QList<QUrl> found = outcome->resolved;
+    std::sort(found.begin(), found.end());
+    QList<QUrl> expected = urls(resolved);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(found, expected);
 }
 
 QTEST_GUILESS_MAIN(TestImageInputResolver)

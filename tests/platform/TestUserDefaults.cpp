@@ -4,11 +4,18 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <fcntl.h>
 #include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 class TestUserDefaults : public QObject
 {
@@ -23,6 +30,8 @@ private Q_SLOTS:
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
     void writesFromAnotherThreadArrive();
+    void oddFileIsLeftAlone_data();
+    void oddFileIsLeftAlone();
 };
 
 void TestUserDefaults::valuesSurviveARestart()
@@ -130,20 +139,33 @@ void TestUserDefaults::changesDuringABackgroundWriteAreNotLost()
 void TestUserDefaults::unreadableFileIsKeptAside_data()
 {
     QTest::addColumn<QByteArray>("contents");
-    QTest::newRow("cut short") << QByteArray("{\"primaryWidthPixel\": 40,");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut short") << QByteArray("{\"primaryWidthPixel\": 40,")
+                               << "is not valid JSON \\(.+ at offset \\d+\\); starting from the defaults and "
+                                  "keeping it as .+Tessaline\\.json\\.unreadable-\\d{8}-\\d{6}$";
     QTest::newRow("a number past the range of a double")
-        << QByteArray("{\"primaryWidthPixel\": 40, \"primaryWidthPercent\": 1e400}");
+        << QByteArray("{\"primaryWidthPixel\": 40, \"primaryWidthPercent\": 1e400}")
+        << "is not valid JSON \\(.+\\); starting from the defaults";
+    // Valid JSON, so there is no parse error to name.
+    QTest::newRow("an array")
+        << QByteArray("[{\"primaryWidthPixel\": 40}]")
+        << "Tessaline\\.json holds a JSON array, not an object; starting from the defaults";
+    QTest::newRow("larger than any file the store writes")
+        << "{\"primaryWidthPixel\": 40, \"padding\": \"" + QByteArray(9 * 1024 * 1024, 'x') + "\"}"
+        << "is larger than 8 MiB; starting from the defaults";
 }
 
 void TestUserDefaults::unreadableFileIsKeptAside()
 {
     QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
     QTemporaryDir folder;
     QFile broken(QDir(folder.path()).filePath(QStringLiteral("Tessaline.json")));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write(contents);
     broken.close();
 
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Load\\] .*") + message));
     UserDefaults defaults(folder.path());
     QVERIFY(!defaults.contains(QStringLiteral("primaryWidthPixel")));
     const QStringList kept
@@ -167,6 +189,62 @@ void TestUserDefaults::writesFromAnotherThreadArrive()
     delete worker;
     QCOMPARE(defaults.integerValue(QStringLiteral("k9")), 199);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(defaults.filePath()), 3000);
+}
+
+void TestUserDefaults::oddFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO nobody writes") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+}
+
+void TestUserDefaults::oddFileIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Tessaline.json"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("^\\[Load\\] .*Tessaline\\.json is not a regular file; starting "
+                                          "from the defaults, leaving it as it is")));
+    // Made on a thread of its own, so a reader that waits on the FIFO fails the test instead of
+    // hanging it.
+    struct Made
+    {
+        std::unique_ptr<UserDefaults> defaults;
+        std::atomic<bool> done {false};
+    };
+    const auto made = std::make_shared<Made>();
+    std::thread([made, folder = folder.path()] {
+        made->defaults = std::make_unique<UserDefaults>(folder);
+        made->done = true;
+    }).detach();
+    if (!QTest::qWaitFor([&made] { return made->done.load(); }, 20000)) {
+        ::close(::open(name.constData(), O_WRONLY | O_NONBLOCK));
+        QFAIL("the settings file is waited on");
+    }
+    UserDefaults& defaults = *made->defaults;
+    QVERIFY(!defaults.contains(QStringLiteral("primaryWidthPixel")));
+    defaults.setObject(QStringLiteral("primaryWidthPixel"), 60);
+    QCOMPARE(defaults.integerValue(QStringLiteral("primaryWidthPixel")), 60);
+    QVERIFY(!defaults.flush());
+    made->defaults.reset();
+
+    // Neither moved aside nor replaced.
+    QCOMPARE(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("Tessaline.json")});
+    struct stat info = {};
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(S_ISFIFO(info.st_mode));
+    else
+        QCOMPARE(QFile::symLinkTarget(path), QStringLiteral("/dev/zero"));
 }
 
 QTEST_GUILESS_MAIN(TestUserDefaults)

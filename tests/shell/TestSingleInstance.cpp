@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -30,6 +33,10 @@ private Q_SLOTS:
     void ownRequestIsIgnored();
     void requestsWaitForTheHandler();
     void unansweredHandOffFailsLoudly();
+    void handOffReportedAsFailedLeavesNothingQueued_data();
+    void handOffReportedAsFailedLeavesNothingQueued();
+    void deadlineDecidesWhetherACallIsTaken_data();
+    void deadlineDecidesWhetherACallIsTaken();
     void runningApplicationTakesALaterLaunchsBatch_data();
     void runningApplicationTakesALaterLaunchsBatch();
     void simultaneousLaunchesLeaveOneInstanceWithBothBatches_data();
@@ -39,10 +46,15 @@ private:
     QProcessEnvironment environment(bool withBus) const;
     std::unique_ptr<QProcess> start(const QStringList& arguments, bool withBus);
     static bool finishes(QProcess& process, int timeoutMs = 20000);
+    // A first instance without files, once it has taken the name on the bus or listens on the
+    // socket; null when it does not within seconds. Stopped at cleanup.
+    std::shared_ptr<QProcess> startFirstInstance(bool withBus);
     static void stop(QProcess& process);
     // The session bus, or a connection to no bus for the fallback without one.
     static QDBusConnection busFor(bool withBus);
     // Collects every request the instance hands to its handler, in order.
+    // org.freedesktop.Application's Open, as any caller sends it.
+    static QDBusMessage openCall(const QStringList& uris, const QVariantMap& platformData);
     static void recordRequests(SingleInstance& instance, QList<SingleInstance::Request>& requests);
     QStringList bordered(const QString& baseName) const;
 
@@ -87,6 +99,14 @@ QDBusConnection TestSingleInstance::busFor(bool withBus)
     return withBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no bus"));
 }
 
+QDBusMessage TestSingleInstance::openCall(const QStringList& uris, const QVariantMap& platformData)
+{
+    QDBusMessage open = QDBusMessage::createMethodCall(
+        SingleInstance::applicationId, SingleInstance::objectPath, SingleInstance::interfaceName, "Open");
+    open << uris << platformData;
+    return open;
+}
+
 void TestSingleInstance::recordRequests(SingleInstance& instance, QList<SingleInstance::Request>& requests)
 {
     instance.setRequestHandler(
@@ -108,6 +128,21 @@ bool TestSingleInstance::finishes(QProcess& process, int timeoutMs)
     while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
         QTest::qWait(20);
     return process.state() == QProcess::NotRunning;
+}
+
+std::shared_ptr<QProcess> TestSingleInstance::startFirstInstance(bool withBus)
+{
+    std::shared_ptr<QProcess> first = start({}, withBus);
+    m_processes.append(first);
+    const bool serves = first->waitForStarted()
+        && QTest::qWaitFor(
+            [this, withBus] {
+                return withBus ? QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                           SingleInstance::applicationId)
+                               : QFileInfo::exists(SingleInstance::socketPath(m_runtime));
+            },
+            10000);
+    return serves ? first : nullptr;
 }
 
 void TestSingleInstance::stop(QProcess& process)
@@ -181,22 +216,16 @@ void TestSingleInstance::onlyFileURIsAreTaken()
     recordRequests(first, requests);
 
     QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "caller");
-    QDBusMessage open = QDBusMessage::createMethodCall(
-        SingleInstance::applicationId, SingleInstance::objectPath, SingleInstance::interfaceName, "Open");
-    open << QStringList {"file:///photos/a%20b.jpg", "https://example.com/c.jpg", "sftp://host/d.jpg",
-        "not a uri"}
-         << QVariantMap {{"sourcePID", qint32(1)}};
-    QDBusPendingCall pending = caller.asyncCall(open);
+    QDBusPendingCall pending = caller.asyncCall(
+        openCall({"file:///photos/a%20b.jpg", "https://example.com/c.jpg", "sftp://host/d.jpg", "not a uri"},
+            {{"sourcePID", qint32(1)}}));
     QTRY_VERIFY(pending.isFinished());
     QVERIFY2(!pending.isError(), qPrintable(pending.error().message()));
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().files, QList<QUrl> {QUrl::fromLocalFile("/photos/a b.jpg")});
 
     // Nothing but foreign URIs: nothing to do, not even the panel.
-    QDBusMessage foreign = QDBusMessage::createMethodCall(
-        SingleInstance::applicationId, SingleInstance::objectPath, SingleInstance::interfaceName, "Open");
-    foreign << QStringList {"https://example.com/c.jpg"} << QVariantMap {};
-    QDBusPendingCall second = caller.asyncCall(foreign);
+    QDBusPendingCall second = caller.asyncCall(openCall({"https://example.com/c.jpg"}, {}));
     QTRY_VERIFY(second.isFinished());
     QCOMPARE(requests.size(), 1);
     QDBusConnection::disconnectFromBus("caller");
@@ -240,6 +269,78 @@ void TestSingleInstance::unansweredHandOffFailsLoudly()
     QDBusConnection::disconnectFromBus("squatter");
 }
 
+void TestSingleInstance::handOffReportedAsFailedLeavesNothingQueued_data()
+{
+    laterLaunchHandsItsFilesOver_data();
+}
+
+void TestSingleInstance::handOffReportedAsFailedLeavesNothingQueued()
+{
+    QFETCH(bool, withBus);
+    const std::shared_ptr<QProcess> first = startFirstInstance(withBus);
+    QVERIFY(first);
+
+    // The first instance is frozen while a later launch waits for it and gives up; the request
+    // stays in the first instance's queue.
+    const auto firstPID = static_cast<pid_t>(first->processId());
+    QCOMPARE(::kill(firstPID, SIGSTOP), 0);
+    const QString late = ImageFixtures::jpeg(m_photos, "late.jpg", 40, 30);
+    {
+        SingleInstance later(busFor(withBus), m_runtime);
+        later.setReplyTimeout(std::chrono::milliseconds(500));
+        QCOMPARE(later.claim({QUrl::fromLocalFile(late)}).role, SingleInstance::Role::failed);
+    }
+    QCOMPARE(::kill(firstPID, SIGCONT), 0);
+
+    // Requests are taken in the order they came: once a later one is done, the failed one has
+    // been passed over or taken.
+    const QString probe = ImageFixtures::jpeg(m_photos, "probe.jpg", 40, 30);
+    auto second = start({probe}, withBus);
+    QVERIFY(finishes(*second));
+    QVERIFY2(second->exitCode() == 0, second->readAllStandardError().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(bordered("probe").size(), 1, 20000);
+    QVERIFY2(bordered("late").isEmpty(), "a hand-off reported as failed was taken after all");
+    QVERIFY(first->readAllStandardError().contains("came after its deadline"));
+}
+
+void TestSingleInstance::deadlineDecidesWhetherACallIsTaken_data()
+{
+    QTest::addColumn<QVariant>("deadline");
+    QTest::addColumn<bool>("taken");
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    // Other callers of the interface know nothing of deadlines.
+    QTest::newRow("none") << QVariant() << true;
+    QTest::newRow("still ahead") << QVariant::fromValue(now + 60000) << true;
+    QTest::newRow("past") << QVariant::fromValue(now - 1) << false;
+}
+
+void TestSingleInstance::deadlineDecidesWhetherACallIsTaken()
+{
+    QFETCH(QVariant, deadline);
+    QFETCH(bool, taken);
+    SingleInstance first(QDBusConnection::sessionBus(), m_runtime);
+    QCOMPARE(first.claim({}).role, SingleInstance::Role::primary);
+    QList<SingleInstance::Request> requests;
+    recordRequests(first, requests);
+
+    QVariantMap platformData {{"sourcePID", qint32(1)}};
+    if (deadline.isValid())
+        platformData.insert(SingleInstance::deadlineKey, deadline);
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("came after its deadline"));
+    QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "caller");
+    QDBusPendingCall pending = caller.asyncCall(openCall({"file:///photos/a.jpg"}, platformData));
+    QTRY_VERIFY(pending.isFinished());
+    QDBusConnection::disconnectFromBus("caller");
+    QCOMPARE(requests.size(), taken ? 1 : 0);
+    // A caller still waiting hears whether the files were taken.
+    QCOMPARE(pending.isError(), !taken);
+    if (!taken)
+        QCOMPARE(pending.error().name(), QStringLiteral("org.tessaline.Tessaline.Error.Late"));
+}
+
 void TestSingleInstance::runningApplicationTakesALaterLaunchsBatch_data()
 {
     laterLaunchHandsItsFilesOver_data();
@@ -248,15 +349,8 @@ void TestSingleInstance::runningApplicationTakesALaterLaunchsBatch_data()
 void TestSingleInstance::runningApplicationTakesALaterLaunchsBatch()
 {
     QFETCH(bool, withBus);
-    std::shared_ptr<QProcess> first = start({}, withBus);
-    m_processes.append(first);
-    QVERIFY(first->waitForStarted());
-    if (withBus)
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QDBusConnection::sessionBus().interface()->isServiceRegistered(SingleInstance::applicationId),
-            10000);
-    else
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleInstance::socketPath(m_runtime)), 10000);
+    const std::shared_ptr<QProcess> first = startFirstInstance(withBus);
+    QVERIFY(first);
 
     const QString photo = ImageFixtures::jpeg(m_photos, "later.jpg", 40, 30);
     auto second = start({photo}, withBus);
