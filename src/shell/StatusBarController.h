@@ -241,6 +241,8 @@ private:
     class QScreen* statusItemScreen() const;
     void openDetachedWindowPreferring(const class QRect* preferringFrame);
 
+    // The two containers go first of all, in the destructor: their panels' teardown must find the
+    // rest of the controller deaf but still there.
     std::unique_ptr<class PopoverWindow> m_popover;
     // Before the tray icon, which shows it: destroyed after it.
     std::unique_ptr<class QMenu> m_statusMenu;

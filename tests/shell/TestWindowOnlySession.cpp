@@ -3,6 +3,8 @@
 #include "DetachedWindow.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "MenuContentView.h"
+#include "PopoverWindow.h"
 #include "ShellTestSupport.h"
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
@@ -16,6 +18,7 @@
 
 // A session without a tray has the window alone: closing it ends the application, after the
 // running batch and only when the user agrees to wait for it. With a tray the window only hides.
+// Quitting, with or without a tray, takes the panels down safely.
 class TestWindowOnlySession : public QObject
 {
     Q_OBJECT
@@ -24,9 +27,11 @@ private Q_SLOTS:
     void cleanup();
     void closingTheWindow_data();
     void closingTheWindow();
+    void quittingWithTheReviewCardUp_data();
+    void quittingWithTheReviewCardUp();
 
 private:
-    void launch(bool tray);
+    void launch(bool tray, bool detachedWindowSetting = true, const QJsonObject& storedValues = {});
     void closeWindow(const QString& way);
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -66,10 +71,12 @@ void TestWindowOnlySession::cleanup()
     m_folder.reset();
 }
 
-void TestWindowOnlySession::launch(bool tray)
+void TestWindowOnlySession::launch(bool tray, bool detachedWindowSetting, const QJsonObject& storedValues)
 {
     StatusBarController::setTrayAvailableOverride(tray);
-    m_defaults = std::make_unique<TestDefaults>(QJsonObject {{"detachedWindowMode", true}});
+    QJsonObject stored = storedValues;
+    stored.insert(QStringLiteral("detachedWindowMode"), detachedWindowSetting);
+    m_defaults = std::make_unique<TestDefaults>(stored);
     m_delegate = std::make_unique<AppDelegate>();
     m_delegate->setStartupNudgeHook([](bool) {});
     m_delegate->setQuitHook([this] { ++m_quits; });
@@ -152,6 +159,49 @@ void TestWindowOnlySession::closingTheWindow()
     QTRY_COMPARE(m_quits, quitsAfterBatch);
     QTest::qWait(20);
     QCOMPARE(m_quits, quitsAfterBatch);
+}
+
+void TestWindowOnlySession::quittingWithTheReviewCardUp_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<bool>("detachedWindowSetting");
+    QTest::addColumn<int>("holds");
+    QTest::newRow("the window of a session without a tray") << false << false << 1;
+    QTest::newRow("the popover") << true << false << 1;
+    QTest::newRow("the detached window") << true << true << 0;
+}
+
+void TestWindowOnlySession::quittingWithTheReviewCardUp()
+{
+    QFETCH(bool, tray);
+    QFETCH(bool, detachedWindowSetting);
+    QFETCH(int, holds);
+    // One photo short of the first review threshold.
+    launch(tray, detachedWindowSetting, QJsonObject {{"totalProcessedCount", 99}});
+    StatusBarController& controller = *m_delegate->statusBarController();
+    if (!detachedWindowSetting && tray) {
+        controller.closeDetachedWindow();
+        controller.openPopover();
+    }
+    auto* panel = qobject_cast<MenuContentView*>(controller.isDetachedWindowVisible()
+            ? controller.detachedWindow()->content()
+            : controller.popover()->content());
+    QVERIFY(panel);
+    QVERIFY(panel->isOnScreen());
+
+    BorderWorkflowModel& model = m_delegate->model();
+    model.processInputURLs({QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
+        BorderWorkflowModel::InputProcessingTrigger::external);
+    m_held.letThrough(1);
+    QTRY_VERIFY_WITH_TIMEOUT(model.reviewPromptState().has_value(), ShellTestSupport::runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isProcessing(), ShellTestSupport::runTimeout);
+    // The card keeps the popover from closing by itself while it asks.
+    QVERIFY(panel->reviewPrompt());
+    QCOMPARE(controller.autoCloseSuspendCount(), holds);
+
+    // The application's own way out: the delegate takes the controller and the model with it, and
+    // the card lets go of its hold as its window goes.
+    m_delegate.reset();
 }
 
 QTEST_MAIN(TestWindowOnlySession)
