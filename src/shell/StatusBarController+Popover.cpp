@@ -365,7 +365,9 @@ void StatusBarController::requestOpenPopover()
 void StatusBarController::requestClosePopover()
 {
     closePopover();
-    if (isDetachedWindowVisible())
+    // Without a tray icon to bring it back the window is all there is: printing, sharing or a
+    // preview window only step in front of it.
+    if (m_trayAvailable && isDetachedWindowVisible())
         closeDetachedWindow();
 }
 

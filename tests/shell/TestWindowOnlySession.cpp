@@ -1,11 +1,15 @@
 #include "AppDelegate.h"
+#include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "DetachedWindow.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "MenuContentView.h"
 #include "PopoverWindow.h"
+#include "SharePicker.h"
+#include "SharePickerDelegateBridge.h"
 #include "ShellTestSupport.h"
+#include "ShortcutCheatSheetPrinter.h"
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
 #include "TemporaryFiles.h"
@@ -17,8 +21,8 @@
 #include <QTest>
 
 // A session without a tray has the window alone: closing it ends the application, after the
-// running batch and only when the user agrees to wait for it. With a tray the window only hides.
-// Quitting, with or without a tray, takes the panels down safely.
+// running batch and only when the user agrees to wait for it, and nothing else hides it. With a tray
+// the window only hides. Quitting, with or without a tray, takes the panels down safely.
 class TestWindowOnlySession : public QObject
 {
     Q_OBJECT
@@ -27,12 +31,17 @@ private Q_SLOTS:
     void cleanup();
     void closingTheWindow_data();
     void closingTheWindow();
+    void requestsThatPutThePanelAsideLeaveTheOnlyWindowShown_data();
+    void requestsThatPutThePanelAsideLeaveTheOnlyWindowShown();
     void quittingWithTheReviewCardUp_data();
     void quittingWithTheReviewCardUp();
 
 private:
     void launch(bool tray, bool detachedWindowSetting = true, const QJsonObject& storedValues = {});
     void closeWindow(const QString& way);
+    // Prints, mails or shares the preview, or prints the shortcut sheet: each first asks the panel to
+    // get out of the way.
+    void putThePanelAside(const QString& request);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<TestDefaults> m_defaults;
@@ -42,6 +51,7 @@ private:
     int m_quits = 0;
     QList<BorderWorkflowModel::Alert> m_questions;
     int m_answer = 0;
+    QStringList m_startedPrograms;
 };
 
 void TestWindowOnlySession::init()
@@ -54,6 +64,16 @@ void TestWindowOnlySession::init()
     m_held = ShellTestSupport::HeldRender();
     m_quits = 0;
     m_questions.clear();
+    m_startedPrograms.clear();
+    SharePicker::Environment desktop;
+    desktop.startProgram = [this](const QString& program, const QStringList&) {
+        m_startedPrograms.append(program);
+        return true;
+    };
+    desktop.findProgram = [](const QString& program) { return QStringLiteral("/usr/bin/") + program; };
+    desktop.openUrl = [](const QUrl&) { return true; };
+    desktop.showItems = [](const QString&, std::function<void(bool)> done) { done(true); };
+    SharePicker::setEnvironmentForTesting(desktop);
 }
 
 void TestWindowOnlySession::cleanup()
@@ -63,6 +83,7 @@ void TestWindowOnlySession::cleanup()
         QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model().isProcessing(), ShellTestSupport::runTimeout);
     m_delegate.reset();
     StatusBarController::setTrayAvailableOverride(std::nullopt);
+    SharePicker::setEnvironmentForTesting(std::nullopt);
     L10n::setSystemPreferredLanguages(std::nullopt);
     m_clock.reset();
     m_defaults.reset();
@@ -159,6 +180,66 @@ void TestWindowOnlySession::closingTheWindow()
     QTRY_COMPARE(m_quits, quitsAfterBatch);
     QTest::qWait(20);
     QCOMPARE(m_quits, quitsAfterBatch);
+}
+
+void TestWindowOnlySession::putThePanelAside(const QString& request)
+{
+    BorderWorkflowModel& model = m_delegate->model();
+    if (request == QLatin1String("Print")) {
+        model.setPrintPresenter([](const QImage&, const QString&) {});
+        model.printCurrentPreviewImage();
+        m_clock->advanceSeconds(0.2);
+    } else if (request == QLatin1String("Mail")) {
+        model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+        QTRY_COMPARE_WITH_TIMEOUT(m_startedPrograms.size(), 1, ShellTestSupport::runTimeout);
+        m_clock->advanceSeconds(0.2);
+    } else if (request == QLatin1String("share menu")) {
+        std::shared_ptr<SharePickerDelegateBridge> menu;
+        model.setSharePickerPresenter(
+            [&menu](const QString&, const BorderWorkflowModel::SharePickerAnchor&,
+                std::shared_ptr<SharePickerDelegateBridge> bridge) { menu = std::move(bridge); });
+        model.airDropCurrentPreviewImage();
+        QTRY_VERIFY_WITH_TIMEOUT(menu != nullptr, ShellTestSupport::runTimeout);
+        menu->sharingServicePickerDidChoose(true);
+        QCoreApplication::processEvents();
+    } else {
+        ShortcutCheatSheetPrinter printer;
+        printer.setPrintDialogRunner([](QPrinter&) { return false; });
+        printer.printShortcutCheatSheet();
+        m_clock->advanceSeconds(0.2);
+    }
+}
+
+void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("windowStays");
+    QTest::newRow("Print") << false << "Print" << true;
+    QTest::newRow("Mail") << false << "Mail" << true;
+    QTest::newRow("a share-menu choice") << false << "share menu" << true;
+    QTest::newRow("printing the shortcut sheet") << false << "shortcut sheet" << true;
+    QTest::newRow("with a tray the window steps aside for Print") << true << "Print" << false;
+    QTest::newRow("with a tray the window steps aside for the shortcut sheet")
+        << true << "shortcut sheet" << false;
+}
+
+void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown()
+{
+    QFETCH(bool, tray);
+    QFETCH(QString, request);
+    QFETCH(bool, windowStays);
+    launch(tray);
+    BorderWorkflowModel& model = m_delegate->model();
+    model.settings().setAutoCloseEnabled(true);
+    model.setPreviewSourceURL(QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "p.jpg", 64, 48)));
+    model.schedulePreviewRefresh(false);
+    m_clock->advanceSeconds(0.2);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.previewBorderedImage().isNull(), ShellTestSupport::runTimeout);
+
+    putThePanelAside(request);
+    QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);
+    QCOMPARE(m_quits, 0);
 }
 
 void TestWindowOnlySession::quittingWithTheReviewCardUp_data()
