@@ -408,6 +408,11 @@ void MenuContentView::appear()
     // with this variable set, showing the panel over a loaded preview opens it.
     if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.previewBorderedImage().isNull())
         m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
+    // The model held the other instance's flags, or this one's from before it hid: the tray
+    // controller's keys must see what this panel shows now.
+    m_model.setPreferencesPresented(m_panel.flag(Flag::showPreferences));
+    m_model.setShortcutCheatSheetPresented(m_panel.flag(Flag::isShortcutCheatSheetVisible));
+    m_model.setPreviewCropEditorPresented(m_panel.flag(Flag::isPreviewCropEditorVisible));
     m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
     m_afterAppearing.schedule(0.15, [this] {
         refreshClipboardAvailability();

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance_data();
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance();
     void editorRequestsActOnlyWhileTheEditorIsOpen();
+    void anAppearingInstanceMirrorsWhatItShows_data();
+    void anAppearingInstanceMirrorsWhatItShows();
     void onlyTheInstanceOnScreenWritesTheMirroredFlags();
     void anOpenEditorStaysOpenWhenThePanelIsShownAgain();
     void hidingThePanelClearsTheSheetAndTheDropdownMirror();
@@ -157,6 +159,67 @@ void TestMenuContentView::onlyTheInstanceOnScreenWritesTheMirroredFlags()
     QVERIFY(m_model->shortcutCheatSheetPresented());
     QVERIFY(m_model->compactDropdownPresented());
     QVERIFY(m_model->previewCropEditorPresented());
+}
+
+void TestMenuContentView::anAppearingInstanceMirrorsWhatItShows_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("shows");
+    const struct
+    {
+        const char* row;
+        Flag flag;
+    } flags[] = {
+        {"preferences", Flag::showPreferences},
+        {"shortcut sheet", Flag::isShortcutCheatSheetVisible},
+        {"crop workspace", Flag::isPreviewCropEditorVisible},
+    };
+    for (const auto& flag : flags) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 shown").arg(QLatin1String(flag.row))))
+            << int(flag.flag) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 not shown").arg(QLatin1String(flag.row))))
+            << int(flag.flag) << false;
+    }
+}
+
+void TestMenuContentView::anAppearingInstanceMirrorsWhatItShows()
+{
+    QFETCH(int, flag);
+    QFETCH(bool, shows);
+    const auto mirrored = [this, flag] {
+        switch (Flag(flag)) {
+        case Flag::showPreferences:
+            return m_model->preferencesPresented();
+        case Flag::isShortcutCheatSheetVisible:
+            return m_model->shortcutCheatSheetPresented();
+        default:
+            return m_model->previewCropEditorPresented();
+        }
+    };
+    const auto setMirror = [this, flag](bool on) {
+        switch (Flag(flag)) {
+        case Flag::showPreferences:
+            m_model->setPreferencesPresented(on);
+            break;
+        case Flag::isShortcutCheatSheetVisible:
+            m_model->setShortcutCheatSheetPresented(on);
+            break;
+        default:
+            m_model->setPreviewCropEditorPresented(on);
+            break;
+        }
+    };
+    // The window's panel took its state while hidden (kept from before, or set meanwhile); the
+    // model holds the other way round, as the popover's panel left it.
+    MenuContentView detached(*m_model, true);
+    detached.resize(MenuContentView::panelWidth, 560);
+    detached.panelState().setFlag(Flag(flag), shows);
+    setMirror(!shows);
+
+    detached.show();
+    QCOMPARE(detached.panelState().flag(Flag(flag)), shows);
+    // What the tray controller's keys go by is what the window shows.
+    QCOMPARE(mirrored(), shows);
 }
 
 void TestMenuContentView::anOpenEditorStaysOpenWhenThePanelIsShownAgain()
