@@ -240,6 +240,8 @@ private:
     void orderColorPanelOut();
     class QScreen* statusItemScreen() const;
     void openDetachedWindowPreferring(const class QRect* preferringFrame);
+    // The main panel for one of the two containers.
+    class MenuContentView* makePanel(bool isDetachedWindowContent);
 
     // The two containers go first of all, in the destructor: their panels' teardown must find the
     // rest of the controller deaf but still there.

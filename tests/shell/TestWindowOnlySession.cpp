@@ -5,6 +5,9 @@
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "MenuContentView.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PanelState.h"
 #include "PopoverWindow.h"
 #include "SharePicker.h"
 #include "SharePickerDelegateBridge.h"
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void closingTheWindow();
     void requestsThatPutThePanelAsideLeaveTheOnlyWindowShown_data();
     void requestsThatPutThePanelAsideLeaveTheOnlyWindowShown();
+    void theWindowsPanelAnswersWhateverTheSettingSays_data();
+    void theWindowsPanelAnswersWhateverTheSettingSays();
     void quittingWithTheReviewCardUp_data();
     void quittingWithTheReviewCardUp();
 
@@ -42,6 +47,7 @@ private:
     // Prints, mails or shares the preview, or prints the shortcut sheet: each first asks the panel to
     // get out of the way.
     void putThePanelAside(const QString& request);
+    MenuContentView& windowsPanel() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<TestDefaults> m_defaults;
@@ -182,6 +188,11 @@ void TestWindowOnlySession::closingTheWindow()
     QCOMPARE(m_quits, quitsAfterBatch);
 }
 
+MenuContentView& TestWindowOnlySession::windowsPanel() const
+{
+    return *qobject_cast<MenuContentView*>(m_delegate->statusBarController()->detachedWindow()->content());
+}
+
 void TestWindowOnlySession::putThePanelAside(const QString& request)
 {
     BorderWorkflowModel& model = m_delegate->model();
@@ -240,6 +251,33 @@ void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown(
     putThePanelAside(request);
     QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);
     QCOMPARE(m_quits, 0);
+}
+
+void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays_data()
+{
+    QTest::addColumn<bool>("detachedWindowSetting");
+    QTest::newRow("detached-window setting on") << true;
+    QTest::newRow("detached-window setting off") << false;
+}
+
+void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays()
+{
+    QFETCH(bool, detachedWindowSetting);
+    launch(false, detachedWindowSetting);
+    // The popover's panel is built all the same, and stays hidden.
+    m_delegate->statusBarController()->ensurePopoverContentLoaded();
+    MenuContentView& panel = windowsPanel();
+    PanelState& state = panel.panelState();
+    auto post = [](const char* name) { NotificationHub::shared().post(QString::fromLatin1(name)); };
+
+    state.setFlag(PanelState::Flag::isPreviewCropEditorVisible, true);
+    post(Notifications::requestCancelPreviewCropEdit);
+    QVERIFY(!state.flag(PanelState::Flag::isPreviewCropEditorVisible));
+
+    post(Notifications::requestOpenPreferences);
+    QCoreApplication::processEvents();
+    QVERIFY(state.flag(PanelState::Flag::showPreferences));
+    QVERIFY(m_delegate->model().preferencesPresented());
 }
 
 void TestWindowOnlySession::quittingWithTheReviewCardUp_data()

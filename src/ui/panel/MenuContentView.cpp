@@ -208,9 +208,16 @@ void MenuContentView::addMiddleSection(QWidget* section)
     m_middleLayout->insertWidget(m_middleLayout->indexOf(m_ioSection), section);
 }
 
+void MenuContentView::setWindowModeSource(std::function<bool()> isDetachedWindowModeActive)
+{
+    m_isDetachedWindowModeActive = std::move(isDetachedWindowModeActive);
+}
+
 bool MenuContentView::belongsToCurrentWindowMode() const
 {
-    return m_isDetachedWindowContent == m_settings.detachedWindowMode();
+    const bool detached
+        = m_isDetachedWindowModeActive ? m_isDetachedWindowModeActive() : m_settings.detachedWindowMode();
+    return m_isDetachedWindowContent == detached;
 }
 
 bool MenuContentView::isPreviewCropWorkspaceVisible() const
@@ -334,8 +341,10 @@ void MenuContentView::subscribeToRequests()
                     action();
             });
     };
-    on(Notifications::requestOpenAbout, false, [this] { m_panel.setFlag(Flag::showAbout, true); });
-    on(Notifications::requestOpenPreferences, false, [this] { presentPreferencesOverlay(); });
+    // What a request opens belongs to the window the user sees; opened in the hidden one it would
+    // pop up where that window was, or wait there for its next showing.
+    on(Notifications::requestOpenAbout, true, [this] { m_panel.setFlag(Flag::showAbout, true); });
+    on(Notifications::requestOpenPreferences, true, [this] { presentPreferencesOverlay(); });
     on(Notifications::requestClosePreferences, false,
         [this] { m_panel.setFlag(Flag::showPreferences, false); });
     on(Notifications::requestOpenPopover, false, [this] {
@@ -369,7 +378,7 @@ void MenuContentView::subscribeToRequests()
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
             m_editHost->togglePreviewZoom();
     });
-    on(Notifications::requestOpenShortcutCheatSheet, false, [this] { presentShortcutCheatSheet(); });
+    on(Notifications::requestOpenShortcutCheatSheet, true, [this] { presentShortcutCheatSheet(); });
     on(Notifications::requestCloseShortcutCheatSheet, false, [this] {
         if (m_panel.flag(Flag::isShortcutCheatSheetVisible))
             dismissShortcutCheatSheet();

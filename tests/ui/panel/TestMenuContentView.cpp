@@ -32,6 +32,8 @@ private Q_SLOTS:
     void showingThePanelPutsTheBackgroundBackToSolid();
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance_data();
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance();
+    void requestsThatOpenSomethingReachOnlyTheShownInstance_data();
+    void requestsThatOpenSomethingReachOnlyTheShownInstance();
     void editorRequestsActOnlyWhileTheEditorIsOpen();
     void anAppearingInstanceMirrorsWhatItShows_data();
     void anAppearingInstanceMirrorsWhatItShows();
@@ -115,6 +117,52 @@ void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstan
     QCOMPARE(current.panelState().previewImageEditZoomToggleToken, 1);
     QVERIFY(other.panelState().flag(Flag::showBlackAndWhitePopover));
     QCOMPARE(other.panelState().previewImageEditZoomToggleToken, 0);
+}
+
+void TestMenuContentView::requestsThatOpenSomethingReachOnlyTheShownInstance_data()
+{
+    QTest::addColumn<bool>("detachedMode");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("flag");
+    const struct
+    {
+        const char* row;
+        const char* request;
+        Flag flag;
+    } requests[] = {
+        {"About", Notifications::requestOpenAbout, Flag::showAbout},
+        {"preferences", Notifications::requestOpenPreferences, Flag::showPreferences},
+        {"shortcut sheet", Notifications::requestOpenShortcutCheatSheet, Flag::isShortcutCheatSheetVisible},
+    };
+    for (const bool detachedMode : {false, true}) {
+        for (const auto& request : requests) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 in %2 mode")
+                    .arg(QLatin1String(request.row),
+                        detachedMode ? QStringLiteral("detached-window") : QStringLiteral("popover"))))
+                << detachedMode << QString::fromLatin1(request.request) << int(request.flag);
+        }
+    }
+}
+
+void TestMenuContentView::requestsThatOpenSomethingReachOnlyTheShownInstance()
+{
+    QFETCH(bool, detachedMode);
+    QFETCH(QString, request);
+    QFETCH(int, flag);
+    // After a switch of the window mode: the window of the old mode is hidden, its panel kept.
+    auto hidden = shownPanel(!detachedMode);
+    hidden->hide();
+    m_model->settings().setDetachedWindowMode(detachedMode);
+    auto shown = shownPanel(detachedMode);
+
+    NotificationHub::shared().post(request);
+    QCoreApplication::processEvents();
+    QVERIFY(shown->panelState().flag(Flag(flag)));
+    // Nothing pops up where the other window was, and nothing waits there for its next showing.
+    QVERIFY(!hidden->panelState().flag(Flag(flag)));
+    hidden->show();
+    QVERIFY(!hidden->panelState().flag(Flag(flag)));
 }
 
 void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
