@@ -123,11 +123,20 @@ double StatusBarController::boundedPanelHeight(double requested) const
         requested, maxPopoverHeightForCurrentStatusItem(), ninetyPercentVisibleHeight());
 }
 
+MenuContentView* StatusBarController::makePanel(bool isDetachedWindowContent)
+{
+    auto* panel = new MenuContentView(m_model, isDetachedWindowContent);
+    // Without a tray the window is the container whatever the setting says, and its panel is the
+    // one that answers.
+    panel->setWindowModeSource([this] { return isDetachedWindowModeActive(); });
+    return panel;
+}
+
 void StatusBarController::ensurePopoverContentLoaded()
 {
     if (m_popover->content())
         return;
-    m_popover->setContent(new MenuContentView(m_model, false));
+    m_popover->setContent(makePanel(false));
     applyInterfaceAppearanceToContainers();
 }
 
@@ -214,7 +223,7 @@ void StatusBarController::ensureDetachedWindowLoaded()
     m_detachedWindowRestoredFrameFromDefaults = window->restoreSavedFrame();
     window->setMinimumSize(panelWidth, int(boundedPanelHeight(settings.popoverHeight())));
     window->setMaximumSize(10000, 10000);
-    window->setContent(new MenuContentView(m_model, true));
+    window->setContent(makePanel(true));
     window->setPalette(paletteFor(settings));
     connect(
         window.get(), &DetachedWindow::closeRequested, this, &StatusBarController::closeDetachedWindowByUser);
@@ -365,7 +374,9 @@ void StatusBarController::requestOpenPopover()
 void StatusBarController::requestClosePopover()
 {
     closePopover();
-    if (isDetachedWindowVisible())
+    // Without a tray icon to bring it back the window is all there is: printing, sharing or a
+    // preview window only step in front of it.
+    if (m_trayAvailable && isDetachedWindowVisible())
         closeDetachedWindow();
 }
 

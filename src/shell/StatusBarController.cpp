@@ -126,7 +126,19 @@ StatusBarController::StatusBarController(BorderWorkflowModel& model, QObject* pa
     applyInterfaceAppearanceToContainers();
 }
 
-StatusBarController::~StatusBarController() = default;
+StatusBarController::~StatusBarController()
+{
+    // The panels let go of what they hold as their windows go (the review card's hold on the auto
+    // close, the flags they mirror) and say so by notification and signal. None of that is for a
+    // controller on its way out: it stops listening first, then takes the windows down while the
+    // rest of it still exists, so the windows' teardown never reaches a part that is already gone.
+    QObject::disconnect(&NotificationHub::shared(), nullptr, this, nullptr);
+    if (m_detachedWindow)
+        m_detachedWindow->disconnect(this);
+    m_popover->disconnect(this);
+    m_detachedWindow.reset();
+    m_popover.reset();
+}
 
 bool StatusBarController::isDetachedWindowModeActive() const
 {

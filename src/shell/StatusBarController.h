@@ -240,7 +240,11 @@ private:
     void orderColorPanelOut();
     class QScreen* statusItemScreen() const;
     void openDetachedWindowPreferring(const class QRect* preferringFrame);
+    // The main panel for one of the two containers.
+    class MenuContentView* makePanel(bool isDetachedWindowContent);
 
+    // The two containers go first of all, in the destructor: their panels' teardown must find the
+    // rest of the controller deaf but still there.
     std::unique_ptr<class PopoverWindow> m_popover;
     // Before the tray icon, which shows it: destroyed after it.
     std::unique_ptr<class QMenu> m_statusMenu;

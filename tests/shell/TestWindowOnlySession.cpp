@@ -1,9 +1,19 @@
 #include "AppDelegate.h"
+#include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "DetachedWindow.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "MenuContentView.h"
+#include "NotificationHub.h"
+#include "NotificationNames.h"
+#include "PanelActions.h"
+#include "PanelState.h"
+#include "PopoverWindow.h"
+#include "SharePicker.h"
+#include "SharePickerDelegateBridge.h"
 #include "ShellTestSupport.h"
+#include "ShortcutCheatSheetPrinter.h"
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
 #include "TemporaryFiles.h"
@@ -16,7 +26,8 @@
 #include <QTest>
 
 // A session without a tray has the window alone: closing it ends the application, after the
-// running batch and only when the user agrees to wait for it. With a tray the window only hides.
+// running batch and only when the user agrees to wait for it, and nothing else hides it. With a tray
+// the window only hides. Quitting, with or without a tray, takes the panels down safely.
 class TestWindowOnlySession : public QObject
 {
     Q_OBJECT
@@ -26,10 +37,20 @@ private Q_SLOTS:
     void closingTheWindow_data();
     void closingTheWindow();
     void escInATextFieldEndsTheEditingFirst();
+    void requestsThatPutThePanelAsideLeaveTheOnlyWindowShown_data();
+    void requestsThatPutThePanelAsideLeaveTheOnlyWindowShown();
+    void theWindowsPanelAnswersWhateverTheSettingSays_data();
+    void theWindowsPanelAnswersWhateverTheSettingSays();
+    void quittingWithTheReviewCardUp_data();
+    void quittingWithTheReviewCardUp();
 
 private:
-    void launch(bool tray);
+    void launch(bool tray, bool detachedWindowSetting = true, const QJsonObject& storedValues = {});
     void closeWindow(const QString& way);
+    // Prints, mails or shares the preview, or prints the shortcut sheet: each first asks the panel to
+    // get out of the way.
+    void putThePanelAside(const QString& request);
+    MenuContentView& windowsPanel() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<TestDefaults> m_defaults;
@@ -39,6 +60,7 @@ private:
     int m_quits = 0;
     QList<BorderWorkflowModel::Alert> m_questions;
     int m_answer = 0;
+    QStringList m_startedPrograms;
 };
 
 void TestWindowOnlySession::init()
@@ -51,6 +73,16 @@ void TestWindowOnlySession::init()
     m_held = ShellTestSupport::HeldRender();
     m_quits = 0;
     m_questions.clear();
+    m_startedPrograms.clear();
+    SharePicker::Environment desktop;
+    desktop.startProgram = [this](const QString& program, const QStringList&) {
+        m_startedPrograms.append(program);
+        return true;
+    };
+    desktop.findProgram = [](const QString& program) { return QStringLiteral("/usr/bin/") + program; };
+    desktop.openUrl = [](const QUrl&) { return true; };
+    desktop.showItems = [](const QString&, std::function<void(bool)> done) { done(true); };
+    SharePicker::setEnvironmentForTesting(desktop);
 }
 
 void TestWindowOnlySession::cleanup()
@@ -60,6 +92,7 @@ void TestWindowOnlySession::cleanup()
         QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model().isProcessing(), ShellTestSupport::runTimeout);
     m_delegate.reset();
     StatusBarController::setTrayAvailableOverride(std::nullopt);
+    SharePicker::setEnvironmentForTesting(std::nullopt);
     L10n::setSystemPreferredLanguages(std::nullopt);
     m_clock.reset();
     m_defaults.reset();
@@ -68,10 +101,12 @@ void TestWindowOnlySession::cleanup()
     m_folder.reset();
 }
 
-void TestWindowOnlySession::launch(bool tray)
+void TestWindowOnlySession::launch(bool tray, bool detachedWindowSetting, const QJsonObject& storedValues)
 {
     StatusBarController::setTrayAvailableOverride(tray);
-    m_defaults = std::make_unique<TestDefaults>(QJsonObject {{"detachedWindowMode", true}});
+    QJsonObject stored = storedValues;
+    stored.insert(QStringLiteral("detachedWindowMode"), detachedWindowSetting);
+    m_defaults = std::make_unique<TestDefaults>(stored);
     m_delegate = std::make_unique<AppDelegate>();
     m_delegate->setStartupNudgeHook([](bool) {});
     m_delegate->setQuitHook([this] { ++m_quits; });
@@ -183,6 +218,145 @@ void TestWindowOnlySession::escInATextFieldEndsTheEditingFirst()
     // With the editing over, Esc closes the window, and so ends the application.
     QVERIFY(controller.handleKeyDown(esc, window));
     QCOMPARE(m_quits, 1);
+}
+
+MenuContentView& TestWindowOnlySession::windowsPanel() const
+{
+    return *qobject_cast<MenuContentView*>(m_delegate->statusBarController()->detachedWindow()->content());
+}
+
+void TestWindowOnlySession::putThePanelAside(const QString& request)
+{
+    BorderWorkflowModel& model = m_delegate->model();
+    if (request == QLatin1String("Print")) {
+        model.setPrintPresenter([](const QImage&, const QString&) {});
+        model.printCurrentPreviewImage();
+        m_clock->advanceSeconds(0.2);
+    } else if (request == QLatin1String("Mail")) {
+        model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+        QTRY_COMPARE_WITH_TIMEOUT(m_startedPrograms.size(), 1, ShellTestSupport::runTimeout);
+        m_clock->advanceSeconds(0.2);
+    } else if (request == QLatin1String("share menu")) {
+        std::shared_ptr<SharePickerDelegateBridge> menu;
+        model.setSharePickerPresenter(
+            [&menu](const QString&, const BorderWorkflowModel::SharePickerAnchor&,
+                std::shared_ptr<SharePickerDelegateBridge> bridge) { menu = std::move(bridge); });
+        model.airDropCurrentPreviewImage();
+        QTRY_VERIFY_WITH_TIMEOUT(menu != nullptr, ShellTestSupport::runTimeout);
+        menu->sharingServicePickerDidChoose(true);
+        QCoreApplication::processEvents();
+    } else {
+        ShortcutCheatSheetPrinter printer;
+        printer.setPrintDialogRunner([](QPrinter&) { return false; });
+        printer.printShortcutCheatSheet();
+        m_clock->advanceSeconds(0.2);
+    }
+}
+
+void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("windowStays");
+    QTest::newRow("Print") << false << "Print" << true;
+    QTest::newRow("Mail") << false << "Mail" << true;
+    QTest::newRow("a share-menu choice") << false << "share menu" << true;
+    QTest::newRow("printing the shortcut sheet") << false << "shortcut sheet" << true;
+    QTest::newRow("with a tray the window steps aside for Print") << true << "Print" << false;
+    QTest::newRow("with a tray the window steps aside for the shortcut sheet")
+        << true << "shortcut sheet" << false;
+}
+
+void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown()
+{
+    QFETCH(bool, tray);
+    QFETCH(QString, request);
+    QFETCH(bool, windowStays);
+    launch(tray);
+    BorderWorkflowModel& model = m_delegate->model();
+    model.settings().setAutoCloseEnabled(true);
+    model.setPreviewSourceURL(QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "p.jpg", 64, 48)));
+    model.schedulePreviewRefresh(false);
+    m_clock->advanceSeconds(0.2);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.previewBorderedImage().isNull(), ShellTestSupport::runTimeout);
+
+    putThePanelAside(request);
+    QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);
+    QCOMPARE(m_quits, 0);
+}
+
+void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays_data()
+{
+    QTest::addColumn<bool>("detachedWindowSetting");
+    QTest::newRow("detached-window setting on") << true;
+    QTest::newRow("detached-window setting off") << false;
+}
+
+void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays()
+{
+    QFETCH(bool, detachedWindowSetting);
+    launch(false, detachedWindowSetting);
+    // The popover's panel is built all the same, and stays hidden.
+    m_delegate->statusBarController()->ensurePopoverContentLoaded();
+    MenuContentView& panel = windowsPanel();
+    PanelState& state = panel.panelState();
+    auto post = [](const char* name) { NotificationHub::shared().post(QString::fromLatin1(name)); };
+
+    state.setFlag(PanelState::Flag::isPreviewCropEditorVisible, true);
+    post(Notifications::requestCancelPreviewCropEdit);
+    QVERIFY(!state.flag(PanelState::Flag::isPreviewCropEditorVisible));
+
+    post(Notifications::requestOpenPreferences);
+    QCoreApplication::processEvents();
+    QVERIFY(state.flag(PanelState::Flag::showPreferences));
+    QVERIFY(m_delegate->model().preferencesPresented());
+}
+
+void TestWindowOnlySession::quittingWithTheReviewCardUp_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<bool>("detachedWindowSetting");
+    QTest::addColumn<int>("holds");
+    QTest::newRow("the window of a session without a tray") << false << false << 1;
+    QTest::newRow("the popover") << true << false << 1;
+    QTest::newRow("the detached window") << true << true << 0;
+}
+
+void TestWindowOnlySession::quittingWithTheReviewCardUp()
+{
+    QFETCH(bool, tray);
+    QFETCH(bool, detachedWindowSetting);
+    QFETCH(int, holds);
+    // One photo short of the first review threshold.
+    launch(tray, detachedWindowSetting, QJsonObject {{"totalProcessedCount", 99}});
+    StatusBarController& controller = *m_delegate->statusBarController();
+    if (!detachedWindowSetting && tray) {
+        controller.closeDetachedWindow();
+        controller.openPopover();
+    }
+    auto* panel = qobject_cast<MenuContentView*>(controller.isDetachedWindowVisible()
+            ? controller.detachedWindow()->content()
+            : controller.popover()->content());
+    QVERIFY(panel);
+    QVERIFY(panel->isOnScreen());
+    // A build asks for a review only with a page to open.
+    ReviewPromptOverlayView::Links links;
+    links.mapReview = QUrl(QStringLiteral("https://reviews.example.org/tessaline"));
+    panel->actions().setReviewLinks(links);
+
+    BorderWorkflowModel& model = m_delegate->model();
+    model.processInputURLs({QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
+        BorderWorkflowModel::InputProcessingTrigger::external);
+    m_held.letThrough(1);
+    QTRY_VERIFY_WITH_TIMEOUT(model.reviewPromptState().has_value(), ShellTestSupport::runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isProcessing(), ShellTestSupport::runTimeout);
+    // The card keeps the popover from closing by itself while it asks.
+    QVERIFY(panel->reviewPrompt());
+    QCOMPARE(controller.autoCloseSuspendCount(), holds);
+
+    // The application's own way out: the delegate takes the controller and the model with it, and
+    // the card lets go of its hold as its window goes.
+    m_delegate.reset();
 }
 
 QTEST_MAIN(TestWindowOnlySession)

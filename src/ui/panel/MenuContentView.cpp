@@ -208,9 +208,16 @@ void MenuContentView::addMiddleSection(QWidget* section)
     m_middleLayout->insertWidget(m_middleLayout->indexOf(m_ioSection), section);
 }
 
+void MenuContentView::setWindowModeSource(std::function<bool()> isDetachedWindowModeActive)
+{
+    m_isDetachedWindowModeActive = std::move(isDetachedWindowModeActive);
+}
+
 bool MenuContentView::belongsToCurrentWindowMode() const
 {
-    return m_isDetachedWindowContent == m_settings.detachedWindowMode();
+    const bool detached
+        = m_isDetachedWindowModeActive ? m_isDetachedWindowModeActive() : m_settings.detachedWindowMode();
+    return m_isDetachedWindowContent == detached;
 }
 
 bool MenuContentView::isPreviewCropWorkspaceVisible() const
@@ -339,8 +346,10 @@ void MenuContentView::subscribeToRequests()
                     action();
             });
     };
-    on(Notifications::requestOpenAbout, false, [this] { m_panel.setFlag(Flag::showAbout, true); });
-    on(Notifications::requestOpenPreferences, false, [this] { presentPreferencesOverlay(); });
+    // What a request opens belongs to the window the user sees; opened in the hidden one it would
+    // pop up where that window was, or wait there for its next showing.
+    on(Notifications::requestOpenAbout, true, [this] { m_panel.setFlag(Flag::showAbout, true); });
+    on(Notifications::requestOpenPreferences, true, [this] { presentPreferencesOverlay(); });
     on(Notifications::requestClosePreferences, false,
         [this] { m_panel.setFlag(Flag::showPreferences, false); });
     on(Notifications::requestOpenPopover, false, [this] {
@@ -374,7 +383,7 @@ void MenuContentView::subscribeToRequests()
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
             m_editHost->togglePreviewZoom();
     });
-    on(Notifications::requestOpenShortcutCheatSheet, false, [this] { presentShortcutCheatSheet(); });
+    on(Notifications::requestOpenShortcutCheatSheet, true, [this] { presentShortcutCheatSheet(); });
     on(Notifications::requestCloseShortcutCheatSheet, false, [this] {
         if (m_panel.flag(Flag::isShortcutCheatSheetVisible))
             dismissShortcutCheatSheet();
@@ -413,6 +422,11 @@ void MenuContentView::appear()
     // with this variable set, showing the panel over a loaded preview opens it.
     if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.previewBorderedImage().isNull())
         m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
+    // The model held the other instance's flags, or this one's from before it hid: the tray
+    // controller's keys must see what this panel shows now.
+    m_model.setPreferencesPresented(m_panel.flag(Flag::showPreferences));
+    m_model.setShortcutCheatSheetPresented(m_panel.flag(Flag::isShortcutCheatSheetVisible));
+    m_model.setPreviewCropEditorPresented(m_panel.flag(Flag::isPreviewCropEditorVisible));
     m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
     m_afterAppearing.schedule(0.15, [this] {
         refreshClipboardAvailability();

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AppSettings;
@@ -78,6 +79,9 @@ public:
     // Requests that act on the panel's content are obeyed only by the instance of the current window
     // mode, so a hidden popover does not answer for the detached window.
     bool belongsToCurrentWindowMode() const;
+    // Where the current window mode comes from when it is not the detachedWindowMode setting alone
+    // (the shell: a desktop without a tray has only the window). Unset: the setting.
+    void setWindowModeSource(std::function<bool()> isDetachedWindowModeActive);
 
     bool isPreviewCropWorkspaceVisible() const;
     bool isOverlayWorkspaceVisible() const;
@@ -149,6 +153,7 @@ private:
     BorderWorkflowModel& m_model;
     AppSettings& m_settings;
     const bool m_isDetachedWindowContent;
+    std::function<bool()> m_isDetachedWindowModeActive;
     PanelState m_panel;
     std::unique_ptr<PanelHeightPublisher> m_heights;
     DropzoneProcessingFeedback* m_feedback = nullptr;

@@ -46,8 +46,12 @@ private Q_SLOTS:
     void showingThePanelPutsTheBackgroundBackToSolid();
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance_data();
     void requestsWithTheModeCheckReachOnlyTheCurrentModesInstance();
+    void requestsThatOpenSomethingReachOnlyTheShownInstance_data();
+    void requestsThatOpenSomethingReachOnlyTheShownInstance();
     void editorRequestsActOnlyWhileTheEditorIsOpen();
     void tabInTheEditorShowsTheStyleItStores();
+    void anAppearingInstanceMirrorsWhatItShows_data();
+    void anAppearingInstanceMirrorsWhatItShows();
     void onlyTheInstanceOnScreenWritesTheMirroredFlags();
     void anOpenEditorStaysOpenWhenThePanelIsShownAgain();
     void hidingThePanelClearsTheSheetAndTheDropdownMirror();
@@ -136,6 +140,52 @@ void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstan
     QCOMPARE(other.panelState().previewImageEditZoomToggleToken, 0);
 }
 
+void TestMenuContentView::requestsThatOpenSomethingReachOnlyTheShownInstance_data()
+{
+    QTest::addColumn<bool>("detachedMode");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("flag");
+    const struct
+    {
+        const char* row;
+        const char* request;
+        Flag flag;
+    } requests[] = {
+        {"About", Notifications::requestOpenAbout, Flag::showAbout},
+        {"preferences", Notifications::requestOpenPreferences, Flag::showPreferences},
+        {"shortcut sheet", Notifications::requestOpenShortcutCheatSheet, Flag::isShortcutCheatSheetVisible},
+    };
+    for (const bool detachedMode : {false, true}) {
+        for (const auto& request : requests) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 in %2 mode")
+                    .arg(QLatin1String(request.row),
+                        detachedMode ? QStringLiteral("detached-window") : QStringLiteral("popover"))))
+                << detachedMode << QString::fromLatin1(request.request) << int(request.flag);
+        }
+    }
+}
+
+void TestMenuContentView::requestsThatOpenSomethingReachOnlyTheShownInstance()
+{
+    QFETCH(bool, detachedMode);
+    QFETCH(QString, request);
+    QFETCH(int, flag);
+    // After a switch of the window mode: the window of the old mode is hidden, its panel kept.
+    auto hidden = shownPanel(!detachedMode);
+    hidden->hide();
+    m_model->settings().setDetachedWindowMode(detachedMode);
+    auto shown = shownPanel(detachedMode);
+
+    NotificationHub::shared().post(request);
+    QCoreApplication::processEvents();
+    QVERIFY(shown->panelState().flag(Flag(flag)));
+    // Nothing pops up where the other window was, and nothing waits there for its next showing.
+    QVERIFY(!hidden->panelState().flag(Flag(flag)));
+    hidden->show();
+    QVERIFY(!hidden->panelState().flag(Flag(flag)));
+}
+
 void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
 {
     auto panel = shownPanel(false);
@@ -196,6 +246,67 @@ void TestMenuContentView::onlyTheInstanceOnScreenWritesTheMirroredFlags()
     QVERIFY(m_model->shortcutCheatSheetPresented());
     QVERIFY(m_model->compactDropdownPresented());
     QVERIFY(m_model->previewCropEditorPresented());
+}
+
+void TestMenuContentView::anAppearingInstanceMirrorsWhatItShows_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("shows");
+    const struct
+    {
+        const char* row;
+        Flag flag;
+    } flags[] = {
+        {"preferences", Flag::showPreferences},
+        {"shortcut sheet", Flag::isShortcutCheatSheetVisible},
+        {"crop workspace", Flag::isPreviewCropEditorVisible},
+    };
+    for (const auto& flag : flags) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 shown").arg(QLatin1String(flag.row))))
+            << int(flag.flag) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 not shown").arg(QLatin1String(flag.row))))
+            << int(flag.flag) << false;
+    }
+}
+
+void TestMenuContentView::anAppearingInstanceMirrorsWhatItShows()
+{
+    QFETCH(int, flag);
+    QFETCH(bool, shows);
+    const auto mirrored = [this, flag] {
+        switch (Flag(flag)) {
+        case Flag::showPreferences:
+            return m_model->preferencesPresented();
+        case Flag::isShortcutCheatSheetVisible:
+            return m_model->shortcutCheatSheetPresented();
+        default:
+            return m_model->previewCropEditorPresented();
+        }
+    };
+    const auto setMirror = [this, flag](bool on) {
+        switch (Flag(flag)) {
+        case Flag::showPreferences:
+            m_model->setPreferencesPresented(on);
+            break;
+        case Flag::isShortcutCheatSheetVisible:
+            m_model->setShortcutCheatSheetPresented(on);
+            break;
+        default:
+            m_model->setPreviewCropEditorPresented(on);
+            break;
+        }
+    };
+    // The window's panel took its state while hidden (kept from before, or set meanwhile); the
+    // model holds the other way round, as the popover's panel left it.
+    MenuContentView detached(*m_model, true);
+    detached.resize(MenuContentView::panelWidth, 560);
+    detached.panelState().setFlag(Flag(flag), shows);
+    setMirror(!shows);
+
+    detached.show();
+    QCOMPARE(detached.panelState().flag(Flag(flag)), shows);
+    // What the tray controller's keys go by is what the window shows.
+    QCOMPARE(mirrored(), shows);
 }
 
 void TestMenuContentView::anOpenEditorStaysOpenWhenThePanelIsShownAgain()
