@@ -9,6 +9,7 @@
 //   tessaline-bench --app [--files N] [--rounds N] [FOLDER]           the tessaline executable vs the floor
 //   tessaline-bench --panel [--files N] [FOLDER]                      the panel's opening, stalls in a batch
 //   tessaline-bench --histogram                                       the editor's histogram of a preview
+//   tessaline-bench --idle                                            the executable's processor use at rest
 //
 // Without a folder or file it makes its own 24-megapixel photo-like JPEGs in a temporary folder.
 // Every figure is printed as a name=value line.
@@ -48,6 +49,16 @@
 // times once every 30 ms back and forth over the track, released; editor_stall_p99_ms and
 // editor_stall_max_ms are the 99th percentile and the largest lateness of the same 1 ms timer from
 // the press until 1.5 s after the release, by when the renders the drag asked for have arrived.
+//
+// --idle launches the tessaline executable of the same build as --app does (fresh home, config and
+// runtime folders), but on an X server of its own (Xvfb, no window manager) and a session bus of its
+// own (dbus-daemon) on which the bench serves a system tray (StatusNotifierWatcherHost). Launched by
+// the user, the application opens its panel by itself; once the start-up has settled (5 s after its
+// tray icon registers) idle_cpu_percent_open is the process's processor time (/proc utime + stime,
+// all threads) over 10 s of wall time, in percent of one core. Then the bench clicks the tray icon,
+// which closes the panel, waits 14 s (past the trim that follows a closing) and measures
+// idle_cpu_percent_closed over the next 10 s. idle_windows_open and idle_windows_closed count the
+// application's windows on screen as each measurement starts (the panel: 1, then 0).
 
 #include "AdjustmentSliderRow.h"
 #include "AppSettings.h"
@@ -66,11 +77,13 @@
 #include "PreviewSourceCache.h"
 #include "ResettableMacSlider.h"
 #include "ResettableNSSlider.h"
+#include "StatusNotifierWatcherHost.h"
 #include "UserDefaults.h"
 #include "VipsRuntime.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -78,6 +91,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStyle>
@@ -104,6 +118,7 @@
 #include <unistd.h>
 #include <vector>
 #include <vips/vips8>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -507,6 +522,17 @@ struct AppRound
     double quitMilliseconds = 0; // from SIGTERM to the end of the process
 };
 
+// The tessaline executable of the same build, or none (said on stderr).
+std::optional<QString> benchedExecutable()
+{
+    const QString executable
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/shell/tessaline"));
+    if (QFileInfo(executable).isExecutable())
+        return executable;
+    std::fprintf(stderr, "no tessaline executable at %s\n", qPrintable(executable));
+    return std::nullopt;
+}
+
 // The environment of one isolated launch under `root`: the parent's, less the display and the
 // session bus, with its own home, config, cache, data and runtime folders and a bus address that
 // cannot be reached (so the single-instance claim falls back to a lock in the fresh runtime folder).
@@ -539,6 +565,37 @@ std::vector<QByteArray> isolatedEnvironment(const QString& root)
     return environment;
 }
 
+// One launch of `executable` with `arguments` and `environment`, its output and errors into `log`.
+std::optional<pid_t> spawnLogged(const QString& executable, const QStringList& arguments,
+    const std::vector<QByteArray>& environment, const QByteArray& log)
+{
+    std::vector<char*> environmentPointers;
+    for (const QByteArray& variable : environment)
+        environmentPointers.push_back(const_cast<char*>(variable.constData()));
+    environmentPointers.push_back(nullptr);
+    std::vector<QByteArray> words {QFile::encodeName(executable)};
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned
+        = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environmentPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot launch %s: %s\n", argv[0], std::strerror(spawned));
+        return std::nullopt;
+    }
+    return child;
+}
+
 // One launch of `executable` on `photos` (a folder of `expected` JPEGs) under a fresh `root`;
 // none when it ended early or did not finish within `seconds`.
 std::optional<AppRound> launchApp(
@@ -559,30 +616,13 @@ std::optional<AppRound> launchApp(
             return std::nullopt;
     }
 
-    std::vector<char*> environmentPointers;
-    for (const QByteArray& variable : environment)
-        environmentPointers.push_back(const_cast<char*>(variable.constData()));
-    environmentPointers.push_back(nullptr);
-    const QByteArray program = QFile::encodeName(executable);
-    const QByteArray folderArgument = QFile::encodeName(photos);
-    char* argv[]
-        = {const_cast<char*>(program.constData()), const_cast<char*>(folderArgument.constData()), nullptr};
     const QByteArray log = QFile::encodeName(QDir(root).filePath(QStringLiteral("tessaline.log")));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, STDOUT_FILENO, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-
     QElapsedTimer timer;
     timer.start();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, environmentPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "cannot launch %s: %s\n", argv[0], std::strerror(spawned));
+    const std::optional<pid_t> launched = spawnLogged(executable, {photos}, environment, log);
+    if (!launched)
         return std::nullopt;
-    }
+    const pid_t child = *launched;
 
     AppRound round;
     bool finished = false;
@@ -644,12 +684,10 @@ int runApp(const QStringList& arguments)
         else
             folder = QFileInfo(arguments[i]).absoluteFilePath();
     }
-    const QString executable
-        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/shell/tessaline"));
-    if (!QFileInfo(executable).isExecutable()) {
-        std::fprintf(stderr, "no tessaline executable at %s\n", qPrintable(executable));
+    const std::optional<QString> found = benchedExecutable();
+    if (!found)
         return 1;
-    }
+    const QString executable = *found;
     QTemporaryDir scratch;
     QStringList files;
     if (folder.isEmpty()) {
@@ -701,6 +739,174 @@ int runApp(const QStringList& arguments)
     std::printf("app_quit_ms=%.0f\n", slowestQuit);
     // Each round as app seconds / floor seconds / first output ms / peak MB.
     std::printf("app_rounds=%s\n", qPrintable(perRound.join(QLatin1Char(','))));
+    return 0;
+}
+
+// Starts `program` and returns the first line it prints, or none within `seconds`.
+std::optional<QByteArray> startAndReadLine(
+    QProcess& process, const QString& program, const QStringList& arguments, double seconds)
+{
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(int(seconds * 1000)))
+        return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
+    while (!process.canReadLine()) {
+        if (timer.elapsed() > seconds * 1000 || process.state() != QProcess::Running)
+            return std::nullopt;
+        process.waitForReadyRead(100);
+    }
+    return process.readLine().trimmed();
+}
+
+// Processor time of `pid` so far (user and system, every thread), in seconds; none once it is gone.
+std::optional<double> processorSeconds(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    // The command name may hold spaces; the fields after it do not.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Runs the event loop for `seconds` without spinning, so the bench's own use stays out of the way.
+void restFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Top-level windows on screen on `display`: the bench's X server has no other client.
+int viewableWindows(const QByteArray& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return -1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    int count = 0;
+    if (xcb_query_tree_reply_t* tree
+        = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr)) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            count += attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE ? 1 : 0;
+            std::free(attributes);
+        }
+        std::free(tree);
+    }
+    xcb_disconnect(connection);
+    return count;
+}
+
+// The executable at rest with its panel open, then closed by the tray, on a desktop of the bench's own.
+int runIdle()
+{
+    const std::optional<QString> found = benchedExecutable();
+    if (!found)
+        return 1;
+    const QString executable = *found;
+    QTemporaryDir scratch;
+    QProcess server;
+    const std::optional<QByteArray> displayNumber = startAndReadLine(server, QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+        10);
+    const auto stopServer = qScopeGuard([&server] {
+        server.terminate();
+        server.waitForFinished(3000);
+    });
+    if (!displayNumber) {
+        std::fprintf(stderr, "cannot start Xvfb (is it installed?)\n");
+        return 1;
+    }
+    const QByteArray display = ":" + *displayNumber;
+    QProcess busDaemon;
+    const std::optional<QByteArray> busAddress = startAndReadLine(busDaemon, QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}, 10);
+    const auto stopBus = qScopeGuard([&busDaemon] {
+        busDaemon.terminate();
+        busDaemon.waitForFinished(3000);
+    });
+    if (!busAddress) {
+        std::fprintf(stderr, "cannot start dbus-daemon\n");
+        return 1;
+    }
+    const QDBusConnection bus = QDBusConnection::connectToBus(
+        QString::fromUtf8(*busAddress), QStringLiteral("tessaline-bench-tray"));
+    StatusNotifierWatcherHost tray(bus);
+    if (!bus.isConnected() || !tray.serve()) {
+        std::fprintf(stderr, "cannot serve the tray on the private bus\n");
+        return 1;
+    }
+
+    const QString root = scratch.filePath(QStringLiteral("launch"));
+    std::vector<QByteArray> environment;
+    for (const QByteArray& variable : isolatedEnvironment(root)) {
+        if (!variable.startsWith("QT_QPA_PLATFORM=") && !variable.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+            environment.push_back(variable);
+    }
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    environment.push_back("DISPLAY=" + display);
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + *busAddress);
+    const QByteArray log = QFile::encodeName(QDir(root).filePath(QStringLiteral("tessaline.log")));
+    const std::optional<pid_t> launched = spawnLogged(executable, {}, environment, log);
+    if (!launched)
+        return 1;
+    const pid_t child = *launched;
+    const auto quitChild = qScopeGuard([child] {
+        kill(child, SIGTERM);
+        int status = 0;
+        for (int wait = 0; wait < 2000; ++wait) {
+            if (waitpid(child, &status, WNOHANG) == child)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    });
+
+    if (!waitFor([&] { return !tray.registeredStatusNotifierItems().isEmpty(); }, 20)) {
+        std::fprintf(stderr, "tessaline put no icon in the tray; its log: %s\n", log.constData());
+        return 1;
+    }
+    // Busy for `seconds`, as a share of one core.
+    const auto measure = [child](double seconds) -> std::optional<double> {
+        const std::optional<double> before = processorSeconds(child);
+        QElapsedTimer wall;
+        wall.start();
+        restFor(seconds);
+        const std::optional<double> after = processorSeconds(child);
+        if (!before || !after)
+            return std::nullopt;
+        return (*after - *before) / (wall.nsecsElapsed() / 1e9) * 100;
+    };
+    restFor(5);
+    const int windowsOpen = viewableWindows(display);
+    const std::optional<double> open = measure(10);
+    if (!tray.activateFirstItem()) {
+        std::fprintf(stderr, "the tray icon did not take the click; its log: %s\n", log.constData());
+        return 1;
+    }
+    restFor(14);
+    const int windowsClosed = viewableWindows(display);
+    const std::optional<double> closed = measure(10);
+    if (!open || !closed) {
+        std::fprintf(stderr, "tessaline ended early; its log: %s\n", log.constData());
+        return 1;
+    }
+    std::printf("idle_cpu_percent_open=%.2f\n", *open);
+    std::printf("idle_cpu_percent_closed=%.2f\n", *closed);
+    std::printf("idle_windows_open=%d\n", windowsOpen);
+    std::printf("idle_windows_closed=%d\n", windowsClosed);
     return 0;
 }
 
@@ -1107,6 +1313,8 @@ int main(int argc, char* argv[])
             return runPanel(arguments.mid(1));
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--histogram"))
             return runHistogram();
+        if (!arguments.isEmpty() && arguments.first() == QLatin1String("--idle"))
+            return runIdle();
         if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
             QDir().mkpath(arguments[1]);
             const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;

@@ -222,7 +222,12 @@ void AppSettings::scheduleSystemSchemeRead()
 {
     // A short delay lets the desktop finish switching before the scheme is read.
     Clock::shared().schedule(seconds(0.05), this, [this] {
-        m_observedSystemColorScheme = SystemAppearance::shared().currentScheme();
+        const ColorScheme scheme = SystemAppearance::shared().currentScheme();
+        // Announced only when it changed: listeners re-colour whole panels, and a read that finds
+        // the same scheme must not set them working.
+        if (scheme == m_observedSystemColorScheme)
+            return;
+        m_observedSystemColorScheme = scheme;
         Q_EMIT observedSystemColorSchemeChanged(m_observedSystemColorScheme);
     });
 }

@@ -269,7 +269,8 @@ public:
     void setPopoverHeight(double value);
     void resetOutputPreferencesToDefaults();
 
-    // Re-reads the system's light or dark scheme 0.05 s from now.
+    // Re-reads the system's light or dark scheme 0.05 s from now; observedSystemColorSchemeChanged
+    // follows only when the scheme read differs from the one observed.
     void refreshObservedSystemColorScheme();
 
     // The look as a preset, and a preset written back through the setters; then `schedulePreview`.

@@ -435,6 +435,11 @@ void StatusBarController::applyInterfaceAppearanceToContainers()
 {
     // The system's scheme first, so a panel that follows it gets the scheme it has now.
     m_model.settings().refreshObservedSystemColorScheme();
+    applyPanelPaletteToContainers();
+}
+
+void StatusBarController::applyPanelPaletteToContainers()
+{
     const QPalette palette = paletteFor(m_model.settings());
     m_popover->setPalette(palette);
     if (m_detachedWindow)

@@ -150,8 +150,9 @@ void StatusBarController::connectCoreSubscriptions()
     AppSettings& settings = m_model.settings();
     connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this,
         &StatusBarController::applyInterfaceAppearanceToContainers, Qt::QueuedConnection);
+    // The scheme just read is applied as it is: reading it again from here would announce it again.
     connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this,
-        &StatusBarController::applyInterfaceAppearanceToContainers, Qt::QueuedConnection);
+        &StatusBarController::applyPanelPaletteToContainers, Qt::QueuedConnection);
     connect(&settings, &AppSettings::detachedWindowModeChanged, this,
         &StatusBarController::applyDetachedWindowModeChange, Qt::QueuedConnection);
     connect(

@@ -233,6 +233,8 @@ private:
 
     // ==== core: private ====
     void connectCoreSubscriptions();
+    // The palette of the scheme the panel draws in, on the popover and the detached window.
+    void applyPanelPaletteToContainers();
     void subscribeToNotifications();
     void schedulePopoverPrewarm();
     void installSharePickerAnchorProvider();

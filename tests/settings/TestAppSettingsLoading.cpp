@@ -5,6 +5,7 @@
 #include "VirtualClock.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestAppSettingsLoading : public QObject
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void languageCodeIsHandedOnAsStored();
     void foreignLanguageListIsRemoved();
     void systemSchemeIsFollowedShortlyAfterEachChange();
+    void schemeIsAnnouncedOnlyWhenItChanges();
+    void listenerThatRefreshesStartsNoRound();
 
 private:
     VirtualClock m_clock;
@@ -226,6 +229,51 @@ void TestAppSettingsLoading::systemSchemeIsFollowedShortlyAfterEachChange()
     m_clock.advanceSeconds(0.1);
     QCOMPARE(settings.resolvedColorScheme(), ColorScheme::dark);
     QVERIFY(!settings.resolvedNSAppearance() || *settings.resolvedNSAppearance() == ColorScheme::dark);
+}
+
+void TestAppSettingsLoading::schemeIsAnnouncedOnlyWhenItChanges()
+{
+    TestDefaults file({{"randomizeBordersSeed", "7"}});
+    m_appearance.setScheme(ColorScheme::light);
+    AppSettings settings;
+    QSignalSpy announced(&settings, &AppSettings::observedSystemColorSchemeChanged);
+
+    // A refresh or a theme notification that finds the scheme as it was is no change.
+    settings.refreshObservedSystemColorScheme();
+    m_appearance.switchTo(ColorScheme::light);
+    m_clock.advanceSeconds(1);
+    QCOMPARE(announced.count(), 0);
+
+    m_appearance.switchTo(ColorScheme::dark);
+    m_clock.advanceSeconds(1);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().value<ColorScheme>(), ColorScheme::dark);
+
+    // The desktop sends several notifications for one switch (the palette and the portal).
+    m_appearance.switchTo(ColorScheme::dark);
+    settings.refreshObservedSystemColorScheme();
+    m_clock.advanceSeconds(10);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(m_clock.pendingTaskCount(), 0);
+}
+
+void TestAppSettingsLoading::listenerThatRefreshesStartsNoRound()
+{
+    // Listeners apply the scheme and may ask for a fresh read while they do: that read finds the
+    // scheme just announced and must end there, not announce it again every 0.05 s.
+    TestDefaults file({{"randomizeBordersSeed", "7"}});
+    m_appearance.setScheme(ColorScheme::light);
+    AppSettings settings;
+    int announcements = 0;
+    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, &settings, [&] {
+        ++announcements;
+        settings.refreshObservedSystemColorScheme();
+    });
+    m_appearance.switchTo(ColorScheme::dark);
+    m_clock.advanceSeconds(5);
+    QCOMPARE(announcements, 1);
+    QCOMPARE(m_clock.pendingTaskCount(), 0);
+    QCOMPARE(settings.observedSystemColorScheme(), ColorScheme::dark);
 }
 
 QTEST_GUILESS_MAIN(TestAppSettingsLoading)

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void longRunShowsDotsAndBarThenRestsAgain();
     void desktopTurningDarkRedrawsTheIcon();
     void panelWindowsFollowTheSchemeThePanelDrawsIn();
+    void schemeChangeRecoloursOnceThenRests();
 
 private:
     void finishRun();
@@ -324,6 +326,34 @@ void TestStatusIcon::panelWindowsFollowTheSchemeThePanelDrawsIn()
     m_model->settings().setInterfaceAppearanceMode(InterfaceAppearanceMode::light);
     QCoreApplication::processEvents();
     QCOMPARE(window(), PanelColors::palette(ColorScheme::light).color(QPalette::Window));
+}
+
+void TestStatusIcon::schemeChangeRecoloursOnceThenRests()
+{
+    // With the panel built, as the prewarm builds it: applying the new scheme to the windows must
+    // not set off another read and another round of re-colouring.
+    m_controller->ensurePopoverContentLoaded();
+    const auto settle = [this] {
+        for (int step = 0; step < 50; ++step) {
+            m_clock->advanceSeconds(0.1);
+            QCoreApplication::processEvents();
+        }
+    };
+    settle();
+    QSignalSpy announced(&m_model->settings(), &AppSettings::observedSystemColorSchemeChanged);
+    const qsizetype iconsBefore = m_icons.size();
+
+    m_appearance->switchTo(ColorScheme::dark);
+    settle();
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(m_icons.size(), iconsBefore + 1);
+    QCOMPARE(m_controller->popover()->palette().color(QPalette::Window),
+        PanelColors::palette(ColorScheme::dark).color(QPalette::Window));
+
+    // Nothing changes any more: nothing is read, announced or drawn.
+    settle();
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(m_icons.size(), iconsBefore + 1);
 }
 
 void TestStatusIcon::desktopTurningDarkRedrawsTheIcon()
