@@ -167,7 +167,9 @@ std::optional<QUrl> BorderWorkflowModel::resolveOutputDirectoryForProcessingOrFa
     // A bookmark is the folder's absolute path here; one that names no folder is a folder gone.
     const QString path = QString::fromUtf8(*bookmark);
     const QFileInfo folder(path);
-    if (!QDir::isAbsolutePath(path) || !folder.exists() || !folder.isDir())
+    if (QDir::isAbsolutePath(path) && folder.exists() && !folder.isDir())
+        return fallBack(L10n::tf(L10nKey::prefsOutputFolderNotAFolderFmt, path));
+    if (!QDir::isAbsolutePath(path) || !folder.isDir())
         return fallBack(L10n::t(L10nKey::prefsOutputFolderMissingNotFound));
     return QUrl::fromLocalFile(folder.absoluteFilePath());
 }

@@ -525,14 +525,19 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
 void TestBatchProcessing::missingOutputFolderWritesBesideTheSources_data()
 {
     QTest::addColumn<bool>("folderChosen");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("chosen folder deleted") << true << L10n::t(L10nKey::prefsOutputFolderMissingNotFound);
-    QTest::newRow("no folder chosen") << false << L10n::t(L10nKey::prefsOutputFolderMissingNoSelection);
+    QTest::addColumn<bool>("chosenIsAFile");
+    QTest::addColumn<QString>("reason"); // empty: says the file is no folder
+    QTest::newRow("chosen folder deleted")
+        << true << false << L10n::t(L10nKey::prefsOutputFolderMissingNotFound);
+    QTest::newRow("chosen folder is a file") << true << true << QString();
+    QTest::newRow("no folder chosen")
+        << false << false << L10n::t(L10nKey::prefsOutputFolderMissingNoSelection);
 }
 
 void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
 {
     QFETCH(bool, folderChosen);
+    QFETCH(bool, chosenIsAFile);
     QFETCH(QString, reason);
     const QString source = QDir(m_root).filePath("in");
     const QString a = photo(source, "a.jpg");
@@ -541,6 +546,11 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     const QString gone = QDir(m_root).filePath("gone");
+    if (chosenIsAFile) {
+        QFile file(gone);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        reason = L10n::tf(L10nKey::prefsOutputFolderNotAFolderFmt, gone);
+    }
 
     auto model = makeModel();
     AppSettings& settings = model->settings();
@@ -575,6 +585,8 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
         return;
 
     // The folder is back (the drive plugged in again): the next batch writes into it.
+    if (chosenIsAFile)
+        QVERIFY(QFile::remove(gone));
     QVERIFY(QDir().mkpath(gone));
     const QString b = photo(source, "b.jpg");
     processing.clear();
