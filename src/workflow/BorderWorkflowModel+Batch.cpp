@@ -416,7 +416,11 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
     if (!errors.isEmpty()) {
         // A later batch of the run may have replaced the error in the status line: put it back,
         // with the files the failure kept from being started.
+        // Named, unless the message names the file itself.
+        const QString firstName = QFileInfo(errors.first().sourceURL.path()).fileName();
         QString status = errors.first().message;
+        if (!firstName.isEmpty() && !status.contains(firstName))
+            status = firstName + QStringLiteral(": ") + status;
         if (!unstarted.isEmpty())
             status
                 += QStringLiteral(" · ") + fileCountAndNamesText(L10nKey::statusNotProcessedFmt, unstarted);

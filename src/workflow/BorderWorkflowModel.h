@@ -332,9 +332,10 @@ public:
     void processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
     // The continuation with resolved files: asks the crop question, freezes the settings, then
     // starts, queues or drops the batch.
-    // `unreadable`: files left out because their names are not valid UTF-8, reported with the run.
-    void handleResolvedInputURLs(
-        const QList<QUrl>& urls, InputProcessingTrigger trigger, const QList<QUrl>& unreadable = {});
+    // `unreadable`: files left out because their names are not valid UTF-8, and `notImages`: files
+    // left out because they are not images it can read; both reported with the run.
+    void handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
+        const QList<QUrl>& unreadable = {}, const QList<QUrl>& notImages = {});
     // The stop request: the running batch ends after the files in the engine; waiting batches go.
     void cancelProcessing();
 
@@ -369,6 +370,9 @@ public:
         const QList<RetainedOriginal>& retainedOriginals);
     // The count of the files and their first names, in `format` (%1 the count, %2 the names).
     static QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files);
+    // The status naming the inputs left out (names not valid UTF-8, files that are not images), or
+    // empty when none were.
+    static QString skippedInputsText(const QList<QUrl>& unreadable, const QList<QUrl>& notImages);
 
     // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
     // kept across launches until the user answers Later or Never.

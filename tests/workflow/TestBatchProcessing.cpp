@@ -49,6 +49,8 @@ private Q_SLOTS:
     void noticesOfEveryBatchReachTheReport();
     void unreadableFileNameIsNamed_data();
     void unreadableFileNameIsNamed();
+    void filesThatAreNotImagesAreNamed_data();
+    void filesThatAreNotImagesAreNamed();
     void staleTemporaryFilesOfAKilledRunGo_data();
     void staleTemporaryFilesOfAKilledRunGo();
     void missingOutputFolderWritesBesideTheSources_data();
@@ -464,11 +466,56 @@ void TestBatchProcessing::unreadableFileNameIsNamed()
     model->processInputURLs({fileURL(source)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(outputsUnder(source).size(), 1);
-    QCOMPARE(model->statusText(), L10n::t(L10nKey::errFileNameUnreadable));
+    QCOMPARE(model->statusText(), shown + ": " + L10n::t(L10nKey::errFileNameUnreadable));
     QCOMPARE(m_alerts.size(), 1);
     QVERIFY2(
         m_alerts.first().informativeText.contains(shown + ": " + L10n::t(L10nKey::errFileNameUnreadable)),
         qPrintable(m_alerts.first().informativeText));
+}
+
+void TestBatchProcessing::filesThatAreNotImagesAreNamed_data()
+{
+    QTest::addColumn<bool>("withAPhoto");
+    QTest::newRow("nothing else given") << false;
+    QTest::newRow("among photos") << true;
+}
+
+void TestBatchProcessing::filesThatAreNotImagesAreNamed()
+{
+    QFETCH(bool, withAPhoto);
+    const QString source = QDir(m_root).filePath("in");
+    const QString good = photo(source, "good.jpg");
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(QDir(source).filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return fileURL(file.fileName());
+    };
+    const QUrl empty = write("empty.jpg", {});
+    const QUrl text = write("notes.heic", "shopping list");
+    QList<QUrl> given {empty, text};
+    // The shell's drop-time filter hands them on, so that the model can name them.
+    QCOMPARE(ImageInputResolver().sanitizeInputURLs(given), given);
+    if (withAPhoto)
+        given.prepend(fileURL(good));
+
+    auto model = makeModel();
+    if (!withAPhoto) {
+        model->processInputURLs(given, Trigger::external);
+        QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
+            L10n::tf(L10nKey::statusNotImagesFmt, 2, QStringLiteral("empty.jpg, notes.heic")), runTimeout);
+        QVERIFY(m_alerts.isEmpty());
+        return;
+    }
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs(given, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+    QCOMPARE(outputsUnder(source).size(), 1);
+    QCOMPARE(model->statusText(), "empty.jpg: " + L10n::t(L10nKey::errNotAnImage));
+    QCOMPARE(m_alerts.size(), 1);
+    for (const QString name : {"empty.jpg", "notes.heic"})
+        QVERIFY2(m_alerts.first().informativeText.contains(name + ": " + L10n::t(L10nKey::errNotAnImage)),
+            qPrintable(m_alerts.first().informativeText));
 }
 
 void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo_data()
