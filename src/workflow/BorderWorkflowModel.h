@@ -207,6 +207,9 @@ public:
 
     QString statusText() const { return m_statusText; }
     void setStatusText(const QString& text);
+    // Whether the status is the ready text of the language it was written in: the status line then
+    // has nothing to say, also after the language changed.
+    bool statusIsReady() const { return m_statusIsReady; }
     bool isProcessing() const { return m_isProcessing; }
     bool isCancelling() const { return m_isCancelling; }
     int processingTotal() const { return m_processingTotal; }
@@ -755,6 +758,7 @@ private:
     std::unique_ptr<PreviewSessionStore> m_previewSessionStore;
 
     QString m_statusText;
+    bool m_statusIsReady = true;
     std::optional<ReviewPromptState> m_reviewPromptState;
     bool m_isProcessing = false;
     bool m_isCancelling = false;
