@@ -36,9 +36,14 @@ vips::VImage overConstant(const vips::VImage& top, const PixelColor& fill, doubl
 
 void ensureDrawableSize(double width, double height)
 {
-    if (!(width >= 1 && height >= 1) || width > maximumCanvasSide || height > maximumCanvasSide
-        || width * height > maximumCanvasPixels)
+    if (!(width >= 1 && height >= 1))
         throw ProcessorError::renderFailed();
+    if (width > maximumCanvasSide || height > maximumCanvasSide || width * height > maximumCanvasPixels) {
+        // Rounded up as the canvas would be, and held to a number that can be printed.
+        const auto side = [](double value) { return qint64(std::ceil(std::min(value, 1.0e15))); };
+        throw ProcessorError::outputTooLarge(
+            side(width), side(height), qint64(maximumCanvasSide), qint64(maximumCanvasPixels));
+    }
 }
 
 PixelColor pixelColor(const QColor& srgbColor, const EngineImage& like)

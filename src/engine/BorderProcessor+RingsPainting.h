@@ -20,7 +20,7 @@ namespace BorderStages::Painting {
 constexpr double maximumCanvasSide = 65500;
 constexpr double maximumCanvasPixels = 1.0e9;
 
-// Throws renderFailed when a canvas of this size cannot be made (or is empty).
+// Throws outputTooLarge when a canvas of this size cannot be made, renderFailed when it is empty.
 void ensureDrawableSize(double width, double height);
 
 // A colour as numbers of a picture: `rgb` in 0...maxValue of that picture's depth and working

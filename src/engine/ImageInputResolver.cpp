@@ -55,6 +55,12 @@ bool hasSupportedExtension(const QString& path)
     return ImageInputResolver::supportedExtensions().contains(pathExtension(path));
 }
 
+bool isEmptyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == 0;
+}
+
 // Reads the header only: a folder of large photos is checked without decoding any of them.
 bool isUsableImage(const QString& path)
 {
@@ -215,8 +221,8 @@ std::optional<QUrl> resolvePotentialTextClipping(const QUrl& url)
 
 // Symbolic links to folders are not descended into: a link back up the tree would otherwise make
 // the scan endless, and a link elsewhere would pull in photos the user never dropped.
-void appendDirectoryImages(
-    const QString& folder, QList<QUrl>& result, QSet<QString>& seenPaths, QList<QUrl>* unreadable)
+void appendDirectoryImages(const QString& folder, QList<QUrl>& result, QSet<QString>& seenPaths,
+    QList<QUrl>* unreadable, QList<QUrl>* notImages)
 {
     QString root = folder;
     while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
@@ -228,6 +234,9 @@ void appendDirectoryImages(
         if (!isUsableImage(path)) {
             if (entries.fileInfo().isDir() && !entries.fileInfo().isSymLink())
                 appendUnreadableImages(path, unreadable);
+            // Other files of a folder are no one's business; one that calls itself an image is.
+            else if (notImages && entries.fileInfo().isFile() && hasSupportedExtension(path))
+                notImages->append(QUrl::fromLocalFile(path));
             continue;
         }
         if (!seenPaths.contains(path)) {
@@ -284,7 +293,8 @@ QList<QUrl> ImageInputResolver::sanitizeInputURLs(const QList<QUrl>& urls) const
     return kept;
 }
 
-QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls, QList<QUrl>* unreadable) const
+QList<QUrl> ImageInputResolver::resolveImageFiles(
+    const QList<QUrl>& urls, QList<QUrl>* unreadable, QList<QUrl>* notImages) const
 {
     QList<QUrl> result;
     QSet<QString> seenPaths;
@@ -292,12 +302,14 @@ QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls, QList
         const QUrl target = targetOf(url);
         const QString path = localPath(target);
         if (isFolder(path)) {
-            appendDirectoryImages(path, result, seenPaths, unreadable);
+            appendDirectoryImages(path, result, seenPaths, unreadable, notImages);
             continue;
         }
         if (!isUsableImage(path)) {
             if (unreadable && isUnreadableImageName(path) && !unreadable->contains(target))
                 unreadable->append(target);
+            else if (notImages && isRegularFile(path) && !notImages->contains(target))
+                notImages->append(target);
             continue;
         }
         if (seenPaths.contains(path))
@@ -311,8 +323,23 @@ QList<QUrl> ImageInputResolver::resolveImageFiles(const QList<QUrl>& urls, QList
 bool ImageInputResolver::containsPotentialInput(const QList<QUrl>& urls) const
 {
     for (const QUrl& url : urls) {
-        if (isPotentialInput(url))
+        // An empty file is taken by the drop, to be named as no image, but is no reason to offer it.
+        if (isPotentialInput(url) && !isEmptyFile(localPath(targetOf(url))))
             return true;
     }
     return false;
+}
+
+bool ImageInputResolver::mayBeInput(const QUrl& url)
+{
+    const QString path = localPath(url);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    // Unknown until dropped (not there yet, not readable): given the benefit of the doubt.
+    if (!info.isFile())
+        return true;
+    if (info.size() == 0)
+        return false;
+    return hasSupportedExtension(path) || pathExtension(path) == QLatin1StringView("textclipping");
 }

@@ -13,8 +13,22 @@ QString ProcessorError::localizedDescription() const
         return L10n::tf(L10nKey::errEncodeFailedFmt, m_text);
     case Kind::renderFailed:
         return L10n::t(L10nKey::errRenderFailed);
+    case Kind::outputTooLarge:
+        return L10n::tf(
+            L10nKey::errOutputTooLargeFmt, m_width, m_height, m_maximumSide, m_maximumPixels / 1'000'000);
     }
     return {};
+}
+
+ProcessorError ProcessorError::outputTooLarge(
+    qint64 width, qint64 height, qint64 maximumSide, qint64 maximumPixels)
+{
+    ProcessorError error(Kind::outputTooLarge, {});
+    error.m_width = width;
+    error.m_height = height;
+    error.m_maximumSide = maximumSide;
+    error.m_maximumPixels = maximumPixels;
+    return error;
 }
 
 const char* ProcessorError::what() const noexcept

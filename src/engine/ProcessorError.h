@@ -1,6 +1,7 @@
 #pragma once
-// The engine's one error: a file could not be loaded, an output could not be written, or a canvas
-// could not be made. Each carries its localized message.
+// The engine's one error: a file could not be loaded, an output could not be written, a canvas
+// could not be made, or the output would be larger than can be made and written. Each carries its
+// localized message.
 
 #include <QString>
 
@@ -9,7 +10,7 @@
 class ProcessorError : public std::exception
 {
 public:
-    enum class Kind { loadFailed, encodeFailed, renderFailed };
+    enum class Kind { loadFailed, encodeFailed, renderFailed, outputTooLarge };
 
     static ProcessorError loadFailed(const QString& fileName) { return {Kind::loadFailed, fileName}; }
     // `reason` is the system's word on why the file could not be written (a full disk, a denied
@@ -19,14 +20,18 @@ public:
         return {Kind::encodeFailed, fileName, reason};
     }
     static ProcessorError renderFailed() { return {Kind::renderFailed, {}}; }
+    // The picture would be `width` × `height` pixels, beyond `maximumSide` pixels a side or
+    // `maximumPixels` in all.
+    static ProcessorError outputTooLarge(
+        qint64 width, qint64 height, qint64 maximumSide, qint64 maximumPixels);
 
     Kind kind() const { return m_kind; }
     // The file name (or, for an encoder failure, the name or the reason) the message names.
     const QString& text() const { return m_text; }
     // Why an output could not be written, or empty when nobody said.
     const QString& reason() const { return m_reason; }
-    // "errLoadFailedFmt", "errEncodeFailedFmt" (with the reason "errEncodeFailedReasonFmt") or
-    // "errRenderFailed", in the current language.
+    // "errLoadFailedFmt", "errEncodeFailedFmt" (with the reason "errEncodeFailedReasonFmt"),
+    // "errRenderFailed" or "errOutputTooLargeFmt", in the current language.
     QString localizedDescription() const;
     // The text to show for any error a render threw: ours as they are worded, others by what(), and
     // anything else as a failed render.
@@ -43,5 +48,10 @@ private:
     Kind m_kind;
     QString m_text;
     QString m_reason;
+    // For outputTooLarge: the size asked for and the limits.
+    qint64 m_width = 0;
+    qint64 m_height = 0;
+    qint64 m_maximumSide = 0;
+    qint64 m_maximumPixels = 0;
     mutable QByteArray m_what;
 };

@@ -285,11 +285,14 @@
     X(alertNotProcessedFmt) \
     X(namesAndMoreFmt) \
     X(statusUnreadableNamesFmt) \
+    X(statusNotImagesFmt) \
     X(statusAirDropUnavailable) \
     X(statusCopiedToClipboard) \
     X(errLoadFailedFmt) \
     X(errRenderFailed) \
+    X(errOutputTooLargeFmt) \
     X(errFileNameUnreadable) \
+    X(errNotAnImage) \
     X(errEncodeFailedFmt) \
     X(errEncodeFailedReasonFmt) \
     X(errTrashFailedFmt) \
@@ -337,6 +340,7 @@
     X(prefsOutputFolderMissingBodyFmt) \
     X(prefsOutputFolderMissingNoSelection) \
     X(prefsOutputFolderMissingNotFound) \
+    X(prefsOutputFolderNotAFolderFmt) \
     X(prefsFormatTitle) \
     X(prefsFormatOriginal) \
     X(prefsFormatJPEG) \

@@ -1,6 +1,7 @@
 // The tray icon while files are processed: a spinner, then dots and a bar once the count is known,
-// a yellow flash when a run ends, the tooltip with the counts and the time left, the launcher
-// entry's bar in the detached-window mode, and releasing the model's memory once everything is idle.
+// a yellow flash when a run ends, the tooltip with the counts, the time left and the last status
+// message, the launcher entry's bar in the detached-window mode, and releasing the model's memory
+// once everything is idle.
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
@@ -50,6 +51,7 @@ void StatusBarController::connectProgressBindings()
         [this](bool processing) { handleProcessingChanged(processing); });
     connect(&m_model, &BorderWorkflowModel::processingDoneChanged, this, [this] { updateTooltip(); });
     connect(&m_model, &BorderWorkflowModel::processingTotalChanged, this, [this] { updateTooltip(); });
+    connect(&m_model, &BorderWorkflowModel::statusTextChanged, this, [this] { updateTooltip(); });
     connect(&settings, &AppSettings::totalProcessedCountChanged, this, [this] { updateTooltip(); });
     connect(&settings, &AppSettings::preferredLanguageCodeChanged, this, [this] { updateTooltip(); });
     // The ink follows the desktop panel behind the tray, not the panel's own appearance choice.
@@ -188,6 +190,10 @@ void StatusBarController::updateTooltip()
                          : L10n::tf(L10nKey::tooltipProcessingFmt, done, total);
     } else {
         text = L10n::tf(L10nKey::tooltipTotalFmt, m_model.settings().totalProcessedCount());
+        // The last message under the total, for whoever looks at the tray and not at the panel;
+        // during a run the counts above say more than the status does.
+        if (!m_model.statusIsReady())
+            text += QLatin1Char('\n') + m_model.statusText();
     }
     m_progressHooks.setStatusToolTip(text);
 }

@@ -181,7 +181,9 @@ std::optional<QUrl> BorderWorkflowModel::resolveOutputDirectoryForProcessingOrFa
     // A bookmark is the folder's absolute path here; one that names no folder is a folder gone.
     const QString path = QString::fromUtf8(*bookmark);
     const QFileInfo folder(path);
-    if (!QDir::isAbsolutePath(path) || !folder.exists() || !folder.isDir())
+    if (QDir::isAbsolutePath(path) && folder.exists() && !folder.isDir())
+        return fallBack(L10n::tf(L10nKey::prefsOutputFolderNotAFolderFmt, path));
+    if (!QDir::isAbsolutePath(path) || !folder.isDir())
         return fallBack(L10n::t(L10nKey::prefsOutputFolderMissingNotFound));
     return QUrl::fromLocalFile(folder.absoluteFilePath());
 }
@@ -465,7 +467,11 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
     if (!errors.isEmpty()) {
         // A later batch of the run may have replaced the error in the status line: put it back,
         // with the files the failure kept from being started.
+        // Named, unless the message names the file itself.
+        const QString firstName = QFileInfo(errors.first().sourceURL.path()).fileName();
         QString status = errors.first().message;
+        if (!firstName.isEmpty() && !status.contains(firstName))
+            status = firstName + QStringLiteral(": ") + status;
         if (!unstarted.isEmpty())
             status
                 += QStringLiteral(" · ") + fileCountAndNamesText(L10nKey::statusNotProcessedFmt, unstarted);

@@ -97,15 +97,29 @@ bool BorderWorkflowModel::processPreviewDroppedProviders(const QMimeData* data)
             if (!self)
                 return;
             const QList<QUrl> sanitized = ImageInputResolver().sanitizeInputURLs(urls);
+            struct Resolved
+            {
+                QList<QUrl> files;
+                QList<QUrl> unreadable;
+                QList<QUrl> notImages;
+            };
             runInBackground(
                 *QThreadPool::globalInstance(), TaskPriority::userInitiated, self,
-                [sanitized] { return ImageInputResolver().resolveImageFiles(sanitized); },
-                [self](const QList<QUrl>& resolved) {
-                    if (resolved.isEmpty()) {
+                [sanitized] {
+                    Resolved resolved;
+                    resolved.files = ImageInputResolver().resolveImageFiles(
+                        sanitized, &resolved.unreadable, &resolved.notImages);
+                    return resolved;
+                },
+                [self](const Resolved& resolved) {
+                    if (!resolved.files.isEmpty())
+                        self->setPreviewSources(resolved.files, 0);
+                    // Said also when another file of the drop is shown: the user handed them over.
+                    const QString skipped = skippedInputsText(resolved.unreadable, resolved.notImages);
+                    if (!skipped.isEmpty())
+                        self->setStatusText(skipped);
+                    else if (resolved.files.isEmpty())
                         self->setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
-                        return;
-                    }
-                    self->setPreviewSources(resolved, 0);
                 });
         },
         Qt::QueuedConnection);

@@ -20,28 +20,39 @@ void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcess
     {
         QList<QUrl> files;
         QList<QUrl> unreadable;
+        QList<QUrl> notImages;
     };
     // The user is waiting for these: ahead of background work in the shared pool.
     runInBackground(
         *QThreadPool::globalInstance(), TaskPriority::userInitiated, this,
         [urls] {
             Resolved resolved;
-            resolved.files = ImageInputResolver().resolveImageFiles(urls, &resolved.unreadable);
+            resolved.files
+                = ImageInputResolver().resolveImageFiles(urls, &resolved.unreadable, &resolved.notImages);
             return resolved;
         },
         [this, trigger](const Resolved& resolved) {
             if (resolved.files.isEmpty()) {
-                setStatusText(resolved.unreadable.isEmpty()
-                        ? L10n::t(L10nKey::statusNoSupportedImages)
-                        : fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, resolved.unreadable));
+                const QString skipped = skippedInputsText(resolved.unreadable, resolved.notImages);
+                setStatusText(skipped.isEmpty() ? L10n::t(L10nKey::statusNoSupportedImages) : skipped);
                 return;
             }
-            handleResolvedInputURLs(resolved.files, trigger, resolved.unreadable);
+            handleResolvedInputURLs(resolved.files, trigger, resolved.unreadable, resolved.notImages);
         });
 }
 
-void BorderWorkflowModel::handleResolvedInputURLs(
-    const QList<QUrl>& urls, InputProcessingTrigger trigger, const QList<QUrl>& unreadable)
+QString BorderWorkflowModel::skippedInputsText(const QList<QUrl>& unreadable, const QList<QUrl>& notImages)
+{
+    QStringList parts;
+    if (!unreadable.isEmpty())
+        parts.append(fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, unreadable));
+    if (!notImages.isEmpty())
+        parts.append(fileCountAndNamesText(L10nKey::statusNotImagesFmt, notImages));
+    return parts.join(QStringLiteral(" · "));
+}
+
+void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
+    const QList<QUrl>& unreadable, const QList<QUrl>& notImages)
 {
     const QList<QUrl> files = withoutOwnOutputs(deduplicated(urls));
     if (files.isEmpty()) {
@@ -49,10 +60,12 @@ void BorderWorkflowModel::handleResolvedInputURLs(
         return;
     }
     QPointer<BorderWorkflowModel> self(this);
-    // The files left out for their names are reported with the run's failures.
-    const auto reportUnreadable = [self, unreadable] {
+    // The files left out are reported with the run's failures.
+    const auto reportUnreadable = [self, unreadable, notImages] {
         for (const QUrl& file : unreadable)
             self->m_runErrors.append({file, L10n::t(L10nKey::errFileNameUnreadable)});
+        for (const QUrl& file : notImages)
+            self->m_runErrors.append({file, L10n::t(L10nKey::errNotAnImage)});
     };
     resolveBatchContentTransformDecision(
         trigger, [self, files, reportUnreadable](BatchContentTransformDecision decision) {

@@ -149,8 +149,10 @@ void BorderWorkflowModel::chooseCustomOutputFolder(std::function<void()> onCance
         const QUrl url = response.urls.first();
         const QFileInfo folder(url.toLocalFile());
         if (!url.isLocalFile() || !folder.isDir()) {
-            self->setStatusText(L10n::tf(
-                L10nKey::statusPreviewFailedFmt, L10n::t(L10nKey::prefsOutputFolderMissingNotFound)));
+            const QString reason = url.isLocalFile() && folder.exists()
+                ? L10n::tf(L10nKey::prefsOutputFolderNotAFolderFmt, url.toLocalFile())
+                : L10n::t(L10nKey::prefsOutputFolderMissingNotFound);
+            self->setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, reason));
             return;
         }
         const QString path = QDir::cleanPath(folder.absoluteFilePath());

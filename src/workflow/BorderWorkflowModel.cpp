@@ -49,6 +49,7 @@ BorderWorkflowModel::~BorderWorkflowModel()
 void BorderWorkflowModel::setStatusText(const QString& text)
 {
     m_statusText = text;
+    m_statusIsReady = text.isEmpty() || text == L10n::t(L10nKey::statusReady);
     Q_EMIT statusTextChanged(m_statusText);
 }
 

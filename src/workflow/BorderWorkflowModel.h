@@ -209,6 +209,9 @@ public:
 
     QString statusText() const { return m_statusText; }
     void setStatusText(const QString& text);
+    // Whether the status is the ready text of the language it was written in: the status line then
+    // has nothing to say, also after the language changed.
+    bool statusIsReady() const { return m_statusIsReady; }
     bool isProcessing() const { return m_isProcessing; }
     bool isCancelling() const { return m_isCancelling; }
     int processingTotal() const { return m_processingTotal; }
@@ -334,9 +337,10 @@ public:
     void processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
     // The continuation with resolved files: asks the crop question, freezes the settings, then
     // starts, queues or drops the batch.
-    // `unreadable`: files left out because their names are not valid UTF-8, reported with the run.
-    void handleResolvedInputURLs(
-        const QList<QUrl>& urls, InputProcessingTrigger trigger, const QList<QUrl>& unreadable = {});
+    // `unreadable`: files left out because their names are not valid UTF-8, and `notImages`: files
+    // left out because they are not images it can read; both reported with the run.
+    void handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
+        const QList<QUrl>& unreadable = {}, const QList<QUrl>& notImages = {});
     // The stop request: the running batch ends after the files in the engine; waiting batches go.
     void cancelProcessing();
 
@@ -377,6 +381,9 @@ public:
         const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
     // The count of the files and their first names, in `format` (%1 the count, %2 the names).
     static QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files);
+    // The status naming the inputs left out (names not valid UTF-8, files that are not images), or
+    // empty when none were.
+    static QString skippedInputsText(const QList<QUrl>& unreadable, const QList<QUrl>& notImages);
 
     // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
     // kept across launches until the user answers Later or Never.
@@ -772,6 +779,7 @@ private:
     std::unique_ptr<PreviewSessionStore> m_previewSessionStore;
 
     QString m_statusText;
+    bool m_statusIsReady = true;
     std::optional<ReviewPromptState> m_reviewPromptState;
     bool m_isProcessing = false;
     bool m_isCancelling = false;

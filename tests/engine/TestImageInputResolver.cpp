@@ -45,6 +45,10 @@ private Q_SLOTS:
     void keepsAFileAtItsFirstPlace();
     void oddFilesAreNeitherWaitedOnNorReadWithoutEnd_data();
     void oddFilesAreNeitherWaitedOnNorReadWithoutEnd();
+    void namesWhatIsNotAnImage_data();
+    void namesWhatIsNotAnImage();
+    void dragIsJudgedByWhatIsKnown_data();
+    void dragIsJudgedByWhatIsKnown();
 
 private:
     QString path(const QString& name) const { return m_root.path() + QLatin1Char('/') + name; }
@@ -120,6 +124,10 @@ void TestImageInputResolver::initTestCase()
     vips::VImage::black(8, 8, vips::VImage::option()->set("bands", 3))
         .cast(VIPS_FORMAT_UCHAR)
         .write_to_file(QFile::encodeName(path("cut.tif")).constData());
+
+    writePicture("mixed/good.png");
+    writeBytes("mixed/bad.jpg", "not a picture");
+    writeBytes("mixed/readme.txt", "hello");
 
     writePicture("outside/e.png");
     writePicture("tree/a.png");
@@ -227,8 +235,9 @@ void TestImageInputResolver::resolvesInputs_data()
     QTest::newRow("not a file URL") << QStringList {"https://example.org/photo.jpg"} << none << none << false;
     QTest::newRow("text named .png: kept at drop time, then dropped")
         << QStringList {"notes.png"} << QStringList {"notes.png"} << none << true;
+    // Taken by the drop so that it can be named, but no reason to light the drop zone up.
     QTest::newRow("empty file named .png")
-        << QStringList {"empty.png"} << QStringList {"empty.png"} << none << true;
+        << QStringList {"empty.png"} << QStringList {"empty.png"} << none << false;
     QTest::newRow("JPEG cut inside its header")
         << QStringList {"truncated.jpg"} << QStringList {"truncated.jpg"} << none << true;
     QTest::newRow("folder named .jpg is a folder") << QStringList {"album.jpg"} << QStringList {"album.jpg"}
@@ -442,6 +451,61 @@ void TestImageInputResolver::oddFilesAreNeitherWaitedOnNorReadWithoutEnd()
     QList<QUrl> expected = urls(resolved);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(found, expected);
+}
+
+void TestImageInputResolver::namesWhatIsNotAnImage_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("resolved");
+    QTest::addColumn<QStringList>("notImages");
+    const QStringList none;
+    QTest::newRow("a photo") << QStringList {"photo.jpg"} << QStringList {"photo.jpg"} << none;
+    QTest::newRow("text named .png") << QStringList {"notes.png"} << none << QStringList {"notes.png"};
+    QTest::newRow("empty file") << QStringList {"empty.png"} << none << QStringList {"empty.png"};
+    QTest::newRow("JPEG cut inside its header")
+        << QStringList {"truncated.jpg"} << none << QStringList {"truncated.jpg"};
+    QTest::newRow("an image of a kind not taken")
+        << QStringList {"other.webp"} << none << QStringList {"other.webp"};
+    QTest::newRow("a file that is not there") << QStringList {"missing.jpg"} << none << none;
+    QTest::newRow("named once, given twice, among photos") << QStringList {"notes.png", "photo.jpg",
+        "notes.png"} << QStringList {"photo.jpg"} << QStringList {"notes.png"};
+    // Of a folder's other files only those that call themselves images.
+    QTest::newRow("a folder") << QStringList {"mixed"} << QStringList {"mixed/good.png"}
+                              << QStringList {"mixed/bad.jpg"};
+}
+
+void TestImageInputResolver::namesWhatIsNotAnImage()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, resolved);
+    QFETCH(QStringList, notImages);
+    QList<QUrl> unreadable;
+    QList<QUrl> named;
+    QCOMPARE(ImageInputResolver().resolveImageFiles(urls(inputs), &unreadable, &named), urls(resolved));
+    QCOMPARE(named, urls(notImages));
+    QVERIFY(unreadable.isEmpty());
+}
+
+void TestImageInputResolver::dragIsJudgedByWhatIsKnown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("a photo") << "photo.jpg" << true;
+    QTest::newRow("an empty file") << "empty.png" << false;
+    QTest::newRow("another kind of file") << "mixed/readme.txt" << false;
+    // Known only once it is read: the drop names it.
+    QTest::newRow("text named .png") << "notes.png" << true;
+    QTest::newRow("not there yet") << "missing.jpg" << true;
+    QTest::newRow("a folder") << "tree" << true;
+    QTest::newRow("a clipping") << "url.textclipping" << true;
+    QTest::newRow("not a file URL") << "https://example.org/photo.jpg" << false;
+}
+
+void TestImageInputResolver::dragIsJudgedByWhatIsKnown()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, offered);
+    QCOMPARE(ImageInputResolver::mayBeInput(url(name)), offered);
 }
 
 QTEST_GUILESS_MAIN(TestImageInputResolver)

@@ -2,6 +2,7 @@
 #include "BorderProcessor+Nimbus.h"
 #include "BorderProcessor+Rings.h"
 #include "EnginePictures.h"
+#include "L10n.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
 #include "WorkingColorSpace.h"
@@ -205,7 +206,11 @@ void TestOutputCanvas::oversizedCanvasIsRefused()
             bordered, std::nullopt, canvasOf(ratio, OutputAspectMode::fit), Qt::white);
         QFAIL("an oversized canvas was made");
     } catch (const ProcessorError& error) {
-        QCOMPARE(error.kind(), ProcessorError::Kind::renderFailed);
+        // The message says why, naming the limits.
+        QCOMPARE(error.kind(), ProcessorError::Kind::outputTooLarge);
+        QVERIFY2(error.localizedDescription().contains(QStringLiteral("65500")),
+            qPrintable(error.localizedDescription()));
+        QVERIFY(error.localizedDescription() != L10n::t(L10nKey::errRenderFailed));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "BorderProcessor+Rings.h"
 #include "BorderProcessor+RingsGeometry.h"
 #include "EnginePictures.h"
+#include "L10n.h"
 #include "ProcessorError.h"
 #include "VipsRuntime.h"
 #include "WorkingColorSpace.h"
@@ -218,7 +219,12 @@ void TestRings::oversizedFrameIsRefused()
         BorderStages::applyBordersAndCorners(image, plain(), {ring(width, Qt::white)});
         QFAIL("an oversized frame was drawn");
     } catch (const ProcessorError& error) {
-        QCOMPARE(error.kind(), ProcessorError::Kind::renderFailed);
+        // The message says why: the size asked for, and what can be written.
+        QCOMPARE(error.kind(), ProcessorError::Kind::outputTooLarge);
+        const qint64 side = 2 * qint64(width);
+        QCOMPARE(error.localizedDescription(),
+            L10n::tf(
+                L10nKey::errOutputTooLargeFmt, photo.width() + side, photo.height() + side, 65500, 1000));
     }
 }
 

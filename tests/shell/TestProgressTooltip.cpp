@@ -35,6 +35,8 @@ private Q_SLOTS:
     void atRestShowsTheTotal();
     void followsTheLanguage();
     void followsTheRunAndEndsOnTheNewTotal();
+    void statusMessageJoinsTheTotal_data();
+    void statusMessageJoinsTheTotal();
 
     void idleTrimAfterTwelveSeconds_data();
     void idleTrimAfterTwelveSeconds();
@@ -81,6 +83,8 @@ void TestProgressTooltip::makeController()
     hooks.isPopoverShown = [this] { return m_popoverShown; };
     hooks.isDetachedWindowVisible = [this] { return m_detachedVisible; };
     connectController(hooks);
+    // Without a tray here the controller says so in the status, which the tooltip would carry.
+    m_model->setStatusText(L10n::t(L10nKey::statusReady));
 }
 
 void TestProgressTooltip::formatDuration_data()
@@ -181,8 +185,35 @@ void TestProgressTooltip::followsTheRunAndEndsOnTheNewTotal()
 
     m_held->letThrough(1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 4"), runTimeout);
+    // The run's last word stays under the total.
+    QTRY_COMPARE_WITH_TIMEOUT(m_tooltips.last(),
+        QStringLiteral("Tessaline – images bordered: 4\n") + L10n::tf(L10nKey::statusFinishedFmt, 4),
+        runTimeout);
+}
+
+void TestProgressTooltip::statusMessageJoinsTheTotal_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no supported images") << L10n::t(L10nKey::statusNoSupportedImages);
+    QTest::newRow("a name that is not valid UTF-8")
+        << L10n::tf(L10nKey::statusUnreadableNamesFmt, 1, QStringLiteral("caf\uFFFD.jpg"));
+    QTest::newRow("files that are not images")
+        << L10n::tf(L10nKey::statusNotImagesFmt, 2, QStringLiteral("empty.jpg, notes.heic"));
+    QTest::newRow("could not save, with the reason")
+        << L10n::tf(L10nKey::errEncodeFailedReasonFmt, "a.jpg", "No space left on device");
+    QTest::newRow("copied to the clipboard") << L10n::t(L10nKey::statusCopiedToClipboard);
+    QTest::newRow("launch at login failed")
+        << L10n::tf(L10nKey::statusAutostartChangeFailedFmt, "no autostart folder");
+}
+
+void TestProgressTooltip::statusMessageJoinsTheTotal()
+{
+    QFETCH(QString, status);
+    makeController();
+    m_model->setStatusText(status);
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 0\n") + status);
+    m_model->setStatusText(L10n::t(L10nKey::statusReady));
+    QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – images bordered: 0"));
 }
 
 void TestProgressTooltip::idleTrimAfterTwelveSeconds_data()

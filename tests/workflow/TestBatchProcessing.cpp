@@ -53,6 +53,8 @@ private Q_SLOTS:
     void noticesOfEveryBatchReachTheReport();
     void unreadableFileNameIsNamed_data();
     void unreadableFileNameIsNamed();
+    void filesThatAreNotImagesAreNamed_data();
+    void filesThatAreNotImagesAreNamed();
     void staleTemporaryFilesOfAKilledRunGo_data();
     void staleTemporaryFilesOfAKilledRunGo();
     void missingOutputFolderWritesBesideTheSources_data();
@@ -524,11 +526,56 @@ void TestBatchProcessing::unreadableFileNameIsNamed()
     model->processInputURLs({fileURL(source)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(outputsUnder(source).size(), 1);
-    QCOMPARE(model->statusText(), L10n::t(L10nKey::errFileNameUnreadable));
+    QCOMPARE(model->statusText(), shown + ": " + L10n::t(L10nKey::errFileNameUnreadable));
     QCOMPARE(m_alerts.size(), 1);
     QVERIFY2(
         m_alerts.first().informativeText.contains(shown + ": " + L10n::t(L10nKey::errFileNameUnreadable)),
         qPrintable(m_alerts.first().informativeText));
+}
+
+void TestBatchProcessing::filesThatAreNotImagesAreNamed_data()
+{
+    QTest::addColumn<bool>("withAPhoto");
+    QTest::newRow("nothing else given") << false;
+    QTest::newRow("among photos") << true;
+}
+
+void TestBatchProcessing::filesThatAreNotImagesAreNamed()
+{
+    QFETCH(bool, withAPhoto);
+    const QString source = QDir(m_root).filePath("in");
+    const QString good = photo(source, "good.jpg");
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(QDir(source).filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return fileURL(file.fileName());
+    };
+    const QUrl empty = write("empty.jpg", {});
+    const QUrl text = write("notes.heic", "shopping list");
+    QList<QUrl> given {empty, text};
+    // The shell's drop-time filter hands them on, so that the model can name them.
+    QCOMPARE(ImageInputResolver().sanitizeInputURLs(given), given);
+    if (withAPhoto)
+        given.prepend(fileURL(good));
+
+    auto model = makeModel();
+    if (!withAPhoto) {
+        model->processInputURLs(given, Trigger::external);
+        QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
+            L10n::tf(L10nKey::statusNotImagesFmt, 2, QStringLiteral("empty.jpg, notes.heic")), runTimeout);
+        QVERIFY(m_alerts.isEmpty());
+        return;
+    }
+    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    model->processInputURLs(given, Trigger::external);
+    WAIT_FOR_RUN_END(*model, processing);
+    QCOMPARE(outputsUnder(source).size(), 1);
+    QCOMPARE(model->statusText(), "empty.jpg: " + L10n::t(L10nKey::errNotAnImage));
+    QCOMPARE(m_alerts.size(), 1);
+    for (const QString name : {"empty.jpg", "notes.heic"})
+        QVERIFY2(m_alerts.first().informativeText.contains(name + ": " + L10n::t(L10nKey::errNotAnImage)),
+            qPrintable(m_alerts.first().informativeText));
 }
 
 void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo_data()
@@ -600,14 +647,19 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
 void TestBatchProcessing::missingOutputFolderWritesBesideTheSources_data()
 {
     QTest::addColumn<bool>("folderChosen");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("chosen folder deleted") << true << L10n::t(L10nKey::prefsOutputFolderMissingNotFound);
-    QTest::newRow("no folder chosen") << false << L10n::t(L10nKey::prefsOutputFolderMissingNoSelection);
+    QTest::addColumn<bool>("chosenIsAFile");
+    QTest::addColumn<QString>("reason"); // empty: says the file is no folder
+    QTest::newRow("chosen folder deleted")
+        << true << false << L10n::t(L10nKey::prefsOutputFolderMissingNotFound);
+    QTest::newRow("chosen folder is a file") << true << true << QString();
+    QTest::newRow("no folder chosen")
+        << false << false << L10n::t(L10nKey::prefsOutputFolderMissingNoSelection);
 }
 
 void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
 {
     QFETCH(bool, folderChosen);
+    QFETCH(bool, chosenIsAFile);
     QFETCH(QString, reason);
     const QString source = QDir(m_root).filePath("in");
     const QString a = photo(source, "a.jpg");
@@ -616,6 +668,11 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     const QString gone = QDir(m_root).filePath("gone");
+    if (chosenIsAFile) {
+        QFile file(gone);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        reason = L10n::tf(L10nKey::prefsOutputFolderNotAFolderFmt, gone);
+    }
 
     auto model = makeModel();
     AppSettings& settings = model->settings();
@@ -650,6 +707,8 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
         return;
 
     // The folder is back (the drive plugged in again): the next batch writes into it.
+    if (chosenIsAFile)
+        QVERIFY(QFile::remove(gone));
     QVERIFY(QDir().mkpath(gone));
     const QString b = photo(source, "b.jpg");
     processing.clear();

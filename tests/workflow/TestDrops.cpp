@@ -72,6 +72,8 @@ private Q_SLOTS:
     void dropWhileStoppingIsDropped();
     void previewDropLoadsThePreviewOnly_data();
     void previewDropLoadsThePreviewOnly();
+    void brokenPhotoDroppedOnThePreviewIsNamed_data();
+    void brokenPhotoDroppedOnThePreviewIsNamed();
 };
 
 void TestDrops::initTestCase()
@@ -311,6 +313,38 @@ void TestDrops::previewDropLoadsThePreviewOnly()
     QVERIFY(done.isEmpty());
     QCOMPARE(outputCount(preview), 0);
     gate.open();
+}
+
+void TestDrops::brokenPhotoDroppedOnThePreviewIsNamed_data()
+{
+    QTest::addColumn<bool>("withAPhoto");
+    QTest::newRow("alone") << false;
+    QTest::newRow("with a photo that is shown") << true;
+}
+
+void TestDrops::brokenPhotoDroppedOnThePreviewIsNamed()
+{
+    QFETCH(bool, withAPhoto);
+    const QString preview = QDir(m_root).filePath("preview");
+    const QString shown = photo(preview, "shown.jpg");
+    // A JPEG cut short inside its header.
+    QFile whole(shown);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile broken(QDir(preview).filePath("broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(whole.read(24));
+    broken.close();
+
+    auto model = std::make_unique<Model>();
+    QList<QUrl> dropped {fileURL(broken.fileName())};
+    if (withAPhoto)
+        dropped.append(fileURL(shown));
+    auto data = dragOf(dropped);
+    QVERIFY(model->processPreviewDroppedProviders(data.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
+        L10n::tf(L10nKey::statusNotImagesFmt, 1, QStringLiteral("broken.jpg")), runTimeout);
+    if (withAPhoto)
+        QTRY_COMPARE_WITH_TIMEOUT(model->previewSourceURL(), fileURL(shown), runTimeout);
 }
 
 QTEST_MAIN(TestDrops)

@@ -401,9 +401,9 @@ void TestOpenPanels::panelsStartWhereTheUserLastChose()
     };
     if (!chosenBefore.isEmpty()) {
         open(chosenBefore);
-        // The intake of the text file ends before the next panel opens.
+        // The intake of the text file ends, naming it as no image, before the next panel opens.
         if (chosenBefore == QLatin1String("images"))
-            QTRY_COMPARE(model->statusText(), L10n::t(L10nKey::statusNoSupportedImages));
+            QTRY_VERIFY(model->statusText().contains(QLatin1String("notes.txt")));
         if (choiceGone)
             QVERIFY(
                 QDir(chosenBefore == QLatin1String("output folder") ? output : shoot).removeRecursively());

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ImageInputResolver.h"
 #include "L10n.h"
 #include "PanelColors.h"
 
@@ -222,15 +223,18 @@ bool carriesLocalFiles(const QMimeData* data)
 {
     if (!data)
         return false;
+    // A drag's files are judged by what is known of them without reading them.
+    const auto takeable
+        = [](const QUrl& url) { return url.isLocalFile() && ImageInputResolver::mayBeInput(url); };
     const QList<QUrl> urls = data->urls();
-    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+    if (std::any_of(urls.begin(), urls.end(), takeable))
         return true;
     // Some programs offer the file URL only as plain text; the model takes that form too.
     if (!data->hasFormat(QStringLiteral("text/plain")))
         return false;
     const std::optional<QUrl> url
         = BorderWorkflowModel::extractFileURL(QVariant::fromValue(data->data(QStringLiteral("text/plain"))));
-    return url && url->isLocalFile();
+    return url && takeable(*url);
 }
 
 QString savePreviewHelpText(const AppSettings& settings)

@@ -71,7 +71,8 @@ double previewCanvasHeight(double zoneHeight, double boundedWindowHeight);
 // A frame-mode transition holds the height it started at, so the zones do not jump meanwhile.
 double sectionMinimumHeight(std::optional<double> frozenHeight, double previewContainerHeight);
 
-// Whether a drag carries a local file the zones can take; nothing else lights them up.
+// Whether a drag carries a local file the zones can take; nothing else lights them up, nor a file
+// known to be no image (an empty one, one of another kind).
 bool carriesLocalFiles(const QMimeData* data);
 
 // The preview's save buttons: what saving the one preview does under the current save mode.

@@ -10,6 +10,7 @@
 #include "PanelState.h"
 #include "Retranslate.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -170,6 +171,15 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     m_statistics->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(m_statistics, 1, Qt::AlignVCenter);
 
+    // In the count's place and giving up its width the same way; one line, ending in an ellipsis
+    // when it is too long, the whole message in its tooltip.
+    m_statusLine = new BarLabel(this);
+    m_statusLine->setFont(panelFont(TypeRole::label, QFont::Medium));
+    m_statusLine->setLeadingPadding(8);
+    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_statusLine->hide();
+    row->addWidget(m_statusLine, 1, Qt::AlignVCenter);
+
     m_shortcutSheet = new BarButton(BarGlyph::commandSquare, 10.5, QMargins(2, 3, 2, 3), this);
     m_shortcutSheet->setFont(panelFont(TypeRole::label, QFont::DemiBold));
     connect(m_shortcutSheet, &BarButton::clicked, this, &FooterBar::shortcutSheetRequested);
@@ -224,10 +234,57 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
         applyColors();
     });
     connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, &FooterBar::applyColors);
+    connect(&m_model, &BorderWorkflowModel::statusTextChanged, this, &FooterBar::showStatus);
 
     showSettings();
     applyColors();
     retranslateWith(this, [this] { words(); });
+    // A panel made after the message was written (the detached window) still shows it.
+    showStatus(m_model.statusText());
+}
+
+void FooterBar::showStatus(const QString& text)
+{
+    if (m_model.statusIsReady()) {
+        showCount();
+        return;
+    }
+    // Line breaks of a message with a system's reason in it would not fit the one line.
+    m_statusLine->setText(text.simplified());
+    m_statusLine->setToolTip(text);
+    m_statusLine->setAccessibleName(text);
+    m_statistics->hide();
+    m_statusLine->show();
+    // The hold starts once the message is on screen: one written while the panel was closed is
+    // still there when it opens.
+    if (isVisible())
+        m_statusHold.schedule(statusHoldSeconds, [this] { showCount(); });
+    else
+        m_statusHold.cancel();
+    // Every message is news, also one that repeats the last: a screen reader reads it out.
+    QAccessibleEvent changed(m_statusLine, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void FooterBar::showCount()
+{
+    m_statusHold.cancel();
+    m_statusLine->hide();
+    m_statistics->show();
+}
+
+void FooterBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_statusLine->isHidden() && !m_statusHold.isPending())
+        m_statusHold.schedule(statusHoldSeconds, [this] { showCount(); });
+}
+
+void FooterBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Not read yet if the panel closed under it: the next showing gives it its full time again.
+    m_statusHold.cancel();
 }
 
 void FooterBar::rollRandomLook()
@@ -290,6 +347,7 @@ void FooterBar::applyColors()
     m_colorScheme = m_model.settings().resolvedColorScheme();
     const QColor primary = PanelColors::primaryText(m_colorScheme);
     m_statistics->setColor(withOpacity(primary, 0.72));
+    m_statusLine->setColor(withOpacity(primary, 0.86));
     m_randomCaption->setColor(withOpacity(primary, 0.72));
     m_shortcutSheet->setColor(withOpacity(primary, 0.78));
     m_die->setColor(withOpacity(primary, 0.72));

@@ -1,10 +1,11 @@
 #pragma once
-// The bottom strip of the main panel: how many images have been bordered so far, the way to the
-// shortcut sheet, the interface appearance (system, light, dark) and random looks with the die that
-// rolls a new one.
+// The bottom strip of the main panel: how many images have been bordered so far (or, for a while,
+// the model's latest status message in its place), the way to the shortcut sheet, the interface
+// appearance (system, light, dark) and random looks with the die that rolls a new one.
 
 #include "BarGlyphs.h"
 #include "ColorScheme.h"
+#include "ScheduledStep.h"
 #include "SelfDrawnText.h"
 #include "SettingEnums.h"
 
@@ -79,7 +80,12 @@ class FooterBar : public QWidget
 public:
     FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* parent = nullptr);
 
+    // How long a status message stays in place of the count once it is on screen.
+    static constexpr double statusHoldSeconds = 8;
+
     BarLabel* statistics() const { return m_statistics; }
+    // The status line: shown in place of the count while the model's status says something.
+    BarLabel* statusLine() const { return m_statusLine; }
     BarButton* shortcutSheetButton() const { return m_shortcutSheet; }
     QWidget* appearanceControl() const { return m_appearanceControl; }
     AppearanceButton* appearanceButton(InterfaceAppearanceMode mode) const
@@ -95,8 +101,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void showStatus(const QString& text);
+    void showCount();
     void words();
     void applyColors();
     void showSettings();
@@ -106,6 +116,8 @@ private:
     PanelState& m_panel;
     ColorScheme m_colorScheme = ColorScheme::light;
     BarLabel* m_statistics = nullptr;
+    BarLabel* m_statusLine = nullptr;
+    ScheduledStep m_statusHold {this};
     BarButton* m_shortcutSheet = nullptr;
     QWidget* m_appearanceControl = nullptr;
     std::array<AppearanceButton*, 3> m_appearance {};

@@ -19,7 +19,30 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// Files a drag can carry, made for the tables before any test runs.
+QString draggedFile(const QString& name, const QByteArray& bytes)
+{
+    static QTemporaryDir folder;
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return file.fileName();
+}
+QString emptyFile(const QString& name)
+{
+    return draggedFile(name, {});
+}
+QString textFile(const QString& name)
+{
+    return draggedFile(name, "shopping list");
+}
+
+} // namespace
 
 using Model = BorderWorkflowModel;
 using Trigger = BorderWorkflowModel::InputProcessingTrigger;
@@ -311,6 +334,11 @@ void TestDropAndSaveSection::dropsTakeOnlyLocalFiles_data()
     QTest::newRow("a local photo") << QList<QUrl> {QUrl::fromLocalFile("/tmp/a.jpg")} << true;
     QTest::newRow("a web address") << QList<QUrl> {QUrl("https://example.org/a.jpg")} << false;
     QTest::newRow("nothing") << QList<QUrl> {} << false;
+    // Known to be no image without reading it.
+    QTest::newRow("an empty photo") << QList<QUrl> {QUrl::fromLocalFile(emptyFile("empty.jpg"))} << false;
+    QTest::newRow("a text file") << QList<QUrl> {QUrl::fromLocalFile(textFile("notes.txt"))} << false;
+    QTest::newRow("an empty photo and a photo") << QList<QUrl> {QUrl::fromLocalFile(emptyFile("empty.jpg")),
+        QUrl::fromLocalFile("/tmp/a.jpg")} << true;
 }
 
 void TestDropAndSaveSection::dropsTakeOnlyLocalFiles()

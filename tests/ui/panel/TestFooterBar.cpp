@@ -5,10 +5,36 @@
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
+#include "ProcessorError.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+// What a row does to the model; it returns the status text the model should then hold.
+using StatusWriter = std::function<QString(BorderWorkflowModel& model, const QString& folder)>;
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StatusWriter)
 
 // The footer: the count, the appearance buttons, random looks and the die.
 class TestFooterBar : public QObject, private ModelTestFixture
@@ -33,6 +59,12 @@ private Q_SLOTS:
     void randomSwitchGoesThroughTheModel();
     void shortcutButtonAsksForTheSheet();
     void largeCountGivesUpWidthFirst();
+    void statusMessagesReachTheFooter_data();
+    void statusMessagesReachTheFooter();
+    void countComesBackWithTheReadyStatus();
+    void countComesBackAfterTheMessageWasOnScreen();
+    void messageWrittenWhileClosedWaitsForTheShowing();
+    void readyStatusOfAnotherLanguageShowsTheCount();
 
 private:
     static bool announcedChecked(QWidget* widget)
@@ -155,6 +187,155 @@ void TestFooterBar::largeCountGivesUpWidthFirst()
     QVERIFY(footer.statistics()->shownText().endsWith(QChar(0x2026)));
     QCOMPARE(footer.statistics()->height(), footer.statistics()->sizeHint().height());
     QVERIFY(footer.statistics()->accessibleName().contains(QStringLiteral("123")));
+}
+
+void TestFooterBar::statusMessagesReachTheFooter_data()
+{
+    QTest::addColumn<StatusWriter>("write");
+    const auto direct = [](QString text) {
+        return StatusWriter([text](BorderWorkflowModel& model, const QString&) {
+            model.setStatusText(text);
+            return text;
+        });
+    };
+    // Through the model's own operations.
+    QTest::newRow("no files") << StatusWriter([](BorderWorkflowModel& model, const QString&) {
+        model.processInputURLs({}, BorderWorkflowModel::InputProcessingTrigger::external);
+        return L10n::t(L10nKey::statusNoFiles);
+    });
+    QTest::newRow("files that are not images")
+        << StatusWriter([](BorderWorkflowModel& model, const QString& folder) {
+               const QList<QUrl> given {QUrl::fromLocalFile(writeFile(folder, "empty.jpg", {})),
+                   QUrl::fromLocalFile(writeFile(folder, "notes.heic", "shopping list"))};
+               model.processInputURLs(given, BorderWorkflowModel::InputProcessingTrigger::external);
+               return L10n::tf(L10nKey::statusNotImagesFmt, 2, QStringLiteral("empty.jpg, notes.heic"));
+           });
+    QTest::newRow("a name that is not valid UTF-8")
+        << StatusWriter([](BorderWorkflowModel& model, const QString& folder) {
+               const QByteArray native = QFile::encodeName(folder) + "/caf\xE9.jpg";
+               const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+               if (fd >= 0)
+                   ::close(fd);
+               const QString shown
+                   = QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(".jpg");
+               model.processInputURLs({QUrl::fromLocalFile(QDir(folder).filePath(shown))},
+                   BorderWorkflowModel::InputProcessingTrigger::external);
+               return L10n::tf(L10nKey::statusUnreadableNamesFmt, 1, shown);
+           });
+    // The kinds the other operations write, as they word them.
+    QTest::newRow("no supported images") << direct(L10n::t(L10nKey::statusNoSupportedImages));
+    QTest::newRow("could not save, with the system's reason")
+        << direct(ProcessorError::encodeFailed("a.jpg", "No space left on device").localizedDescription());
+    QTest::newRow("output too large")
+        << direct(ProcessorError::outputTooLarge(86000, 84000, 65500, 1'000'000'000).localizedDescription());
+    QTest::newRow("preview failed") << direct(L10n::tf(L10nKey::statusPreviewFailedFmt, "broken.jpg"));
+    QTest::newRow("copied to the clipboard") << direct(L10n::t(L10nKey::statusCopiedToClipboard));
+    QTest::newRow("files not processed")
+        << direct(L10n::tf(L10nKey::statusNotProcessedFmt, 3, QStringLiteral("a.jpg, b.jpg, c.jpg")));
+    QTest::newRow("launch at login failed")
+        << direct(L10n::tf(L10nKey::statusAutostartChangeFailedFmt, "no autostart folder"));
+    QTest::newRow("output folder is a file")
+        << direct(L10n::tf(L10nKey::prefsOutputFolderNotAFolderFmt, "/home/me/out"));
+    QTest::newRow("long, with a line break") << direct(
+        QStringLiteral("Could not save the image %1: the disk is full.\nFree some space and try again.")
+            .arg(QString(40, QLatin1Char('x'))));
+}
+
+void TestFooterBar::statusMessagesReachTheFooter()
+{
+    QFETCH(StatusWriter, write);
+    PanelState panel;
+    FooterBar footer(*m_model, panel);
+    // The panel's width.
+    footer.resize(620, footer.sizeHint().height());
+    footer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&footer));
+    QVERIFY(footer.statistics()->isVisible());
+    QVERIFY(!footer.statusLine()->isVisible());
+    const int countWidth = footer.statistics()->width();
+
+    const QString expected = write(*m_model, m_folder->path());
+    QTRY_COMPARE(m_model->statusText(), expected);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    BarLabel* line = footer.statusLine();
+    QVERIFY(line->isVisible());
+    // In the count's place, with its width.
+    QCOMPARE(line->width(), countWidth);
+    QVERIFY(!footer.statistics()->isVisible());
+    // One line on screen, the whole message in the tooltip and for a screen reader.
+    QCOMPARE(line->text(), expected.simplified());
+    QCOMPARE(line->toolTip(), expected);
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), expected);
+    QVERIFY(!line->shownText().contains(QLatin1Char('\n')));
+    if (QFontMetricsF(line->drawnFont()).horizontalAdvance(line->text()) > line->drawnTextArea().width())
+        QVERIFY(line->shownText().endsWith(QChar(0x2026)));
+    else
+        QCOMPARE(line->shownText(), line->text());
+}
+
+void TestFooterBar::countComesBackWithTheReadyStatus()
+{
+    PanelState panel;
+    FooterBar footer(*m_model, panel);
+    footer.show();
+    m_model->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
+    QVERIFY(footer.statusLine()->isVisible());
+    m_model->setStatusText(L10n::t(L10nKey::statusReady));
+    QVERIFY(!footer.statusLine()->isVisible());
+    QVERIFY(footer.statistics()->isVisible());
+    QCOMPARE(m_clock.pendingTaskCountWithin(FooterBar::statusHoldSeconds + 1), 0);
+}
+
+void TestFooterBar::countComesBackAfterTheMessageWasOnScreen()
+{
+    PanelState panel;
+    FooterBar footer(*m_model, panel);
+    footer.show();
+    m_model->setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+    m_clock.advanceSeconds(FooterBar::statusHoldSeconds - 1);
+    // A new message gets its own full time.
+    m_model->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
+    m_clock.advanceSeconds(FooterBar::statusHoldSeconds - 1);
+    QVERIFY(footer.statusLine()->isVisible());
+    QCOMPARE(footer.statusLine()->text(), L10n::t(L10nKey::statusCopiedToClipboard));
+    m_clock.advanceSeconds(1);
+    QVERIFY(!footer.statusLine()->isVisible());
+    QVERIFY(footer.statistics()->isVisible());
+    // The model's status is not touched: the tray and the next panel still have it.
+    QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusCopiedToClipboard));
+}
+
+void TestFooterBar::messageWrittenWhileClosedWaitsForTheShowing()
+{
+    PanelState panel;
+    FooterBar footer(*m_model, panel);
+    const QString message = L10n::tf(L10nKey::statusUnreadableNamesFmt, 1, QStringLiteral("x.jpg"));
+    m_model->setStatusText(message);
+    m_clock.advanceSeconds(60);
+    footer.show();
+    QVERIFY(footer.statusLine()->isVisible());
+    QCOMPARE(footer.statusLine()->toolTip(), message);
+    m_clock.advanceSeconds(FooterBar::statusHoldSeconds);
+    QVERIFY(!footer.statusLine()->isVisible());
+
+    // A panel made after the message still shows it.
+    m_model->setStatusText(message);
+    FooterBar later(*m_model, panel);
+    later.show();
+    QVERIFY(later.statusLine()->isVisible());
+    QCOMPARE(later.statusLine()->toolTip(), message);
+}
+
+void TestFooterBar::readyStatusOfAnotherLanguageShowsTheCount()
+{
+    // The model wrote its ready text in English; the panel is now German.
+    L10n::setManualLanguageCode(QStringLiteral("de"));
+    PanelState panel;
+    FooterBar footer(*m_model, panel);
+    footer.show();
+    QVERIFY(footer.statistics()->isVisible());
+    QVERIFY(!footer.statusLine()->isVisible());
 }
 
 QTEST_MAIN(TestFooterBar)
