@@ -440,6 +440,8 @@ void MenuContentView::disappear()
     m_clipboardPoll.cancel();
     removeKeyMonitors();
     m_crop->panelDidDisappear();
+    // An open dropdown closes with the panel; only the Quick Look round trip brings it back.
+    closeCompactDropdowns();
     m_model.setCompactDropdownPresented(false);
     m_model.setShortcutCheatSheetPresented(false);
     m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);

@@ -341,11 +341,14 @@ void TestMenuContentView::hidingThePanelClearsTheSheetAndTheDropdownMirror()
     QVERIFY(!m_model->shortcutCheatSheetPresented());
     QVERIFY(!m_model->compactDropdownPresented());
     QVERIFY(!m_model->previewCropEditorPresented());
-    // The panel's own dropdown and crop state wait for its next showing.
-    QVERIFY(panel->panelState().flag(Flag::showBlackAndWhitePopover));
+    // The dropdown closes with the panel; the crop state waits for its next showing.
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
     QVERIFY(panel->panelState().flag(Flag::isPreviewCropEditorVisible));
     panel->show();
-    QVERIFY(m_model->compactDropdownPresented());
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
+    QVERIFY(!m_model->compactDropdownPresented());
+    m_clock.advanceSeconds(1);
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
 }
 
 void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
