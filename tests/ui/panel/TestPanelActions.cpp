@@ -60,6 +60,8 @@ private Q_SLOTS:
     void theNewHeightIsPostedAtTheEnd();
     void aSecondRequestDuringTheSwitchIsIgnored();
     void theModeAlreadySetIsIgnored();
+    void aPresetDuringTheSwitchKeepsItsFrameMode_data();
+    void aPresetDuringTheSwitchKeepsItsFrameMode();
 
     void shadowSwitch_data();
     void shadowSwitch();
@@ -354,6 +356,38 @@ void TestPanelActions::theModeAlreadySetIsIgnored()
     QCOMPARE(m_panel->suppressHeightPublishUntil, Clock::distantPast());
     m_clock.advanceSeconds(1);
     QCOMPARE(m_model->previewRevision(), revision);
+}
+
+void TestPanelActions::aPresetDuringTheSwitchKeepsItsFrameMode_data()
+{
+    QTest::addColumn<bool>("presetHasTwoFrames");
+    QTest::addColumn<double>("presetAt");
+    QTest::newRow("two frames before the setting turns off") << true << 0.1;
+    QTest::newRow("two frames at once") << true << 0.0;
+    QTest::newRow("one frame") << false << 0.1;
+    QTest::newRow("two frames after the setting turned off") << true << 0.2;
+}
+
+void TestPanelActions::aPresetDuringTheSwitchKeepsItsFrameMode()
+{
+    QFETCH(bool, presetHasTwoFrames);
+    QFETCH(double, presetAt);
+    AppSettings& settings = m_model->settings();
+    settings.setDoubleBorderEnabled(true);
+    PresetData preset = settings.currentPresetSnapshot();
+    preset.doubleBorderEnabled = presetHasTwoFrames;
+    preset.primaryWidthPixel = 77;
+
+    m_actions->setDoubleBorderEnabledFromUI(false);
+    m_clock.advanceSeconds(presetAt);
+    settings.apply(preset, [] {});
+    m_clock.advanceSeconds(1);
+    QCOMPARE(settings.doubleBorderEnabled(), presetHasTwoFrames);
+    QCOMPARE(settings.primaryWidthPixel(), 77);
+    QVERIFY(!m_panel->flag(Flag::isFrameModeTransitionAnimating));
+    // The rows show the mode the settings hold once the switch is over.
+    QCOMPARE(m_panel->flag(Flag::isDoubleBorderSecondaryVisible), presetHasTwoFrames);
+    QCOMPARE(m_panel->flag(Flag::isDoubleBorderSwapControlVisible), presetHasTwoFrames);
 }
 
 void TestPanelActions::shadowSwitch_data()
