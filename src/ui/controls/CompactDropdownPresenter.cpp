@@ -244,9 +244,8 @@ void CompactDropdownPresenter::show()
     m_inline->show();
     m_inline->raise();
     followAnchorAncestors(true);
-    // The layer that closes dropdowns on a click elsewhere raises itself when it hears that the
-    // first dropdown opened, which may be after us; stacking once more when the event loop comes
-    // round keeps the panel above it whatever the order of the two.
+    // A sibling that raises itself when it hears of the same change may do so after us; stacking
+    // once more when the event loop comes round keeps the panel on top whatever the order.
     QMetaObject::invokeMethod(
         m_inline,
         [panel = m_inline] {

@@ -1,11 +1,10 @@
 #pragma once
 // Shows the content of an open compact dropdown. Inline, the panel draws it itself: a rounded panel
 // with an arrow pointing down at its button, opening upward over the content above the button and
-// stacked above everything else in the button's window (the layer that closes dropdowns on a click
-// elsewhere included). In a popup window, as the detached window uses, the same content shows in a
-// small window of its own above the button. The presenter knows nothing of what the content edits
-// or of the flag that says the dropdown is open: its owner calls present() and dismiss() and hears
-// when the dropdown went away by itself.
+// stacked above everything else in the button's window. In a popup window, as the detached window uses, the
+// same content shows in a small window of its own above the button. The presenter knows nothing of what the
+// content edits or of the flag that says the dropdown is open: its owner calls present() and dismiss() and
+// hears when the dropdown went away by itself.
 
 #include "ColorScheme.h"
 

@@ -55,16 +55,28 @@ void HexDigitsTextField::textWasEdited(const QString& text)
     }
 }
 
+namespace {
+// A key that would put a character into the field (and so replace the selected code).
+bool typesACharacter(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+} // namespace
+
 void HexDigitsTextField::keyPressEvent(QKeyEvent* event)
 {
-    if (Clock::shared().now() < m_lockInputUntil) {
-        event->accept(); // dropped, not passed on to the panel behind
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         endEditing();
         clearFocus();
         event->accept();
+        return;
+    }
+    // Only typing rests: Return, Esc and the editing keys act on the selected code as ever.
+    if (Clock::shared().now() < m_lockInputUntil && typesACharacter(event)) {
+        event->accept(); // dropped, not passed on to the panel behind
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -1,7 +1,8 @@
 #pragma once
 // The compact monospaced field for the six hexadecimal digits of a colour. It reports every change
-// and leaves filtering and committing to its owner; once six digits are present it takes no keys
-// for a second and selects them, so a pasted or completed code is not typed over by accident.
+// and leaves filtering and committing to its owner; once six digits are present it selects them
+// and takes no typed characters for a second, so a pasted or completed code is not typed over by
+// accident. Return, Esc and the editing keys keep working meanwhile.
 
 #include "Clock.h"
 

@@ -251,8 +251,14 @@ QWidget* FrameLayerRow::buildHexBox()
     row->addWidget(m_hexField, 1);
     connect(m_hexField, &HexDigitsTextField::textChange, this, &FrameLayerRow::handleHexInputChange);
     connect(m_hexField, &HexDigitsTextField::editingEnd, this, &FrameLayerRow::handleHexEditingEnd);
-    connect(m_hexField, &HexDigitsTextField::editingChanged, this,
-        [this](bool editing) { m_isHexEditing = editing; });
+    connect(m_hexField, &HexDigitsTextField::editingChanged, this, [this](bool editing) {
+        m_isHexEditing = editing;
+        m_hexTypedSinceColour = false;
+        // Whatever was typed has been handed on by now: the field shows the frame's colour
+        // again, not a text that may no longer be it.
+        if (!editing)
+            takeOverHexValue();
+    });
     return box;
 }
 
@@ -359,8 +365,15 @@ void FrameLayerRow::setHexValue(const QString& hex)
     if (hex == m_hexValue)
         return;
     m_hexValue = hex;
-    // What the user is typing wins over a colour set elsewhere meanwhile, also after the typing.
-    if (!m_isHexEditing)
+    // What the user is typing stays in the field until the typing ends; a typed colour is compared
+    // with the frame's colour as it is now, so typing the colour it had before still applies it.
+    // The colour set elsewhere is also newer than anything typed before it: neither a pending
+    // entry nor the end of this editing hands that text on any more.
+    if (m_isHexEditing) {
+        m_lastAutoAppliedHex = appliedForm(m_hexValue);
+        m_pendingHexApply.cancel();
+        m_hexTypedSinceColour = false;
+    } else
         takeOverHexValue();
 }
 
@@ -387,11 +400,21 @@ void FrameLayerRow::showEvent(QShowEvent* event)
         takeOverHexValue();
 }
 
+QString FrameLayerRow::cleanedHex(const QString& hexValue)
+{
+    return hexValue.trimmed().remove(QLatin1Char('#')).toUpper().left(6);
+}
+
+QString FrameLayerRow::appliedForm(const QString& hexValue)
+{
+    const QString cleaned = cleanedHex(hexValue);
+    return cleaned.size() == 6 ? QLatin1Char('#') + cleaned : QString();
+}
+
 void FrameLayerRow::takeOverHexValue()
 {
-    QString cleaned = m_hexValue.trimmed().remove(QLatin1Char('#')).toUpper().left(6);
-    m_hexInput = cleaned;
-    m_lastAutoAppliedHex = cleaned.size() == 6 ? QLatin1Char('#') + cleaned : QString();
+    m_hexInput = cleanedHex(m_hexValue);
+    m_lastAutoAppliedHex = appliedForm(m_hexValue);
     m_hexField->setBoundText(m_hexInput);
 }
 
@@ -431,6 +454,7 @@ std::optional<int> FrameLayerRow::pixelWidthFromField(double value)
 void FrameLayerRow::handleHexInputChange(const QString& text)
 {
     m_pendingHexApply.cancel();
+    m_hexTypedSinceColour = true;
     const QString filtered = filteredHex(text);
     m_hexInput = filtered;
     if (filtered != text)
@@ -444,6 +468,9 @@ void FrameLayerRow::handleHexInputChange(const QString& text)
 void FrameLayerRow::handleHexEditingEnd(const QString& text)
 {
     m_pendingHexApply.cancel();
+    // An untouched field holds the colour it showed, which may no longer be the frame's.
+    if (!m_hexTypedSinceColour)
+        return;
     const QString filtered = filteredHex(text);
     if (filtered.size() == 3 || filtered.size() == 6)
         commitHexIfValid(filtered);

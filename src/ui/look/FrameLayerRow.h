@@ -111,6 +111,10 @@ private:
     QWidget* buildContent();
     QWidget* buildHexBox();
     void takeOverHexValue();
+    // `hexValue` without white space and number signs, in upper case, at most six characters.
+    static QString cleanedHex(const QString& hexValue);
+    // "#" and the six digits of `hexValue` as a commit compares them; empty when it has no six.
+    static QString appliedForm(const QString& hexValue);
     void showUnit();
     void words();
     void applyColors();
@@ -130,6 +134,8 @@ private:
     bool m_isHexEditing = false;
     ScheduledStep m_pendingHexApply {this};
     QString m_lastAutoAppliedHex;
+    // The user changed the field's text since the editing began or the frame's colour last changed.
+    bool m_hexTypedSinceColour = false;
 
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;

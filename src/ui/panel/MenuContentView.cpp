@@ -4,7 +4,6 @@
 #include "BlackAndWhiteCompactControl.h"
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
-#include "CompactDropdownDismissHitArea.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
@@ -168,8 +167,6 @@ void MenuContentView::build()
         new BlackAndWhiteCompactControl(m_model, m_panel, lookPanelHooks()));
     addMiddleSection(options);
 
-    // Over everything but the dropdowns themselves, which raise themselves above it as they open.
-    new CompactDropdownDismissHitArea(this, m_panel, [this] { closeCompactDropdowns(); });
     connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
     // Over the whole panel while its flag is set, under the review card.
     m_shortcutSheet = new ShortcutCheatSheetWorkspace(m_settings, m_panel, this);
@@ -443,6 +440,8 @@ void MenuContentView::disappear()
     m_clipboardPoll.cancel();
     removeKeyMonitors();
     m_crop->panelDidDisappear();
+    // An open dropdown closes with the panel; only the Quick Look round trip brings it back.
+    closeCompactDropdowns();
     m_model.setCompactDropdownPresented(false);
     m_model.setShortcutCheatSheetPresented(false);
     m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);
@@ -495,7 +494,8 @@ void MenuContentView::paintEvent(QPaintEvent*)
 
 void MenuContentView::mousePressEvent(QMouseEvent* event)
 {
-    // A click that no control took, anywhere on the panel, closes an open dropdown.
+    // A click that no control took, anywhere on the panel, closes an open dropdown; a click on a
+    // control acts on that control and leaves the dropdown as it is.
     if (event->button() == Qt::LeftButton && isAnyCompactPopoverOpen())
         closeCompactDropdowns();
     QWidget::mousePressEvent(event);

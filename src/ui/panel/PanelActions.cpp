@@ -32,6 +32,9 @@ PanelActions::PanelActions(
     , m_panel(panel)
     , m_heights(heights)
 {
+    // Every write of the setting reports, also one that keeps its value.
+    connect(&m_model.settings(), &AppSettings::doubleBorderEnabledChanged, this,
+        [this] { m_frameModeSettingOff.cancel(); });
 }
 
 bool PanelActions::isAnyCompactDropdownPresented() const
@@ -109,8 +112,8 @@ void PanelActions::setDoubleBorderEnabledFromUI(bool on)
     } else {
         m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, false);
         m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, false);
-        clock.schedule(
-            seconds(settingOffAt), this, [this] { m_model.settings().setDoubleBorderEnabled(false); });
+        m_frameModeSettingOff.schedule(
+            settingOffAt, [this] { m_model.settings().setDoubleBorderEnabled(false); });
         clock.schedule(
             seconds(renderAfterTurningOffAt), this, [this] { m_model.schedulePreviewRefresh(false); });
     }
@@ -123,6 +126,10 @@ void PanelActions::finishFrameModeTransition()
     if (!m_model.settings().detachedWindowMode())
         m_heights.publishPreferredHeightIfNeeded(true);
     m_panel.frozenIOSectionHeight.reset();
+    // A frame mode set by something else during the switch shows once the switch is over.
+    const bool twoFrames = m_model.settings().doubleBorderEnabled();
+    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, twoFrames);
+    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, twoFrames);
     m_panel.setFlag(Flag::isFrameModeTransitionAnimating, false);
 }
 

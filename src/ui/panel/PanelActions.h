@@ -6,6 +6,7 @@
 // moments, and the views that watch it animate themselves.
 
 #include "ReviewPromptOverlayView.h"
+#include "ScheduledStep.h"
 
 #include <QObject>
 #include <QString>
@@ -71,4 +72,7 @@ private:
     PanelState& m_panel;
     PanelHeightPublisher& m_heights;
     ReviewPromptOverlayView::Links m_reviewLinks = ReviewPromptOverlayView::Links::configured();
+    // The switch to one frame writes the setting a moment after the rows fade; any write of the
+    // frame mode meanwhile (a preset, say) is the newer choice and drops it.
+    ScheduledStep m_frameModeSettingOff {this};
 };

@@ -1,14 +1,15 @@
 #include "HexDigitsTextField.h"
 #include "VirtualClock.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
 
-// The hex field reports what is typed, ends each editing session once, and rests for a second
-// once six digits stand in it.
+// The hex field reports what is typed, ends each editing session once, and takes no typed
+// characters for a second once six digits stand in it.
 class TestHexDigitsTextField : public QObject
 {
     Q_OBJECT
@@ -20,7 +21,9 @@ private Q_SLOTS:
     void reportsEveryChangeUnfiltered();
     void returnEndsTheSessionOnce();
     void leavingEndsTheSessionAndANewFocusStartsAnother();
-    void sixDigitsRestTheKeysForASecondAndSelect();
+    void sixDigitsRestTypingForASecondAndSelect();
+    void editingKeysWorkWhileTypingRests_data();
+    void editingKeysWorkWhileTypingRests();
     void theOwnersTextIsShownWhileEditing();
 
 private:
@@ -115,7 +118,7 @@ void TestHexDigitsTextField::leavingEndsTheSessionAndANewFocusStartsAnother()
     QCOMPARE(ends.at(1).at(0).toString(), QStringLiteral("ff"));
 }
 
-void TestHexDigitsTextField::sixDigitsRestTheKeysForASecondAndSelect()
+void TestHexDigitsTextField::sixDigitsRestTypingForASecondAndSelect()
 {
     auto* field = makeField();
     field->setFocus();
@@ -127,11 +130,63 @@ void TestHexDigitsTextField::sixDigitsRestTheKeysForASecondAndSelect()
     QCOMPARE(field->selectedText(), QStringLiteral("a1b2c3"));
     QTest::keyClick(field, Qt::Key_4);
     m_clock->advanceSeconds(0.99);
-    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_D);
     QCOMPARE(field->text(), QStringLiteral("a1b2c3"));
     m_clock->advanceSeconds(0.01);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_D);
+    QCOMPARE(field->text(), QStringLiteral("d"));
+}
+
+namespace {
+// Notes the keys that the field passes on to its window.
+class KeysPassedOn : public QObject
+{
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+} // namespace
+
+void TestHexDigitsTextField::editingKeysWorkWhileTypingRests_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("passedOn");
+    QTest::newRow("Backspace clears the selected code") << int(Qt::Key_Backspace) << "" << true << false;
+    QTest::newRow("Delete clears the selected code") << int(Qt::Key_Delete) << "" << true << false;
+    QTest::newRow("Return ends the editing") << int(Qt::Key_Return) << "a1b2c3" << false << false;
+    QTest::newRow("Enter ends the editing") << int(Qt::Key_Enter) << "a1b2c3" << false << false;
+    QTest::newRow("Esc goes on to the panel") << int(Qt::Key_Escape) << "a1b2c3" << true << true;
+}
+
+void TestHexDigitsTextField::editingKeysWorkWhileTypingRests()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, editing);
+    QFETCH(bool, passedOn);
+    auto* field = makeField();
+    KeysPassedOn window;
+    m_window->installEventFilter(&window);
+    QSignalSpy ends(field, &HexDigitsTextField::editingEnd);
+    field->setFocus();
+    m_clock->advanceSeconds(0);
+    QTest::keyClicks(field, "a1b2c3");
+    m_clock->advanceSeconds(0.1);
+
+    QTest::keyClick(field, Qt::Key(key));
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->hasFocus(), editing);
+    QCOMPARE(ends.count(), editing ? 0 : 1);
+    QCOMPARE(window.keys.contains(key), passedOn);
 }
 
 void TestHexDigitsTextField::theOwnersTextIsShownWhileEditing()

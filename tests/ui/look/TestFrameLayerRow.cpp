@@ -34,6 +34,8 @@ private Q_SLOTS:
     void threeDigitsAreAppliedWhenEditingEnds();
     void aRowThatGoesAwayAppliesNothing();
     void aColourFromElsewhereWaitsForTheTypingToEnd();
+    void afterEditingTheFieldShowsTheFramesColour_data();
+    void afterEditingTheFieldShowsTheFramesColour();
     void normalizedHex_data();
     void normalizedHex();
     void pixelWidthFromField_data();
@@ -68,6 +70,8 @@ void TestFrameLayerRow::init()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_applied = std::make_unique<QSignalSpy>(m_row, &FrameLayerRow::hexChanged);
+    // As the borders section does: a colour handed on becomes the frame's colour.
+    connect(m_row, &FrameLayerRow::hexChanged, m_row, &FrameLayerRow::setHexValue);
 }
 
 void TestFrameLayerRow::cleanup()
@@ -215,11 +219,81 @@ void TestFrameLayerRow::aColourFromElsewhereWaitsForTheTypingToEnd()
     QTest::keyClicks(row()->hexField(), QStringLiteral("9"));
     row()->setHexValue(QStringLiteral("#00FF00"));
     QCOMPARE(row()->hexField()->text(), QStringLiteral("9"));
+    // Taken over once the typing ends.
     m_elsewhere->setFocus();
-    // Not taken over later either, until the colour changes again.
-    QCOMPARE(row()->hexField()->text(), QStringLiteral("9"));
+    QCOMPARE(row()->hexField()->text(), QStringLiteral("00FF00"));
     row()->setHexValue(QStringLiteral("#0000FF"));
     QCOMPARE(row()->hexField()->text(), QStringLiteral("0000FF"));
+}
+
+void TestFrameLayerRow::afterEditingTheFieldShowsTheFramesColour_data()
+{
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<QString>("elsewhere"); // a colour set by a slot, a chip or a preset; empty: none
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QString>("applied"); // empty: nothing
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a colour from elsewhere, nothing typed") << ""
+                                                            << "#00FF00"
+                                                            << ""
+                                                            << ""
+                                                            << "00FF00";
+    QTest::newRow("a colour from elsewhere amid the typing") << "9"
+                                                             << "#00FF00"
+                                                             << ""
+                                                             << ""
+                                                             << "00FF00";
+    QTest::newRow("the earlier colour typed back") << ""
+                                                   << "#00FF00"
+                                                   << "ffffff"
+                                                   << "#FFFFFF"
+                                                   << "FFFFFF";
+    QTest::newRow("the earlier colour in three digits") << ""
+                                                        << "#00FF00"
+                                                        << "fff"
+                                                        << "#FFFFFF"
+                                                        << "FFFFFF";
+    QTest::newRow("the colour from elsewhere typed") << ""
+                                                     << "#00FF00"
+                                                     << "00ff00"
+                                                     << ""
+                                                     << "00FF00";
+    QTest::newRow("three digits, then a colour from elsewhere") << "abc"
+                                                                << "#00FF00"
+                                                                << ""
+                                                                << ""
+                                                                << "00FF00";
+    QTest::newRow("an unfinished entry") << "ab"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "FFFFFF";
+    QTest::newRow("three digits") << "abc"
+                                  << ""
+                                  << ""
+                                  << "#AABBCC"
+                                  << "AABBCC";
+}
+
+void TestFrameLayerRow::afterEditingTheFieldShowsTheFramesColour()
+{
+    QFETCH(QString, typedBefore);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, applied);
+    QFETCH(QString, shown);
+    editHex();
+    QTest::keyClicks(row()->hexField(), typedBefore);
+    if (!elsewhere.isEmpty())
+        row()->setHexValue(elsewhere);
+    QTest::keyClicks(row()->hexField(), typedAfter);
+    m_elsewhere->setFocus();
+    QCOMPARE(row()->hexField()->text(), shown);
+    QCOMPARE(m_applied->count(), applied.isEmpty() ? 0 : 1);
+    if (!applied.isEmpty())
+        QCOMPARE(m_applied->at(0).at(0).toString(), applied);
+    m_clock.advanceSeconds(2);
+    QCOMPARE(m_applied->count(), applied.isEmpty() ? 0 : 1);
 }
 
 void TestFrameLayerRow::normalizedHex_data()

@@ -1,8 +1,11 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "CompactDropdownControl.h"
+#include "CompactDropdownPresenter.h"
 #include "HeaderBar.h"
 #include "L10n.h"
+#include "MappedSlider.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
@@ -12,6 +15,7 @@
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
+#include "ShadowCompactToggle.h"
 #include "TestDefaults.h"
 #include "UserDefaults.h"
 
@@ -59,6 +63,8 @@ private Q_SLOTS:
     void theReviewCardAsksOnlyWithAPage_data();
     void theReviewCardAsksOnlyWithAPage();
     void aClickOnAnEmptySpotClosesAnOpenDropdown();
+    void aClickOnAControlActsOnItWhileADropdownIsOpen_data();
+    void aClickOnAControlActsOnItWhileADropdownIsOpen();
     void theClipboardIsPolledOnlyWhileOnScreen();
     void aSectionThatGrowsLaterGrowsThePanel();
 
@@ -335,11 +341,14 @@ void TestMenuContentView::hidingThePanelClearsTheSheetAndTheDropdownMirror()
     QVERIFY(!m_model->shortcutCheatSheetPresented());
     QVERIFY(!m_model->compactDropdownPresented());
     QVERIFY(!m_model->previewCropEditorPresented());
-    // The panel's own dropdown and crop state wait for its next showing.
-    QVERIFY(panel->panelState().flag(Flag::showBlackAndWhitePopover));
+    // The dropdown closes with the panel; the crop state waits for its next showing.
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
     QVERIFY(panel->panelState().flag(Flag::isPreviewCropEditorVisible));
     panel->show();
-    QVERIFY(m_model->compactDropdownPresented());
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
+    QVERIFY(!m_model->compactDropdownPresented());
+    m_clock.advanceSeconds(1);
+    QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
 }
 
 void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
@@ -438,6 +447,98 @@ void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()
     panel->panelState().setFlag(Flag::showFormatPopover, true);
     QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(!panel->panelState().flag(Flag::showFormatPopover));
+}
+
+namespace {
+// Clicks where `point` of `widget` lies in its window, as the pointer does: the window decides
+// which widget takes the click.
+void clickInWindow(QWidget* widget, QPoint point)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, point));
+}
+void clickInWindow(QWidget* widget)
+{
+    clickInWindow(widget, widget->rect().center());
+}
+// The part of a dropdown's button that takes clicks.
+void clickInWindow(CompactDropdownButton* button)
+{
+    clickInWindow(button, button->capsuleRect().center().toPoint());
+}
+bool covers(QWidget* surface, QWidget* widget, QPoint point)
+{
+    return surface && surface->geometry().contains(widget->mapTo(surface->parentWidget(), point));
+}
+} // namespace
+
+void TestMenuContentView::aClickOnAControlActsOnItWhileADropdownIsOpen_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("an empty spot closes it") << QStringLiteral("empty");
+    QTest::newRow("the other dropdown's button opens it") << QStringLiteral("format");
+    QTest::newRow("a slider moves") << QStringLiteral("slider");
+    QTest::newRow("the shadow toggle switches") << QStringLiteral("shadow");
+}
+
+void TestMenuContentView::aClickOnAControlActsOnItWhileADropdownIsOpen()
+{
+    QFETCH(QString, control);
+    auto panel = shownPanel(false);
+    panel->resize(MenuContentView::panelWidth, 1000);
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    auto* format = panel->findChild<CompactDropdownControl*>(QStringLiteral("formatCompactControl"));
+    auto* blackAndWhite
+        = panel->findChild<CompactDropdownControl*>(QStringLiteral("blackAndWhiteCompactControl"));
+    QVERIFY(format && blackAndWhite);
+    clickInWindow(blackAndWhite->button());
+    QVERIFY(blackAndWhite->isOpen());
+    QCoreApplication::processEvents();
+    QWidget* dropdown = blackAndWhite->presenter().surface();
+    QVERIFY(dropdown);
+
+    if (control == QLatin1String("empty")) {
+        QWidget* sections = panel->sections();
+        clickInWindow(sections, QPoint(2, 2));
+        QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
+        return;
+    }
+    if (control == QLatin1String("format")) {
+        clickInWindow(format->button());
+        QVERIFY(format->isOpen());
+        QVERIFY(!blackAndWhite->isOpen());
+        return;
+    }
+    if (control == QLatin1String("shadow")) {
+        auto* toggle = panel->findChild<ShadowCompactToggle*>();
+        QVERIFY(toggle && toggle->isVisible() && !covers(dropdown, toggle, toggle->rect().center()));
+        const bool before = m_model->settings().shadowEnabled();
+        clickInWindow(toggle);
+        QCOMPARE(m_model->settings().shadowEnabled(), !before);
+        QVERIFY(blackAndWhite->isOpen());
+        return;
+    }
+    // Near one end of the track, away from the handle, and outside the open dropdown.
+    MappedSlider* slider = nullptr;
+    QPoint spot;
+    for (MappedSlider* candidate : panel->findChildren<MappedSlider*>()) {
+        const int y = candidate->height() / 2;
+        for (const QPoint point : {QPoint(4, y), QPoint(candidate->width() - 4, y)}) {
+            const double share = double(point.x()) / candidate->width();
+            if (!slider && candidate->isVisible() && std::abs(share - candidate->position()) > 0.2
+                && !covers(dropdown, candidate, point)) {
+                slider = candidate;
+                spot = point;
+            }
+        }
+    }
+    QVERIFY(slider);
+    QSignalSpy moved(slider, &MappedSlider::valueEdited);
+    const double before = slider->position();
+    clickInWindow(slider, spot);
+    QVERIFY(slider->position() != before);
+    QCOMPARE(moved.count(), 1);
+    QVERIFY(blackAndWhite->isOpen());
 }
 
 void TestMenuContentView::theClipboardIsPolledOnlyWhileOnScreen()

@@ -1,6 +1,5 @@
 #include "Animations.h"
 #include "AppSettings.h"
-#include "CompactDropdownDismissHitArea.h"
 #include "FinderQuickLookController.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
@@ -11,9 +10,7 @@
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
 
-#include <QAccessible>
 #include <QDesktopServices>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,7 +38,7 @@ enum class AtFireTime { nothing, preferencesOpen, auraOpen };
 
 // The compact dropdowns' state and the actions the panel's controls and keys share, on the virtual
 // clock: what reopens after Quick Look, the stepped frame-mode switch and its height post, the
-// shadow switch, the review card's links and hold, the shortcut sheet and the dismiss layer.
+// shadow switch, the review card's links and hold and the shortcut sheet.
 class TestPanelActions : public QObject, private ModelTestFixture
 {
     Q_OBJECT
@@ -63,6 +60,8 @@ private Q_SLOTS:
     void theNewHeightIsPostedAtTheEnd();
     void aSecondRequestDuringTheSwitchIsIgnored();
     void theModeAlreadySetIsIgnored();
+    void aPresetDuringTheSwitchKeepsItsFrameMode_data();
+    void aPresetDuringTheSwitchKeepsItsFrameMode();
 
     void shadowSwitch_data();
     void shadowSwitch();
@@ -77,9 +76,6 @@ private Q_SLOTS:
     void reviewPagesOpen();
 
     void cheatSheetClosesDropdownsAndTheCropEditor();
-
-    void dismissLayerTakesClicksOnlyWhileOpen();
-    void dismissLayerIsHiddenFromAccessibility();
 
 private:
     // A framed preview of the test photo on screen.
@@ -362,6 +358,38 @@ void TestPanelActions::theModeAlreadySetIsIgnored()
     QCOMPARE(m_model->previewRevision(), revision);
 }
 
+void TestPanelActions::aPresetDuringTheSwitchKeepsItsFrameMode_data()
+{
+    QTest::addColumn<bool>("presetHasTwoFrames");
+    QTest::addColumn<double>("presetAt");
+    QTest::newRow("two frames before the setting turns off") << true << 0.1;
+    QTest::newRow("two frames at once") << true << 0.0;
+    QTest::newRow("one frame") << false << 0.1;
+    QTest::newRow("two frames after the setting turned off") << true << 0.2;
+}
+
+void TestPanelActions::aPresetDuringTheSwitchKeepsItsFrameMode()
+{
+    QFETCH(bool, presetHasTwoFrames);
+    QFETCH(double, presetAt);
+    AppSettings& settings = m_model->settings();
+    settings.setDoubleBorderEnabled(true);
+    PresetData preset = settings.currentPresetSnapshot();
+    preset.doubleBorderEnabled = presetHasTwoFrames;
+    preset.primaryWidthPixel = 77;
+
+    m_actions->setDoubleBorderEnabledFromUI(false);
+    m_clock.advanceSeconds(presetAt);
+    settings.apply(preset, [] {});
+    m_clock.advanceSeconds(1);
+    QCOMPARE(settings.doubleBorderEnabled(), presetHasTwoFrames);
+    QCOMPARE(settings.primaryWidthPixel(), 77);
+    QVERIFY(!m_panel->flag(Flag::isFrameModeTransitionAnimating));
+    // The rows show the mode the settings hold once the switch is over.
+    QCOMPARE(m_panel->flag(Flag::isDoubleBorderSecondaryVisible), presetHasTwoFrames);
+    QCOMPARE(m_panel->flag(Flag::isDoubleBorderSwapControlVisible), presetHasTwoFrames);
+}
+
 void TestPanelActions::shadowSwitch_data()
 {
     QTest::addColumn<bool>("detached");
@@ -509,59 +537,6 @@ void TestPanelActions::cheatSheetClosesDropdownsAndTheCropEditor()
 
     m_actions->dismissShortcutCheatSheet();
     QVERIFY(!m_panel->flag(Flag::isShortcutCheatSheetVisible));
-}
-
-void TestPanelActions::dismissLayerTakesClicksOnlyWhileOpen()
-{
-    QWidget panel;
-    panel.resize(300, 200);
-    auto* control = new QPushButton(QStringLiteral("Under"), &panel);
-    control->setGeometry(10, 10, 100, 40);
-    QSignalSpy pressed(control, &QPushButton::clicked);
-    auto* layer
-        = new CompactDropdownDismissHitArea(&panel, *m_panel, [this] { m_actions->closeCompactDropdowns(); });
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    const QPoint onControl = control->geometry().center();
-
-    // Nothing open: the click goes through.
-    QVERIFY(layer->isHidden());
-    QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, onControl);
-    QCOMPARE(pressed.count(), 1);
-
-    // Open: the click closes the dropdown and the control underneath never sees it.
-    m_panel->setFlag(Flag::showBlackAndWhitePopover, true);
-    QVERIFY(layer->isVisible());
-    QCOMPARE(layer->geometry(), panel.rect());
-    QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, onControl);
-    QCOMPARE(pressed.count(), 1);
-    QVERIFY(!m_actions->isAnyCompactDropdownPresented());
-    QVERIFY(layer->isHidden());
-
-    // Closed again: through once more.
-    QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, onControl);
-    QCOMPARE(pressed.count(), 2);
-
-    // It follows the panel's size.
-    panel.resize(420, 320);
-    m_panel->setFlag(Flag::showFormatPopover, true);
-    QCOMPARE(layer->geometry(), panel.rect());
-    panel.resize(500, 360);
-    QCOMPARE(layer->geometry(), panel.rect());
-}
-
-void TestPanelActions::dismissLayerIsHiddenFromAccessibility()
-{
-    QWidget panel;
-    auto* layer = new CompactDropdownDismissHitArea(&panel, *m_panel, [] {});
-    m_panel->setFlag(Flag::showAuraPopover, true);
-    panel.show();
-    QVERIFY(layer->isVisible());
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(layer);
-    QVERIFY(accessible);
-    QCOMPARE(accessible->role(), QAccessible::NoRole);
-    QVERIFY(accessible->state().invisible);
-    QVERIFY(!accessible->state().focusable);
 }
 
 QTEST_MAIN(TestPanelActions)
