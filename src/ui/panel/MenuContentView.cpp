@@ -187,8 +187,9 @@ void MenuContentView::build()
 
     connect(m_ioSection, &DropAndSaveSection::preferencesRequested, this,
         &MenuContentView::presentPreferencesOverlay);
+    // A double click on the preview shows Quick Look, and shows it again when it is open already.
     connect(
-        m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] { openQuickLookPreview(true); });
+        m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] { openQuickLookPreview(false); });
     connect(m_ioSection, &DropAndSaveSection::previewCropDraftChanged, m_crop,
         &PreviewCropSession::setPreviewCropDraft);
 }

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void theReviewCardAsksOnlyWithAPage_data();
     void theReviewCardAsksOnlyWithAPage();
     void theReviewCardFadesInAndOut();
+    void aDoubleClickOnThePreviewShowsQuickLookAndNeverClosesIt();
     void aClickOnAnEmptySpotClosesAnOpenDropdown();
     void theClipboardIsPolledOnlyWhileOnScreen();
     void aSectionThatGrowsLaterGrowsThePanel();
@@ -471,6 +472,28 @@ void TestMenuContentView::theReviewCardFadesInAndOut()
     QVERIFY(fade->opacity() > 0 && fade->opacity() < 1);
     out->setCurrentTime(fadeTime);
     QTRY_VERIFY(!card);
+}
+
+void TestMenuContentView::aDoubleClickOnThePreviewShowsQuickLookAndNeverClosesIt()
+{
+    auto panel = shownPanel(false);
+    m_photo = photoFixture(QStringLiteral("harbour.jpg"), 90, 60);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    FinderQuickLookController& quickLook = FinderQuickLookController::shared();
+    quickLook.show(m_photo, QStringLiteral("harbour"), false);
+    QTRY_VERIFY(quickLook.isPanelVisible());
+
+    PreviewDropzone* zone = panel->ioSection()->previewDropzone();
+    QTest::mouseDClick(zone, Qt::LeftButton, {}, zone->rect().center());
+    // A toggle would have closed it here and then.
+    QVERIFY(quickLook.isPanelVisible());
+    settle();
+    QTRY_VERIFY(quickLook.isPanelVisible());
+    quickLook.hide();
 }
 
 void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()
