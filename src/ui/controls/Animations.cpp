@@ -76,6 +76,11 @@ QEasingCurve easeOut()
     return QEasingCurve(QEasingCurve::OutQuad);
 }
 
+QEasingCurve easeIn()
+{
+    return QEasingCurve(QEasingCurve::InQuad);
+}
+
 Spring::Spring(double response, double dampingFraction)
     : m_angularFrequency(2 * std::numbers::pi / std::max(response, 1e-3))
     , m_dampingFraction(std::clamp(dampingFraction, 0.05, 1.0))

@@ -16,6 +16,7 @@ void setEnabled(bool on);
 
 QEasingCurve easeInOut();
 QEasingCurve easeOut();
+QEasingCurve easeIn();
 
 // A spring as a damped oscillator that settles on its target: `response` is the period of the
 // undamped oscillation in seconds, `dampingFraction` 1 is critically damped, below 1 it overshoots.

@@ -175,7 +175,7 @@ void ImageEditControlsCard::setSelectedTab(ImageEditWorkspaceTab tab)
     m_tabPicker->setSelection(
         option(tab == ImageEditWorkspaceTab::blackAndWhite ? ImageEditWorkspaceTab::blackAndWhite
                                                            : ImageEditWorkspaceTab::basics));
-    m_presetPicker->setVisible(tab == ImageEditWorkspaceTab::blackAndWhite);
+    updatePresetPickerShown(true);
     m_controls->setSelectedTab(tab);
 }
 

@@ -152,16 +152,18 @@ double ImageEditPreviewCard::imageFitZoomScale(
     return ImageEditZoom::imageFitZoomScale(image.size(), viewport, displayScale);
 }
 
-QSizeF ImageEditPreviewCard::viewport(const QSizeF& cardSize, bool expanded)
+QSizeF ImageEditPreviewCard::viewport(const QSizeF& cardSize, bool expanded, double zoomBarHeight)
 {
-    const double width = cardSize.width() - (expanded ? 12 : 24);
-    const double height = cardSize.height() - (expanded ? 36 : 68);
+    const double margins = 2.0 * photoInset(expanded);
+    const double width = cardSize.width() - margins;
+    const double height = cardSize.height() - zoomBarHeight - margins;
     return QSizeF(std::max(width, minimumViewportSide), std::max(height, minimumViewportSide));
 }
 
 QSizeF ImageEditPreviewCard::viewport() const
 {
-    return viewport(QSizeF(size()), m_expanded);
+    // The bar is given the height it asks for; the photo's frame takes the rest.
+    return viewport(QSizeF(size()), m_expanded, m_zoomBar->sizeHint().height());
 }
 
 QImage ImageEditPreviewCard::displayedImage() const
@@ -372,7 +374,7 @@ void ImageEditPreviewCard::relayout()
     const int top = m_expanded ? 6 : 16;
     m_zoomBar->layout()->setContentsMargins(horizontal, top, horizontal, 0);
     m_slider->setMaximumWidth(m_expanded ? 178 : 210);
-    const int inset = m_expanded ? 8 : 18;
+    const int inset = photoInset(m_expanded);
     m_zoomableFrame->layout()->setContentsMargins(inset, inset, inset, inset);
 }
 

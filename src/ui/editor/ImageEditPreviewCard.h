@@ -44,9 +44,13 @@ public:
     // The fit scale: the smaller of the viewport's side ratios to the picture's size in image points
     // (pixels over the display scale, when that is above 1); 1 for an empty picture or viewport.
     static double imageFitZoomScale(const QImage& image, const QSizeF& viewport, double displayScale);
-    // The card's size less the zoom bar and the margins around the photo, each side at least 40.
+    // The area the photo is drawn in: the card's size less the zoom bar (`zoomBarHeight`, its top
+    // margin included) and the margins around the photo, each side at least 40. Fitted into
+    // anything larger, the photo would be cut at the sides and the cut part out of the pan's reach.
     QSizeF viewport() const;
-    static QSizeF viewport(const QSizeF& cardSize, bool expanded);
+    static QSizeF viewport(const QSizeF& cardSize, bool expanded, double zoomBarHeight);
+    // Around the photo: 18 in the panel, 8 in the large window.
+    static int photoInset(bool expanded) { return expanded ? 8 : 18; }
     // The framed picture when that is asked for and present, else the bare one, or the other way
     // round; null when neither exists. The before picture is the one of the same kind.
     QImage displayedImage() const;

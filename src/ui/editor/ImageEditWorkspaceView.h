@@ -56,6 +56,9 @@ public:
     void setResetToFitToken(int token);
     int resetToFitToken() const { return m_resetToFitToken.value_or(0); }
     void setZoomToggleToken(int token);
+    // Takes the token as it is without toggling: for a screen that is not on show, whose viewport
+    // is not the one the user sees.
+    void adoptZoomToggleToken(int token) { m_zoomToggleToken = token; }
     int zoomToggleToken() const { return m_zoomToggleToken.value_or(0); }
     void setExpandedLayout(bool expanded);
     bool isExpandedLayout() const { return m_expandedLayout; }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,14 @@ QRectF PreviewImageEditFullscreenWindowPresenter::parseFrameText(const QString& 
     return QRectF(values[0], values[1], values[2], values[3]);
 }
 
+QSize PreviewImageEditFullscreenWindowPresenter::minimumSizeOn(
+    const QRect& visibleArea, const QSize& minimumSize)
+{
+    if (visibleArea.isEmpty())
+        return minimumSize;
+    return minimumSize.boundedTo(visibleArea.size());
+}
+
 std::optional<QRect> PreviewImageEditFullscreenWindowPresenter::restoredFullscreenFrame(
     const QRect& visibleArea, const QSize& minimumSize)
 {
@@ -59,26 +68,39 @@ std::optional<QRect> PreviewImageEditFullscreenWindowPresenter::restoredFullscre
     if (!text)
         return std::nullopt;
     const QRectF frame = parseFrameText(*text);
-    if (frame.width() < minimumSize.width() || frame.height() < minimumSize.height())
+    const QSize least = minimumSizeOn(visibleArea, minimumSize);
+    if (frame.width() < least.width() || frame.height() < least.height())
         return std::nullopt;
     const QRectF reach
         = QRectF(visibleArea).adjusted(-reachHorizontal, -reachVertical, reachHorizontal, reachVertical);
     if (!frame.intersects(reach))
         return std::nullopt;
-    return frame.toAlignedRect();
+    // Where the user left it, as far as the screen allows: no larger than the free area and
+    // wholly on it.
+    const QRect aligned = frame.toAlignedRect();
+    const QSize size = aligned.size().boundedTo(visibleArea.size());
+    const int x
+        = std::clamp(aligned.x(), visibleArea.x(), visibleArea.x() + visibleArea.width() - size.width());
+    const int y
+        = std::clamp(aligned.y(), visibleArea.y(), visibleArea.y() + visibleArea.height() - size.height());
+    return QRect(QPoint(x, y), size);
 }
 
 QRect PreviewImageEditFullscreenWindowPresenter::defaultFullscreenFrame(
     const std::optional<QRect>& visibleArea, const QSize& minimumSize)
 {
     const QRectF area = visibleArea ? QRectF(*visibleArea) : QRectF(0, 0, 1440, 900);
+    const QSize least = minimumSizeOn(area.toRect(), minimumSize);
     const double targetWidth = std::min(1840.0, area.width() * 0.94);
     const double targetHeight = std::min(1240.0, area.height() * 0.93);
-    // Never below the minimum, even where that is larger than the screen.
-    const double width = minimumSize.width() <= targetWidth ? targetWidth : minimumSize.width();
-    const double height = minimumSize.height() <= targetHeight ? targetHeight : minimumSize.height();
+    // Never below the minimum, which is never more than the screen holds.
+    const double width = least.width() <= targetWidth ? targetWidth : least.width();
+    const double height = least.height() <= targetHeight ? targetHeight : least.height();
     const QPointF centre = area.center();
-    return QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height).toAlignedRect();
+    const QRect frame
+        = QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height).toAlignedRect();
+    // Widening to whole pixels must not take it over the edge.
+    return visibleArea ? frame.intersected(*visibleArea) : frame;
 }
 
 void PreviewImageEditFullscreenWindowPresenter::positionWindow()
@@ -94,10 +116,19 @@ void PreviewImageEditFullscreenWindowPresenter::positionWindow()
         screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const auto area = screen ? std::optional(screen->availableGeometry()) : std::nullopt;
-    m_window->setGeometry(defaultFullscreenFrame(area, m_window->minimumSize()));
+    const auto area = screen ? std::optional(clientArea(*screen)) : std::nullopt;
+    if (area)
+        m_window->setMinimumSize(minimumSizeOn(*area, PreviewImageEditFullscreenWindow::minimumFrameSize));
+    m_window->setGeometry(defaultFullscreenFrame(area, PreviewImageEditFullscreenWindow::minimumFrameSize));
     m_hasAppliedInitialFrame = true;
     publishWindowVisibility();
+}
+
+QRect PreviewImageEditFullscreenWindowPresenter::clientArea(const QScreen& screen) const
+{
+    const QRect area = screen.availableGeometry();
+    const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+    return handle ? area.marginsRemoved(handle->frameMargins()) : area;
 }
 
 void PreviewImageEditFullscreenWindowPresenter::persistWindowFrame()

@@ -183,7 +183,12 @@ PreviewImageEditFullscreenWindow* PreviewImageEditFullscreenWindowPresenter::ens
     const QWidget* host = resolvedHostWindow();
     const QScreen* screen = host ? host->screen() : QGuiApplication::primaryScreen();
     if (screen) {
-        if (const auto frame = restoredFullscreenFrame(screen->availableGeometry(), window->minimumSize())) {
+        // Made now, so the platform can tell the frame's margins.
+        window->winId();
+        const QRect area = clientArea(*screen);
+        const QSize minimum = PreviewImageEditFullscreenWindow::minimumFrameSize;
+        window->setMinimumSize(minimumSizeOn(area, minimum));
+        if (const auto frame = restoredFullscreenFrame(area, minimum)) {
             window->setGeometry(*frame);
             m_hasAppliedInitialFrame = true;
         }

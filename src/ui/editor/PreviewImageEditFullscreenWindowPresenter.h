@@ -28,6 +28,7 @@
 #include <optional>
 
 class PreviewImageEditFullscreenWindow;
+class QScreen;
 
 class PreviewImageEditFullscreenWindowPresenter : public QWidget
 {
@@ -53,11 +54,17 @@ public:
     PreviewImageEditFullscreenWindow* fullscreenWindow() const { return m_window; }
     QWidget* hostWindow() const { return m_hostWindow; }
 
-    // The saved frame when it is at least `minimumSize` and lies on or near `visibleArea` (the
-    // screen's free area): within 160 to the left and right and 120 above and below; none otherwise.
+    // The window's least size on a screen whose free area is `visibleArea`: `minimumSize`, or the
+    // free area itself where that is smaller, so the window always fits the screen it opens on.
+    static QSize minimumSizeOn(const QRect& visibleArea, const QSize& minimumSize);
+    // The saved frame when it is at least the minimum size on the screen and lies on or near
+    // `visibleArea` (the screen's free area): within 160 to the left and right and 120 above and
+    // below; none otherwise. A frame larger than the free area is made to fit it, and one beside it
+    // is moved onto it, so the restored window can always be seen.
     static std::optional<QRect> restoredFullscreenFrame(const QRect& visibleArea, const QSize& minimumSize);
-    // 94 % of the free area's width up to 1840, 93 % of its height up to 1240, never below
-    // `minimumSize`, centred; a 1440 x 900 area at the origin stands in when there is no screen.
+    // 94 % of the free area's width up to 1840, 93 % of its height up to 1240, never below the
+    // minimum size on the screen, centred; a 1440 x 900 area at the origin stands in when there is
+    // no screen.
     static QRect defaultFullscreenFrame(const std::optional<QRect>& visibleArea, const QSize& minimumSize);
     static QString frameText(const QRect& frame);
     // An empty rectangle for anything that is not "{{x, y}, {width, height}}".
@@ -96,6 +103,9 @@ private:
     void parkRootView();
     QWidget* resolvedHostWindow() const;
     void positionWindow();
+    // The part of the screen's free area the window's client area may take: its frame (title bar
+    // and borders, where the platform tells them) has to fit as well.
+    QRect clientArea(const QScreen& screen) const;
     void bringWindowForward();
     void publishWindowVisibility();
     void scheduleVisibilityVerification();

@@ -107,6 +107,13 @@ bool PreviewImageEditHost::isEmbeddedWorkspaceWanted() const
             && m_panel.flag(Flag::previewImageEditFullscreenWindowVisible));
 }
 
+bool PreviewImageEditHost::isWindowWorkspaceShown() const
+{
+    return m_windowWorkspace && m_panel.flag(Flag::isPreviewImageEditVisible)
+        && m_panel.flag(Flag::previewImageEditFullscreenPresented)
+        && m_panel.flag(Flag::previewImageEditFullscreenWindowVisible);
+}
+
 QString PreviewImageEditHost::imageName() const
 {
     const QString name = m_model.previewSourceName();
@@ -205,7 +212,7 @@ void PreviewImageEditHost::ensureWindowWorkspace()
     m_windowContent = backdrop;
     connectWorkspace(m_windowWorkspace);
     // Its first values are where it starts: the tokens it is given now ask for nothing.
-    refresh(m_windowWorkspace, true);
+    refresh(m_windowWorkspace, true, false);
     m_presenter->setRootView(m_windowContent);
 }
 
@@ -218,13 +225,13 @@ void PreviewImageEditHost::refresh()
     m_refreshing = true;
     const bool expanded = m_panel.flag(Flag::previewImageEditFullscreenPresented);
     m_overlay->setInset(expanded ? expandedInset : panelInset);
-    refresh(embeddedWorkspace(), expanded);
+    refresh(embeddedWorkspace(), expanded, isEmbeddedWorkspaceWanted());
     if (m_windowWorkspace)
-        refresh(m_windowWorkspace, true);
+        refresh(m_windowWorkspace, true, isWindowWorkspaceShown());
     m_refreshing = false;
 }
 
-void PreviewImageEditHost::refresh(ImageEditWorkspaceView* workspace, bool expanded)
+void PreviewImageEditHost::refresh(ImageEditWorkspaceView* workspace, bool expanded, bool shown)
 {
     workspace->setImageName(imageName());
     workspace->setBorderedPreview(m_model.previewBorderedImage());
@@ -234,7 +241,10 @@ void PreviewImageEditHost::refresh(ImageEditWorkspaceView* workspace, bool expan
     workspace->setCompareRenderable(m_driver->compareRenderable());
     workspace->setCompareLoadingVisible(m_driver->compareLoadingVisible());
     workspace->setResetToFitToken(m_panel.previewImageEditResetToFitToken);
-    workspace->setZoomToggleToken(m_panel.previewImageEditZoomToggleToken);
+    if (shown)
+        workspace->setZoomToggleToken(m_panel.previewImageEditZoomToggleToken);
+    else
+        workspace->adoptZoomToggleToken(m_panel.previewImageEditZoomToggleToken);
     workspace->setExpandedLayout(expanded);
     workspace->setShowingBefore(m_panel.flag(Flag::isPreviewImageEditShowingBefore));
     workspace->setPreviewStyle(m_panel.previewImageEditPreviewStyle);

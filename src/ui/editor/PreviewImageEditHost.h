@@ -41,6 +41,8 @@ public:
 
     // Whether the embedded screen is to be drawn now.
     bool isEmbeddedWorkspaceWanted() const;
+    // Whether the large window's screen is the one the editor is seen in.
+    bool isWindowWorkspaceShown() const;
     // The second title line: the photo's name, else the localized "Live preview".
     QString imageName() const;
 
@@ -53,7 +55,9 @@ private:
     void ensureWindowWorkspace();
     // Gives both screens the current values; a screen only redraws what changed.
     void refresh();
-    void refresh(ImageEditWorkspaceView* workspace, bool expanded);
+    // Only the screen on show acts on the zoom toggle: the other one's viewport is not what the
+    // user sees, and its answer would overwrite the right one.
+    void refresh(ImageEditWorkspaceView* workspace, bool expanded, bool shown);
     void followVisibility();
     void writeSettings(const class ImageEditSettings& settings);
     void copySettings();

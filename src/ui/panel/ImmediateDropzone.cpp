@@ -1,10 +1,12 @@
 #include "ImmediateDropzone.h"
 
+#include "Animations.h"
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "DropAndSaveContent.h"
 #include "DropHintText.h"
 #include "DropzoneGlyphButton.h"
+#include "DropzoneProcessingFeedback.h"
 #include "DropzoneSettingsSummaryView.h"
 #include "DropzoneSurface.h"
 #include "L10n.h"
@@ -15,11 +17,13 @@
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -104,6 +108,8 @@ ImmediateDropzone::ImmediateDropzone(BorderWorkflowModel& model, PanelState& pan
     setCursor(Qt::PointingHandCursor);
 
     m_flash = new CompletionFlash(this);
+    m_flash->setGraphicsEffect(new QGraphicsOpacityEffect(m_flash));
+    m_flash->hide();
 
     m_corner = new QWidget(this);
     auto* cornerRow = new QHBoxLayout(m_corner);
@@ -150,6 +156,9 @@ ImmediateDropzone::ImmediateDropzone(BorderWorkflowModel& model, PanelState& pan
             update();
             break;
         case PanelState::Flag::dropzoneCompletionFlash:
+            showCompletionFlash(m_panel.flag(which));
+            refreshOverlays();
+            break;
         case PanelState::Flag::showDropzoneProcessingOverlay:
             refreshOverlays();
             break;
@@ -230,9 +239,34 @@ void ImmediateDropzone::setProcessingOverlay(QWidget* overlay)
     refreshOverlays();
 }
 
+void ImmediateDropzone::showCompletionFlash(bool shown)
+{
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(m_flash->graphicsEffect());
+    if (shown) {
+        if (m_flash->isHidden())
+            fade->setOpacity(0);
+        m_flash->show();
+        Animations::animate(
+            fade, "opacity", 1.0, DropzoneProcessingFeedback::flashFadeInSeconds, Animations::easeOut());
+        return;
+    }
+    if (m_flash->isHidden())
+        return;
+    QVariantAnimation* leaving = Animations::animate(
+        fade, "opacity", 0.0, DropzoneProcessingFeedback::flashFadeOutSeconds, Animations::easeIn());
+    if (!leaving) {
+        m_flash->hide();
+        return;
+    }
+    // A new flash before the end stops this fade, and the flash stays.
+    connect(leaving, &QVariantAnimation::finished, m_flash, [this] {
+        if (!m_panel.flag(PanelState::Flag::dropzoneCompletionFlash))
+            m_flash->hide();
+    });
+}
+
 void ImmediateDropzone::refreshOverlays()
 {
-    m_flash->setVisible(m_panel.flag(PanelState::Flag::dropzoneCompletionFlash));
     if (m_processingOverlay)
         m_processingOverlay->setVisible(m_panel.flag(PanelState::Flag::showDropzoneProcessingOverlay));
     // Back to front: hint, flash, progress card, corner bar.

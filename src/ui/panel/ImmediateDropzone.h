@@ -35,6 +35,8 @@ public:
     DropzoneSettingsSummaryView* settingsSummary() const { return m_summary; }
     QCheckBox* overwriteToggle() const { return m_toggle; }
     DropzoneGlyphButton* settingsButton() const { return m_settingsButton; }
+    // The green completion flash; it fades in and out through its opacity effect.
+    QWidget* completionFlash() const { return m_flash; }
 
     // The height the zone needs at its width for the hint and the bar above it, without the hint
     // running under the bar; 0 before the zone has a width.
@@ -58,6 +60,7 @@ protected:
 
 private:
     ColorScheme scheme() const;
+    void showCompletionFlash(bool shown);
     void rebuildHint();
     void refreshCorner();
     void refreshOverlays();

@@ -1,5 +1,6 @@
 #include "MenuContentView.h"
 
+#include "Animations.h"
 #include "AppSettings.h"
 #include "BlackAndWhiteCompactControl.h"
 #include "BorderWorkflowModel.h"
@@ -35,11 +36,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -181,8 +184,9 @@ void MenuContentView::build()
 
     connect(m_ioSection, &DropAndSaveSection::preferencesRequested, this,
         &MenuContentView::presentPreferencesOverlay);
+    // A double click on the preview shows Quick Look, and shows it again when it is open already.
     connect(
-        m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] { openQuickLookPreview(true); });
+        m_ioSection, &DropAndSaveSection::quickLookRequested, this, [this] { openQuickLookPreview(false); });
     connect(m_ioSection, &DropAndSaveSection::previewCropDraftChanged, m_crop,
         &PreviewCropSession::setPreviewCropDraft);
 }
@@ -568,15 +572,38 @@ void MenuContentView::refreshReviewPrompt()
             &BorderWorkflowModel::postponeReviewPrompt);
         connect(m_reviewPrompt, &ReviewPromptOverlayView::neverRequested, &m_model,
             &BorderWorkflowModel::disableReviewPrompt);
+        auto* fade = new QGraphicsOpacityEffect(m_reviewPrompt);
+        fade->setOpacity(0);
+        m_reviewPrompt->setGraphicsEffect(fade);
         m_reviewPrompt->show();
         m_reviewPrompt->raise();
+        Animations::animate(fade, "opacity", 1.0, reviewPromptFadeSeconds, Animations::easeInOut());
     } else if (m_reviewPrompt) {
-        m_reviewPrompt->deleteLater();
-        m_reviewPrompt = nullptr;
+        dismissReviewPrompt();
     }
     refreshInteractivity();
     if (m_onScreen)
         updateReviewPromptAutoCloseSuspension(visible);
+}
+
+void MenuContentView::dismissReviewPrompt()
+{
+    ReviewPromptOverlayView* leaving = m_reviewPrompt;
+    m_reviewPrompt = nullptr;
+    if (m_leavingReviewPrompt)
+        m_leavingReviewPrompt->deleteLater();
+    // The panel under it answers at once; the card only fades.
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving->clearFocus();
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(leaving->graphicsEffect());
+    QVariantAnimation* fading
+        = Animations::animate(fade, "opacity", 0.0, reviewPromptFadeSeconds, Animations::easeInOut());
+    if (!fading) {
+        leaving->deleteLater();
+        return;
+    }
+    m_leavingReviewPrompt = leaving;
+    connect(fading, &QVariantAnimation::finished, leaving, &QObject::deleteLater);
 }
 
 void MenuContentView::refreshClipboardAvailability()

@@ -45,6 +45,8 @@ class MenuContentView : public QWidget
 public:
     static constexpr int panelWidth = 620;
     static constexpr double clipboardPollSeconds = 0.6;
+    // The review card fades in as it comes and out as it goes.
+    static constexpr double reviewPromptFadeSeconds = 0.2;
     static constexpr int middleInset = 10;
 
     MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent = nullptr);
@@ -68,6 +70,8 @@ public:
     DropzoneProcessingFeedback* processingFeedback() const { return m_feedback; }
     // The review card while it shows, else null.
     ReviewPromptOverlayView* reviewPrompt() const { return m_reviewPrompt; }
+    // A card that is fading out: no longer asking, gone once the fade has ended.
+    ReviewPromptOverlayView* leavingReviewPrompt() const { return m_leavingReviewPrompt; }
     // The sections and the footer under the workspaces; inert while one of them is open.
     QWidget* sections() const;
 
@@ -137,6 +141,7 @@ private:
     void refreshSizes();
     void refreshInteractivity();
     void refreshReviewPrompt();
+    void dismissReviewPrompt();
     void mirrorFlag(PanelState::Flag which, bool on);
     void refreshClipboardAvailability();
     void pollClipboard();
@@ -180,6 +185,7 @@ private:
     DropzoneProcessingOverlay* m_processingOverlay = nullptr;
     FooterBar* m_footer = nullptr;
     QPointer<ReviewPromptOverlayView> m_reviewPrompt;
+    QPointer<ReviewPromptOverlayView> m_leavingReviewPrompt;
     ShortcutCheatSheetWorkspace* m_shortcutSheet = nullptr;
     // Every 0.6 s while on screen, on the application's clock.
     ScheduledStep m_clipboardPoll {this};

@@ -7,10 +7,12 @@
 #include "ImageEditControlsView.h"
 #include "ImageEditWorkspaceView.h"
 #include "L10n.h"
+#include "RunningAnimation.h"
 #include "TestDefaults.h"
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void choosingASegmentWritesTheTab();
     void thePresetMenuOnlyOnTheBlackAndWhiteTab_data();
     void thePresetMenuOnlyOnTheBlackAndWhiteTab();
+    void embeddedThePresetMenuSlidesInAndOut();
     void aPresetKeepsEveryOtherField();
     void theTabSwitchWidth();
 
@@ -266,6 +269,37 @@ void TestImageEditControlsCard::thePresetMenuOnlyOnTheBlackAndWhiteTab()
     card->setSelectedTab(ImageEditWorkspaceTab::blackAndWhite);
     card->setSelectedTab(ImageEditWorkspaceTab::basics);
     QVERIFY(!card->blackAndWhitePresetPicker()->isVisible());
+}
+
+void TestImageEditControlsCard::embeddedThePresetMenuSlidesInAndOut()
+{
+    const AnimationsOn animations;
+    auto card = makeCard(false);
+    EditorLabelButton* picker = card->blackAndWhitePresetPicker();
+
+    card->setSelectedTab(ImageEditWorkspaceTab::blackAndWhite);
+    QVERIFY(picker->isVisible());
+    QPointer<QPropertyAnimation> coming = runningAnimation(picker, "reveal");
+    QVERIFY(coming);
+    QCOMPARE(coming->duration(), 180);
+    QCOMPARE(coming->endValue().toDouble(), 1.0);
+    coming->setCurrentTime(0);
+    QCOMPARE(picker->reveal(), 0.0);
+    coming->setCurrentTime(90);
+    QVERIFY(picker->reveal() > 0 && picker->reveal() < 1);
+    coming->setCurrentTime(180);
+    QCOMPARE(picker->reveal(), 1.0);
+
+    card->setSelectedTab(ImageEditWorkspaceTab::basics);
+    QPointer<QPropertyAnimation> going = runningAnimation(picker, "reveal");
+    QVERIFY(going);
+    QCOMPARE(going->duration(), 180);
+    QCOMPARE(going->endValue().toDouble(), 0.0);
+    going->setCurrentTime(90);
+    QVERIFY(picker->isVisible());
+    QVERIFY(picker->reveal() > 0 && picker->reveal() < 1);
+    going->setCurrentTime(180);
+    QVERIFY(!picker->isVisible());
 }
 
 void TestImageEditControlsCard::aPresetKeepsEveryOtherField()

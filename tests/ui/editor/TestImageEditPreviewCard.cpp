@@ -24,10 +24,14 @@ QImage picture(QSize size)
     return image;
 }
 
-// A card whose viewport is `viewport` in the panel's layout.
+// A card whose viewport is `viewport` in the panel's layout: the photo's margins and the zoom bar
+// around it.
 QSize cardFor(QSizeF viewport)
 {
-    return QSize(int(viewport.width()) + 24, int(viewport.height()) + 68);
+    const ImageEditPreviewCard probe;
+    const int margins = 2 * ImageEditPreviewCard::photoInset(false);
+    return QSize(int(viewport.width()) + margins,
+        int(viewport.height()) + margins + probe.zoomBar()->sizeHint().height());
 }
 
 } // namespace
@@ -44,6 +48,8 @@ private Q_SLOTS:
 
     void theViewportKeepsFortyPointsASide_data();
     void theViewportKeepsFortyPointsASide();
+    void fitShowsTheWholePhoto_data();
+    void fitShowsTheWholePhoto();
     void fitScale_data();
     void fitScale();
     void thePercentageRoundsHalvesUp_data();
@@ -95,21 +101,72 @@ void TestImageEditPreviewCard::theViewportKeepsFortyPointsASide_data()
 {
     QTest::addColumn<QSizeF>("card");
     QTest::addColumn<bool>("expanded");
+    QTest::addColumn<double>("zoomBar");
     QTest::addColumn<QSizeF>("viewport");
 
-    QTest::newRow("panel") << QSizeF(600, 400) << false << QSizeF(576, 332);
-    QTest::newRow("large window") << QSizeF(600, 400) << true << QSizeF(588, 364);
-    QTest::newRow("panel, below 64 x 108") << QSizeF(63, 107) << false << QSizeF(40, 40);
-    QTest::newRow("large window, below 52 x 76") << QSizeF(51, 75) << true << QSizeF(40, 40);
-    QTest::newRow("an empty card") << QSizeF(0, 0) << false << QSizeF(40, 40);
+    QTest::newRow("panel") << QSizeF(600, 400) << false << 40.0 << QSizeF(564, 324);
+    QTest::newRow("large window") << QSizeF(600, 400) << true << 30.0 << QSizeF(584, 354);
+    QTest::newRow("panel, below 76 x 116") << QSizeF(75, 115) << false << 40.0 << QSizeF(40, 40);
+    QTest::newRow("large window, below 56 x 86") << QSizeF(55, 85) << true << 30.0 << QSizeF(40, 40);
+    QTest::newRow("an empty card") << QSizeF(0, 0) << false << 40.0 << QSizeF(40, 40);
 }
 
 void TestImageEditPreviewCard::theViewportKeepsFortyPointsASide()
 {
     QFETCH(QSizeF, card);
     QFETCH(bool, expanded);
+    QFETCH(double, zoomBar);
     QFETCH(QSizeF, viewport);
-    QCOMPARE(ImageEditPreviewCard::viewport(card, expanded), viewport);
+    QCOMPARE(ImageEditPreviewCard::viewport(card, expanded, zoomBar), viewport);
+}
+
+void TestImageEditPreviewCard::fitShowsTheWholePhoto_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QSize>("card");
+    QTest::addColumn<bool>("expanded");
+
+    const QSize wide(3000, 1000);
+    const QSize tall(1000, 3000);
+    const QSize square(2000, 2000);
+    const QSize panel(600, 700);
+    const QSize window(1100, 860);
+    QTest::newRow("wide photo, panel") << wide << panel << false;
+    QTest::newRow("tall photo, panel") << tall << panel << false;
+    QTest::newRow("square photo, panel") << square << panel << false;
+    QTest::newRow("wide photo, large window") << wide << window << true;
+    QTest::newRow("tall photo, large window") << tall << window << true;
+    QTest::newRow("square photo, large window") << square << window << true;
+    QTest::newRow("small photo, panel") << QSize(90, 60) << panel << false;
+}
+
+void TestImageEditPreviewCard::fitShowsTheWholePhoto()
+{
+    QFETCH(QSize, image);
+    QFETCH(QSize, card);
+    QFETCH(bool, expanded);
+
+    auto shown = makeCard(card, picture(image));
+    shown->setExpandedLayout(expanded);
+    QCoreApplication::processEvents();
+    ZoomableEditPreview* view = shown->zoomableView();
+    const QRectF area(QPointF(0, 0), QSizeF(view->size()));
+    QCOMPARE(shown->viewport(), area.size());
+    QCOMPARE(view->viewportSize(), area.size());
+
+    // Fitted, the photo lies within its area and touches it on one axis.
+    QCOMPARE(shown->previewZoom(), 1.0);
+    const QRectF drawn = view->imageRect();
+    QVERIFY2(area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(drawn),
+        qPrintable(QStringLiteral("%1 x %2 drawn in %3 x %4")
+                       .arg(drawn.width())
+                       .arg(drawn.height())
+                       .arg(area.width())
+                       .arg(area.height())));
+    QVERIFY(qAbs(drawn.width() - area.width()) < 0.01 || qAbs(drawn.height() - area.height()) < 0.01);
+    // Nothing to pan to: every part of it is in sight.
+    view->setPanOffset(QSizeF(50, 50));
+    QCOMPARE(view->imageRect(), drawn);
 }
 
 void TestImageEditPreviewCard::fitScale_data()
@@ -271,8 +328,9 @@ void TestImageEditPreviewCard::theZoomBarTightensInTheLargeWindow()
     QCOMPARE(card->zoomSlider()->maximumWidth(), 178);
     QCOMPARE(card->zoomBar()->layout()->contentsMargins(), QMargins(8, 6, 8, 0));
     QCOMPARE(card->zoomableView()->parentWidget()->layout()->contentsMargins(), QMargins(8, 8, 8, 8));
-    QCOMPARE(card->viewport(), QSizeF(788, 464));
-    QCOMPARE(card->zoomableView()->viewportSize(), QSizeF(788, 464));
+    QCoreApplication::processEvents();
+    QCOMPARE(card->viewport(), QSizeF(card->zoomableView()->size()));
+    QCOMPARE(card->zoomableView()->viewportSize(), QSizeF(card->zoomableView()->size()));
 }
 
 void TestImageEditPreviewCard::aZoomFromThePhotoIsReported()

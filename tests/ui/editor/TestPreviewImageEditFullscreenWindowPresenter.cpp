@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void defaultFullscreenFrame();
     void restoredFullscreenFrame_data();
     void restoredFullscreenFrame();
+    void theFrameLiesOnTheScreen_data();
+    void theFrameLiesOnTheScreen();
 
     void theWindowCarriesTheRootViewAtTheDefaultFrame();
     void aSavedFrameIsTakenByTheNewWindow();
@@ -145,8 +148,10 @@ void TestPreviewImageEditFullscreenWindowPresenter::defaultFullscreenFrame_data(
         << true << QRect(1920, 24, 1600, 1000) << QRect(1968, 59, 1504, 930);
     QTest::newRow("2560 x 1400 stops at 1840 x 1240")
         << true << QRect(0, 0, 2560, 1400) << QRect(360, 80, 1840, 1240);
-    QTest::newRow("1280 x 800 keeps the minimum, reaching past top and bottom alike")
-        << true << QRect(0, 0, 1280, 800) << QRect(0, -10, 1280, 820);
+    QTest::newRow("1280 x 800 is filled: the minimum never exceeds the screen")
+        << true << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800);
+    QTest::newRow("a 1366 x 740 laptop screen: full height, 94 % of the width")
+        << true << QRect(0, 28, 1366, 740) << QRect(40, 28, 1286, 740);
     // 1353.6 x 837 at (43.2, 31.5), widened to whole pixels.
     QTest::newRow("no screen: a 1440 x 900 area at the origin")
         << false << QRect() << QRect(43, 31, 1354, 838);
@@ -172,14 +177,16 @@ void TestPreviewImageEditFullscreenWindowPresenter::restoredFullscreenFrame_data
     QTest::newRow("819 high is too low") << "{{300, 100}, {1300, 819}}" << false << QRect();
     QTest::newRow("1280 x 820 on screen")
         << "{{300, 100}, {1280, 820}}" << true << QRect(300, 100, 1280, 820);
-    QTest::newRow("right edge 100 left of the area")
-        << "{{-1200, 100}, {1300, 900}}" << true << QRect(-1200, 100, 1300, 900);
+    QTest::newRow("right edge 100 left of the area is moved onto it")
+        << "{{-1200, 100}, {1300, 900}}" << true << QRect(200, 100, 1300, 900);
     QTest::newRow("right edge 200 left of the area") << "{{-1300, 100}, {1300, 900}}" << false << QRect();
-    QTest::newRow("top edge 100 below the area")
-        << "{{300, 1130}, {1300, 900}}" << true << QRect(300, 1130, 1300, 900);
+    QTest::newRow("top edge 100 below the area is moved onto it")
+        << "{{300, 1130}, {1300, 900}}" << true << QRect(300, 130, 1300, 900);
     QTest::newRow("top edge 150 below the area") << "{{300, 1180}, {1300, 900}}" << false << QRect();
-    QTest::newRow("bottom edge 100 above the area")
-        << "{{300, -970}, {1300, 900}}" << true << QRect(300, -970, 1300, 900);
+    QTest::newRow("bottom edge 100 above the area is moved onto it")
+        << "{{300, -970}, {1300, 900}}" << true << QRect(300, 30, 1300, 900);
+    QTest::newRow("larger than the area is made to fit it")
+        << "{{100, 0}, {2400, 1300}}" << true << QRect(200, 30, 1600, 1000);
     QTest::newRow("fractions widen to whole pixels")
         << "{{300.5, 100.25}, {1300.5, 900}}" << true << QRect(300, 100, 1301, 901);
     QTest::newRow("unreadable text") << "somewhere on the left" << false << QRect();
@@ -201,6 +208,51 @@ void TestPreviewImageEditFullscreenWindowPresenter::restoredFullscreenFrame()
         QCOMPARE(*frame, expected);
 }
 
+void TestPreviewImageEditFullscreenWindowPresenter::theFrameLiesOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("visibleArea");
+    QTest::addColumn<QString>("saved");
+
+    const QRect laptop(0, 28, 1366, 740);
+    const QRect small(0, 0, 1024, 700);
+    const QRect second(1920, 24, 1600, 1000);
+    const QRect large(0, 0, 2560, 1400);
+    for (const auto& [name, area] : {std::pair {"laptop", laptop}, std::pair {"small screen", small},
+             std::pair {"second screen", second}, std::pair {"large screen", large}}) {
+        const auto row = [&](const char* what, const QString& saved) {
+            QTest::addRow("%s, %s", name, what) << area << saved;
+        };
+        row("nothing saved", QString());
+        row("saved wholly right of it",
+            Presenter::frameText(QRect(area.right() + 40, area.y() + 20, 1300, 850)));
+        row("saved wholly below it",
+            Presenter::frameText(QRect(area.x() + 20, area.bottom() + 60, 1300, 850)));
+        row("saved wholly above it", Presenter::frameText(QRect(area.x() + 20, area.y() - 900, 1300, 850)));
+        row("saved larger than it",
+            Presenter::frameText(
+                QRect(area.x() - 50, area.y() - 50, area.width() + 400, area.height() + 300)));
+        row("saved across its bottom right corner",
+            Presenter::frameText(QRect(area.right() - 300, area.bottom() - 200, 1300, 850)));
+        row("saved at the minimum", Presenter::frameText(QRect(area.x() + 10, area.y() + 10, 1280, 820)));
+    }
+}
+
+void TestPreviewImageEditFullscreenWindowPresenter::theFrameLiesOnTheScreen()
+{
+    QFETCH(QRect, visibleArea);
+    QFETCH(QString, saved);
+    if (!saved.isNull())
+        m_defaults->defaults().setText(QLatin1String(frameKey), saved);
+    const QSize minimum = PreviewImageEditFullscreenWindow::minimumFrameSize;
+    const QRect frame = Presenter::restoredFullscreenFrame(visibleArea, minimum)
+                            .value_or(Presenter::defaultFullscreenFrame(visibleArea, minimum));
+    QVERIFY2(visibleArea.contains(frame),
+        qPrintable(Presenter::frameText(frame) + QStringLiteral(" on ") + Presenter::frameText(visibleArea)));
+    const QSize least = Presenter::minimumSizeOn(visibleArea, minimum);
+    QVERIFY(least.width() <= visibleArea.width() && least.height() <= visibleArea.height());
+    QVERIFY(frame.width() >= least.width() && frame.height() >= least.height());
+}
+
 void TestPreviewImageEditFullscreenWindowPresenter::theWindowCarriesTheRootViewAtTheDefaultFrame()
 {
     makeHost(new QWidget, true);
@@ -208,17 +260,17 @@ void TestPreviewImageEditFullscreenWindowPresenter::theWindowCarriesTheRootViewA
     PreviewImageEditFullscreenWindow* window = open();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessaline \u2013 Bild bearbeiten"));
-    QCOMPARE(window->minimumSize(), QSize(1280, 820));
+    // The window and its frame fit the screen, however small.
+    const QRect area = m_host->screen()->availableGeometry();
+    const QRect inner = area.marginsRemoved(window->windowHandle()->frameMargins());
+    QCOMPARE(window->minimumSize(), Presenter::minimumSizeOn(inner, QSize(1280, 820)));
     QVERIFY(!window->parentWidget());
     QCOMPARE(m_rootView->window(), window);
     QVERIFY(m_rootView->isVisible());
     QCOMPARE(window->palette().color(QPalette::Window),
         PanelColors::palette(ColorScheme::dark).color(QPalette::Window));
-    // Larger than the offscreen screen, so the platform nudges it inside by its frame margins.
-    const QRect frame
-        = Presenter::defaultFullscreenFrame(m_host->screen()->availableGeometry(), QSize(1280, 820));
-    QCOMPARE(window->size(), frame.size());
-    QVERIFY((window->geometry().center() - frame.center()).manhattanLength() <= 4);
+    QCOMPARE(window->geometry(), Presenter::defaultFullscreenFrame(inner, QSize(1280, 820)));
+    QVERIFY(area.contains(window->frameGeometry()));
     QVERIFY(m_presenter->isWindowVisible());
     // The presenter itself is nothing a screen reader should find.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_presenter);
@@ -239,7 +291,11 @@ void TestPreviewImageEditFullscreenWindowPresenter::aSavedFrameIsTakenByTheNewWi
     makeHost(new QWidget, true);
     PreviewImageEditFullscreenWindow* window = open();
     QVERIFY(window);
-    QCOMPARE(window->geometry(), QRect(10, 20, 1300, 850));
+    // As far as the screen allows: where it was left, no larger than the screen's free area.
+    const QRect area = m_host->screen()->availableGeometry();
+    const QRect inner = area.marginsRemoved(window->windowHandle()->frameMargins());
+    QCOMPARE(window->size(), QSize(1300, 850).boundedTo(inner.size()));
+    QVERIFY(area.contains(window->frameGeometry()));
 }
 
 void TestPreviewImageEditFullscreenWindowPresenter::hostComesBackAsItWasWhenTheUserCloses_data()
@@ -449,7 +505,11 @@ void TestPreviewImageEditFullscreenWindowPresenter::leavingItsWindowForgetsTheLa
     QVERIFY(another);
     QVERIFY(QTest::qWaitForWindowExposed(another));
     turn();
-    QCOMPARE(another->geometry(), QRect(20, 30, 1300, 850));
+    // As far as the screen allows.
+    const QRect area = m_host->screen()->availableGeometry();
+    const QRect inner = area.marginsRemoved(another->windowHandle()->frameMargins());
+    QCOMPARE(another->size(), QSize(1300, 850).boundedTo(inner.size()));
+    QVERIFY(area.contains(another->frameGeometry()));
     QCOMPARE(m_rootView->window(), another);
     QVERIFY(!m_host->isVisible());
 }

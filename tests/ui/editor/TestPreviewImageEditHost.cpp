@@ -1,8 +1,10 @@
 #include "Animations.h"
 #include "ImageEditCompareController.h"
 #include "ImageEditCopyPasteStore.h"
+#include "ImageEditPreviewCard.h"
 #include "ImageEditWorkspaceOverlay.h"
 #include "ImageEditWorkspaceView.h"
+#include "ImageEditZoom.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
@@ -11,9 +13,11 @@
 #include "PreviewImageEditHost.h"
 #include "PreviewImageEditSession.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using Flag = PanelState::Flag;
+using Measure = PanelState::Measure;
 
 // The editor as the panel hosts it, over a real model: what the screen is given, and where each of
 // its callbacks goes.
@@ -35,7 +39,7 @@ private Q_SLOTS:
     void editsReachTheDraftAndTheModel();
     void theEmbeddedScreenStaysUntilTheWindowShows();
     void closingFromTheLargeWindowClosesIt();
-    void theZoomToggleReachesTheScreen();
+    void theZoomToggleActsOnTheShownScreenOnly();
 
 private:
     void openEditor();
@@ -251,13 +255,48 @@ void TestPreviewImageEditHost::closingFromTheLargeWindowClosesIt()
     QVERIFY(!m_host->embeddedOverlay()->isVisible());
 }
 
-void TestPreviewImageEditHost::theZoomToggleReachesTheScreen()
+void TestPreviewImageEditHost::theZoomToggleActsOnTheShownScreenOnly()
 {
     openEditor();
-    const int token = screen()->zoomToggleToken();
+    const auto zoom = [this] { return m_panel->measure(Measure::previewImageEditWorkspaceZoom); };
+    // 100 % as the given screen's own card reckons it.
+    const auto pixelPerfect = [](ImageEditWorkspaceView* shown) {
+        const ImageEditPreviewCard* card = shown->previewCard();
+        return ImageEditZoom::pixelPerfectZoom(ImageEditPreviewCard::imageFitZoomScale(
+            card->displayedImage(), card->viewport(), shown->displayScale()));
+    };
+
+    // In the large window: its screen toggles, the hidden one in the panel keeps still.
+    m_panel->setFlag(Flag::previewImageEditFullscreenPresented, true);
+    QTRY_VERIFY(m_panel->flag(Flag::previewImageEditFullscreenWindowVisible));
+    ImageEditWorkspaceView* window = m_host->windowWorkspace();
+    QVERIFY(window);
+    QTRY_VERIFY(window->previewCard()->viewport() != screen()->previewCard()->viewport());
+    {
+        QSignalSpy hiddenWrites(screen(), &ImageEditWorkspaceView::previewZoomWritten);
+        m_host->togglePreviewZoom();
+        QCOMPARE(zoom(), pixelPerfect(window));
+        QCOMPARE(hiddenWrites.size(), 0);
+        m_host->togglePreviewZoom();
+        QCOMPARE(zoom(), 1.0);
+    }
+
+    // The window closed again: the panel's screen toggles, the window's hidden one keeps still.
+    m_panel->setFlag(Flag::previewImageEditFullscreenPresented, false);
+    QTRY_VERIFY(m_host->embeddedOverlay()->isVisible());
+    QTRY_VERIFY(screen()->previewCard()->viewport() != window->previewCard()->viewport());
+    QSignalSpy hiddenWrites(window, &ImageEditWorkspaceView::previewZoomWritten);
+    const double expected = pixelPerfect(screen());
     m_host->togglePreviewZoom();
-    QCOMPARE(screen()->zoomToggleToken(), token + 1);
-    QCOMPARE(m_panel->previewImageEditZoomToggleToken, token + 1);
+    QCOMPARE(zoom(), expected);
+    QCOMPARE(hiddenWrites.size(), 0);
+    // The next refresh leaves it where it is.
+    m_model->imageEditCopyPasteStore().copy(withExposure(0.2));
+    QCoreApplication::processEvents();
+    QCOMPARE(zoom(), expected);
+    m_host->togglePreviewZoom();
+    QCOMPARE(zoom(), 1.0);
+    QCOMPARE(hiddenWrites.size(), 0);
 }
 
 QTEST_MAIN(TestPreviewImageEditHost)

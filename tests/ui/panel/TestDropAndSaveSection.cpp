@@ -4,6 +4,7 @@
 #include "DropAndSaveSection.h"
 #include "DropHintText.h"
 #include "DropzoneGlyphButton.h"
+#include "DropzoneProcessingFeedback.h"
 #include "DropzoneSettingsSummaryView.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
@@ -13,11 +14,14 @@
 #include "PreviewCanvasView.h"
 #include "PreviewDropzone.h"
 #include "RenderGate.h"
+#include "RunningAnimation.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +73,7 @@ private Q_SLOTS:
     void dropsTakeOnlyLocalFiles_data();
     void dropsTakeOnlyLocalFiles();
     void aDropJoiningARunningBatchDoesNotArmTheFlash();
+    void theCompletionFlashFadesInAndOut();
     void aPhotoDroppedOnThePreviewZoneShowsThere();
     void clicksOnThePreviewZone();
     void hoverIsIgnoredWhileTheDividerIsDragged();
@@ -375,6 +380,50 @@ void TestDropAndSaveSection::aDropJoiningARunningBatchDoesNotArmTheFlash()
     QVERIFY(!m_panel->armedDropCompletionPulse);
     gate.open();
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), 20000);
+}
+
+void TestDropAndSaveSection::theCompletionFlashFadesInAndOut()
+{
+    ImmediateDropzone zone(*m_model, *m_panel);
+    zone.resize(400, 200);
+    zone.show();
+    QWidget* flash = zone.completionFlash();
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(flash->graphicsEffect());
+    QVERIFY(fade);
+    QVERIFY(!flash->isVisible());
+    const AnimationsOn animations;
+
+    m_panel->setFlag(PanelState::Flag::dropzoneCompletionFlash, true);
+    QVERIFY(flash->isVisible());
+    QPointer<QPropertyAnimation> in = runningAnimation(fade, "opacity");
+    QVERIFY(in);
+    QCOMPARE(in->duration(), int(DropzoneProcessingFeedback::flashFadeInSeconds * 1000));
+    QCOMPARE(in->easingCurve().type(), QEasingCurve::OutQuad);
+    in->setCurrentTime(0);
+    QCOMPARE(fade->opacity(), 0.0);
+    in->setCurrentTime(50);
+    QVERIFY(fade->opacity() > 0 && fade->opacity() < 1);
+    in->setCurrentTime(100);
+    QCOMPARE(fade->opacity(), 1.0);
+
+    m_panel->setFlag(PanelState::Flag::dropzoneCompletionFlash, false);
+    QPointer<QPropertyAnimation> out = runningAnimation(fade, "opacity");
+    QVERIFY(out);
+    QCOMPARE(out->duration(), int(DropzoneProcessingFeedback::flashFadeOutSeconds * 1000));
+    QCOMPARE(out->easingCurve().type(), QEasingCurve::InQuad);
+    out->setCurrentTime(100);
+    QVERIFY(flash->isVisible());
+    QVERIFY(fade->opacity() > 0 && fade->opacity() < 1);
+    out->setCurrentTime(200);
+    QVERIFY(!flash->isVisible());
+
+    // Without animations the flash is simply there and gone.
+    Animations::setEnabled(false);
+    m_panel->setFlag(PanelState::Flag::dropzoneCompletionFlash, true);
+    QVERIFY(flash->isVisible());
+    QCOMPARE(fade->opacity(), 1.0);
+    m_panel->setFlag(PanelState::Flag::dropzoneCompletionFlash, false);
+    QVERIFY(!flash->isVisible());
 }
 
 void TestDropAndSaveSection::aPhotoDroppedOnThePreviewZoneShowsThere()

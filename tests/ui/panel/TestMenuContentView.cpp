@@ -3,6 +3,8 @@
 #include "BorderWorkflowModel.h"
 #include "CompactDropdownControl.h"
 #include "CompactDropdownPresenter.h"
+#include "DropAndSaveSection.h"
+#include "FinderQuickLookController.h"
 #include "HeaderBar.h"
 #include "L10n.h"
 #include "MappedSlider.h"
@@ -13,16 +15,21 @@
 #include "NotificationNames.h"
 #include "PanelActions.h"
 #include "PanelState.h"
+#include "PreviewDropzone.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
 #include "ShadowCompactToggle.h"
+#include "ReviewPromptOverlayView.h"
+#include "RunningAnimation.h"
 #include "TestDefaults.h"
 #include "UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +69,8 @@ private Q_SLOTS:
     void theReviewCardWaitsForThePreferencesAndWorkspaces();
     void theReviewCardAsksOnlyWithAPage_data();
     void theReviewCardAsksOnlyWithAPage();
+    void theReviewCardFadesInAndOut();
+    void aDoubleClickOnThePreviewShowsQuickLookAndNeverClosesIt();
     void aClickOnAnEmptySpotClosesAnOpenDropdown();
     void aClickOnAControlActsOnItWhileADropdownIsOpen_data();
     void aClickOnAControlActsOnItWhileADropdownIsOpen();
@@ -435,6 +444,65 @@ void TestMenuContentView::theReviewCardAsksOnlyWithAPage()
     QCOMPARE(m_model->reviewPromptState(), std::optional<ReviewPromptState>(ReviewPromptState {200}));
     QCOMPARE(m_model->settings().reviewPromptPendingThreshold(), std::optional<int>(200));
     QVERIFY(!m_model->settings().reviewPromptDisabled());
+}
+
+void TestMenuContentView::theReviewCardFadesInAndOut()
+{
+    m_model->settings().setReviewPromptForceOnNextLaunch(true);
+    const AnimationsOn animations;
+    auto panel = shownPanel(false, reviewLinks);
+    QPointer<ReviewPromptOverlayView> card = panel->reviewPrompt();
+    QVERIFY(card);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+    QVERIFY(fade);
+    const int fadeTime = int(MenuContentView::reviewPromptFadeSeconds * 1000);
+
+    QPointer<QPropertyAnimation> in = runningAnimation(fade, "opacity");
+    QVERIFY(in);
+    QCOMPARE(in->duration(), fadeTime);
+    in->setCurrentTime(0);
+    QCOMPARE(fade->opacity(), 0.0);
+    in->setCurrentTime(fadeTime / 2);
+    QVERIFY(fade->opacity() > 0 && fade->opacity() < 1);
+    in->setCurrentTime(fadeTime);
+    QCOMPARE(fade->opacity(), 1.0);
+
+    // Later: the panel answers at once while the card fades out, then the card is gone.
+    QTest::mouseClick(card->laterButton(), Qt::LeftButton);
+    QVERIFY(!panel->reviewPrompt());
+    QCOMPARE(panel->leavingReviewPrompt(), card.data());
+    QVERIFY(panel->headerBar()->isEnabled());
+    QVERIFY(card->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QPointer<QPropertyAnimation> out = runningAnimation(fade, "opacity");
+    QVERIFY(out);
+    QCOMPARE(out->duration(), fadeTime);
+    out->setCurrentTime(fadeTime / 2);
+    QVERIFY(card->isVisible());
+    QVERIFY(fade->opacity() > 0 && fade->opacity() < 1);
+    out->setCurrentTime(fadeTime);
+    QTRY_VERIFY(!card);
+}
+
+void TestMenuContentView::aDoubleClickOnThePreviewShowsQuickLookAndNeverClosesIt()
+{
+    auto panel = shownPanel(false);
+    m_photo = photoFixture(QStringLiteral("harbour.jpg"), 90, 60);
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    settle();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    FinderQuickLookController& quickLook = FinderQuickLookController::shared();
+    quickLook.show(m_photo, QStringLiteral("harbour"), false);
+    QTRY_VERIFY(quickLook.isPanelVisible());
+
+    PreviewDropzone* zone = panel->ioSection()->previewDropzone();
+    QTest::mouseDClick(zone, Qt::LeftButton, {}, zone->rect().center());
+    // A toggle would have closed it here and then.
+    QVERIFY(quickLook.isPanelVisible());
+    settle();
+    QTRY_VERIFY(quickLook.isPanelVisible());
+    quickLook.hide();
 }
 
 void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()
