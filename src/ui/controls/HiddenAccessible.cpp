@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr char hiddenProperty[] = "tessalineHiddenFromAccessibility";
+
 QSet<QString>& hiddenClasses()
 {
     static QSet<QString> classes;
@@ -14,6 +16,13 @@ QSet<QString>& hiddenClasses()
 QAccessibleInterface* hiddenClassFactory(const QString& className, QObject* object)
 {
     if (object && object->isWidgetType() && hiddenClasses().contains(className))
+        return new HiddenAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+QAccessibleInterface* hiddenWidgetFactory(const QString&, QObject* object)
+{
+    if (object && object->isWidgetType() && object->property(hiddenProperty).toBool())
         return new HiddenAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
@@ -41,4 +50,14 @@ void HiddenAccessible::hideEveryWidgetOfClass(const char* className)
     }();
     Q_UNUSED(factoryInstalled);
     hiddenClasses().insert(QLatin1String(className));
+}
+
+void HiddenAccessible::hideWidget(QWidget* widget)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&hiddenWidgetFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    widget->setProperty(hiddenProperty, true);
 }

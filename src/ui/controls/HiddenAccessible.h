@@ -13,4 +13,6 @@ public:
     // Every widget of the class named `className` (as its meta-object names it) is given this
     // interface from now on. Call before the first such widget is asked for its interface.
     static void hideEveryWidgetOfClass(const char* className);
+    // This widget alone is given this interface. Call before anything asks for its interface.
+    static void hideWidget(QWidget* widget);
 };

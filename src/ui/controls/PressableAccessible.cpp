@@ -1,5 +1,6 @@
 #include "PressableAccessible.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QWidget>
 
@@ -27,6 +28,17 @@ PressableAccessible::PressableAccessible(QWidget* widget, QByteArray pressMethod
     : QAccessibleWidget(widget, QAccessible::Button)
     , m_pressMethod(std::move(pressMethod))
 {
+}
+
+QAccessible::State PressableAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget());
+        button && button->isCheckable()) {
+        state.checkable = true;
+        state.checked = button->isChecked();
+    }
+    return state;
 }
 
 QStringList PressableAccessible::actionNames() const

@@ -1,6 +1,7 @@
 #pragma once
 // What assistive technology is told of a widget that draws itself and acts on a click: a button
-// whose press does what the click does.
+// whose press does what the click does. A checkable button is read as checked or not, and a press is
+// still its only action: flipping the mark alone would change nothing but what is read.
 
 #include <QAccessibleWidget>
 
@@ -8,6 +9,7 @@ class PressableAccessible : public QAccessibleWidget
 {
 public:
     PressableAccessible(QWidget* widget, QByteArray pressMethod);
+    QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 

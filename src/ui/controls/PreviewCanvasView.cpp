@@ -1,7 +1,10 @@
 #include "PreviewCanvasView.h"
 
+#include "HiddenAccessible.h"
+#include "L10n.h"
 #include "PixelAccurateImageView.h"
 #include "PreviewCanvasGeometry.h"
+#include "Retranslate.h"
 
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -221,6 +224,10 @@ PreviewCanvasView::PreviewCanvasView(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_overlay->hide();
+    // The canvas is the one picture a screen reader names; its layers say nothing more.
+    HiddenAccessible::hideWidget(m_imageView);
+    HiddenAccessible::hideWidget(m_overlay);
+    retranslateWith(this, [this] { setAccessibleName(L10n::t(L10nKey::livePreview)); });
 }
 
 PreviewCanvasView::~PreviewCanvasView() = default;

@@ -168,6 +168,8 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderDefinition::Field field, double v
     m_slider = new ResettableMacSlider(layer);
     m_slider->setFixedHeight(sliderHeight);
     m_slider->setRange(m_definition.lowerBound, m_definition.upperBound);
+    m_slider->slider()->setKeyStep(m_definition.keyStep());
+    m_slider->slider()->valueText = [this](double shown) { return m_definition.valueText(shown); };
     m_slider->slider()->setDoubleValue(value);
     m_slider->setValue(value);
     auto* sliderLayout = new QHBoxLayout(layer);
@@ -188,8 +190,8 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderDefinition::Field field, double v
     retranslateWith(this, [this] {
         m_definition = SliderDefinition::forField(m_field);
         m_title->setText(m_definition.title);
+        // The value text is read as it shows; the title names the slider.
         m_slider->setAccessibleLabel(m_definition.title);
-        m_valueText->setAccessibleName(m_definition.title);
     });
     restyle();
 }

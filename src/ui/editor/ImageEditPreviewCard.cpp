@@ -366,6 +366,7 @@ void ImageEditPreviewCard::refresh()
     m_percent->setText(percent);
     m_percent->setAccessibleName(percent);
     m_slider->setAccessibleDescription(percent);
+    m_slider->setValueText(percent);
 }
 
 void ImageEditPreviewCard::relayout()

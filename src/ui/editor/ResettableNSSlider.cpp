@@ -1,5 +1,7 @@
 #include "ResettableNSSlider.h"
 
+#include "RealSliderAccessible.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -41,9 +43,10 @@ QStyle* jumpToClickStyle()
 ResettableNSSlider::ResettableNSSlider(QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
 {
+    RealSliderAccessible::describeEveryWidgetOfClass("ResettableNSSlider");
     setStyle(jumpToClickStyle());
     QSlider::setRange(0, trackSteps);
-    setSingleStep(trackSteps / 200);
+    applyKeyStep();
     setPageStep(trackSteps / 10);
     setTickPosition(QSlider::NoTicks);
     setTracking(true);
@@ -57,7 +60,42 @@ void ResettableNSSlider::setRange(double minValue, double maxValue)
         return;
     m_minValue = minValue;
     m_maxValue = std::max(minValue, maxValue);
+    applyKeyStep();
     showDoubleValue();
+}
+
+void ResettableNSSlider::setKeyStep(double step)
+{
+    m_keyStep = std::isfinite(step) ? std::max(0.0, step) : 0.0;
+    applyKeyStep();
+}
+
+void ResettableNSSlider::applyKeyStep()
+{
+    const double span = m_maxValue - m_minValue;
+    if (m_keyStep > 0 && span > 0)
+        setSingleStep(std::max(1, int(std::lround(m_keyStep / span * trackSteps))));
+    else
+        setSingleStep(trackSteps / 200);
+}
+
+double ResettableNSSlider::realStep() const
+{
+    return m_keyStep > 0 ? m_keyStep : (m_maxValue - m_minValue) * singleStep() / trackSteps;
+}
+
+QString ResettableNSSlider::shownValueText() const
+{
+    return valueText ? valueText(m_doubleValue) : QString::number(m_doubleValue);
+}
+
+void ResettableNSSlider::moveToRealValue(double value)
+{
+    if (!std::isfinite(value))
+        return;
+    m_doubleValue = std::clamp(value, m_minValue, m_maxValue);
+    showDoubleValue();
+    Q_EMIT action();
 }
 
 void ResettableNSSlider::setDoubleValue(double value)

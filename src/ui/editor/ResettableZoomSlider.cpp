@@ -1,5 +1,7 @@
 #include "ResettableZoomSlider.h"
 
+#include "RealSliderAccessible.h"
+
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -8,7 +10,10 @@
 ResettableZoomSlider::ResettableZoomSlider(QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
 {
+    RealSliderAccessible::describeEveryWidgetOfClass("ResettableZoomSlider");
     QSlider::setRange(0, steps);
+    setSingleStep(steps / 100);
+    setPageStep(steps / 10);
     setTracking(true);
     setTickPosition(QSlider::NoTicks);
     setFocusPolicy(Qt::StrongFocus);
@@ -47,6 +52,22 @@ void ResettableZoomSlider::setZoomValue(double value)
 double ResettableZoomSlider::zoomValue() const
 {
     return m_value;
+}
+
+void ResettableZoomSlider::setValueText(const QString& text)
+{
+    m_valueText = text;
+}
+
+double ResettableZoomSlider::realStep() const
+{
+    return (m_upper - m_lower) * singleStep() / steps;
+}
+
+void ResettableZoomSlider::moveToRealValue(double value)
+{
+    if (std::isfinite(value))
+        setValue(positionFor(value));
 }
 
 void ResettableZoomSlider::positionChanged(int position)

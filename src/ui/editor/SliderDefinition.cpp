@@ -56,6 +56,11 @@ QString SliderDefinition::valueText(double value) const
     return QString::asprintf(upperBound <= 5 ? "%+.2f" : "%+.0f", value);
 }
 
+double SliderDefinition::keyStep() const
+{
+    return std::max(step, upperBound <= 5 ? 0.01 : 1.0);
+}
+
 bool SliderDefinition::isAtDefault(double value) const
 {
     return std::abs(value - defaultValue) < 0.005;

@@ -27,6 +27,8 @@ struct SliderDefinition
     // "0" within 0.005 of zero; else with a sign, two decimals for the exposure's small range (an
     // upper bound of 5 or less) and whole numbers for every other row.
     QString valueText(double value) const;
+    // What an arrow key moves: the step, but never less than the last digit the value text shows.
+    double keyStep() const;
     // Within 0.005 of the default value.
     bool isAtDefault(double value) const;
     // What slider input writes: `proposed` clamped into the range and rounded to the step (to whole

@@ -1,6 +1,7 @@
 #include "DropdownChip.h"
 
 #include "PanelFonts.h"
+#include "PressableAccessible.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -18,6 +19,8 @@ DropdownChip::DropdownChip(Style style, QWidget* parent)
     : QAbstractButton(parent)
     , m_style(style)
 {
+    // A screen reader presses the chip as a click does; its check mark is the owner's setting.
+    PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "click");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setCheckable(true);

@@ -1,5 +1,8 @@
 #include "DropzoneSurface.h"
 
+#include "PanelColors.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -30,6 +33,24 @@ void paint(QPainter& painter, const QRectF& bounds, const DropAndSaveContent::Zo
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape(bounds.adjusted(0.5, 0.5, -0.5, -0.5)));
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& bounds)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(PanelColors::accent(), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape(bounds.adjusted(2, 2, -2, -2)));
+}
+
+bool takePressKey(QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool press = !event.isAutoRepeat() && modifiers == Qt::NoModifier
+        && (event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+    if (press)
+        event.accept();
+    return press;
 }
 
 void centreHint(QWidget* hint, const QRect& bounds)

@@ -5,6 +5,7 @@
 #include "BarLabel.h"
 #include "BarSwitch.h"
 #include "BorderWorkflowModel.h"
+#include "HiddenAccessible.h"
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
@@ -37,6 +38,7 @@ public:
     {
         setFixedSize(iconSide, iconSide);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        HiddenAccessible::hideWidget(this);
     }
 
 protected:

@@ -41,6 +41,8 @@ public:
     BarSwitch* autoCloseSwitch() const { return m_switches[autoClose].toggle; }
     BarSwitch* stayOnTopSwitch() const { return m_switches[stayOnTop].toggle; }
     BarSwitch* detachSwitch() const { return m_switches[detach].toggle; }
+    // The application's icon beside the title.
+    QWidget* brandIcon() const { return m_icon; }
     BarLabel* title() const { return m_title; }
     // The About sheet while its popover is open, else null.
     AboutSheetView* aboutSheet() const { return m_aboutSheet; }

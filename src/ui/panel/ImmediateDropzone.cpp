@@ -13,12 +13,14 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PanelState.h"
+#include "PressableAccessible.h"
 #include "Retranslate.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,6 +108,8 @@ ImmediateDropzone::ImmediateDropzone(BorderWorkflowModel& model, PanelState& pan
     setObjectName(QStringLiteral("immediateDropzone"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "chooseFiles");
 
     m_flash = new CompletionFlash(this);
     m_flash->setGraphicsEffect(new QGraphicsOpacityEffect(m_flash));
@@ -330,6 +334,8 @@ void ImmediateDropzone::paintEvent(QPaintEvent*)
     QPainter painter(this);
     DropzoneSurface::paint(painter, QRectF(rect()),
         DropAndSaveContent::immediateZoneColors(scheme(), m_panel.flag(PanelState::Flag::isDropTargeted)));
+    if (hasFocus())
+        DropzoneSurface::paintFocusRing(painter, QRectF(rect()));
 }
 
 void ImmediateDropzone::dragEnterEvent(QDragEnterEvent* event)
@@ -369,6 +375,14 @@ void ImmediateDropzone::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (click)
         chooseFiles();
+}
+
+void ImmediateDropzone::keyPressEvent(QKeyEvent* event)
+{
+    if (DropzoneSurface::takePressKey(*event))
+        chooseFiles();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void ImmediateDropzone::chooseFiles()

@@ -57,6 +57,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private Q_SLOTS:
+    // What a click does; the keyboard and a screen reader press the zone the same way.
+    void chooseFiles();
 
 private:
     ColorScheme scheme() const;
@@ -66,7 +71,6 @@ private:
     void refreshOverlays();
     void layoutChildren();
     int m_reportedContentHeight = 0;
-    void chooseFiles();
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;

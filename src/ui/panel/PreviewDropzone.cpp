@@ -8,10 +8,12 @@
 #include "ImageContentTransform.h"
 #include "L10n.h"
 #include "PanelState.h"
+#include "PressableAccessible.h"
 #include "PreviewCanvasView.h"
 #include "Retranslate.h"
 
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +32,8 @@ PreviewDropzone::PreviewDropzone(BorderWorkflowModel& model, PanelState& panel, 
 {
     setObjectName(QStringLiteral("previewDropzone"));
     setAcceptDrops(true);
+    setFocusPolicy(Qt::TabFocus);
+    PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "choosePreviewImage");
 
     AppSettings& settings = m_model.settings();
     connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this] { refreshContent(); });
@@ -227,6 +231,8 @@ void PreviewDropzone::paintEvent(QPaintEvent*)
     DropzoneSurface::paint(painter, QRectF(rect()),
         DropAndSaveContent::previewZoneColors(
             scheme(), m_panel.flag(PanelState::Flag::isPreviewDropTargeted)));
+    if (hasFocus())
+        DropzoneSurface::paintFocusRing(painter, QRectF(rect()));
 }
 
 void PreviewDropzone::setHovered(bool hovered)
@@ -282,8 +288,22 @@ void PreviewDropzone::mouseReleaseEvent(QMouseEvent* event)
     const bool click
         = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    // The editors' own gestures run on the zone; a click on a shown preview does nothing.
-    if (!click || editorOpen() || !m_model.previewBorderedImage().isNull())
+    if (click)
+        choosePreviewImage();
+}
+
+void PreviewDropzone::keyPressEvent(QKeyEvent* event)
+{
+    if (DropzoneSurface::takePressKey(*event))
+        choosePreviewImage();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void PreviewDropzone::choosePreviewImage()
+{
+    // The editors' own gestures run on the zone; a press on a shown preview does nothing.
+    if (editorOpen() || !m_model.previewBorderedImage().isNull())
         return;
     m_model.choosePreviewImage();
 }

@@ -66,6 +66,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private Q_SLOTS:
+    // What a click does: without a preview, and with no editor open, the user chooses one. The
+    // keyboard and a screen reader press the zone the same way.
+    void choosePreviewImage();
 
 private:
     ColorScheme scheme() const;

@@ -64,8 +64,12 @@ QWidget* PreferencesOverlayView::resolutionAdvancedControls()
 {
     m_resolutionAdvanced = new QWidget;
     m_resolutionAdvanced->setObjectName(QStringLiteral("prefsResolutionAdvanced"));
-    // The same height in both modes, so the card does not jump when the segment changes.
+    // The same height in both modes, so the card does not jump when the segment changes; hidden,
+    // the controls keep their room.
     m_resolutionAdvanced->setFixedHeight(advancedHeight);
+    QSizePolicy keepsRoom = m_resolutionAdvanced->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_resolutionAdvanced->setSizePolicy(keepsRoom);
     m_resolutionAdvanced->setGraphicsEffect(new QGraphicsOpacityEffect(m_resolutionAdvanced));
     auto* column = new QVBoxLayout(m_resolutionAdvanced);
     column->setContentsMargins(0, 0, 0, 0);
@@ -129,11 +133,13 @@ void PreferencesOverlayView::refreshResolution()
 {
     m_resolutionPicker->setSelectedIndex(m_resolutionMode);
     const bool limited = m_resolutionMode == 1;
-    // Invisible and out of reach in the own-size mode, yet keeping their room.
+    // Invisible and out of reach in the own-size mode, yet keeping their room; hidden, so that a
+    // screen reader does not offer them either.
     static_cast<QGraphicsOpacityEffect*>(m_resolutionAdvanced->graphicsEffect())
         ->setOpacity(limited ? 1.0 : 0.0);
     m_resolutionAdvanced->setEnabled(limited);
     m_resolutionAdvanced->setAttribute(Qt::WA_TransparentForMouseEvents, !limited);
+    m_resolutionAdvanced->setVisible(limited);
     const int limit = m_settings.outputMaxLongEdge();
     // A limit beyond the track shows at its end and stays as it is until the slider is moved.
     m_maxEdgeSlider->setValue(limit);

@@ -3,6 +3,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PrefsTile.h"
+#include "PressableAccessible.h"
 #include "SelfDrawnText.h"
 
 #include <QAbstractButton>
@@ -17,15 +18,20 @@ constexpr int textPadding = 8;
 constexpr double segmentRadius = 6;
 } // namespace
 
-// One segment: its text, centred, in white on the tint while chosen.
+// One segment: its text, centred, in white on the tint while chosen. It is checked while chosen, so
+// a screen reader tells which one is; a press chooses it as a click does.
 class PrefsSegment : public QAbstractButton, public SelfDrawnText
 {
+    Q_OBJECT
 public:
     PrefsSegment(PrefsSegmentedPicker* picker, int index)
         : QAbstractButton(picker)
         , m_picker(picker)
         , m_index(index)
     {
+        PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "click");
+        setCheckable(true);
+        setChecked(picker->selectedIndex() == index);
         setFont(panelFont(11, QFont::Medium));
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
@@ -112,8 +118,10 @@ void PrefsSegmentedPicker::setSegmentText(int index, const QString& text)
 void PrefsSegmentedPicker::setSelectedIndex(int index)
 {
     m_selected = index;
-    for (QAbstractButton* segment : std::as_const(m_segments))
-        segment->update();
+    for (int at = 0; at < segmentCount(); ++at) {
+        m_segments.at(at)->setChecked(at == index);
+        m_segments.at(at)->update();
+    }
 }
 
 void PrefsSegmentedPicker::setTint(const QColor& tint)
@@ -140,3 +148,5 @@ void PrefsSegmentedPicker::paintEvent(QPaintEvent*)
     painter.setBrush(PrefsTile::fill(PrefsTile::Kind::inset, m_colorScheme));
     painter.drawRoundedRect(track, segmentRadius + inset, segmentRadius + inset);
 }
+
+#include "PrefsSegmentedPicker.moc"

@@ -4,11 +4,13 @@
 #include "ResettableZoomSlider.h"
 #include "WindowDisplayScaleReader.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 // The editor's event views: what the pointer view reports (y turned upward once, here), the split
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void theScaleIsPublishedOnShowingAndWhenAsked();
     void theSliderClampsAndSkipsTinyChanges();
     void aDoubleClickOnTheSliderOnlyRunsItsAction();
+    void aScreenReaderReadsTheZoomAsShownAndKeysMoveItVisibly_data();
+    void aScreenReaderReadsTheZoomAsShownAndKeysMoveItVisibly();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -202,6 +206,55 @@ void TestEditorEventViews::aDoubleClickOnTheSliderOnlyRunsItsAction()
     QCOMPARE(actions, 1);
     QCOMPARE(slider->zoomValue(), 2.0);
     QCOMPARE(slider->value(), position);
+}
+
+void TestEditorEventViews::aScreenReaderReadsTheZoomAsShownAndKeysMoveItVisibly_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("written");
+    // A range of 0.5 to 4: a hundredth of it per arrow, a tenth per page.
+    QTest::newRow("right arrow") << int(Qt::Key_Right) << 1.035;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << 0.965;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 1.35;
+    // A screen reader sets the value itself.
+    QTest::newRow("set by the screen reader") << 0 << 2.5;
+}
+
+void TestEditorEventViews::aScreenReaderReadsTheZoomAsShownAndKeysMoveItVisibly()
+{
+    QFETCH(int, key);
+    QFETCH(double, written);
+    auto* slider = new ResettableZoomSlider(m_window.get());
+    slider->setGeometry(10, 10, 200, 20);
+    QList<double> writes;
+    slider->onValueChanged = [&](double value) { writes << value; };
+    slider->setRange(0.5, 4);
+    slider->setZoomValue(1);
+    slider->setValueText(QStringLiteral("100%"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Slider);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("100%"));
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), 1.0);
+    QCOMPARE(value->minimumValue().toDouble(), 0.5);
+    QCOMPARE(value->maximumValue().toDouble(), 4.0);
+    QCOMPARE(value->minimumStepSize().toDouble(), 0.035);
+
+    if (key) {
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key(key));
+    } else {
+        value->setCurrentValue(2.5);
+    }
+    // Within what the track's positions can tell apart.
+    QCOMPARE(writes.size(), 1);
+    QVERIFY2(std::abs(writes.first() - written) < 0.001, qPrintable(QString::number(writes.first())));
+    QCOMPARE(value->currentValue().toDouble(), writes.first());
 }
 
 QTEST_MAIN(TestEditorEventViews)

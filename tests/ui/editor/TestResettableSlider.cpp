@@ -1,8 +1,11 @@
+#include "AdjustmentSliderRow.h"
 #include "Animations.h"
 #include "ResettableMacSlider.h"
 #include "ResettableNSSlider.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void draggingPastTheEndReportsTheBound();
     void aValueFromElsewhereGlidesUnlessItIsTiny();
     void whileDraggingAFedBackValueSnaps();
+    void aScreenReaderReadsARowAsShownAndKeysMoveItVisibly_data();
+    void aScreenReaderReadsARowAsShownAndKeysMoveItVisibly();
 
 private:
     std::unique_ptr<ResettableMacSlider> m_slider;
@@ -173,6 +178,82 @@ void TestResettableSlider::whileDraggingAFedBackValueSnaps()
     QCOMPARE(track->doubleValue(), std::round(track->doubleValue()));
     QVERIFY(track->findChildren<QPropertyAnimation*>().isEmpty());
     release(track, knob(track));
+}
+
+Q_DECLARE_METATYPE(SliderDefinition::Field)
+
+void TestResettableSlider::aScreenReaderReadsARowAsShownAndKeysMoveItVisibly_data()
+{
+    QTest::addColumn<SliderDefinition::Field>("field");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<int>("key"); // 0: the screen reader sets 12.2
+    QTest::addColumn<double>("written");
+    QTest::addColumn<QString>("writtenText");
+    QTest::newRow("exposure, right arrow") << &ImageEditSettings::exposure << 0.5 << QStringLiteral("+0.50")
+                                           << int(Qt::Key_Right) << 0.52 << QStringLiteral("+0.52");
+    QTest::newRow("exposure, page down") << &ImageEditSettings::exposure << 0.0 << QStringLiteral("0")
+                                         << int(Qt::Key_PageDown) << -0.5 << QStringLiteral("-0.50");
+    // Half and quarter steps would not change the whole number shown.
+    QTest::newRow("shadows, right arrow") << &ImageEditSettings::shadows << 10.0 << QStringLiteral("+10")
+                                          << int(Qt::Key_Right) << 11.0 << QStringLiteral("+11");
+    QTest::newRow("contrast, right arrow") << &ImageEditSettings::contrast << 0.0 << QStringLiteral("0")
+                                           << int(Qt::Key_Right) << 1.0 << QStringLiteral("+1");
+    QTest::newRow("saturation, left arrow")
+        << &ImageEditSettings::saturation << -20.0 << QStringLiteral("-20") << int(Qt::Key_Left) << -21.0
+        << QStringLiteral("-21");
+    QTest::newRow("red, right arrow") << &ImageEditSettings::channelMixRed << 0.0 << QStringLiteral("0")
+                                      << int(Qt::Key_Right) << 1.0 << QStringLiteral("+1");
+    QTest::newRow("clarity, set by the screen reader")
+        << &ImageEditSettings::clarity << 0.0 << QStringLiteral("0") << 0 << 12.0 << QStringLiteral("+12");
+}
+
+void TestResettableSlider::aScreenReaderReadsARowAsShownAndKeysMoveItVisibly()
+{
+    QFETCH(SliderDefinition::Field, field);
+    QFETCH(double, start);
+    QFETCH(QString, startText);
+    QFETCH(int, key);
+    QFETCH(double, written);
+    QFETCH(QString, writtenText);
+    Animations::setEnabled(false);
+    AdjustmentSliderRow row(field, start);
+    QList<double> writes;
+    // The owner takes each value and shows it, as the editor does.
+    connect(&row, &AdjustmentSliderRow::valueEdited, &row, [&](double value) {
+        writes << value;
+        row.setValue(value);
+    });
+    row.resize(216, 40);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+    ResettableNSSlider* track = row.slider()->slider();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(track);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Slider);
+    QCOMPARE(accessible->text(QAccessible::Name), row.definition().title);
+    QCOMPARE(accessible->text(QAccessible::Value), startText);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), start);
+    QCOMPARE(value->minimumValue().toDouble(), row.definition().lowerBound);
+    QCOMPARE(value->maximumValue().toDouble(), row.definition().upperBound);
+    // The text beside the title is read as it shows.
+    QAccessibleInterface* valueLabel = QAccessible::queryAccessibleInterface(row.valueLabel());
+    QCOMPARE(valueLabel->text(QAccessible::Name), startText);
+
+    if (key) {
+        track->setFocus();
+        QTest::keyClick(track, Qt::Key(key));
+    } else {
+        value->setCurrentValue(12.2);
+    }
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.first(), written);
+    QCOMPARE(row.valueLabel()->text(), writtenText);
+    QCOMPARE(accessible->text(QAccessible::Value), writtenText);
+    QCOMPARE(valueLabel->text(QAccessible::Name), writtenText);
 }
 
 QTEST_MAIN(TestResettableSlider)

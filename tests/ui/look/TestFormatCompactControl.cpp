@@ -9,8 +9,11 @@
 #include "PresetStore.h"
 #include "TextEnum.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QTest>
+
+#include <functional>
 
 using Flag = PanelState::Flag;
 using Preset = OutputAspectRatioPreset;
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void thePolaroidChipTogglesWithFit_data();
     void thePolaroidChipTogglesWithFit();
     void aChoiceTellsThePresetBarRendersAndStaysOpen();
+    void aScreenReaderPressesAChipAsAClick_data();
+    void aScreenReaderPressesAChipAsAClick();
 
     void atMostOneDropdownIsOpen_data();
     void atMostOneDropdownIsOpen();
@@ -247,6 +252,71 @@ void TestFormatCompactControl::thePolaroidChipTogglesWithFit()
     QCOMPARE(m_model->settings().outputAspectMode(), afterTap);
     QCOMPARE(m_format->polaroidChip()->isActive(), !active);
     QCOMPARE(m_file->writtenFile().value(QStringLiteral("outputAspectMode")).toString(), rawValue(afterTap));
+}
+
+void TestFormatCompactControl::aScreenReaderPressesAChipAsAClick_data()
+{
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<bool>("checkedBefore");
+    QTest::newRow("a ratio cell") << QStringLiteral("cell 4:5") << false;
+    // Pressed again, the chosen cell stays chosen and is still read as checked.
+    QTest::newRow("the chosen ratio cell") << QStringLiteral("cell 1:1") << true;
+    QTest::newRow("the polaroid chip") << QStringLiteral("polaroid") << false;
+    QTest::newRow("the chosen polaroid chip") << QStringLiteral("polaroid chosen") << true;
+    QTest::newRow("a black-and-white look") << QStringLiteral("matte") << false;
+}
+
+void TestFormatCompactControl::aScreenReaderPressesAChipAsAClick()
+{
+    QFETCH(QString, chip);
+    QFETCH(bool, checkedBefore);
+    AppSettings& settings = m_model->settings();
+    settings.setOutputAspectRatioPreset(Preset::square1x1);
+    settings.setOutputAspectMode(
+        chip == QLatin1String("polaroid chosen") ? OutputAspectMode::polaroid : OutputAspectMode::fit);
+    DropdownChip* target = nullptr;
+    std::function<bool()> clickDone;
+    if (chip == QLatin1String("matte")) {
+        QTest::mouseClick(m_blackAndWhite->button(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        target = m_blackAndWhite->lookChip(BlackAndWhiteLook::matte);
+        clickDone = [&settings] {
+            return settings.blackAndWhiteEnabled()
+                && settings.blackAndWhiteLook() == BlackAndWhiteLook::matte;
+        };
+    } else {
+        open();
+        if (chip == QLatin1String("cell 4:5")) {
+            target = m_format->cell(Preset::portrait4x5);
+            clickDone = [&settings] { return settings.outputAspectRatioPreset() == Preset::portrait4x5; };
+        } else if (chip == QLatin1String("cell 1:1")) {
+            target = m_format->cell(Preset::square1x1);
+            clickDone = [&settings] { return settings.outputAspectRatioPreset() == Preset::square1x1; };
+        } else if (chip == QLatin1String("polaroid")) {
+            target = m_format->polaroidChip();
+            clickDone = [&settings] { return settings.outputAspectMode() == OutputAspectMode::polaroid; };
+        } else {
+            // The click on the chosen polaroid chip turns it off.
+            target = m_format->polaroidChip();
+            clickDone = [&settings] { return settings.outputAspectMode() == OutputAspectMode::fit; };
+        }
+    }
+    QVERIFY(target);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+    QVERIFY(accessible);
+    QVERIFY(accessible->state().checkable);
+    QCOMPARE(bool(accessible->state().checked), checkedBefore);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    // The press, and nothing that would only flip the mark.
+    QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(clickDone());
+    QCOMPARE(bool(accessible->state().checked), target->isActive());
+    QCOMPARE(target->isChecked(), target->isActive());
+    const bool chosenAfter = chip != QLatin1String("polaroid chosen");
+    QCOMPARE(target->isActive(), chosenAfter);
 }
 
 void TestFormatCompactControl::aChoiceTellsThePresetBarRendersAndStaysOpen()

@@ -17,6 +17,7 @@
 #include "RunningAnimation.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -76,6 +77,9 @@ private Q_SLOTS:
     void theCompletionFlashFadesInAndOut();
     void aPhotoDroppedOnThePreviewZoneShowsThere();
     void clicksOnThePreviewZone();
+    void theKeyboardAndAScreenReaderPressAZoneAsAClick_data();
+    void theKeyboardAndAScreenReaderPressAZoneAsAClick();
+    void thePreviewCanvasIsNamed();
     void hoverIsIgnoredWhileTheDividerIsDragged();
     void canvasHeight_data();
     void canvasHeight();
@@ -490,6 +494,85 @@ void TestDropAndSaveSection::clicksOnThePreviewZone()
     m_panel->setFlag(PanelState::Flag::isPreviewCropEditorVisible, true);
     QTest::mouseDClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(quickLook.size(), 1);
+}
+
+void TestDropAndSaveSection::theKeyboardAndAScreenReaderPressAZoneAsAClick_data()
+{
+    QTest::addColumn<bool>("immediate");
+    QTest::addColumn<QString>("way"); // "screen reader" or the key pressed on the focused zone
+    QTest::addColumn<bool>("editorOpen");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("immediate zone, screen reader") << true << QStringLiteral("screen reader") << false << 1;
+    QTest::newRow("immediate zone, Space") << true << QStringLiteral("Space") << false << 1;
+    QTest::newRow("immediate zone, Return") << true << QStringLiteral("Return") << false << 1;
+    QTest::newRow("immediate zone, Enter on the keypad") << true << QStringLiteral("Enter") << false << 1;
+    QTest::newRow("immediate zone, Ctrl+Return is no press")
+        << true << QStringLiteral("Ctrl+Return") << false << 0;
+    QTest::newRow("preview zone, screen reader") << false << QStringLiteral("screen reader") << false << 1;
+    QTest::newRow("preview zone, Space") << false << QStringLiteral("Space") << false << 1;
+    QTest::newRow("preview zone, Return") << false << QStringLiteral("Return") << false << 1;
+    // As a click, no choice while an editor has the zone.
+    QTest::newRow("preview zone under the editor, screen reader")
+        << false << QStringLiteral("screen reader") << true << 0;
+    QTest::newRow("preview zone under the editor, Space") << false << QStringLiteral("Space") << true << 0;
+}
+
+void TestDropAndSaveSection::theKeyboardAndAScreenReaderPressAZoneAsAClick()
+{
+    QFETCH(bool, immediate);
+    QFETCH(QString, way);
+    QFETCH(bool, editorOpen);
+    QFETCH(int, requests);
+    QList<Model::OpenPanelRequest> asked;
+    clickRequests(asked);
+    m_panel->setFlag(PanelState::Flag::isPreviewImageEditVisible, editorOpen);
+    std::unique_ptr<QWidget> zone;
+    if (immediate)
+        zone = std::make_unique<ImmediateDropzone>(*m_model, *m_panel);
+    else
+        zone = std::make_unique<PreviewDropzone>(*m_model, *m_panel);
+    zone->resize(300, 300);
+    zone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(zone.get()));
+    // Tab reaches the zone; a click does not take the focus from where it was.
+    QCOMPARE(zone->focusPolicy(), Qt::TabFocus);
+
+    if (way == QLatin1String("screen reader")) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(zone.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QVERIFY(accessible->state().focusable);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+        zone->setFocus(Qt::TabFocusReason);
+        QVERIFY(zone->hasFocus());
+        const QKeySequence keys(way);
+        const QKeyCombination combination = keys[0];
+        const Qt::KeyboardModifiers keypad
+            = way == QLatin1String("Enter") ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(zone.get(), combination.key(), combination.keyboardModifiers() | keypad);
+    }
+    QCOMPARE(asked.size(), requests);
+    if (requests > 0)
+        QCOMPARE(asked.first().allowsMultipleSelection, immediate);
+}
+
+void TestDropAndSaveSection::thePreviewCanvasIsNamed()
+{
+    L10n::setManualLanguageCode(QStringLiteral("de"));
+    PreviewCanvasView canvas;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&canvas);
+    QCOMPARE(accessible->text(QAccessible::Name), L10n::t(L10nKey::livePreview));
+    L10n::setManualLanguageCode(QStringLiteral("en"));
+    QCOMPARE(accessible->text(QAccessible::Name), L10n::t(L10nKey::livePreview));
+    L10n::setManualLanguageCode(std::nullopt);
+    // Its layers add nothing to the name.
+    for (int index = 0; index < accessible->childCount(); ++index)
+        QVERIFY(accessible->child(index)->state().invisible);
 }
 
 void TestDropAndSaveSection::hoverIsIgnoredWhileTheDividerIsDragged()

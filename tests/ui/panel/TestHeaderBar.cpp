@@ -7,6 +7,7 @@
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void switchesFollowTheWindowMode();
     void switchesWriteTheirSettings();
     void imageEditorLeavesOnlyTheBrand();
+    void aScreenReaderReadsTheTitleNotTheIcon();
     void titleShrinksBeforeItTruncates_data();
     void titleShrinksBeforeItTruncates();
     void narrowRowKeepsTheTitleWhole();
@@ -136,6 +138,19 @@ void TestHeaderBar::imageEditorLeavesOnlyTheBrand()
     QCOMPARE(header.title()->text(), QStringLiteral("Tessaline"));
     panel.setFlag(PanelState::Flag::isPreviewImageEditVisible, false);
     QVERIFY(header.detachSwitch()->isVisible());
+}
+
+void TestHeaderBar::aScreenReaderReadsTheTitleNotTheIcon()
+{
+    PanelState panel;
+    HeaderBar header(*m_model, panel);
+    header.show();
+    QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(header.brandIcon());
+    QVERIFY(icon);
+    QVERIFY(icon->state().invisible);
+    QCOMPARE(icon->role(), QAccessible::NoRole);
+    QCOMPARE(QAccessible::queryAccessibleInterface(header.title())->text(QAccessible::Name),
+        QStringLiteral("Tessaline"));
 }
 
 void TestHeaderBar::titleShrinksBeforeItTruncates_data()

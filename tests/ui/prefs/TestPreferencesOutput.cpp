@@ -6,6 +6,7 @@
 #include "PreferencesSheetHost.h"
 #include "PrefsSegmentedPicker.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void sizeSegmentFollowsTheStoredLimit_data();
     void sizeSegmentFollowsTheStoredLimit();
     void sizeSegmentWritesTheLimit();
+    void theHiddenLimitIsHiddenFromScreenReaders();
     void sizeSliderSnapsToFifty_data();
     void sizeSliderSnapsToFifty();
     void sizeFieldWritesWholePixels_data();
@@ -213,6 +215,35 @@ void TestPreferencesOutput::sizeSegmentFollowsTheStoredLimit()
         QCOMPARE(m_host->control<ContinuousSlider>("prefsMaxEdgeSlider")->value(), 2400.0);
         QCOMPARE(m_host->control<ArrowStepNumberField>("prefsMaxEdgeField")->text(), QStringLiteral("2400"));
     }
+}
+
+void TestPreferencesOutput::theHiddenLimitIsHiddenFromScreenReaders()
+{
+    m_model->settings().setOutputMaxLongEdge(0);
+    openSheet();
+    const QList<QWidget*> controls {m_host->control<QWidget>("prefsMaxEdgeSlider"),
+        m_host->control<QWidget>("prefsMaxEdgeField"),
+        m_host->control<QWidget>("prefsSharpenAfterDownscale")};
+    const auto offered = [&controls] {
+        QList<bool> shown;
+        for (QWidget* control : controls) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            shown << !accessible->state().invisible;
+        }
+        return shown;
+    };
+    auto* advanced = m_host->control<QWidget>("prefsResolutionAdvanced");
+    QCOMPARE(offered(), QList<bool>(3, false));
+    auto* picker = m_host->control<PrefsSegmentedPicker>("prefsResolutionPicker");
+    QTest::mouseClick(picker->segment(1), Qt::LeftButton);
+    QCOMPARE(offered(), QList<bool>(3, true));
+    QVERIFY(PreferencesSheetHost::isShown(advanced));
+    const int top = advanced->y();
+    QTest::mouseClick(picker->segment(0), Qt::LeftButton);
+    QCOMPARE(offered(), QList<bool>(3, false));
+    // The card keeps its height and the group its place.
+    QCOMPARE(advanced->height(), 54);
+    QCOMPARE(advanced->y(), top);
 }
 
 void TestPreferencesOutput::sizeSegmentWritesTheLimit()

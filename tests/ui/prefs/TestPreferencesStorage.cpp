@@ -8,6 +8,7 @@
 #include "PrefsSegmentedPicker.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void suffixExample();
     void suffixToggleWritesTheStoredChoice();
     void formatChipsWriteTheirModeInTheirOrder();
+    void aScreenReaderHearsAndPressesTheChosenSegment_data();
+    void aScreenReaderHearsAndPressesTheChosenSegment();
 
 private:
     struct Setup
@@ -288,6 +291,58 @@ void TestPreferencesStorage::sourceSegmentKeepsTheFolderAndClearRemovesIt()
     QVERIFY(!settings.outputDestinationBookmark());
     QVERIFY(!m_file->defaults().textValue(QStringLiteral("outputDestinationPath")));
     QVERIFY(!m_host->control<QWidget>("prefsCustomFolderDetails")->isVisible());
+}
+
+void TestPreferencesStorage::aScreenReaderHearsAndPressesTheChosenSegment_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("pressed");
+    QTest::newRow("save mode: export")
+        << QStringLiteral("prefsSaveModePicker") << int(SaveMode::newFile) << int(SaveMode::exportMode);
+    QTest::newRow("destination: the source folder") << QStringLiteral("prefsDestinationPicker") << 1 << 0;
+    QTest::newRow("size: a limit on the long edge") << QStringLiteral("prefsResolutionPicker") << 0 << 1;
+    QTest::newRow("the chosen segment again") << QStringLiteral("prefsDestinationPicker") << 1 << 1;
+}
+
+void TestPreferencesStorage::aScreenReaderHearsAndPressesTheChosenSegment()
+{
+    QFETCH(QString, picker);
+    QFETCH(int, shown);
+    QFETCH(int, pressed);
+    AppSettings& settings = m_model->settings();
+    arrange({false, false, true});
+    auto* segments = m_host->sheet().findChild<PrefsSegmentedPicker*>(picker);
+    QVERIFY(segments);
+    const auto readChecked = [segments] {
+        QList<int> checked;
+        for (int index = 0; index < segments->segmentCount(); ++index) {
+            QAccessibleInterface* accessible
+                = QAccessible::queryAccessibleInterface(segments->segment(index));
+            if (accessible->state().checked)
+                checked << index;
+        }
+        return checked;
+    };
+    QCOMPARE(segments->selectedIndex(), shown);
+    QCOMPARE(readChecked(), QList<int> {shown});
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(segments->segment(pressed));
+    QVERIFY(accessible->state().checkable);
+    QCOMPARE(accessible->text(QAccessible::Name), segments->segment(pressed)->text());
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(segments->selectedIndex(), pressed);
+    QCOMPARE(readChecked(), QList<int> {pressed});
+    if (picker == QLatin1String("prefsSaveModePicker"))
+        QVERIFY(settings.exportModeEnabled());
+    else if (picker == QLatin1String("prefsResolutionPicker"))
+        QCOMPARE(settings.outputMaxLongEdge(), 1500);
+    else
+        QCOMPARE(settings.outputDestinationMode(),
+            pressed == 0 ? OutputDestinationMode::originalFolder : OutputDestinationMode::customFolder);
 }
 
 void TestPreferencesStorage::folderDrop_data()
