@@ -1,6 +1,9 @@
 #include "LookControlHost.h"
 
+#include "CompactDropdownDismissHitArea.h"
+
 #include <QHBoxLayout>
+#include <QTest>
 #include <QVBoxLayout>
 
 LookControlHost::LookControlHost(bool detached)
@@ -10,18 +13,9 @@ LookControlHost::LookControlHost(bool detached)
     m_window->resize(620, 480);
     auto* column = new QVBoxLayout(m_window.get());
     column->addStretch(1);
-    m_cover = new QWidget(m_window.get());
-    m_cover->setObjectName(QStringLiteral("cover"));
-    m_cover->hide();
-    // Connected before any control exists, as the panel's layer is: it hears of an opening first.
-    QObject::connect(&m_panel, &PanelState::flagChanged, m_cover, [this] {
-        const bool open = m_panel.isAnyCompactPopoverOpen();
-        if (open && m_cover->isHidden()) {
-            m_cover->setGeometry(m_window->rect());
-            m_cover->raise();
-        }
-        m_cover->setVisible(open);
-    });
+    // Made before any control exists, as the panel's layer is: it hears of an opening first.
+    m_cover = new CompactDropdownDismissHitArea(
+        m_window.get(), m_panel, [this] { hooks().closeCompactDropdowns(); });
 }
 
 LookPanelHooks LookControlHost::hooks()
@@ -43,4 +37,15 @@ void LookControlHost::show(QWidget* control)
     row->addWidget(control);
     static_cast<QVBoxLayout*>(m_window->layout())->addLayout(row);
     m_window->show();
+}
+
+void LookControlHost::click(QWidget* widget)
+{
+    click(widget, widget->rect().center());
+}
+
+void LookControlHost::click(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(m_window.get(), at));
+    QCoreApplication::processEvents();
 }
