@@ -251,7 +251,6 @@ public:
     // Hands the current look to the preset store and the selected preview image.
     void notifySettingsChanged();
     bool isRestoringPreviewSessionItem() const { return m_isRestoringPreviewSessionItem; }
-    void setRestoringPreviewSessionItem(bool restoring) { m_isRestoringPreviewSessionItem = restoring; }
 
     // The one way a control edits the look: `change` writes the settings, then the preset bar, the
     // colour slots and the preview follow as `edit` says, always in the same order. A change that

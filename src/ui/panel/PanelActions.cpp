@@ -3,13 +3,11 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
-#include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
 
-#include <QDesktopServices>
 #include <QStringList>
 
 using Flag = PanelState::Flag;
@@ -147,24 +145,6 @@ void PanelActions::openQuickLookPreview(bool toggle)
         return;
     m_model.setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
     m_model.quickLookCurrentPreviewImage(toggle);
-}
-
-void PanelActions::openShopReviewPage()
-{
-    openReviewPage(m_reviewLinks.shop(L10n::currentLanguageCode() == QLatin1String("de")));
-}
-
-void PanelActions::openGoogleReviewPage()
-{
-    openReviewPage(m_reviewLinks.mapReview);
-}
-
-void PanelActions::openReviewPage(const QUrl& url)
-{
-    // A build without the address has no page to open.
-    if (url.isEmpty() || !url.isValid())
-        return;
-    QDesktopServices::openUrl(url);
 }
 
 void PanelActions::updateReviewPromptAutoCloseSuspension(bool isVisible)

@@ -53,8 +53,6 @@ public:
     // the framed preview in Quick Look. Nothing without a framed preview.
     void openQuickLookPreview(bool toggle);
 
-    void openShopReviewPage();
-    void openGoogleReviewPage();
     // Where the review pages are; the build's addresses unless set.
     void setReviewLinks(const ReviewPromptOverlayView::Links& links) { m_reviewLinks = links; }
     const ReviewPromptOverlayView::Links& reviewLinks() const { return m_reviewLinks; }
@@ -66,7 +64,6 @@ public:
 
 private:
     void finishFrameModeTransition();
-    void openReviewPage(const QUrl& url);
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;

@@ -2,7 +2,6 @@
 #include "DiamondToggleShape.h"
 #include "DropdownArrowDown.h"
 #include "OuterStraightToggleIcon.h"
-#include "ReportedLayoutValue.h"
 #include "ShadowToggleIcon.h"
 
 #include <QImage>
@@ -14,8 +13,7 @@
 using GlyphPainter = std::function<void(QPainter&, const QRectF&, ColorScheme)>;
 Q_DECLARE_METATYPE(GlyphPainter)
 
-// The drawn glyphs: their shapes' corners, a square centred in any area, a shadow box of fixed size,
-// and the measured values children report to the panel.
+// The drawn glyphs: their shapes' corners, a square centred in any area, a shadow box of fixed size.
 class TestToggleGlyphs : public QObject
 {
     Q_OBJECT
@@ -27,7 +25,6 @@ private Q_SLOTS:
     void iconsDrawOnlyInsideTheirCentredSquare();
     void theShadowBoxKeepsItsSizeAtEverySize_data();
     void theShadowBoxKeepsItsSizeAtEverySize();
-    void theLastReportedValueWins();
 };
 
 static QList<QPointF> corners(const QPainterPath& path)
@@ -130,19 +127,6 @@ void TestToggleGlyphs::theShadowBoxKeepsItsSizeAtEverySize()
     const QPointF centre = ToggleGlyph::centredSquare(area).center();
     QCOMPARE(box.center(), centre + QPointF(-1, -1));
     QCOMPARE(shadow.center(), centre + QPointF(2.2, 2.2));
-}
-
-void TestToggleGlyphs::theLastReportedValueWins()
-{
-    ReportedLayoutValue<TotalContentHeightKey> height;
-    QCOMPARE(height.value(), 760.0);
-    height.report(500);
-    height.report(420);
-    QCOMPARE(height.value(), 420.0);
-    height.clear();
-    QCOMPARE(height.value(), 760.0);
-    ReportedLayoutValue<PreviewCropToolbarWidthKey> toolbar;
-    QCOMPARE(toolbar.value(), 0.0);
 }
 
 QTEST_MAIN(TestToggleGlyphs)

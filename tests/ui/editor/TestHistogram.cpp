@@ -6,6 +6,10 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <array>
+#include <cstddef>
+#include <new>
+
 namespace {
 
 QImage filled(const QSize& size, const QColor& color, QImage::Format format = QImage::Format_ARGB32)
@@ -178,12 +182,16 @@ void TestHistogram::twoUpdatesInQuickSuccessionPublishOnlyTheSecond()
 
 void TestHistogram::aCountOutlivingItsHistogramIsDropped()
 {
+    // The histogram lives in storage the test keeps, so a late result writing into it would show.
+    alignas(HistogramData) std::array<std::byte, sizeof(HistogramData)> storage {};
     QThreadPool pool;
-    auto histogram = std::make_unique<HistogramData>(nullptr, &pool);
+    auto* histogram = new (storage.data()) HistogramData(nullptr, &pool);
     histogram->update(filled({900, 600}, QColor(200, 200, 200)));
     // The panel closes while the count runs; its result finds no one to publish to.
-    histogram.reset();
+    histogram->~HistogramData();
+    const auto left = storage;
     settle(pool);
+    QVERIFY(storage == left);
 }
 
 void TestHistogram::emptyBinsDrawOnlyTheBackground()

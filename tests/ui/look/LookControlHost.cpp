@@ -1,27 +1,42 @@
 #include "LookControlHost.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
+namespace {
+
+// The panel's window: a press that reaches it was taken by no control, and closes the dropdowns.
+class PanelStandIn : public QWidget
+{
+public:
+    explicit PanelStandIn(std::function<void()> closeDropdowns)
+        : m_closeDropdowns(std::move(closeDropdowns))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_closeDropdowns();
+        QWidget::mousePressEvent(event);
+    }
+
+private:
+    std::function<void()> m_closeDropdowns;
+};
+
+} // namespace
+
 LookControlHost::LookControlHost(bool detached)
-    : m_window(std::make_unique<QWidget>())
+    : m_window(std::make_unique<PanelStandIn>([this] { hooks().closeCompactDropdowns(); }))
     , m_detached(detached)
 {
     m_window->resize(620, 480);
     auto* column = new QVBoxLayout(m_window.get());
     column->addStretch(1);
-    m_cover = new QWidget(m_window.get());
-    m_cover->setObjectName(QStringLiteral("cover"));
-    m_cover->hide();
-    // Connected before any control exists, as the panel's layer is: it hears of an opening first.
-    QObject::connect(&m_panel, &PanelState::flagChanged, m_cover, [this] {
-        const bool open = m_panel.isAnyCompactPopoverOpen();
-        if (open && m_cover->isHidden()) {
-            m_cover->setGeometry(m_window->rect());
-            m_cover->raise();
-        }
-        m_cover->setVisible(open);
-    });
 }
 
 LookPanelHooks LookControlHost::hooks()
@@ -43,4 +58,15 @@ void LookControlHost::show(QWidget* control)
     row->addWidget(control);
     static_cast<QVBoxLayout*>(m_window->layout())->addLayout(row);
     m_window->show();
+}
+
+void LookControlHost::click(QWidget* widget)
+{
+    click(widget, widget->rect().center());
+}
+
+void LookControlHost::click(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(m_window.get(), at));
+    QCoreApplication::processEvents();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // A stand-in for the panel around a compact dropdown control: a window with the control at the
 // bottom of its area, the panel state, the hooks it is given (counting how often text editing was
-// ended) and a layer over everything that, like the panel's, raises itself when a dropdown opens.
+// ended) and the panel's own rule for clicks: one that no control takes closes an open dropdown.
 
 #include "LookPanelHooks.h"
 #include "PanelState.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -20,12 +21,14 @@ public:
     LookPanelHooks hooks();
     // Lays `control` in the window's bottom row and shows the window.
     void show(QWidget* control);
-    QWidget* cover() const { return m_cover; }
+    // A click where `widget` is on screen, at `at` in its coordinates or its centre, delivered as
+    // the pointer's is: to whatever is on top at that spot.
+    void click(QWidget* widget);
+    void click(QWidget* widget, QPoint at);
     int textFocusClears = 0;
 
 private:
     PanelState m_panel;
     std::unique_ptr<QWidget> m_window;
-    QWidget* m_cover = nullptr;
     bool m_detached;
 };

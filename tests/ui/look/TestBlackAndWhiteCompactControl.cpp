@@ -28,7 +28,7 @@ Q_DECLARE_METATYPE(Choice)
 
 // The black-and-white dropdown driven through its button and chips against a real model on the
 // virtual clock: its texts and widths, what each choice stores and how it renders, that no choice
-// closes it and that it opens above the layer that closes dropdowns.
+// closes it and that it opens on top of the panel.
 class TestBlackAndWhiteCompactControl : public QObject, private ModelTestFixture
 {
     Q_OBJECT
@@ -50,7 +50,7 @@ private Q_SLOTS:
     void eachChoiceStoresRendersAndStaysOpen();
     void theCardTakesNoInputWhileOff();
     void theButtonOpensAndClosesAndEndsTextEditing();
-    void theInlinePanelOpensAboveTheCoverOverItsButton();
+    void theInlinePanelOpensOnTopOverItsButton();
     void theDetachedWindowShowsAPopupThatClearsTheFlagWhenItCloses();
 
 private:
@@ -78,8 +78,7 @@ void TestBlackAndWhiteCompactControl::cleanup()
 
 void TestBlackAndWhiteCompactControl::open()
 {
-    QTest::mouseClick(m_control->button(), Qt::LeftButton, {}, QPoint(10, 10));
-    QCoreApplication::processEvents();
+    m_host->click(m_control->button(), QPoint(10, 10));
     QVERIFY(m_control->isOpen());
 }
 
@@ -228,19 +227,19 @@ void TestBlackAndWhiteCompactControl::eachChoiceStoresRendersAndStaysOpen()
 
     switch (choice) {
     case Choice::colorChip:
-        QTest::mouseClick(m_control->colorChip(), Qt::LeftButton);
+        m_host->click(m_control->colorChip());
         break;
     case Choice::highContrastChip:
-        QTest::mouseClick(m_control->lookChip(BlackAndWhiteLook::highContrast), Qt::LeftButton);
+        m_host->click(m_control->lookChip(BlackAndWhiteLook::highContrast));
         break;
     case Choice::matteChip:
-        QTest::mouseClick(m_control->lookChip(BlackAndWhiteLook::matte), Qt::LeftButton);
+        m_host->click(m_control->lookChip(BlackAndWhiteLook::matte));
         break;
     case Choice::redFilter:
-        QTest::mouseClick(m_control->filterChip(BlackAndWhiteColorFilter::red), Qt::LeftButton);
+        m_host->click(m_control->filterChip(BlackAndWhiteColorFilter::red));
         break;
     case Choice::noFilter:
-        QTest::mouseClick(m_control->filterChip(BlackAndWhiteColorFilter::none), Qt::LeftButton);
+        m_host->click(m_control->filterChip(BlackAndWhiteColorFilter::none));
         break;
     case Choice::intensitySlider:
         m_control->intensityRow()->slider()->moveTo(0.75);
@@ -277,8 +276,8 @@ void TestBlackAndWhiteCompactControl::theCardTakesNoInputWhileOff()
     QVERIFY(!m_control->filterChip(BlackAndWhiteColorFilter::red)->isActive());
     QCOMPARE(static_cast<QGraphicsOpacityEffect*>(card->graphicsEffect())->opacity(), 0.58);
 
-    QTest::mouseClick(m_control->colorChip(), Qt::LeftButton);
-    QTest::mouseClick(m_control->lookChip(BlackAndWhiteLook::neutral), Qt::LeftButton);
+    m_host->click(m_control->colorChip());
+    m_host->click(m_control->lookChip(BlackAndWhiteLook::neutral));
     QVERIFY(!card->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(m_control->filterChip(BlackAndWhiteColorFilter::red)->isActive());
     QCOMPARE(static_cast<QGraphicsOpacityEffect*>(card->graphicsEffect())->opacity(), 1.0);
@@ -286,25 +285,30 @@ void TestBlackAndWhiteCompactControl::theCardTakesNoInputWhileOff()
 
 void TestBlackAndWhiteCompactControl::theButtonOpensAndClosesAndEndsTextEditing()
 {
-    m_host->panel().setFlag(Flag::showFormatPopover, true);
     open();
-    QVERIFY(!m_host->panel().flag(Flag::showFormatPopover));
     QCOMPARE(m_host->textFocusClears, 1);
-    QTest::mouseClick(m_control->button(), Qt::LeftButton, {}, QPoint(10, 10));
+    // Its own button, while the dropdown is open, closes it.
+    m_host->click(m_control->button(), QPoint(10, 10));
     QVERIFY(!m_control->isOpen());
     QVERIFY(!m_control->presenter().surface());
     // Closing ends nothing else.
     QCOMPARE(m_host->textFocusClears, 1);
+
+    // With the other dropdown open, one click on the button closes that one and opens this one.
+    m_host->panel().setFlag(Flag::showFormatPopover, true);
+    m_host->click(m_control->button(), QPoint(10, 10));
+    QVERIFY(!m_host->panel().flag(Flag::showFormatPopover));
+    QVERIFY(m_control->isOpen());
+    QCOMPARE(m_host->textFocusClears, 2);
 }
 
-void TestBlackAndWhiteCompactControl::theInlinePanelOpensAboveTheCoverOverItsButton()
+void TestBlackAndWhiteCompactControl::theInlinePanelOpensOnTopOverItsButton()
 {
     open();
     QWidget* surface = m_control->presenter().surface();
     QVERIFY(surface);
     QCOMPARE(surface->parentWidget(), &m_host->window());
-    QVERIFY(m_host->cover()->isVisible());
-    // Above the layer that takes clicks on empty spots, which raised itself after the panel.
+    // On top of the panel, so its chips take the clicks at their places.
     QWidget* chip = m_control->lookChip(BlackAndWhiteLook::matte);
     const QPoint chipCentre = chip->mapTo(&m_host->window(), chip->rect().center());
     QCOMPARE(m_host->window().childAt(chipCentre), chip);
@@ -316,7 +320,7 @@ void TestBlackAndWhiteCompactControl::theInlinePanelOpensAboveTheCoverOverItsBut
     QVERIFY(panel.bottom() < button.top());
     QCOMPARE(panel.right(), button.right());
     // A click between the chips stays in the dropdown.
-    QTest::mouseClick(surface, Qt::LeftButton, {}, m_control->panelContent()->mapTo(surface, QPoint(4, 4)));
+    m_host->click(m_control->panelContent(), QPoint(4, 4));
     QVERIFY(m_control->isOpen());
 }
 

@@ -83,8 +83,7 @@ void TestFormatCompactControl::cleanup()
 
 void TestFormatCompactControl::open()
 {
-    QTest::mouseClick(m_format->button(), Qt::LeftButton, {}, QPoint(10, 10));
-    QCoreApplication::processEvents();
+    m_host->click(m_format->button(), QPoint(10, 10));
     QVERIFY(m_format->isOpen());
 }
 
@@ -191,7 +190,7 @@ void TestFormatCompactControl::aCellTapKeepsTheOrientation()
     QFETCH(Preset, expected);
     m_model->settings().setOutputAspectRatioPreset(current);
     open();
-    QTest::mouseClick(m_format->cell(tapped), Qt::LeftButton);
+    m_host->click(m_format->cell(tapped));
     QCOMPARE(m_model->settings().outputAspectRatioPreset(), expected);
     QVERIFY(m_format->cell(FormatCompactControl::selectedAspectMenuPreset(expected))->isActive());
 }
@@ -224,7 +223,7 @@ void TestFormatCompactControl::theSwapChip()
     if (!shown)
         return;
     QCOMPARE(m_format->swapChip()->isActive(), active);
-    QTest::mouseClick(m_format->swapChip(), Qt::LeftButton);
+    m_host->click(m_format->swapChip());
     QCOMPARE(m_model->settings().outputAspectRatioPreset(), afterSwap);
     QCOMPARE(m_format->swapChip()->isActive(), !active);
 }
@@ -248,7 +247,7 @@ void TestFormatCompactControl::thePolaroidChipTogglesWithFit()
     m_model->settings().setOutputAspectMode(mode);
     open();
     QCOMPARE(m_format->polaroidChip()->isActive(), active);
-    QTest::mouseClick(m_format->polaroidChip(), Qt::LeftButton);
+    m_host->click(m_format->polaroidChip());
     QCOMPARE(m_model->settings().outputAspectMode(), afterTap);
     QCOMPARE(m_format->polaroidChip()->isActive(), !active);
     QCOMPARE(m_file->writtenFile().value(QStringLiteral("outputAspectMode")).toString(), rawValue(afterTap));
@@ -332,8 +331,7 @@ void TestFormatCompactControl::aChoiceTellsThePresetBarRendersAndStaysOpen()
     const qint64 revision = m_model->previewRevision();
 
     // The highlighted cell again: nothing changes, yet the tap counts as the user's edit.
-    QTest::mouseClick(
-        m_format->cell(FormatCompactControl::selectedAspectMenuPreset(current)), Qt::LeftButton);
+    m_host->click(m_format->cell(FormatCompactControl::selectedAspectMenuPreset(current)));
 
     QCOMPARE(settings.outputAspectRatioPreset(), current);
     QCOMPARE(m_model->presetStore().isUserActive(), true);
@@ -343,8 +341,7 @@ void TestFormatCompactControl::aChoiceTellsThePresetBarRendersAndStaysOpen()
     QVERIFY(m_format->isOpen());
 
     // A change marks the active slot modified at once, inside the pause after it was applied.
-    QTest::mouseClick(m_format->cell(Preset::classic4x3 == current ? Preset::classic3x2 : Preset::classic4x3),
-        Qt::LeftButton);
+    m_host->click(m_format->cell(Preset::classic4x3 == current ? Preset::classic3x2 : Preset::classic4x3));
     QCOMPARE(m_model->presetStore().modifiedIndex(), std::optional<int>(0));
     QCOMPARE(m_file->writtenFile().value(QStringLiteral("outputAspectRatioPreset")).toString(),
         rawValue(settings.outputAspectRatioPreset()));
@@ -366,16 +363,16 @@ void TestFormatCompactControl::atMostOneDropdownIsOpen()
         = formatFirst ? static_cast<CompactDropdownControl*>(m_format) : m_blackAndWhite;
     CompactDropdownControl* second
         = formatFirst ? static_cast<CompactDropdownControl*>(m_blackAndWhite) : m_format;
-    QTest::mouseClick(first->button(), Qt::LeftButton, {}, QPoint(10, 10));
+    m_host->click(first->button(), QPoint(10, 10));
     QVERIFY(first->isOpen());
-    QTest::mouseClick(second->button(), Qt::LeftButton, {}, QPoint(10, 10));
-    QCoreApplication::processEvents();
-    QVERIFY(second->isOpen());
+    // One click on the other button, where the pointer puts it, while the first is open.
+    m_host->click(second->button(), QPoint(10, 10));
     QVERIFY(!first->isOpen());
+    QVERIFY(second->isOpen());
     QVERIFY(!first->presenter().surface());
     QVERIFY(second->presenter().surface());
     QCOMPARE(m_host->textFocusClears, 2);
-    // The second panel is above the layer too, although the layer did not raise itself again.
+    // The second panel is on top too, where its content takes the clicks.
     QWidget* title = second->panelContent();
     const QPoint inside = title->mapTo(&m_host->window(), QPoint(5, 5));
     QVERIFY(second->presenter().surface()->isAncestorOf(m_host->window().childAt(inside))

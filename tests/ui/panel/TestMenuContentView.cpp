@@ -369,7 +369,9 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
     QVERIFY(panel->reviewPrompt());
     // The popover stays open while the card asks.
     QCOMPARE(holds.events(), QStringList {QString::fromLatin1(Notifications::suspendPopoverAutoClose)});
-    QVERIFY(!panel->sections()->isEnabled() || !panel->headerBar()->isEnabled());
+    // The panel under the card takes no input: neither its header nor its sections.
+    QVERIFY(!panel->headerBar()->isEnabled());
+    QVERIFY(!panel->sections()->isEnabled());
 
     panel->panelState().setFlag(Flag::showPreferences, true);
     QVERIFY(!panel->reviewPrompt());
@@ -386,6 +388,7 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
     QVERIFY(!m_model->reviewPromptState());
     QVERIFY(!panel->reviewPrompt());
     QVERIFY(panel->headerBar()->isEnabled());
+    QVERIFY(panel->sections()->isEnabled());
     // Every hold was given back, and hiding the panel gives back nothing more.
     panel->hide();
     QCOMPARE(holds.events().count(QString::fromLatin1(Notifications::suspendPopoverAutoClose)),

@@ -1,7 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "FinderQuickLookController.h"
-#include "L10n.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationLog.h"
@@ -10,35 +9,17 @@
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 
 using Flag = PanelState::Flag;
 using Measure = PanelState::Measure;
 
-namespace {
-
-// Takes the review pages instead of the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE void open(const QUrl& url) { urls.append(url); }
-    QList<QUrl> urls;
-};
-
-const ReviewPromptOverlayView::Links testLinks {QUrl(QStringLiteral("https://shop.example/de/tessaline")),
-    QUrl(QStringLiteral("https://shop.example/en/tessaline")),
-    QUrl(QStringLiteral("https://maps.example/tessaline/reviews"))};
-
-} // namespace
-
 enum class AtFireTime { nothing, preferencesOpen, auraOpen };
 
 // The compact dropdowns' state and the actions the panel's controls and keys share, on the virtual
 // clock: what reopens after Quick Look, the stepped frame-mode switch and its height post, the
-// shadow switch, the review card's links and hold and the shortcut sheet.
+// shadow switch, the review card's hold and the shortcut sheet.
 class TestPanelActions : public QObject, private ModelTestFixture
 {
     Q_OBJECT
@@ -72,9 +53,6 @@ private Q_SLOTS:
 
     void reviewHoldStaysBalanced_data();
     void reviewHoldStaysBalanced();
-    void reviewPagesOpen_data();
-    void reviewPagesOpen();
-
     void cheatSheetClosesDropdownsAndTheCropEditor();
 
 private:
@@ -97,7 +75,6 @@ void TestPanelActions::init()
     m_panel = std::make_unique<PanelState>();
     m_heights = std::make_unique<PanelHeightPublisher>(*m_model, *m_panel, [] { return 2000.0; });
     m_actions = std::make_unique<PanelActions>(*m_model, *m_panel, *m_heights);
-    m_actions->setReviewLinks(testLinks);
     m_model->settings().setPopoverHeight(600);
     m_panel->setMeasure(Measure::measuredContentHeight, 800);
 
@@ -116,7 +93,6 @@ void TestPanelActions::init()
 void TestPanelActions::cleanup()
 {
     FinderQuickLookController::shared().hide();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     m_actions.reset();
     m_heights.reset();
     m_panel.reset();
@@ -489,40 +465,6 @@ void TestPanelActions::reviewHoldStaysBalanced()
     QCOMPARE(log.events(), posted);
     QCOMPARE(m_panel->flag(Flag::isReviewPromptAutoCloseSuspended),
         !detached && visibility.endsWith(QLatin1Char('v')));
-}
-
-void TestPanelActions::reviewPagesOpen_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("mapPage");
-    QTest::addColumn<bool>("withAddresses");
-    QTest::addColumn<QString>("opened"); // empty: nothing
-    QTest::newRow("the German shop page") << "de-DE" << false << true << "https://shop.example/de/tessaline";
-    QTest::newRow("the English shop page") << "en-GB" << false << true << "https://shop.example/en/tessaline";
-    QTest::newRow("English for every other language")
-        << "fr-FR" << false << true << "https://shop.example/en/tessaline";
-    QTest::newRow("the map service") << "de-DE" << true << true << "https://maps.example/tessaline/reviews";
-    QTest::newRow("no shop address opens nothing") << "en-GB" << false << false << "";
-    QTest::newRow("no map address opens nothing") << "en-GB" << true << false << "";
-}
-
-void TestPanelActions::reviewPagesOpen()
-{
-    QFETCH(QString, language);
-    QFETCH(bool, mapPage);
-    QFETCH(bool, withAddresses);
-    QFETCH(QString, opened);
-    L10n::setSystemPreferredLanguages(QStringList {language});
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    if (!withAddresses)
-        m_actions->setReviewLinks({});
-
-    if (mapPage)
-        m_actions->openGoogleReviewPage();
-    else
-        m_actions->openShopReviewPage();
-    QCOMPARE(catcher.urls, opened.isEmpty() ? QList<QUrl> {} : QList<QUrl> {QUrl(opened)});
 }
 
 void TestPanelActions::cheatSheetClosesDropdownsAndTheCropEditor()

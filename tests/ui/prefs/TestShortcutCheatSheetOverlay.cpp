@@ -175,7 +175,9 @@ void TestShortcutCheatSheetOverlay::presentAndDismissShowAndHide()
     auto overlay = shownOverlay(QSize(620, 700));
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->presence(), 1.0);
-    QVERIFY(overlay->scrollArea()->hasFocus() || !overlay->isActiveWindow());
+    // The sheet takes the keyboard, so the arrow keys scroll it; the window's focus is kept for it
+    // even while another window is active.
+    QCOMPARE(overlay->focusWidget(), overlay->scrollArea());
     overlay->dismiss(true);
     QVERIFY(!overlay->isVisible());
     QCOMPARE(overlay->presence(), 0.0);

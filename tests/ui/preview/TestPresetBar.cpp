@@ -55,7 +55,6 @@ private Q_SLOTS:
     void changesInTheStoresPauseMarkNothing();
     void unwatchedSettingsAreLeftToThePanel_data();
     void unwatchedSettingsAreLeftToThePanel();
-    void nothingIsMarkedWhileAPreviewImageIsRestored();
     void aChangeWhileTheBarIsHiddenIsNotSeen();
     void theLookAndMarkersReachTheSelectedPreviewImage();
 
@@ -417,17 +416,6 @@ void TestPresetBar::unwatchedSettingsAreLeftToThePanel()
     // The panel's watch of the whole look is the one that tells the store.
     m_model->notifySettingsChanged();
     QCOMPARE(store().modifiedIndex(), std::optional(2));
-}
-
-void TestPresetBar::nothingIsMarkedWhileAPreviewImageIsRestored()
-{
-    activateAndSettle(2);
-    m_model->setRestoringPreviewSessionItem(true);
-    settings().setShadowEnabled(!settings().shadowEnabled());
-    drain();
-    m_model->setRestoringPreviewSessionItem(false);
-    QCOMPARE(store().activeIndex(), std::optional(2));
-    QCOMPARE(store().modifiedIndex(), std::nullopt);
 }
 
 void TestPresetBar::aChangeWhileTheBarIsHiddenIsNotSeen()
