@@ -134,6 +134,8 @@ private:
     void appear();
     void disappear();
     void measureContentHeight();
+    void settleHeight();
+    void refreshCachedSizes();
     void refreshSizes();
     void refreshInteractivity();
     void refreshReviewPrompt();
@@ -167,6 +169,7 @@ private:
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;
     bool m_measureQueued = false;
+    bool m_shownBefore = false;
     ScheduledStep m_afterAppearing {this};
 
     QWidget* m_body = nullptr;

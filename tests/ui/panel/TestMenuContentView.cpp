@@ -61,6 +61,7 @@ private Q_SLOTS:
     void aClickOnAnEmptySpotClosesAnOpenDropdown();
     void theClipboardIsPolledOnlyWhileOnScreen();
     void aSectionThatGrowsLaterGrowsThePanel();
+    void theFirstShowingIsMeasuredLikeLaterOnes();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel(
@@ -479,4 +480,22 @@ void TestMenuContentView::aSectionThatGrowsLaterGrowsThePanel()
     section->setFixedHeight(110);
     QCoreApplication::processEvents();
     QCOMPARE(panel->sizeHint().height(), before + 100);
+}
+
+void TestMenuContentView::theFirstShowingIsMeasuredLikeLaterOnes()
+{
+    // The height the panel asks for as it first shows, straight after launch, against the one it
+    // asks for at a later showing: the preset bar's hint and the drop zones at the height that
+    // window allows are in both.
+    using Measure = PanelState::Measure;
+    MenuContentView panel(*m_model, false);
+    panel.resize(MenuContentView::panelWidth, 560);
+    panel.show();
+    const double first = panel.panelState().measure(Measure::measuredContentHeight);
+    QCOMPARE(first, double(panel.sizeHint().height()));
+    QCoreApplication::processEvents();
+    panel.hide();
+    QCoreApplication::processEvents();
+    panel.show();
+    QCOMPARE(first, panel.panelState().measure(Measure::measuredContentHeight));
 }
