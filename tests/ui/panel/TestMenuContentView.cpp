@@ -62,6 +62,8 @@ private Q_SLOTS:
     void theClipboardIsPolledOnlyWhileOnScreen();
     void aSectionThatGrowsLaterGrowsThePanel();
     void theFirstShowingIsMeasuredLikeLaterOnes();
+    void theCardsShareOneInset_data();
+    void theCardsShareOneInset();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel(
@@ -498,4 +500,29 @@ void TestMenuContentView::theFirstShowingIsMeasuredLikeLaterOnes()
     QCoreApplication::processEvents();
     panel.show();
     QCOMPARE(first, panel.panelState().measure(Measure::measuredContentHeight));
+}
+
+void TestMenuContentView::theCardsShareOneInset_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::newRow("corners row") << QStringLiteral("cornersRowCard");
+    QTest::newRow("shadow") << QStringLiteral("shadowCard");
+    QTest::newRow("drop zones") << QStringLiteral("ioSection");
+}
+
+void TestMenuContentView::theCardsShareOneInset()
+{
+    // Every card of the middle column lines up with the preset bar at the top: same left edge,
+    // same width.
+    QFETCH(QString, card);
+    m_model->settings().setShadowEnabled(true);
+    auto panel = shownPanel(false);
+    QCoreApplication::processEvents();
+    const auto* top = panel->findChild<QWidget*>(QStringLiteral("presetBar"));
+    const auto* other = panel->findChild<QWidget*>(card);
+    QVERIFY(top && other);
+    const QRect topArea(top->mapTo(panel.get(), QPoint()), top->size());
+    const QRect otherArea(other->mapTo(panel.get(), QPoint()), other->size());
+    QCOMPARE(otherArea.left(), topArea.left());
+    QCOMPARE(otherArea.right(), topArea.right());
 }
