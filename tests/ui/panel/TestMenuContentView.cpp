@@ -3,13 +3,16 @@
 #include "BorderWorkflowModel.h"
 #include "HeaderBar.h"
 #include "L10n.h"
+#include "LookCard.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
 #include "PanelActions.h"
+#include "PanelColors.h"
 #include "PanelState.h"
+#include "PresetBarColors.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
 #include "TestDefaults.h"
@@ -18,6 +21,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -64,6 +68,8 @@ private Q_SLOTS:
     void theFirstShowingIsMeasuredLikeLaterOnes();
     void theCardsShareOneInset_data();
     void theCardsShareOneInset();
+    void hintsAndCaptionsReadOnTheirCards_data();
+    void hintsAndCaptionsReadOnTheirCards();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel(
@@ -525,4 +531,34 @@ void TestMenuContentView::theCardsShareOneInset()
     const QRect otherArea(other->mapTo(panel.get(), QPoint()), other->size());
     QCOMPARE(otherArea.left(), topArea.left());
     QCOMPARE(otherArea.right(), topArea.right());
+}
+
+void TestMenuContentView::hintsAndCaptionsReadOnTheirCards_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("onPresetCard");
+    QTest::addColumn<InterfaceAppearanceMode>("appearance");
+    for (const auto& [mode, name] : {std::pair {InterfaceAppearanceMode::light, "light"},
+             std::pair {InterfaceAppearanceMode::dark, "dark"}}) {
+        QTest::addRow("preset hint, %s", name) << QStringLiteral("presetHint") << true << mode;
+        QTest::addRow("colour caption, %s", name) << QStringLiteral("colorWellCaption") << false << mode;
+        QTest::addRow("slot hint, %s", name) << QStringLiteral("colorSlotHint") << false << mode;
+    }
+}
+
+void TestMenuContentView::hintsAndCaptionsReadOnTheirCards()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, onPresetCard);
+    QFETCH(InterfaceAppearanceMode, appearance);
+    m_model->settings().setInterfaceAppearanceMode(appearance);
+    auto panel = shownPanel(false);
+    const ColorScheme scheme = m_model->settings().resolvedColorScheme();
+    const auto* text = panel->findChild<QLabel*>(label);
+    QVERIFY(text);
+    const QColor card = onPresetCard ? PresetBarColors::cardFill(scheme) : LookCard::fill(scheme);
+    const QColor opaqueCard = QColor::fromRgbF(card.redF(), card.greenF(), card.blueF());
+    const QColor seen = PanelColors::composited(text->palette().color(QPalette::WindowText), opaqueCard);
+    const double ratio = PanelColors::contrastRatio(seen, opaqueCard);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
