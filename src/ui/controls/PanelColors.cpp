@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace PanelColors {
 
 QColor barBackground(ColorScheme scheme)
@@ -33,6 +36,39 @@ QColor withOpacity(QColor color, double factor)
 QColor secondaryText(ColorScheme scheme)
 {
     return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.6f) : QColor::fromRgbF(0, 0, 0, 0.6f);
+}
+
+QColor composited(const QColor& over, const QColor& under)
+{
+    const double a = over.alphaF();
+    const auto mix = [a](double top, double bottom) { return float(top * a + bottom * (1 - a)); };
+    return QColor::fromRgbF(
+        mix(over.redF(), under.redF()), mix(over.greenF(), under.greenF()), mix(over.blueF(), under.blueF()));
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto channel
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminance = [&channel](const QColor& c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor legibleOn(const QColor& text, const QColor& background)
+{
+    const QColor base = QColor::fromRgbF(background.redF(), background.greenF(), background.blueF());
+    QColor colour = text;
+    // Opacity in hundredths, so the colour stays as close to the given one as reads.
+    for (int step = int(std::ceil(text.alphaF() * 100)); step <= 100; ++step) {
+        colour.setAlphaF(float(std::max<double>(text.alphaF(), step / 100.0)));
+        if (contrastRatio(composited(colour, base), base) >= legibleContrast)
+            return colour;
+    }
+    return colour;
 }
 
 QColor accent()

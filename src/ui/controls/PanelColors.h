@@ -19,6 +19,15 @@ QColor primaryText(ColorScheme scheme, double factor);
 QColor withOpacity(QColor color, double factor);
 // The same at 60 % opacity, for hints and captions.
 QColor secondaryText(ColorScheme scheme);
+// The smallest contrast between text and what it is drawn on that still reads easily.
+constexpr double legibleContrast = 4.5;
+// `over` drawn on `under`, both taken as they would be seen: the result is opaque.
+QColor composited(const QColor& over, const QColor& under);
+// The ratio of the relative luminances of two colours, each taken opaque (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b);
+// A translucent text colour made just opaque enough to reach `legibleContrast` on `background`
+// (taken opaque: the cards are all but so); the colour itself when it already does.
+QColor legibleOn(const QColor& text, const QColor& background);
 // The accent of the desktop's palette, for selection and focus.
 QColor accent();
 // The desktop's usual green and red for "in use" and "changed since".

@@ -222,10 +222,12 @@ QWidget* FrameLayerRow::buildContent()
     auto* hintLine = new QWidget(content);
     auto* hints = lineLayout(hintLine);
     m_colorLabel = new QLabel(hintLine);
+    m_colorLabel->setObjectName(QStringLiteral("colorWellCaption"));
     m_colorLabel->setFont(panelFont(TypeRole::caption, QFont::Medium));
     m_colorLabel->setAlignment(Qt::AlignCenter);
     m_colorLabel->setFixedWidth(colorWellWidth);
     m_slotHint = new QLabel(hintLine);
+    m_slotHint->setObjectName(QStringLiteral("colorSlotHint"));
     m_slotHint->setFont(panelFont(TypeRole::caption));
     m_slotHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_slotHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -289,8 +291,10 @@ void FrameLayerRow::applyColors()
     setTextColor(m_title, PanelColors::primaryText(m_colorScheme));
     setTextColor(m_subtitle, secondaryLabel(m_colorScheme));
     setTextColor(m_hashMark, secondaryLabel(m_colorScheme));
-    setTextColor(m_colorLabel, secondaryLabel(m_colorScheme, 0.58));
-    setTextColor(m_slotHint, secondaryLabel(m_colorScheme, 0.55));
+    // The captions' own dimmer shades do not read on the card: made just strong enough.
+    const QColor card = LookCard::fill(m_colorScheme);
+    setTextColor(m_colorLabel, PanelColors::legibleOn(secondaryLabel(m_colorScheme, 0.58), card));
+    setTextColor(m_slotHint, PanelColors::legibleOn(secondaryLabel(m_colorScheme, 0.55), card));
     QPalette fieldPalette = m_hexField->palette();
     fieldPalette.setColor(QPalette::Text, PanelColors::primaryText(m_colorScheme));
     fieldPalette.setColor(QPalette::PlaceholderText, secondaryLabel(m_colorScheme));

@@ -139,7 +139,8 @@ OptionsSection::OptionsSection(
 void OptionsSection::build()
 {
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(10, 6, 10, 6);
+    // The panel's middle column gives the side inset, as it does to the cards above and below.
+    m_column->setContentsMargins(0, 6, 0, 6);
     m_column->setSpacing(6);
 
     m_cornersCard = new OptionsCard(m_colorScheme, this);

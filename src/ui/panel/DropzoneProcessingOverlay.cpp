@@ -217,6 +217,12 @@ QSize DropzoneProcessingOverlay::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
+int DropzoneProcessingOverlay::heightForWidth(int width) const
+{
+    const int wrapped = QWidget::heightForWidth(width);
+    return wrapped >= 0 ? wrapped : layout()->sizeHint().height();
+}
+
 bool DropzoneProcessingOverlay::showsProgress() const
 {
     return m_model.processingTotal() >= 1;

@@ -30,6 +30,8 @@ public:
     // As wide as the bar with the card's padding; given less width, the card narrows its bar and
     // wraps its hint onto more lines, and heightForWidth says how tall it then is.
     QSize sizeHint() const override;
+    // With no wrapping row (only the spinner's), the height its rows need at any width.
+    int heightForWidth(int width) const override;
 
     // The rows the card shows now, for its tests and its screen-reader description.
     bool showsProgress() const;

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <QRegion>
 
 namespace {
 
@@ -238,8 +239,11 @@ void ImmediateDropzone::setProcessingOverlay(QWidget* overlay)
     if (m_processingOverlay && m_processingOverlay != overlay)
         m_processingOverlay->deleteLater();
     m_processingOverlay = overlay;
-    if (overlay)
+    if (overlay) {
         overlay->setParent(this);
+        // The card shows, hides and moves on its own (its fade ends hidden): the hint follows.
+        overlay->installEventFilter(this);
+    }
     refreshOverlays();
 }
 
@@ -313,6 +317,38 @@ void ImmediateDropzone::layoutChildren()
     const QSize corner = m_corner->sizeHint();
     const int left = std::max(cornerPadding, bounds.right() + 1 - cornerPadding - corner.width());
     m_corner->setGeometry(QRect(QPoint(left, cornerPadding), corner));
+    keepHintFromCard();
+}
+
+void ImmediateDropzone::keepHintFromCard()
+{
+    if (!m_hint)
+        return;
+    // The card is translucent, so lines of the hint under it would read through its own text:
+    // while it is up, the hint and its summary leave out what the card and its shadow cover.
+    if (!m_processingOverlay || m_processingOverlay->isHidden()) {
+        m_hint->clearMask();
+        return;
+    }
+    const QRect card = m_processingOverlay->geometry().translated(-m_hint->pos());
+    m_hint->setMask(QRegion(m_hint->rect()).subtracted(QRegion(card)));
+}
+
+bool ImmediateDropzone::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_processingOverlay) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            keepHintFromCard();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImmediateDropzone::resizeEvent(QResizeEvent*)

@@ -50,6 +50,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -70,6 +71,7 @@ private:
     void refreshCorner();
     void refreshOverlays();
     void layoutChildren();
+    void keepHintFromCard();
     int m_reportedContentHeight = 0;
 
     BorderWorkflowModel& m_model;

@@ -398,8 +398,9 @@ void MenuContentView::subscribeToRequests()
 void MenuContentView::appear()
 {
     using Flag = PanelState::Flag;
-    m_onScreen = true;
     m_hadBorderedPreview = !m_model.previewBorderedImage().isNull();
+    settleHeight();
+    m_onScreen = true;
     measureContentHeight();
     m_heights->publishPreferredHeightIfNeeded(true);
     m_model.presentPendingReviewPromptIfNeeded();
@@ -518,6 +519,38 @@ void MenuContentView::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void MenuContentView::settleHeight()
+{
+    // The drop zones' height follows the window's, and the window's the content's: a first
+    // measure can lift the window past the step where the zones grow, and the zones then make the
+    // content taller still. Measured until it rests, the panel asks for its height once, as it
+    // does at every later showing; measured once, the zones' growth would wait for a later request
+    // that the pace of unforced requests may turn away.
+    for (int round = 0; round < 3; ++round) {
+        refreshCachedSizes();
+        const double before = m_panel.measure(PanelState::Measure::measuredContentHeight);
+        measureContentHeight();
+        if (round > 0 && m_panel.measure(PanelState::Measure::measuredContentHeight) == before)
+            break;
+        refreshSizes();
+    }
+    m_shownBefore = true;
+}
+
+void MenuContentView::refreshCachedSizes()
+{
+    if (m_shownBefore)
+        return;
+    // Until a layout has run once, a child's new size goes no further up than its own parent's
+    // layout, and the layouts above keep the size they read while the panel was being built. Every
+    // cached size is read anew, innermost first, before the panel is first measured.
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget)
+        (*widget)->updateGeometry();
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->invalidate();
 }
 
 void MenuContentView::measureContentHeight()

@@ -138,6 +138,8 @@ private:
     void appear();
     void disappear();
     void measureContentHeight();
+    void settleHeight();
+    void refreshCachedSizes();
     void refreshSizes();
     void refreshInteractivity();
     void refreshReviewPrompt();
@@ -172,6 +174,7 @@ private:
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;
     bool m_measureQueued = false;
+    bool m_shownBefore = false;
     ScheduledStep m_afterAppearing {this};
 
     QWidget* m_body = nullptr;

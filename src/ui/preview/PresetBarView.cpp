@@ -212,8 +212,11 @@ void PresetBarView::applyColors()
     title.setColor(QPalette::WindowText, PanelColors::secondaryText(m_colorScheme));
     m_title->setPalette(title);
     QPalette hint = m_trayArea->hint()->palette();
-    QColor hintColor = PanelColors::secondaryText(m_colorScheme);
-    hintColor.setAlphaF(hintColor.alphaF() * 0.5f);
+    // Half the secondary label's opacity is too faint to read on the card: made just dark (or
+    // light) enough.
+    const QColor hintColor
+        = PanelColors::legibleOn(PanelColors::withOpacity(PanelColors::secondaryText(m_colorScheme), 0.5),
+            PresetBarColors::cardFill(m_colorScheme));
     hint.setColor(QPalette::WindowText, hintColor);
     m_trayArea->hint()->setPalette(hint);
     m_collapseButton->setColorScheme(m_colorScheme);

@@ -1,7 +1,9 @@
 #include "Animations.h"
 #include "BatchTestFixture.h"
+#include "DropHintText.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
+#include "ImmediateDropzone.h"
 #include "L10n.h"
 #include "PanelState.h"
 #include "ProcessingEstimate.h"
@@ -10,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void aQuickRunNeverShowsTheCard();
     void everyStartRestartsTheDelay();
     void theCardReadsTheRunAndStopsIt();
+    void theZoneTextDoesNotShowThroughTheCard();
     void aDropFromIdleFlashesOnceItCompletes();
     void aDropThatJoinsTheQueueArmsNothing();
     void anEmptyDropArmsNothing();
@@ -221,6 +225,35 @@ void TestDropzoneProcessing::theCardReadsTheRunAndStopsIt()
     // A stopped run completed nothing to flash for.
     QVERIFY(!panel.armedDropCompletionPulse.has_value());
     QVERIFY(!panel.flag(Flag::dropzoneCompletionFlash));
+}
+
+void TestDropzoneProcessing::theZoneTextDoesNotShowThroughTheCard()
+{
+    auto model = makeModel();
+    PanelState panel;
+    ImmediateDropzone zone(*model, panel);
+    auto* card = new DropzoneProcessingOverlay(*model, panel);
+    zone.setProcessingOverlay(card);
+    zone.resize(360, 260);
+    zone.show();
+    panel.setFlag(Flag::showDropzoneProcessingOverlay, true);
+    QVERIFY(card->isVisibleTo(&zone));
+    QCOMPARE(card->cardOpacity(), 1.0);
+
+    // The card's area as drawn over the zone, and as drawn over the same zone without its text:
+    // not a pixel of the hint or the settings summary may tell them apart.
+    const QRect area = card->geometry();
+    QVERIFY(!area.isEmpty());
+    const QImage withText = zone.grab().toImage().copy(area);
+    DropHintText* hint = zone.hint();
+    hint->hide();
+    const QImage withoutText = zone.grab().toImage().copy(area);
+    hint->show();
+    int differing = 0;
+    for (int y = 0; y < withText.height(); ++y)
+        for (int x = 0; x < withText.width(); ++x)
+            differing += withText.pixel(x, y) != withoutText.pixel(x, y);
+    QCOMPARE(differing, 0);
 }
 
 void TestDropzoneProcessing::aDropFromIdleFlashesOnceItCompletes()

@@ -8,14 +8,17 @@
 #include "HeaderBar.h"
 #include "L10n.h"
 #include "MappedSlider.h"
+#include "LookCard.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
 #include "PanelActions.h"
+#include "PanelColors.h"
 #include "PanelState.h"
 #include "PreviewDropzone.h"
+#include "PresetBarColors.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
 #include "ShadowCompactToggle.h"
@@ -28,6 +31,7 @@
 #include <QClipboard>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
@@ -76,6 +80,11 @@ private Q_SLOTS:
     void aClickOnAControlActsOnItWhileADropdownIsOpen();
     void theClipboardIsPolledOnlyWhileOnScreen();
     void aSectionThatGrowsLaterGrowsThePanel();
+    void theFirstShowingIsMeasuredLikeLaterOnes();
+    void theCardsShareOneInset_data();
+    void theCardsShareOneInset();
+    void hintsAndCaptionsReadOnTheirCards_data();
+    void hintsAndCaptionsReadOnTheirCards();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel(
@@ -651,4 +660,77 @@ void TestMenuContentView::aSectionThatGrowsLaterGrowsThePanel()
     section->setFixedHeight(110);
     QCoreApplication::processEvents();
     QCOMPARE(panel->sizeHint().height(), before + 100);
+}
+
+void TestMenuContentView::theFirstShowingIsMeasuredLikeLaterOnes()
+{
+    // The height the panel asks for as it first shows, straight after launch, against the one it
+    // asks for at a later showing: the preset bar's hint and the drop zones at the height that
+    // window allows are in both.
+    using Measure = PanelState::Measure;
+    MenuContentView panel(*m_model, false);
+    panel.resize(MenuContentView::panelWidth, 560);
+    panel.show();
+    const double first = panel.panelState().measure(Measure::measuredContentHeight);
+    QCOMPARE(first, double(panel.sizeHint().height()));
+    QCoreApplication::processEvents();
+    panel.hide();
+    QCoreApplication::processEvents();
+    panel.show();
+    QCOMPARE(first, panel.panelState().measure(Measure::measuredContentHeight));
+}
+
+void TestMenuContentView::theCardsShareOneInset_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::newRow("corners row") << QStringLiteral("cornersRowCard");
+    QTest::newRow("shadow") << QStringLiteral("shadowCard");
+    QTest::newRow("drop zones") << QStringLiteral("ioSection");
+}
+
+void TestMenuContentView::theCardsShareOneInset()
+{
+    // Every card of the middle column lines up with the preset bar at the top: same left edge,
+    // same width.
+    QFETCH(QString, card);
+    m_model->settings().setShadowEnabled(true);
+    auto panel = shownPanel(false);
+    QCoreApplication::processEvents();
+    const auto* top = panel->findChild<QWidget*>(QStringLiteral("presetBar"));
+    const auto* other = panel->findChild<QWidget*>(card);
+    QVERIFY(top && other);
+    const QRect topArea(top->mapTo(panel.get(), QPoint()), top->size());
+    const QRect otherArea(other->mapTo(panel.get(), QPoint()), other->size());
+    QCOMPARE(otherArea.left(), topArea.left());
+    QCOMPARE(otherArea.right(), topArea.right());
+}
+
+void TestMenuContentView::hintsAndCaptionsReadOnTheirCards_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("onPresetCard");
+    QTest::addColumn<InterfaceAppearanceMode>("appearance");
+    for (const auto& [mode, name] : {std::pair {InterfaceAppearanceMode::light, "light"},
+             std::pair {InterfaceAppearanceMode::dark, "dark"}}) {
+        QTest::addRow("preset hint, %s", name) << QStringLiteral("presetHint") << true << mode;
+        QTest::addRow("colour caption, %s", name) << QStringLiteral("colorWellCaption") << false << mode;
+        QTest::addRow("slot hint, %s", name) << QStringLiteral("colorSlotHint") << false << mode;
+    }
+}
+
+void TestMenuContentView::hintsAndCaptionsReadOnTheirCards()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, onPresetCard);
+    QFETCH(InterfaceAppearanceMode, appearance);
+    m_model->settings().setInterfaceAppearanceMode(appearance);
+    auto panel = shownPanel(false);
+    const ColorScheme scheme = m_model->settings().resolvedColorScheme();
+    const auto* text = panel->findChild<QLabel*>(label);
+    QVERIFY(text);
+    const QColor card = onPresetCard ? PresetBarColors::cardFill(scheme) : LookCard::fill(scheme);
+    const QColor opaqueCard = QColor::fromRgbF(card.redF(), card.greenF(), card.blueF());
+    const QColor seen = PanelColors::composited(text->palette().color(QPalette::WindowText), opaqueCard);
+    const double ratio = PanelColors::contrastRatio(seen, opaqueCard);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
