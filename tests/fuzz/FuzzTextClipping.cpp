@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const ImageInputResolver resolver;
     FUZZ_CHECK(resolver.sanitizeInputURLs(clipping) == clipping);
-    FUZZ_CHECK(resolver.containsPotentialInput(clipping));
+    // An empty file is no reason to offer the drop, whatever its name.
+    FUZZ_CHECK(resolver.containsPotentialInput(clipping) == (size > 0));
     QList<QUrl> unreadable;
     const QList<QUrl> resolved = resolver.resolveImageFiles(clipping, &unreadable);
     FUZZ_CHECK(resolved.size() <= 1);
