@@ -1,0 +1,335 @@
+#include "Animations.h"
+#include "AppSettings.h"
+#include "BorderColorCoding.h"
+#include "BordersSection.h"
+#include "ColorSlotButton.h"
+#include "ColorSlotStore.h"
+#include "ColorSlotSwatches.h"
+#include "ColorSwatchButton.h"
+#include "FrameLayerRow.h"
+#include "HexDigitsTextField.h"
+#include "L10n.h"
+#include "MenuContentView.h"
+#include "ModelTestFixture.h"
+#include "NSColorWellPicker.h"
+#include "PresetSlotButton.h"
+#include "PresetStore.h"
+#include "SmartColorChip.h"
+#include "SmartColorModeLabel.h"
+#include "SmartColorPill.h"
+#include "SmartColorStrip.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+enum class Control { presetSlot, colorSlot, smartColorChip };
+enum class Gesture { shiftSpace, shiftReturn, shiftKeypadEnter, screenReaderAction };
+
+QString hexOf(const QColor& color)
+{
+    const RGBTriple rgb = BorderColorCoding::rgbComponents(color);
+    return BorderColorCoding::hex(rgb.red, rgb.green, rgb.blue);
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QString accessibleDescription(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Description) : QString();
+}
+
+// The action a screen reader offers under `localizedName`, or nothing.
+std::optional<QString> actionNamed(QWidget* widget, const QString& localizedName)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions)
+        return std::nullopt;
+    for (const QString& name : actions->actionNames())
+        if (actions->localizedActionName(name) == localizedName)
+            return name;
+    return std::nullopt;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(Gesture)
+
+class TestPanelKeyboard : public QObject, private ModelTestFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Animations::setEnabled(false); }
+    void init();
+    void cleanup();
+
+    void theSecondActionDoesWhatTheLongPressDoes_data();
+    void theSecondActionDoesWhatTheLongPressDoes();
+    void aSmartColourWithOneFrameOffersNoSecondAction();
+    void bothFramesControlsSayWhichFrame();
+    void slotNamesTellTheirMarks();
+    void thePillTellsItsModeAndPair();
+
+private:
+    void showPanel();
+    void loadPhotoColours();
+    PresetSlotButton* presetSlot(int index) const;
+    FrameLayerRow* row(int frame) const;
+    SmartColorStrip* strip() const;
+    AppSettings& settings() const { return m_model->settings(); }
+
+    std::unique_ptr<MenuContentView> m_panel;
+};
+
+void TestPanelKeyboard::init()
+{
+    setUpModelTest();
+    makePixelModel();
+}
+
+void TestPanelKeyboard::cleanup()
+{
+    m_panel.reset();
+    tearDownModelTest();
+}
+
+void TestPanelKeyboard::showPanel()
+{
+    m_panel = std::make_unique<MenuContentView>(*m_model, false);
+    m_panel->resize(MenuContentView::panelWidth, std::max(600, m_panel->sizeHint().height()));
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    QCoreApplication::processEvents();
+}
+
+void TestPanelKeyboard::loadPhotoColours()
+{
+    m_model->setPreviewSources({photoFixture("photo.jpg", 120, 80)});
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            m_clock.advanceSeconds(0.2);
+            m_model->waitForPreviewRenders();
+            return !m_model->extractedColors().isEmpty();
+        },
+        20000));
+}
+
+PresetSlotButton* TestPanelKeyboard::presetSlot(int index) const
+{
+    return m_panel->findChild<PresetSlotButton*>(QStringLiteral("presetSlot%1").arg(index + 1));
+}
+
+FrameLayerRow* TestPanelKeyboard::row(int frame) const
+{
+    BordersSection* section = m_panel->bordersSection();
+    return frame == 0 ? section->firstRow() : section->secondRow();
+}
+
+SmartColorStrip* TestPanelKeyboard::strip() const
+{
+    return m_panel->findChild<SmartColorStrip*>();
+}
+
+void TestPanelKeyboard::theSecondActionDoesWhatTheLongPressDoes_data()
+{
+    QTest::addColumn<Control>("control");
+    QTest::addColumn<Gesture>("gesture");
+    const std::pair<const char*, Control> controls[] = {{"preset slot", Control::presetSlot},
+        {"colour slot", Control::colorSlot}, {"smart colour", Control::smartColorChip}};
+    const std::pair<const char*, Gesture> gestures[] = {{"Shift+Space", Gesture::shiftSpace},
+        {"Shift+Return", Gesture::shiftReturn}, {"Shift+keypad Enter", Gesture::shiftKeypadEnter},
+        {"screen reader", Gesture::screenReaderAction}};
+    for (const auto& [controlName, control] : controls)
+        for (const auto& [gestureName, gesture] : gestures)
+            QTest::addRow("%s, %s", controlName, gestureName) << control << gesture;
+}
+
+void TestPanelKeyboard::theSecondActionDoesWhatTheLongPressDoes()
+{
+    QFETCH(Control, control);
+    QFETCH(Gesture, gesture);
+    loadPhotoColours();
+    settings().setDoubleBorderEnabled(true);
+    settings().setPrimaryColor(QColor(12, 34, 56));
+    settings().setSecondaryColor(QColor(200, 100, 50));
+    settle();
+    showPanel();
+    m_clock.advanceSeconds(0.3);
+
+    const PresetData look = settings().currentPresetSnapshot();
+    const QColor first = settings().primaryNSColor();
+    const QColor second = settings().secondaryNSColor();
+    const QList<QColor> colors = m_model->extractedColors();
+    QWidget* target = nullptr;
+    L10nKey actionKey = L10nKey::presetSlotSaveA11yAction;
+    switch (control) {
+    case Control::presetSlot:
+        target = presetSlot(5);
+        break;
+    case Control::colorSlot:
+        target = row(0)->colorSlots()->button(2);
+        actionKey = L10nKey::colorSlotStoreA11yAction;
+        break;
+    case Control::smartColorChip:
+        target = strip()->chip(3);
+        actionKey = L10nKey::smartColorSecondFrameA11yAction;
+        break;
+    }
+    QVERIFY(target && target->isVisible());
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+
+    switch (gesture) {
+    case Gesture::shiftSpace:
+        QTest::keyClick(target, Qt::Key_Space, Qt::ShiftModifier);
+        break;
+    case Gesture::shiftReturn:
+        QTest::keyClick(target, Qt::Key_Return, Qt::ShiftModifier);
+        break;
+    case Gesture::shiftKeypadEnter:
+        QTest::keyClick(target, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        break;
+    case Gesture::screenReaderAction: {
+        const std::optional<QString> action = actionNamed(target, L10n::t(actionKey));
+        QVERIFY2(action, "the screen reader is offered no second action under its name");
+        QAccessible::queryAccessibleInterface(target)->actionInterface()->doAction(*action);
+        break;
+    }
+    }
+
+    switch (control) {
+    case Control::presetSlot: {
+        // Saved into, marked, with the flash; the look itself stays.
+        PresetStore& store = m_model->presetStore();
+        QCOMPARE(store.presets().at(5), look);
+        QCOMPARE(store.activeIndex(), std::optional(5));
+        QVERIFY(presetSlot(5)->isFlashing());
+        QCOMPARE(settings().currentPresetSnapshot(), look);
+        break;
+    }
+    case Control::colorSlot: {
+        ColorSlotStore& store = m_model->colorSlotStore();
+        QCOMPARE(hexOf(store.color(2, 0)), hexOf(first));
+        QCOMPARE(store.activeIndices().at(0), std::optional(2));
+        QVERIFY(row(0)->colorSlots()->button(2)->isFlashing());
+        QCOMPARE(hexOf(settings().primaryNSColor()), hexOf(first));
+        break;
+    }
+    case Control::smartColorChip:
+        // The second frame takes it, the first keeps its own.
+        QCOMPARE(hexOf(settings().secondaryNSColor()), hexOf(colors[3]));
+        QCOMPARE(hexOf(settings().primaryNSColor()), hexOf(first));
+        QVERIFY(strip()->chip(3)->isFlashingSecondary());
+        break;
+    }
+    Q_UNUSED(second);
+}
+
+void TestPanelKeyboard::aSmartColourWithOneFrameOffersNoSecondAction()
+{
+    loadPhotoColours();
+    settings().setDoubleBorderEnabled(false);
+    settle();
+    showPanel();
+    SmartColorChip* chip = strip()->chip(1);
+    QVERIFY(!actionNamed(chip, L10n::t(L10nKey::smartColorSecondFrameA11yAction)));
+    // The keys still do what a hold does with one frame: the colour goes to the frame.
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(hexOf(settings().primaryNSColor()), hexOf(m_model->extractedColors().at(1)));
+}
+
+void TestPanelKeyboard::bothFramesControlsSayWhichFrame()
+{
+    settings().setDoubleBorderEnabled(true);
+    settle();
+    showPanel();
+    const QString frame1 = L10n::t(L10nKey::frame1);
+    const QString frame2 = L10n::t(L10nKey::frame2);
+    for (int frame : {0, 1}) {
+        const QString title = frame == 0 ? frame1 : frame2;
+        FrameLayerRow* frameRow = row(frame);
+        auto* well = frameRow->colorWell()->findChild<ColorSwatchButton*>();
+        QVERIFY(well);
+        QCOMPARE(accessibleName(well), L10n::tf(L10nKey::frameColorWellA11yFmt, title));
+        QCOMPARE(accessibleName(frameRow->hexField()), L10n::tf(L10nKey::frameHexA11yFmt, title));
+        for (int slot = 0; slot < ColorSlotSwatches::slotCount; ++slot) {
+            ColorSlotButton* button = frameRow->colorSlots()->button(slot);
+            const QString name = accessibleName(button);
+            QVERIFY2(
+                name.startsWith(L10n::tf(L10nKey::frameColorSlotA11yFmt, title, slot + 1)), qPrintable(name));
+            QVERIFY2(name.endsWith(hexOf(button->color())), qPrintable(name));
+        }
+    }
+    QVERIFY(accessibleName(row(0)->hexField()) != accessibleName(row(1)->hexField()));
+}
+
+void TestPanelKeyboard::slotNamesTellTheirMarks()
+{
+    settings().setDoubleBorderEnabled(true);
+    settle();
+    showPanel();
+    // A colour slot: in use after a tap, changed once the frame colour moves away from it.
+    ColorSlotButton* slot = row(1)->colorSlots()->button(2);
+    const QString slotName = L10n::tf(L10nKey::frameColorSlotA11yFmt, L10n::t(L10nKey::frame2), 3)
+        + QStringLiteral(", ") + hexOf(slot->color());
+    QCOMPARE(accessibleName(slot), slotName);
+    QTest::mouseClick(slot, Qt::LeftButton, {}, slot->rect().center());
+    QCOMPARE(accessibleName(slot), L10n::tf(L10nKey::slotActiveA11yFmt, slotName));
+    m_clock.advanceSeconds(0.3);
+    settings().setSecondaryColor(QColor(1, 2, 3));
+    settle();
+    QVERIFY(slot->isModified());
+    QCOMPARE(accessibleName(slot), L10n::tf(L10nKey::slotModifiedA11yFmt, slotName));
+
+    // A preset slot: in use after a tap, changed once the look moves away from it.
+    PresetSlotButton* preset = presetSlot(2);
+    const QString presetName = L10n::tf(L10nKey::presetSlotA11yFmt, 3);
+    QCOMPARE(accessibleName(preset), presetName);
+    QTest::mouseClick(preset, Qt::LeftButton, {}, preset->rect().center());
+    settle();
+    QVERIFY(preset->isActive());
+    QCOMPARE(accessibleName(preset), L10n::tf(L10nKey::slotActiveA11yFmt, presetName));
+    m_clock.advanceSeconds(0.5);
+    settings().setShadowEnabled(!settings().shadowEnabled());
+    settle();
+    QVERIFY(preset->isModified());
+    QCOMPARE(accessibleName(preset), L10n::tf(L10nKey::slotModifiedA11yFmt, presetName));
+}
+
+void TestPanelKeyboard::thePillTellsItsModeAndPair()
+{
+    loadPhotoColours();
+    settings().setDoubleBorderEnabled(false);
+    settings().setSmartColorMode(SmartColorMode::dark);
+    settle();
+    showPanel();
+    SmartColorPill* pill = strip()->findChild<SmartColorPill*>();
+    QVERIFY(pill);
+    for (QWidget* half :
+        {static_cast<QWidget*>(pill->previousHalf()), static_cast<QWidget*>(pill->nextHalf())})
+        QCOMPARE(accessibleDescription(half),
+            L10n::tf(L10nKey::smartColorModeA11yFmt, pillLabel(SmartColorMode::dark)));
+
+    // Pair 2: vibrant to the first frame, dark to the second.
+    settings().setDoubleBorderEnabled(true);
+    settings().setSmartColorPairIndex(2);
+    settle();
+    QCOMPARE(accessibleDescription(pill->nextHalf()),
+        L10n::tf(L10nKey::smartColorPairA11yFmt, pillLabel(SmartColorMode::vibrant),
+            pillLabel(SmartColorMode::dark)));
+}
+
+QTEST_MAIN(TestPanelKeyboard)
+#include "TestPanelKeyboard.moc"
