@@ -3,12 +3,14 @@
 #include "Animations.h"
 #include "BorderColorCoding.h"
 #include "Clock.h"
+#include "FocusRing.h"
 #include "PanelColors.h"
 #include "SlotMarkText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <cmath>
@@ -179,6 +181,14 @@ void ColorSlotButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.24f), 0.7));
     painter.setBrush(shown);
     painter.drawEllipse(ringRect.adjusted(discInset, discInset, -discInset, -discInset));
+
+    // Around the state ring, in the margin left for the flash, so both marks stay readable.
+    if (hasFocus()) {
+        const double radius = side / 2.0 + margin - FocusRing::lineWidth / 2;
+        QPainterPath ring;
+        ring.addEllipse(centre, radius, radius);
+        FocusRing::paint(painter, ring);
+    }
 }
 
 void ColorSlotButton::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 #include "BorderWorkflowModel.h"
+#include "FocusRing.h"
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
@@ -281,6 +282,13 @@ void PresetSlotButton::paintEvent(QPaintEvent*)
         // Dashes are counted in line widths: 5 on, 4 off.
         dashed.setDashPattern({5 / lineWidth, 4 / lineWidth});
         painter.strokePath(highlight, dashed);
+    }
+    if (hasFocus()) {
+        constexpr double ringInset = FocusRing::lineWidth / 2;
+        QPainterPath ring;
+        ring.addRoundedRect(bounds.adjusted(ringInset, ringInset, -ringInset, -ringInset),
+            m_slotRadius - ringInset, m_slotRadius - ringInset);
+        FocusRing::paint(painter, ring);
     }
 }
 

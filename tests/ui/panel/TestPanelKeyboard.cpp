@@ -18,17 +18,91 @@
 #include "SmartColorModeLabel.h"
 #include "SmartColorPill.h"
 #include "SmartColorStrip.h"
+#include "WidthUnitSwitch.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 enum class Control { presetSlot, colorSlot, smartColorChip };
 enum class Gesture { shiftSpace, shiftReturn, shiftKeypadEnter, screenReaderAction };
+enum class Drawn { presetTile, colorSlot, unitSegment, colorWell };
+
+// The controls of `root`'s window that Tab should reach: they take Tab focus themselves (not through
+// a proxy), are enabled, shown and not clipped away.
+QList<QWidget*> tabStops(QWidget* root)
+{
+    QList<QWidget*> stops;
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    for (QWidget* widget : all) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || !widget->isEnabled()
+            || !widget->isVisible() || widget->isWindow() || widget->window() != root->window())
+            continue;
+        // Of a group of exclusive choices Tab reaches the chosen one; the arrows move between them.
+        if (const auto* choice = qobject_cast<QAbstractButton*>(widget);
+            choice && choice->autoExclusive() && choice->isCheckable() && !choice->isChecked())
+            continue;
+        QRect shown(widget->mapTo(root, QPoint(0, 0)), widget->size());
+        for (QWidget* ancestor = widget->parentWidget(); ancestor && ancestor != root;
+             ancestor = ancestor->parentWidget())
+            shown &= QRect(ancestor->mapTo(root, QPoint(0, 0)), ancestor->size());
+        if (!shown.isEmpty())
+            stops << widget;
+    }
+    return stops;
+}
+
+QRect placeIn(QWidget* root, QWidget* widget)
+{
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
+}
+
+// `next` follows `previous` in reading order: further right in the same row (their heights
+// overlap), or lower down.
+bool followsInReadingOrder(const QRect& previous, const QRect& next)
+{
+    const int overlap = std::min(previous.bottom(), next.bottom()) - std::max(previous.top(), next.top());
+    const bool sameRow = overlap >= std::min(previous.height(), next.height()) / 2;
+    if (sameRow)
+        return next.left() > previous.left();
+    return next.center().y() > previous.center().y();
+}
+
+// The same, section by section: where the two lie in one block (a card, a row of the panel), the
+// parts of that block holding them are compared, so a card is read through before the card beside it.
+bool followsInSectionOrder(QWidget* previous, QWidget* next)
+{
+    for (QWidget* block = previous->parentWidget(); block; block = block->parentWidget()) {
+        if (!block->isAncestorOf(next))
+            continue;
+        const auto partOf = [block](QWidget* widget) {
+            while (widget->parentWidget() != block)
+                widget = widget->parentWidget();
+            return widget;
+        };
+        return followsInReadingOrder(partOf(previous)->geometry(), partOf(next)->geometry());
+    }
+    return false;
+}
+
+QString describe(QWidget* root, QWidget* widget)
+{
+    const QRect place = placeIn(root, widget);
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5×%6")
+        .arg(QLatin1String(widget->metaObject()->className()),
+            widget->objectName().isEmpty() ? widget->accessibleName() : widget->objectName())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height());
+}
 
 QString hexOf(const QColor& color)
 {
@@ -65,6 +139,7 @@ std::optional<QString> actionNamed(QWidget* widget, const QString& localizedName
 
 Q_DECLARE_METATYPE(Control)
 Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(Drawn)
 
 class TestPanelKeyboard : public QObject, private ModelTestFixture
 {
@@ -80,6 +155,11 @@ private Q_SLOTS:
     void bothFramesControlsSayWhichFrame();
     void slotNamesTellTheirMarks();
     void thePillTellsItsModeAndPair();
+
+    void tabWalksEveryControlInReadingOrder_data();
+    void tabWalksEveryControlInReadingOrder();
+    void aFocusedControlShowsItsFocus_data();
+    void aFocusedControlShowsItsFocus();
 
 private:
     void showPanel();
@@ -329,6 +409,118 @@ void TestPanelKeyboard::thePillTellsItsModeAndPair()
     QCOMPARE(accessibleDescription(pill->nextHalf()),
         L10n::tf(L10nKey::smartColorPairA11yFmt, pillLabel(SmartColorMode::vibrant),
             pillLabel(SmartColorMode::dark)));
+}
+
+void TestPanelKeyboard::tabWalksEveryControlInReadingOrder_data()
+{
+    QTest::addColumn<bool>("twoFrames");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("one frame, Tab") << false << true;
+    QTest::newRow("one frame, Shift+Tab") << false << false;
+    QTest::newRow("two frames, Tab") << true << true;
+    QTest::newRow("two frames, Shift+Tab") << true << false;
+}
+
+void TestPanelKeyboard::tabWalksEveryControlInReadingOrder()
+{
+    QFETCH(bool, twoFrames);
+    QFETCH(bool, forward);
+    loadPhotoColours();
+    settings().setDoubleBorderEnabled(twoFrames);
+    settle();
+    showPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+    QWidget* root = m_panel.get();
+
+    const QList<QWidget*> stops = tabStops(root);
+    // Whatever a screen reader can press, the keyboard can reach.
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
+        if (widget->isVisible() && actions && !actions->actionNames().isEmpty())
+            QVERIFY2(widget->focusPolicy() & Qt::TabFocus,
+                qPrintable(QStringLiteral("Tab never stops at ") + describe(root, widget)));
+    }
+    QVERIFY(stops.size() > 20);
+    // From the first control of the top row, once round the panel.
+    QWidget* first = *std::min_element(stops.begin(), stops.end(), [root](QWidget* a, QWidget* b) {
+        const QRect pa = placeIn(root, a);
+        const QRect pb = placeIn(root, b);
+        return std::pair(pa.center().y(), pa.left()) < std::pair(pb.center().y(), pb.left());
+    });
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> walk {first};
+    for (int step = 0; step < 2 * stops.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+            forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused && focused->window() == root, "the focus left the panel");
+        if (focused == first)
+            break;
+        QVERIFY2(!walk.contains(focused),
+            qPrintable(QStringLiteral("reached twice before the round ended: ") + describe(root, focused)));
+        walk << focused;
+    }
+    QVERIFY2(QApplication::focusWidget() == first, "the walk never came back round to where it began");
+    if (!forward)
+        std::reverse(walk.begin() + 1, walk.end());
+
+    for (QWidget* stop : stops)
+        QVERIFY2(walk.contains(stop), qPrintable(QStringLiteral("never reached: ") + describe(root, stop)));
+    for (qsizetype i = 1; i < walk.size(); ++i)
+        QVERIFY2(followsInSectionOrder(walk[i - 1], walk[i]),
+            qPrintable(
+                describe(root, walk[i]) + QStringLiteral(" comes after ") + describe(root, walk[i - 1])));
+}
+
+void TestPanelKeyboard::aFocusedControlShowsItsFocus_data()
+{
+    QTest::addColumn<Drawn>("control");
+    QTest::addColumn<ColorScheme>("scheme");
+    for (const auto& [name, scheme] :
+        {std::pair {"light", ColorScheme::light}, std::pair {"dark", ColorScheme::dark}}) {
+        QTest::addRow("preset tile, %s", name) << Drawn::presetTile << scheme;
+        QTest::addRow("colour slot, %s", name) << Drawn::colorSlot << scheme;
+        QTest::addRow("px/%% switch, %s", name) << Drawn::unitSegment << scheme;
+        QTest::addRow("colour well, %s", name) << Drawn::colorWell << scheme;
+    }
+}
+
+void TestPanelKeyboard::aFocusedControlShowsItsFocus()
+{
+    QFETCH(Drawn, control);
+    QFETCH(ColorScheme, scheme);
+    m_appearance.setScheme(scheme);
+    showPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+    QWidget* target = nullptr;
+    switch (control) {
+    case Drawn::presetTile:
+        target = presetSlot(3);
+        break;
+    case Drawn::colorSlot:
+        target = row(0)->colorSlots()->button(1);
+        break;
+    case Drawn::unitSegment:
+        // The chosen unit: Tab stops there.
+        target = row(0)->unitSwitch()->segment(WidthUnit::pixel);
+        if (!static_cast<QAbstractButton*>(target)->isChecked())
+            target = row(0)->unitSwitch()->segment(WidthUnit::percent);
+        break;
+    case Drawn::colorWell:
+        target = row(0)->colorWell()->findChild<ColorSwatchButton*>();
+        break;
+    }
+    QVERIFY(target && target->isVisible());
+    m_panel->setFocus();
+    QVERIFY(!target->hasFocus());
+    const QImage unfocused = target->grab().toImage();
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    const QImage focused = target->grab().toImage();
+    QVERIFY2(focused != unfocused, "the focused control looks as it does without the focus");
 }
 
 QTEST_MAIN(TestPanelKeyboard)
