@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double settleSeconds = 0.2;
+
 bool takesTabFocus(const QWidget* widget)
 {
     return widget->focusPolicy() & Qt::TabFocus;
@@ -21,39 +23,33 @@ bool isCompound(const QWidget* widget)
     return proxy && widget->isAncestorOf(proxy);
 }
 
-bool holdsTabStop(const QWidget* widget)
+// The stops inside `container`, in reading order; empty when it holds none.
+QList<QWidget*> stopsIn(QWidget* container)
 {
-    if (takesTabFocus(widget) || isCompound(widget))
-        return true;
-    for (QObject* child : widget->children())
-        if (auto* childWidget = qobject_cast<QWidget*>(child); childWidget && !childWidget->isWindow())
-            if (holdsTabStop(childWidget))
-                return true;
-    return false;
-}
-
-void collectInto(QWidget* container, QList<QWidget*>& found)
-{
-    QList<QWidget*> children;
+    QList<QList<QWidget*>> parts;
     QList<QRect> boxes;
     for (QObject* child : container->children()) {
         auto* childWidget = qobject_cast<QWidget*>(child);
-        if (!childWidget || childWidget->isWindow() || !holdsTabStop(childWidget))
+        if (!childWidget || childWidget->isWindow())
             continue;
-        children << childWidget;
+        QList<QWidget*> stops;
+        if (isCompound(childWidget)) {
+            stops << childWidget;
+        } else {
+            // A widget that hands its focus to one elsewhere is reached through that one.
+            if (takesTabFocus(childWidget) && !childWidget->focusProxy())
+                stops << childWidget;
+            stops << stopsIn(childWidget);
+        }
+        if (stops.isEmpty())
+            continue;
+        parts << stops;
         boxes << childWidget->geometry();
     }
-    for (int index : ReadingOrderTabChain::orderOfBoxes(boxes)) {
-        QWidget* child = children[index];
-        if (isCompound(child)) {
-            found << child;
-            continue;
-        }
-        // A widget that hands its focus to one elsewhere is reached through that one.
-        if (takesTabFocus(child) && !child->focusProxy())
-            found << child;
-        collectInto(child, found);
-    }
+    QList<QWidget*> found;
+    for (int index : ReadingOrderTabChain::orderOfBoxes(boxes))
+        found << parts[index];
+    return found;
 }
 
 } // namespace
@@ -99,10 +95,7 @@ QList<int> ReadingOrderTabChain::orderOfBoxes(const QList<QRect>& boxes)
 
 QList<QWidget*> ReadingOrderTabChain::readingOrder(QWidget* root)
 {
-    QList<QWidget*> found;
-    if (root)
-        collectInto(root, found);
-    return found;
+    return root ? stopsIn(root) : QList<QWidget*> {};
 }
 
 void ReadingOrderTabChain::apply()
@@ -110,9 +103,14 @@ void ReadingOrderTabChain::apply()
     m_pending = false;
     if (!m_root)
         return;
+    // Most layout changes move nothing past another: the chain is left alone then.
     const QList<QWidget*> order = readingOrder(m_root);
+    QList<QPointer<QWidget>> guarded(order.cbegin(), order.cend());
+    if (guarded == m_applied)
+        return;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    m_applied = std::move(guarded);
 }
 
 void ReadingOrderTabChain::schedule()
@@ -128,10 +126,12 @@ bool ReadingOrderTabChain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_root) {
         switch (event->type()) {
-        case QEvent::LayoutRequest:
         case QEvent::Show:
-        case QEvent::Resize:
             schedule();
+            break;
+        case QEvent::LayoutRequest:
+            // A drag relays the panel out at every step; the chain follows once the layout rests.
+            m_afterLayout.schedule(settleSeconds, [this] { apply(); });
             break;
         default:
             break;

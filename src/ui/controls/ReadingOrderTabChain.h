@@ -2,8 +2,10 @@
 // Puts the Tab chain of a panel in reading order: section by section from the top, each section's
 // rows from the top and each row from the left, so Tab and Shift+Tab walk the panel as it reads and
 // come round at either end. Side-by-side cards (the two frames) are read one after the other, not
-// row by row across both. The chain is rebuilt one event-loop turn after the panel's layout changes,
-// so controls that appear, vanish or move take their places.
+// row by row across both. The chain is built when the panel is shown and again once its layout has
+// rested after a change, so controls that appear, vanish or move take their places.
+
+#include "ScheduledStep.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,5 +34,8 @@ private:
     void schedule();
 
     QPointer<QWidget> m_root;
+    // The chain as last set, so an unchanged order costs no relinking.
+    QList<QPointer<QWidget>> m_applied;
     bool m_pending = false;
+    ScheduledStep m_afterLayout {this};
 };

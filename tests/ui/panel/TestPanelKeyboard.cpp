@@ -415,20 +415,31 @@ void TestPanelKeyboard::tabWalksEveryControlInReadingOrder_data()
 {
     QTest::addColumn<bool>("twoFrames");
     QTest::addColumn<bool>("forward");
-    QTest::newRow("one frame, Tab") << false << true;
-    QTest::newRow("one frame, Shift+Tab") << false << false;
-    QTest::newRow("two frames, Tab") << true << true;
-    QTest::newRow("two frames, Shift+Tab") << true << false;
+    QTest::addColumn<bool>("switchedWhileShown");
+    QTest::newRow("one frame, Tab") << false << true << false;
+    QTest::newRow("one frame, Shift+Tab") << false << false << false;
+    QTest::newRow("two frames, Tab") << true << true << false;
+    QTest::newRow("two frames, Shift+Tab") << true << false << false;
+    QTest::newRow("two frames since the panel opened, Tab") << true << true << true;
+    QTest::newRow("two frames since the panel opened, Shift+Tab") << true << false << true;
 }
 
 void TestPanelKeyboard::tabWalksEveryControlInReadingOrder()
 {
     QFETCH(bool, twoFrames);
     QFETCH(bool, forward);
+    QFETCH(bool, switchedWhileShown);
     loadPhotoColours();
-    settings().setDoubleBorderEnabled(twoFrames);
+    settings().setDoubleBorderEnabled(twoFrames && !switchedWhileShown);
     settle();
     showPanel();
+    if (switchedWhileShown) {
+        // The second frame's card comes in while the panel is open; the chain follows once the
+        // layout rests.
+        settings().setDoubleBorderEnabled(true);
+        settle(1.0);
+        QCoreApplication::processEvents();
+    }
     m_panel->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
     QWidget* root = m_panel.get();
