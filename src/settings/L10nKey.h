@@ -313,6 +313,16 @@
     X(galleryModeApplyHint) \
     X(colorSlotA11yFmt) \
     X(colorSlotTooltip) \
+    X(presetSlotSaveA11yAction) \
+    X(colorSlotStoreA11yAction) \
+    X(smartColorSecondFrameA11yAction) \
+    X(slotActiveA11yFmt) \
+    X(slotModifiedA11yFmt) \
+    X(frameColorWellA11yFmt) \
+    X(frameHexA11yFmt) \
+    X(frameColorSlotA11yFmt) \
+    X(smartColorModeA11yFmt) \
+    X(smartColorPairA11yFmt) \
     X(colorPickerLabel) \
     X(colorSlotHint) \
     X(helpButton) \

@@ -1,7 +1,9 @@
 #include "ColorSwatchButton.h"
 
+#include "FocusRing.h"
 #include "PressableAccessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +13,8 @@ ColorSwatchButton::ColorSwatchButton(QWidget* parent)
 {
     // A screen reader sees a button it can press, which opens the colour panel as a click does.
     PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "clicked");
+    // Clicks must not take the keyboard from a field being typed in; Tab still reaches the well.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ColorSwatchButton::setSwatchColor(const QColor& color)
@@ -48,6 +52,25 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
     QPainterPath swatch;
     swatch.addRoundedRect(bounds.adjusted(4, 4, -4, -4), 4, 4);
     painter.fillPath(swatch, m_swatchColor);
+    if (hasFocus()) {
+        constexpr double ringInset = FocusRing::lineWidth / 2;
+        QPainterPath ring;
+        ring.addRoundedRect(bounds.adjusted(ringInset, ringInset, -ringInset, -ringInset), 6, 6);
+        FocusRing::paint(painter, ring);
+    }
+}
+
+void ColorSwatchButton::keyPressEvent(QKeyEvent* event)
+{
+    // Space and Return open the colour panel as a click does.
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier) && !event->isAutoRepeat()) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ColorSwatchButton::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,6 @@
 #pragma once
 // The drawn swatch of a colour well: a rounded plate with the colour inset in it. A press reports
-// a click at once; there is no pressed look.
+// a click at once; there is no pressed look. Tab reaches it, and Space or Return clicks it.
 
 #include "ColorScheme.h"
 
@@ -27,6 +27,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_swatchColor = Qt::white;

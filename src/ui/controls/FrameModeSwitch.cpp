@@ -1,11 +1,13 @@
 #include "FrameModeSwitch.h"
 
+#include "FocusRing.h"
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PressableAccessible.h"
 #include "Retranslate.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,6 +75,8 @@ FrameModeSwitch::FrameModeSwitch(QWidget* parent)
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover, false);
+    // Clicks must not take the keyboard from a field being typed in; Tab still reaches the switch.
+    setFocusPolicy(Qt::TabFocus);
     retranslateWith(this, [this] {
         setAccessibleName(L10n::t(L10nKey::frameModeA11y));
         setToolTip(L10n::t(L10nKey::frameModeTooltip));
@@ -161,6 +165,23 @@ void FrameModeSwitch::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colors.stroke, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline(bounds.adjusted(0.5, 0.5, -0.5, -0.5)));
+    if (hasFocus()) {
+        constexpr double ringInset = FocusRing::lineWidth / 2;
+        FocusRing::paint(painter, outline(bounds.adjusted(ringInset, ringInset, -ringInset, -ringInset)));
+    }
+}
+
+void FrameModeSwitch::keyPressEvent(QKeyEvent* event)
+{
+    // Space and Return switch the mode as a click does.
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier) && !event->isAutoRepeat()) {
+        event->accept();
+        toggle();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FrameModeSwitch::hits(const QPointF& point) const

@@ -39,6 +39,14 @@ void NSColorWellPicker::setColor(const QColor& color)
     m_button->setSwatchColor(color);
 }
 
+void NSColorWellPicker::setSpokenName(const QString& name, const QString& description)
+{
+    for (QWidget* named : std::initializer_list<QWidget*> {this, m_button}) {
+        named->setAccessibleName(name);
+        named->setAccessibleDescription(description);
+    }
+}
+
 void NSColorWellPicker::setColorScheme(ColorScheme scheme)
 {
     m_button->setColorScheme(scheme);

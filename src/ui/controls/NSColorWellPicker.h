@@ -22,6 +22,9 @@ public:
     // A change from the owner: the swatch shows it, nothing is reported.
     void setColor(const QColor& color);
     void setColorScheme(ColorScheme scheme);
+    // What a screen reader calls the well and its swatch, where "Color" alone would not say which
+    // of several wells it is.
+    void setSpokenName(const QString& name, const QString& description);
 
     // Gives the shared panel to this well, set to its colour, and announces it; does nothing while
     // the well is in no shown window.

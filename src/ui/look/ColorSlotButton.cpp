@@ -1,11 +1,16 @@
 #include "ColorSlotButton.h"
 
 #include "Animations.h"
+#include "BorderColorCoding.h"
 #include "Clock.h"
+#include "FocusRing.h"
 #include "PanelColors.h"
+#include "SlotMarkText.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <cmath>
@@ -32,6 +37,7 @@ ColorSlotButton::ColorSlotButton(QWidget* parent)
     // Clicks must not take the keyboard from a field being typed in; Tab still reaches the slots.
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, &ColorSlotButton::tapped);
+    offerToAssistiveTechnology(staticMetaObject);
     setCursor(Qt::PointingHandCursor);
     const Ring initial = ring(false, false, m_colorScheme);
     m_ringFill = initial.fill;
@@ -58,6 +64,7 @@ void ColorSlotButton::setColor(const QColor& color)
     if (color == m_color)
         return;
     m_color = color;
+    nameForScreenReader();
     update();
 }
 
@@ -67,6 +74,7 @@ void ColorSlotButton::setMarks(bool isActive, bool isModified)
         return;
     m_isActive = isActive;
     m_isModified = isModified;
+    nameForScreenReader();
     moveRing();
 }
 
@@ -85,16 +93,25 @@ void ColorSlotButton::setColorScheme(ColorScheme scheme)
 void ColorSlotButton::setTooltipText(const QString& text)
 {
     setToolTip(text);
-    // A screen reader names the slot by its first line and its colour, the last one, and reads the
-    // hint between them as the description, so the name stays short.
+    // The first line names the slot and the last is its colour, both in the name; the hint between
+    // them is the description, so the name stays short.
     const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() < 2) {
-        setAccessibleName(text);
-        setAccessibleDescription(QString());
-        return;
-    }
-    setAccessibleName(lines.first() + QStringLiteral(", ") + lines.last());
-    setAccessibleDescription(lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')));
+    setAccessibleDescription(
+        lines.size() < 3 ? QString() : lines.mid(1, lines.size() - 2).join(QLatin1Char(' ')));
+}
+
+void ColorSlotButton::setSlotName(const QString& name)
+{
+    m_slotName = name;
+    nameForScreenReader();
+}
+
+void ColorSlotButton::nameForScreenReader()
+{
+    const RGBTriple rgb = BorderColorCoding::rgbComponents(m_color);
+    const QString named
+        = m_slotName + QStringLiteral(", ") + BorderColorCoding::hex(rgb.red, rgb.green, rgb.blue);
+    setAccessibleName(SlotMarkText::withMarks(named, m_isActive, m_isModified));
 }
 
 void ColorSlotButton::moveRing()
@@ -164,6 +181,14 @@ void ColorSlotButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.24f), 0.7));
     painter.setBrush(shown);
     painter.drawEllipse(ringRect.adjusted(discInset, discInset, -discInset, -discInset));
+
+    // Around the state ring, in the margin left for the flash, so both marks stay readable.
+    if (hasFocus()) {
+        const double radius = side / 2.0 + margin - FocusRing::lineWidth / 2;
+        QPainterPath ring;
+        ring.addEllipse(centre, radius, radius);
+        FocusRing::paint(painter, ring);
+    }
 }
 
 void ColorSlotButton::mousePressEvent(QMouseEvent* event)
@@ -204,9 +229,20 @@ void ColorSlotButton::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT tapped();
 }
 
+void ColorSlotButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeSecondActionKey(*event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 void ColorSlotButton::runLongPress()
 {
     m_longPressDone = true;
+    runSecondAction();
+}
+
+void ColorSlotButton::runSecondAction()
+{
     setFlash(true);
     Q_EMIT longPressed();
     // Not tied to a later press: a second long press within the flash still ends with the first.

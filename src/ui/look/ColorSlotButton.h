@@ -6,12 +6,13 @@
 
 #include "ColorScheme.h"
 #include "ScheduledStep.h"
+#include "SecondActionButton.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QPointF>
 
-class ColorSlotButton : public QAbstractButton
+class ColorSlotButton : public QAbstractButton, public SecondActionButton
 {
     Q_OBJECT
     Q_PROPERTY(QColor ringFill READ ringFill WRITE setRingFill)
@@ -37,8 +38,11 @@ public:
     // The slot's marks; a change of either moves the ring to its new colours.
     void setMarks(bool isActive, bool isModified);
     void setColorScheme(ColorScheme scheme);
-    // Also the button's name for a screen reader: the tooltip is all it says.
+    // The tooltip's hint lines are also what a screen reader reads as the description.
     void setTooltipText(const QString& text);
+    // What a screen reader calls the slot, such as "Frame 2 color slot 3"; it hears the slot's
+    // colour and mark after it.
+    void setSlotName(const QString& name);
 
     // True from a long press until the flash has passed.
     bool isFlashing() const { return m_flash; }
@@ -51,6 +55,10 @@ public:
         double lineWidth;
     };
     static Ring ring(bool isActive, bool isModified, ColorScheme scheme);
+
+    // Stores into the slot as the long press does, flash included.
+    void runSecondAction() override;
+    L10nKey secondActionNameKey() const override { return L10nKey::colorSlotStoreA11yAction; }
 
     QColor ringFill() const { return m_ringFill; }
     void setRingFill(const QColor& color);
@@ -66,6 +74,8 @@ public:
 Q_SIGNALS:
     // A click, or the button pressed from the keyboard or by a screen reader.
     void tapped();
+    // A long press, Shift+Space or Shift+Return on the focused slot, or the screen reader's second
+    // action.
     void longPressed();
 
 protected:
@@ -73,17 +83,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void moveRing();
     void runLongPress();
     void setFlash(bool on);
+    void nameForScreenReader();
 
     QColor m_color = Qt::black;
     bool m_isActive = false;
     bool m_isModified = false;
     ColorScheme m_colorScheme = ColorScheme::light;
     bool m_flash = false;
+    QString m_slotName;
 
     QColor m_ringFill;
     QColor m_ringStroke;

@@ -69,8 +69,19 @@ void ColorSlotSwatches::setColorScheme(ColorScheme scheme)
         button->setColorScheme(scheme);
 }
 
+void ColorSlotSwatches::setFrameName(const QString& name)
+{
+    if (name == m_frameName)
+        return;
+    m_frameName = name;
+    showSlots();
+}
+
 void ColorSlotSwatches::showSlots()
 {
+    const QString frameName = !m_frameName.isEmpty()
+        ? m_frameName
+        : L10n::t(m_frameIndex == 0 ? L10nKey::frame1 : L10nKey::frame2);
     const std::optional<int> active = m_store.activeIndices().at(m_frameIndex);
     const std::optional<int> modified = m_store.modifiedIndices().at(m_frameIndex);
     for (int i = 0; i < slotCount; ++i) {
@@ -79,6 +90,7 @@ void ColorSlotSwatches::showSlots()
         button->setColor(color);
         button->setMarks(active == i, modified == i);
         button->setTooltipText(tooltip(i, color));
+        button->setSlotName(L10n::tf(L10nKey::frameColorSlotA11yFmt, frameName, i + 1));
     }
 }
 

@@ -28,6 +28,9 @@ public:
     // store; a finer one is not.
     void setCurrentColor(const QColor& color);
     void setColorScheme(ColorScheme scheme);
+    // The frame's name as its row shows it; a screen reader hears it in each slot's name, so the
+    // two frames' slots are told apart.
+    void setFrameName(const QString& name);
 
     ColorSlotButton* button(int index) const { return m_buttons.at(std::size_t(index)); }
 
@@ -48,5 +51,6 @@ private:
     const int m_frameIndex;
     QColor m_currentColor;
     QString m_reportedHex;
+    QString m_frameName;
     std::array<ColorSlotButton*, slotCount> m_buttons {};
 };

@@ -282,6 +282,12 @@ void FrameLayerRow::words()
     m_colorWell->setToolTip(L10n::t(L10nKey::colorPickerTooltip));
     m_hexBox->setToolTip(L10n::t(L10nKey::hexInputTooltip));
     m_hexField->setToolTip(L10n::t(L10nKey::hexInputTooltip));
+    // Both frames' rows hold the same controls: their names say which frame each belongs to.
+    m_colorWell->setSpokenName(
+        L10n::tf(L10nKey::frameColorWellA11yFmt, m_titleText), L10n::t(L10nKey::colorPickerTooltip));
+    m_hexField->setAccessibleName(L10n::tf(L10nKey::frameHexA11yFmt, m_titleText));
+    m_hexField->setAccessibleDescription(L10n::t(L10nKey::hexInputTooltip));
+    m_colorSlots->setFrameName(m_titleText);
     m_colorLabel->setText(L10n::t(L10nKey::colorPickerLabel));
     m_slotHint->setText(L10n::t(L10nKey::colorSlotHint));
 }

@@ -1,5 +1,6 @@
 #include "WidthUnitSwitch.h"
 
+#include "FocusRing.h"
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
@@ -7,6 +8,7 @@
 #include "SelfDrawnText.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,6 +49,23 @@ public:
     QRectF drawnTextArea() const override { return rect(); }
 
 protected:
+    // The two segments are one stop for Tab, in either direction: the chosen unit takes the focus,
+    // and the arrow keys move it to the other.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool tabbed
+            = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (tabbed && !isChecked() && parentWidget()) {
+            for (auto* sibling : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling != this && sibling->isChecked()) {
+                    sibling->setFocus(event->reason());
+                    return;
+                }
+            }
+        }
+        QAbstractButton::focusInEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -65,6 +84,13 @@ protected:
         painter.setPen(text);
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, this->text());
+        if (hasFocus()) {
+            constexpr double ringInset = FocusRing::lineWidth / 2;
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(rect()).adjusted(ringInset, ringInset, -ringInset, -ringInset),
+                segmentRadius, segmentRadius);
+            FocusRing::paint(painter, ring);
+        }
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "PreviewImageEditSession.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
+#include "ReadingOrderTabChain.h"
 #include "ReviewPromptOverlayView.h"
 #include "ShortcutCheatSheetWorkspace.h"
 #include "SmartColorStrip.h"
@@ -94,6 +95,7 @@ MenuContentView::MenuContentView(BorderWorkflowModel& model, bool isDetachedWind
     subscribeToRequests();
     applyColors();
     refreshSizes();
+    new ReadingOrderTabChain(this);
 }
 
 MenuContentView::~MenuContentView() = default;

@@ -2,14 +2,17 @@
 
 #include "Animations.h"
 #include "BorderWorkflowModel.h"
+#include "FocusRing.h"
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PresetIconView.h"
 #include "Retranslate.h"
+#include "SlotMarkText.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,7 +96,8 @@ PresetSlotButton::PresetSlotButton(int index, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     // The keyboard and a screen reader press the button as a whole: that is a tap.
     connect(this, &QAbstractButton::clicked, this, &PresetSlotButton::tapped);
-    retranslateWith(this, [this] { setAccessibleName(L10n::tf(L10nKey::presetSlotA11yFmt, m_index + 1)); });
+    offerToAssistiveTechnology(staticMetaObject);
+    retranslateWith(this, [this] { nameForScreenReader(); });
 }
 
 void PresetSlotButton::setPreset(const PresetData& preset)
@@ -114,7 +118,14 @@ void PresetSlotButton::setMarks(bool isActive, bool isModified)
     m_isModified = isModified;
     m_markProgress = 0;
     Animations::animate(this, "markProgress", 1.0, markChangeSeconds, Animations::easeInOut());
+    nameForScreenReader();
     update();
+}
+
+void PresetSlotButton::nameForScreenReader()
+{
+    setAccessibleName(
+        SlotMarkText::withMarks(L10n::tf(L10nKey::presetSlotA11yFmt, m_index + 1), m_isActive, m_isModified));
 }
 
 void PresetSlotButton::setTooltipText(const QString& text)
@@ -272,6 +283,13 @@ void PresetSlotButton::paintEvent(QPaintEvent*)
         dashed.setDashPattern({5 / lineWidth, 4 / lineWidth});
         painter.strokePath(highlight, dashed);
     }
+    if (hasFocus()) {
+        constexpr double ringInset = FocusRing::lineWidth / 2;
+        QPainterPath ring;
+        ring.addRoundedRect(bounds.adjusted(ringInset, ringInset, -ringInset, -ringInset),
+            m_slotRadius - ringInset, m_slotRadius - ringInset);
+        FocusRing::paint(painter, ring);
+    }
 }
 
 void PresetSlotButton::mousePressEvent(QMouseEvent* event)
@@ -310,6 +328,18 @@ void PresetSlotButton::mouseReleaseEvent(QMouseEvent* event)
     // Wherever the pointer is now: a press that became a long press has done its work.
     if (!m_longPressTriggered)
         Q_EMIT tapped();
+}
+
+void PresetSlotButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeSecondActionKey(*event))
+        QAbstractButton::keyPressEvent(event);
+}
+
+void PresetSlotButton::runSecondAction()
+{
+    Q_EMIT longPressed();
+    triggerSaveFlash();
 }
 
 void PresetSlotButton::hideEvent(QHideEvent* event)

@@ -9,6 +9,7 @@
 #include "ColorScheme.h"
 #include "PresetData.h"
 #include "ScheduledStep.h"
+#include "SecondActionButton.h"
 #include "SelfDrawnText.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,7 @@
 
 class QMimeData;
 
-class PresetSlotButton : public QAbstractButton, public SelfDrawnText
+class PresetSlotButton : public QAbstractButton, public SelfDrawnText, public SecondActionButton
 {
     Q_OBJECT
     Q_PROPERTY(double pressScale READ pressScale WRITE setPressScale)
@@ -91,10 +92,15 @@ public:
     QFont drawnFont() const override;
     QRectF drawnTextArea() const override;
 
+    // Saves into the slot as the long press does, flash included.
+    void runSecondAction() override;
+    L10nKey secondActionNameKey() const override { return L10nKey::presetSlotSaveA11yAction; }
+
 Q_SIGNALS:
     // A press released before the long press fired; also the button pressed from the keyboard.
     void tapped();
-    // A press held for the long-press time, while it is still held.
+    // A press held for the long-press time, while it is still held; also Shift+Space or
+    // Shift+Return on the focused tile, and the screen reader's second action.
     void longPressed();
 
 protected:
@@ -102,12 +108,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The slot's number and its mark, for a screen reader.
+    void nameForScreenReader();
     void setPressed(bool pressed);
     void runLongPress();
     void triggerSaveFlash();

@@ -7,6 +7,7 @@
 #include "PanelColors.h"
 #include "Retranslate.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,8 +27,9 @@ SmartColorChip::SmartColorChip(const QColor& color, L10nKey tooltipKey, QWidget*
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Space and Return click as the pointer does; a hold has no key of its own.
+    // Space clicks as the pointer does; Shift+Space and Shift+Return do what a hold does.
     connect(this, &QAbstractButton::clicked, this, &SmartColorChip::tap);
+    offerToAssistiveTechnology(staticMetaObject);
     retranslateWith(this, [this] { retranslate(); });
 }
 
@@ -116,9 +118,20 @@ void SmartColorChip::tap()
     Q_EMIT tapped();
 }
 
+void SmartColorChip::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeSecondActionKey(*event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 void SmartColorChip::holdFired()
 {
     m_holdFired = true;
+    runSecondAction();
+}
+
+void SmartColorChip::runSecondAction()
+{
     if (!m_doubleBorderEnabled) {
         tap();
         return;

@@ -6,12 +6,13 @@
 
 #include "L10nKey.h"
 #include "ScheduledStep.h"
+#include "SecondActionButton.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QPoint>
 
-class SmartColorChip : public QAbstractButton
+class SmartColorChip : public QAbstractButton, public SecondActionButton
 {
     Q_OBJECT
     Q_PROPERTY(double discScale READ discScale WRITE setDiscScale)
@@ -46,10 +47,16 @@ public:
     QSize sizeHint() const override { return {side, side}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // What a hold does: the colour to the second frame, or a click with one frame.
+    void runSecondAction() override;
+    bool hasSecondAction() const override { return m_doubleBorderEnabled; }
+    L10nKey secondActionNameKey() const override { return L10nKey::smartColorSecondFrameA11yAction; }
+
 Q_SIGNALS:
     // A click, or a hold in single-frame mode.
     void tapped();
-    // A hold in double-frame mode.
+    // A hold in double-frame mode; also Shift+Space or Shift+Return on the focused chip, and the
+    // screen reader's second action.
     void longPressed();
 
 protected:
@@ -57,6 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void tap();

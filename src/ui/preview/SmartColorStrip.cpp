@@ -332,6 +332,10 @@ void SmartColorStrip::retranslate()
     m_pill->previousHalf()->setAccessibleName(m_pill->previousHalf()->toolTip());
     m_pill->nextHalf()->setToolTip(L10n::t(L10nKey::smartColorNextVariant));
     m_pill->nextHalf()->setAccessibleName(m_pill->nextHalf()->toolTip());
+    // The label is drawn, not read: the halves tell what the pill now shows.
+    const QString spoken = m_content.spokenPillLabel();
+    m_pill->previousHalf()->setAccessibleDescription(spoken);
+    m_pill->nextHalf()->setAccessibleDescription(spoken);
 }
 
 void SmartColorStrip::applyColors()

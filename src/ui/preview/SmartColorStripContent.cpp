@@ -64,6 +64,18 @@ QString SmartColorStripContent::autoPillLabel() const
     return L10n::t(L10nKey::smartColorOff);
 }
 
+QString SmartColorStripContent::spokenPillLabel() const
+{
+    if (doubleBorderEnabled) {
+        if (const std::optional<SmartColorPair> pair = SmartColorPair::atIndex(autoPairIndex))
+            return L10n::tf(
+                L10nKey::smartColorPairA11yFmt, pillLabel(pair->primaryMode), pillLabel(pair->secondaryMode));
+    } else if (autoMode != SmartColorMode::none) {
+        return L10n::tf(L10nKey::smartColorModeA11yFmt, pillLabel(autoMode));
+    }
+    return L10n::tf(L10nKey::smartColorModeA11yFmt, L10n::t(L10nKey::smartColorOff));
+}
+
 QStringList SmartColorStripContent::pillLabelCandidates() const
 {
     QStringList candidates;

@@ -33,6 +33,8 @@ struct SmartColorStripContent
     // The chips whose colour the current pair or mode uses.
     QSet<int> activeChipIndices() const;
     QString autoPillLabel() const;
+    // The pill's label as a screen reader says it: the mode, or which frame takes which colour.
+    QString spokenPillLabel() const;
     // The longest text the pill can show in this frame mode, so the pill keeps one width.
     QString pillGhostText() const;
     // Every text the pill can show in this frame mode, "Off" included.

@@ -179,9 +179,9 @@ void TestColorSlotSwatches::theTooltipNamesTheSlotAndItsColour()
                                  .join(QLatin1Char('\n'));
     QCOMPARE(m_swatches->button(2)->toolTip(), expected);
     QVERIFY(expected.startsWith(QStringLiteral("Color slot 3\n")));
-    // A screen reader hears a short name and the hint apart.
+    // A screen reader hears a short name that says which frame's slot it is, and the hint apart.
     QCOMPARE(m_swatches->button(2)->accessibleName(),
-        L10n::tf(L10nKey::colorSlotA11yFmt, 3) + QStringLiteral(", #FF0000"));
+        L10n::tf(L10nKey::frameColorSlotA11yFmt, L10n::t(L10nKey::frame2), 3) + QStringLiteral(", #FF0000"));
     QCOMPARE(m_swatches->button(2)->accessibleDescription(), L10n::t(L10nKey::colorSlotTooltip));
 }
 

@@ -603,7 +603,9 @@ void TestPresetBar::tooltipsFollowTheLanguageAndTheStore()
     QCOMPARE(lines.at(1), L10n::t(L10nKey::presetSaveTooltip));
     QVERIFY(lines.at(1) != L10n::table(QStringLiteral("en")).value(QStringLiteral("presetSaveTooltip")));
     QVERIFY(lines.last().startsWith(QStringLiteral("  Farbharmonie: ① ")));
-    QCOMPARE(slot(0)->accessibleName(), QStringLiteral("Vorgabe 1"));
+    // Saved into, the slot is in use, and its name says so.
+    QVERIFY(slot(0)->isActive());
+    QCOMPARE(slot(0)->accessibleName(), QStringLiteral("Vorgabe 1, in Verwendung"));
     QCOMPARE(m_bar->titleLabel()->text(), L10n::t(L10nKey::presets));
     QCOMPARE(m_bar->collapseButton()->accessibleName(), L10n::t(L10nKey::presetsCollapseA11y));
 }
