@@ -391,7 +391,6 @@
     X(prefsClearFolder) \
     X(prefsClearFolderTooltip) \
     X(prefsNamingSuffixExampleFmt) \
-    X(prefsNamingSuffixLongEdgeHintFmt) \
     X(prefsNamingSuffixDisabledOverwriteHint) \
     X(prefsClearResolutionTooltip) \
     X(prefsClearFormatTooltip) \
