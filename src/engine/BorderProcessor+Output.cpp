@@ -26,8 +26,6 @@ namespace BorderStages {
 
 namespace {
 
-constexpr int minimumLimitedEdge = 200;
-
 int roundedPositive(double value)
 {
     return std::max(1, int(std::lround(value)));

@@ -15,6 +15,9 @@
 
 namespace BorderStages {
 
+// A size limit never takes the long edge under this many pixels.
+constexpr int minimumLimitedEdge = 200;
+
 // The long-edge limit in pixels, or none when the image keeps its size.
 std::optional<int> effectiveOutputMaxEdge(
     const EngineImage& image, const BorderConfiguration& configuration, const SourceInfo& source);

@@ -177,10 +177,10 @@ QString L10n::languageDisplayName(const QString& code)
     static const QHash<QString, QString> names {
         {"de", QStringLiteral("Deutsch")},
         {"en", QStringLiteral("English")},
-        {"fr", QStringLiteral("Francais")},
-        {"es", QStringLiteral("Espanol")},
+        {"fr", QStringLiteral("Français")},
+        {"es", QStringLiteral("Español")},
         {"it", QStringLiteral("Italiano")},
-        {"pt", QStringLiteral("Portugues")},
+        {"pt", QStringLiteral("Português")},
         {"nl", QStringLiteral("Nederlands")},
         {"pl", QStringLiteral("Polski")},
         {"ja", QStringLiteral("日本語")},

@@ -284,6 +284,24 @@
     X(statusNotProcessedFmt) \
     X(alertNotProcessedFmt) \
     X(namesAndMoreFmt) \
+    X(batchAlertErrorsTitle) \
+    X(batchAlertNoteTitle) \
+    X(batchAlertMovedTitle) \
+    X(batchAlertFailedFilesFmt) \
+    X(batchNoticeFallbackFmt) \
+    X(batchNoticeFallbackMoved) \
+    X(batchNoticeExamplesFmt) \
+    X(batchNoticeFoldersFmt) \
+    X(batchNoticeRetainedFmt) \
+    X(batchNoticeRetainedWhy) \
+    X(batchNoticeAffectedFmt) \
+    X(batchNoticeSystemTrashFmt) \
+    X(batchNoticeFallbackFolderFmt) \
+    X(batchNoticeReadOnlyFmt) \
+    X(batchNoticeDoneFmt) \
+    X(statusDoneReadOnlyKeptFmt) \
+    X(statusDoneRetainedFmt) \
+    X(statusDoneMovedFmt) \
     X(statusUnreadableNamesFmt) \
     X(statusNotImagesFmt) \
     X(statusAirDropUnavailable) \
@@ -387,7 +405,6 @@
     X(prefsClearFolder) \
     X(prefsClearFolderTooltip) \
     X(prefsNamingSuffixExampleFmt) \
-    X(prefsNamingSuffixLongEdgeHintFmt) \
     X(prefsNamingSuffixDisabledOverwriteHint) \
     X(prefsClearResolutionTooltip) \
     X(prefsClearFormatTooltip) \

@@ -462,8 +462,6 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
         return;
     }
 
-    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
-    const QString count = QString::number(processedCount);
     if (!errors.isEmpty()) {
         // A later batch of the run may have replaced the error in the status line: put it back,
         // with the files the failure kept from being started.
@@ -494,34 +492,11 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
             }
         }
         if (readOnly > 0 && retained == 0)
-            setStatusText(german
-                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 schreibgeschützte(s) Original(e) "
-                                     "nicht überschrieben")
-                          .arg(count)
-                          .arg(readOnly)
-                    : QStringLiteral("Done: %1 file(s) saved · %2 write-protected original file(s) not "
-                                     "overwritten")
-                          .arg(count)
-                          .arg(readOnly));
+            setStatusText(L10n::tf(L10nKey::statusDoneReadOnlyKeptFmt, processedCount, readOnly));
         else if (retained > 0)
-            setStatusText(german
-                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 Original(e) konnten nicht "
-                                     "entfernt werden")
-                          .arg(count)
-                          .arg(retained)
-                    : QStringLiteral("Done: %1 file(s) saved · %2 original file(s) could not be removed")
-                          .arg(count)
-                          .arg(retained));
+            setStatusText(L10n::tf(L10nKey::statusDoneRetainedFmt, processedCount, retained));
         else
-            setStatusText(german
-                    ? QStringLiteral("Fertig: %1 Datei(en) gespeichert · %2 Original(e) in „Quorvel "
-                                     "Trash“ verschoben")
-                          .arg(count)
-                          .arg(moved)
-                    : QStringLiteral("Done: %1 file(s) saved · %2 original file(s) moved to “Quorvel "
-                                     "Trash”")
-                          .arg(count)
-                          .arg(moved));
+            setStatusText(L10n::tf(L10nKey::statusDoneMovedFmt, processedCount, moved));
     }
     presentRunAlert(processedCount, notices, errors, unstarted);
 }

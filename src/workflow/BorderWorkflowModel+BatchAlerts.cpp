@@ -113,24 +113,20 @@ void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<Pro
         }
     }
 
-    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     Alert alert;
     alert.buttonTitles = {QStringLiteral("OK")};
     if (!errors.isEmpty()) {
         alert.style = Alert::Style::warning;
-        alert.messageText = german ? QStringLiteral("Export mit Fehlern abgeschlossen")
-                                   : QStringLiteral("Export finished with errors");
+        alert.messageText = L10n::t(L10nKey::batchAlertErrorsTitle);
         alert.informativeText
             = processingErrorMessage(processedCount, errors, unstarted, moves, retained, readOnly);
     } else if (!retained.isEmpty() || !readOnly.isEmpty()) {
         alert.style = Alert::Style::warning;
-        alert.messageText = german ? QStringLiteral("Export abgeschlossen mit Hinweis")
-                                   : QStringLiteral("Export finished with a note");
+        alert.messageText = L10n::t(L10nKey::batchAlertNoteTitle);
         alert.informativeText = processingNoticeMessage(processedCount, moves, retained, readOnly);
     } else {
         alert.style = Alert::Style::informational;
-        alert.messageText = german ? QStringLiteral("Originale lokal verschoben")
-                                   : QStringLiteral("Original files moved locally");
+        alert.messageText = L10n::t(L10nKey::batchAlertMovedTitle);
         alert.informativeText = processingNoticeMessage(processedCount, moves, retained, readOnly);
     }
     presentAlert(alert);
@@ -154,11 +150,8 @@ QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
     const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals,
     const QList<QUrl>& readOnlyOriginals)
 {
-    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     QStringList lines;
-    const QString count = QString::number(errors.size());
-    lines.append(german ? count + QStringLiteral(" Datei(en) konnten nicht verarbeitet werden:")
-                        : count + QStringLiteral(" file(s) could not be processed:"));
+    lines.append(L10n::tf(L10nKey::batchAlertFailedFilesFmt, errors.size()));
     for (const ProcessingError& error : errors) {
         const QString name = fileName(error.sourceURL);
         lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);

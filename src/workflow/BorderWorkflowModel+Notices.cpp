@@ -1,5 +1,4 @@
-// The wording of the notices about originals at the end of a run. These texts exist in German and
-// English only.
+// The wording of the notices about originals at the end of a run, in the interface language.
 
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -35,7 +34,6 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
     const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals,
     const QList<QUrl>& readOnlyOriginals)
 {
-    const bool german = L10n::currentLanguageCode() == QLatin1String("de");
     QStringList sections;
 
     if (!fallbackMoves.isEmpty()) {
@@ -44,22 +42,12 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
         const QString folders = namesOfFirst(
             fallbackMoves, 2, [](const FallbackMove& move) { return folderName(move.fallbackURL); }, true);
         QStringList lines;
-        const QString count = QString::number(fallbackMoves.size());
-        lines.append(german ? count
-                    + QStringLiteral(" Original(e) konnten auf diesem Ordner/Volume nicht in den Papierkorb "
-                                     "gelegt werden.")
-                            : count
-                    + QStringLiteral(
-                        " original file(s) could not be moved to the Trash for this folder or volume."));
-        lines.append(german
-                ? QStringLiteral(
-                    "Quorvel hat sie stattdessen in „Quorvel Trash“ direkt neben den Originalen verschoben.")
-                : QStringLiteral(
-                    "Quorvel moved them into “Quorvel Trash” right next to the original files instead."));
+        lines.append(L10n::tf(L10nKey::batchNoticeFallbackFmt, fallbackMoves.size()));
+        lines.append(L10n::t(L10nKey::batchNoticeFallbackMoved));
         if (!examples.isEmpty())
-            lines.append((german ? QStringLiteral("Beispiele: ") : QStringLiteral("Examples: ")) + examples);
+            lines.append(L10n::tf(L10nKey::batchNoticeExamplesFmt, examples));
         if (!folders.isEmpty())
-            lines.append((german ? QStringLiteral("Ordner: ") : QStringLiteral("Folders: ")) + folders);
+            lines.append(L10n::tf(L10nKey::batchNoticeFoldersFmt, folders));
         sections.append(lines.join(QLatin1Char('\n')));
     }
 
@@ -69,44 +57,25 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
             false);
         const RetainedOriginal& first = retainedOriginals.first();
         QStringList lines;
-        const QString count = QString::number(retainedOriginals.size());
-        lines.append(german ? count
-                    + QStringLiteral(" Original(e) wurden nicht entfernt. Die exportierten Dateien wurden "
-                                     "trotzdem erfolgreich gespeichert.")
-                            : count
-                    + QStringLiteral(" original file(s) were not removed. The exported files were still "
-                                     "saved successfully."));
-        lines.append(german ? QStringLiteral("Das passiert, wenn weder der normale Papierkorb noch „Quorvel "
-                                             "Trash“ in diesem Ordner verfügbar oder beschreibbar war.")
-                            : QStringLiteral("This happens when neither the normal Trash nor “Quorvel Trash” "
-                                             "in that folder was available or writable."));
+        lines.append(L10n::tf(L10nKey::batchNoticeRetainedFmt, retainedOriginals.size()));
+        lines.append(L10n::t(L10nKey::batchNoticeRetainedWhy));
         if (!examples.isEmpty())
-            lines.append((german ? QStringLiteral("Betroffen: ") : QStringLiteral("Affected: ")) + examples);
-        lines.append((german ? QStringLiteral("System-Papierkorb: ") : QStringLiteral("System Trash: "))
-            + first.systemTrashReason);
-        lines.append((german ? QStringLiteral("Fallback-Ordner: ") : QStringLiteral("Fallback folder: "))
-            + first.fallbackReason);
+            lines.append(L10n::tf(L10nKey::batchNoticeAffectedFmt, examples));
+        lines.append(L10n::tf(L10nKey::batchNoticeSystemTrashFmt, first.systemTrashReason));
+        lines.append(L10n::tf(L10nKey::batchNoticeFallbackFolderFmt, first.fallbackReason));
         sections.append(lines.join(QLatin1Char('\n')));
     }
 
     if (!readOnlyOriginals.isEmpty()) {
         const QString examples = namesOfFirst(
             readOnlyOriginals, 3, [](const QUrl& url) { return fileName(url); }, false);
-        const QString count = QString::number(readOnlyOriginals.size());
         QStringList lines;
-        lines.append(german ? count
-                    + QStringLiteral(" Original(e) sind schreibgeschützt und wurden nicht überschrieben. "
-                                     "Für sie wurde keine Datei gespeichert.")
-                            : count
-                    + QStringLiteral(" original file(s) are write-protected and were not overwritten. No "
-                                     "file was saved for them."));
-        lines.append((german ? QStringLiteral("Betroffen: ") : QStringLiteral("Affected: ")) + examples);
+        lines.append(L10n::tf(L10nKey::batchNoticeReadOnlyFmt, readOnlyOriginals.size()));
+        lines.append(L10n::tf(L10nKey::batchNoticeAffectedFmt, examples));
         sections.append(lines.join(QLatin1Char('\n')));
     }
 
     // The notices are about originals; how many files were written belongs in the alert as well.
-    const QString count = QString::number(processedCount);
-    sections.append(german ? QStringLiteral("Fertig: ") + count + QStringLiteral(" Datei(en) gespeichert.")
-                           : QStringLiteral("Done: ") + count + QStringLiteral(" file(s) saved."));
+    sections.append(L10n::tf(L10nKey::batchNoticeDoneFmt, processedCount));
     return sections.join(QStringLiteral("\n\n"));
 }

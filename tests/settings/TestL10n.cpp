@@ -163,10 +163,13 @@ void TestL10n::displayNames_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("SYSTEM in capitals") << "SYSTEM"
                                         << "System language";
-    QTest::newRow("ja") << "ja" << QString::fromUtf8("日本語");
-    QTest::newRow("fr without accents") << "FR"
-                                        << "Francais";
-    QTest::newRow("tr with accents") << "tr" << QString::fromUtf8("Türkçe");
+    // Each language by its own name, as its speakers write it.
+    const std::pair<const char*, const char*> ownNames[] = {{"de", "Deutsch"}, {"en", "English"},
+        {"fr", "Français"}, {"es", "Español"}, {"it", "Italiano"}, {"pt", "Português"}, {"nl", "Nederlands"},
+        {"pl", "Polski"}, {"ja", "日本語"}, {"zh", "简体中文"}, {"sv", "Svenska"}, {"tr", "Türkçe"}};
+    for (const auto& [code, own] : ownNames)
+        QTest::addRow("%s", code) << QString::fromLatin1(code) << QString::fromUtf8(own);
+    QTest::newRow("FR in capitals") << "FR" << QString::fromUtf8("Français");
     QTest::newRow("unknown ko") << "ko"
                                 << "KO";
 }

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void nothingToDo();
     void dropDuringRunJoinsIt();
     void sameFolderHandedOverWhileWritingIsBorderedOnce();
+    void writeProtectedOriginalIsNamedInTheNotices_data();
     void writeProtectedOriginalIsNamedInTheNotices();
     void cancelKeepsWhatWasWritten_data();
     void cancelKeepsWhatWasWritten();
@@ -99,6 +100,7 @@ void TestBatchProcessing::init()
 
 void TestBatchProcessing::cleanup()
 {
+    L10n::setManualLanguageCode(std::nullopt);
     for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
         QObject::disconnect(connection);
     m_subscriptions.clear();
@@ -252,8 +254,44 @@ void TestBatchProcessing::sameFolderHandedOverWhileWritingIsBorderedOnce()
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 4));
 }
 
+void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("affected");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("en") << "en"
+                        << "Done: 1 file(s) saved · 1 write-protected original file(s) not overwritten"
+                        << "Export finished with a note"
+                        << "1 original file(s) are write-protected"
+                        << "Affected: a.jpg"
+                        << "Done: 1 file(s) saved.";
+    QTest::newRow("it") << "it"
+                        << "Fatto: 1 file salvati · 1 originali protetti da scrittura non sovrascritti"
+                        << "Esportazione terminata con un avviso"
+                        << "1 originali sono protetti da scrittura"
+                        << "Interessati: a.jpg"
+                        << "Fatto: 1 file salvati.";
+    QTest::newRow("sv") << "sv"
+                        << "Klart: 1 fil(er) sparade · 1 skrivskyddade original skrevs inte över"
+                        << "Exporten slutfördes med en anmärkning"
+                        << "1 original är skrivskyddade"
+                        << "Berörda: a.jpg"
+                        << "Klart: 1 fil(er) sparade.";
+}
+
+// Every line of the status and the alert in the interface language.
 void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, status);
+    QFETCH(QString, title);
+    QFETCH(QString, first);
+    QFETCH(QString, affected);
+    QFETCH(QString, done);
+    L10n::setManualLanguageCode(language);
     const QString source = QDir(m_root).filePath("in");
     const QString a = photo(source, "a.jpg");
     const QString b = photo(source, "b.jpg");
@@ -272,13 +310,13 @@ void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices()
     QFile file(a);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(model->statusText(),
-        QStringLiteral("Done: 1 file(s) saved · 1 write-protected original file(s) not overwritten"));
+    QCOMPARE(model->statusText(), status);
     QCOMPARE(m_alerts.size(), 1);
+    QCOMPARE(m_alerts.first().messageText, title);
     const QString text = m_alerts.first().informativeText;
-    QVERIFY2(text.startsWith(QStringLiteral("1 original file(s) are write-protected")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Affected: a.jpg")), qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral("\n\nDone: 1 file(s) saved.")), qPrintable(text));
+    QVERIFY2(text.startsWith(first), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1Char('\n') + affected + QStringLiteral("\n\n")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n") + done), qPrintable(text));
 }
 
 void TestBatchProcessing::cancelKeepsWhatWasWritten_data()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void startsWithItsStoresAndReady();
     void noticeText_data();
     void noticeText();
+    void errorAndWriteProtectedText_data();
+    void errorAndWriteProtectedText();
 
 private:
     std::unique_ptr<TestDefaults> m_file;
@@ -92,15 +94,32 @@ void TestBorderWorkflowModel::noticeText_data()
            "System-Papierkorb: Permission denied\n"
            "Fallback-Ordner: Read-only file system\n\n"
            "Fertig: 12 Datei(en) gespeichert.";
-    QTest::newRow("other languages read English")
-        << "fr" << QList<Move>() << kept
-        << "1 original file(s) were not removed. The exported files were still saved successfully.\n"
-           "This happens when neither the normal Trash nor “Quorvel Trash” in that folder was available or "
-           "writable.\n"
-           "Affected: x.tif\n"
-           "System Trash: Permission denied\n"
-           "Fallback folder: Read-only file system\n\n"
-           "Done: 12 file(s) saved.";
+    QTest::newRow("French, every line") << "fr" << QList<Move>() << kept
+                                        << "1 original(aux) n’ont pas été supprimés. Les fichiers exportés "
+                                           "ont tout de même été enregistrés.\n"
+                                           "Cela se produit lorsque ni la corbeille habituelle ni « Quorvel "
+                                           "Trash » dans ce dossier n’étaient "
+                                           "disponibles ou accessibles en écriture.\n"
+                                           "Concernés : x.tif\n"
+                                           "Corbeille du système : Permission denied\n"
+                                           "Dossier de repli : Read-only file system\n\n"
+                                           "Terminé : 12 fichier(s) enregistré(s).";
+    QTest::newRow("Japanese, every line")
+        << "ja" << moves.mid(0, 2) << QList<Kept>()
+        << "このフォルダまたはボリュームでは、2 個のオリジナルをゴミ箱に移動できませんでした。\n"
+           "代わりに Quorvel がオリジナルのすぐ隣の「Quorvel Trash」に移動しました。\n"
+           "例: a.jpg, b.jpg\n"
+           "フォルダ: Quorvel Trash\n\n"
+           "完了: 12 個のファイルを保存しました。";
+    QTest::newRow("Polish, every line")
+        << "pl" << QList<Move>() << kept
+        << "Nie usunięto oryginałów (1). Wyeksportowane pliki mimo to zapisano.\n"
+           "Dzieje się tak, gdy ani zwykły kosz, ani „Quorvel Trash” w tym folderze nie były dostępne lub "
+           "zapisywalne.\n"
+           "Dotyczy: x.tif\n"
+           "Kosz systemowy: Permission denied\n"
+           "Folder zapasowy: Read-only file system\n\n"
+           "Gotowe: zapisano plików: 12.";
 }
 
 void TestBorderWorkflowModel::noticeText()
@@ -111,6 +130,46 @@ void TestBorderWorkflowModel::noticeText()
     QFETCH(QString, text);
     L10n::setManualLanguageCode(language);
     QCOMPARE(BorderWorkflowModel::processingNoticeMessage(12, moves, kept), text);
+}
+
+void TestBorderWorkflowModel::errorAndWriteProtectedText_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("German") << "de"
+                            << "1 Datei(en) konnten nicht verarbeitet werden:\nbad.jpg: kaputt\n\n"
+                               "1 Original(e) sind schreibgeschützt und wurden nicht überschrieben. Für sie "
+                               "wurde keine Datei gespeichert.\nBetroffen: ro.jpg\n\n"
+                               "Fertig: 3 Datei(en) gespeichert.";
+    QTest::newRow("Spanish")
+        << "es"
+        << "No se pudieron procesar 1 archivo(s):\nbad.jpg: kaputt\n\n"
+           "1 original(es) están protegidos contra escritura y no se sobrescribieron. No "
+           "se guardó ningún archivo para ellos.\nAfectados: ro.jpg\n\n"
+           "Listo: 3 archivo(s) guardado(s).";
+    QTest::newRow("Turkish") << "tr"
+                             << "1 dosya işlenemedi:\nbad.jpg: kaputt\n\n"
+                                "1 orijinal yazmaya karşı korumalı olduğundan üzerine yazılmadı. Bunlar için "
+                                "dosya kaydedilmedi.\nEtkilenenler: ro.jpg\n\n"
+                                "Tamamlandı: 3 dosya kaydedildi.";
+    QTest::newRow("Chinese") << "zh"
+                             << "1 个文件无法处理：\nbad.jpg: kaputt\n\n"
+                                "1 个原始文件受写保护，未被覆盖。未为它们保存任何文件。\n涉及：ro.jpg\n\n"
+                                "完成：已保存 3 个文件。";
+}
+
+// The report of a run with a failed file and a write-protected original: every line it writes
+// itself is in the interface language (the failure's own message is passed on as it came).
+void TestBorderWorkflowModel::errorAndWriteProtectedText()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    L10n::setManualLanguageCode(language);
+    const QList<BorderWorkflowModel::ProcessingError> errors {
+        {QUrl::fromLocalFile(QStringLiteral("/in/bad.jpg")), QStringLiteral("kaputt")}};
+    QCOMPARE(BorderWorkflowModel::processingErrorMessage(
+                 3, errors, {}, {}, {}, {QUrl::fromLocalFile(QStringLiteral("/ro/ro.jpg"))}),
+        text);
 }
 
 QTEST_GUILESS_MAIN(TestBorderWorkflowModel)

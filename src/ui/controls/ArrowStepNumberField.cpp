@@ -19,8 +19,21 @@ ArrowStepNumberField::ArrowStepNumberField(double value, NumberFormatter formatt
 {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setPlaceholderText(placeholder);
-    setText(NumberFieldText::displayText(m_value, m_formatter, m_isInteger));
+    showText(NumberFieldText::displayText(m_value, m_formatter, m_isInteger));
     connect(this, &QLineEdit::textEdited, this, &ArrowStepNumberField::textWasEdited);
+    // Where the cursor and selection stand in the text as taken: a refused edit puts them back.
+    const auto moved = [this] {
+        if (text() == m_shownText)
+            rememberSelection();
+    };
+    connect(this, &QLineEdit::cursorPositionChanged, this, moved);
+    connect(this, &QLineEdit::selectionChanged, this, moved);
+}
+
+void ArrowStepNumberField::rememberSelection()
+{
+    m_shownSelection
+        = {hasSelectedText() ? selectionStart() : cursorPosition(), static_cast<int>(selectedText().size())};
 }
 
 int ArrowStepNumberField::integerValue() const
@@ -36,7 +49,7 @@ void ArrowStepNumberField::setValue(double value)
     if (text() == shown)
         return;
     if (!hasFocus())
-        setText(shown);
+        showText(shown);
     else if (!echo) // the echo would rewrite "2." as "2" under the user's fingers
         replaceTextKeepingSelection(shown);
 }
@@ -46,7 +59,7 @@ void ArrowStepNumberField::replaceTextKeepingSelection(const QString& shown)
     const qsizetype oldLength = text().size();
     const int start = selectionStart();
     const qsizetype length = selectedText().size();
-    setText(shown);
+    showText(shown);
     if (start < 0 || length == 0)
         return;
     const bool wholeText = start == 0 && length == oldLength;
@@ -65,25 +78,64 @@ void ArrowStepNumberField::replaceTextKeepingSelection(const QString& shown)
     });
 }
 
+void ArrowStepNumberField::setSmallestValue(double smallest)
+{
+    m_smallest = smallest;
+}
+
+void ArrowStepNumberField::showText(const QString& text)
+{
+    m_shownText = text;
+    if (this->text() != text)
+        setText(text);
+}
+
 void ArrowStepNumberField::textWasEdited(const QString& typed)
 {
-    const QString kept = NumberFieldText::sanitized(typed, m_isInteger);
-    if (kept != typed) {
-        // The cursor stays after the same kept characters it followed.
+    const auto kept = NumberFieldText::accepted(typed, m_isInteger);
+    const auto value = kept ? NumberFieldText::value(*kept, m_formatter) : std::nullopt;
+    // Digits too many for a real do not become a number by typing on.
+    const bool noNumber
+        = kept && !value && std::any_of(kept->cbegin(), kept->cend(), [](QChar c) { return c.isDigit(); });
+    if (!kept || noNumber) {
+        refuse();
+        return;
+    }
+    if (*kept != typed) {
+        // Only white space went; the cursor stays after the same characters.
+        qsizetype leading = 0;
+        while (leading < typed.size() && typed.at(leading).isSpace())
+            ++leading;
         const int cursor
-            = static_cast<int>(NumberFieldText::sanitized(typed.left(cursorPosition()), m_isInteger).size());
-        setText(kept);
+            = static_cast<int>(std::clamp<qsizetype>(cursorPosition() - leading, 0, kept->size()));
+        showText(*kept);
         setCursorPosition(cursor);
     }
-    if (const auto value = NumberFieldText::value(kept, m_formatter)) {
+    m_shownText = *kept;
+    rememberSelection();
+    // A number under the smallest may still be the start of one the field takes.
+    if (value && !(m_smallest && *value < *m_smallest)) {
         m_value = *value;
         Q_EMIT valueEdited(m_value);
     }
 }
 
+// The edit does not happen: the text, cursor and selection go back to what they were.
+void ArrowStepNumberField::refuse()
+{
+    const auto [start, length] = m_shownSelection;
+    setText(m_shownText);
+    if (length > 0)
+        setSelection(start, length);
+    else
+        setCursorPosition(start);
+}
+
 void ArrowStepNumberField::stepValue(int direction, int multiplier)
 {
     m_value = NumberFieldText::stepped(m_value, direction, m_step, multiplier, m_isInteger);
+    if (m_smallest)
+        m_value = std::max(m_value, *m_smallest);
     Q_EMIT valueEdited(m_value);
     showValue();
     selectAll();
@@ -91,9 +143,7 @@ void ArrowStepNumberField::stepValue(int direction, int multiplier)
 
 void ArrowStepNumberField::showValue()
 {
-    const QString shown = NumberFieldText::displayText(m_value, m_formatter, m_isInteger);
-    if (text() != shown)
-        setText(shown);
+    showText(NumberFieldText::displayText(m_value, m_formatter, m_isInteger));
 }
 
 void ArrowStepNumberField::keyPressEvent(QKeyEvent* event)

@@ -1,12 +1,16 @@
 #pragma once
 // A one-line field that edits a real: every keystroke that reads as a number is written at once,
-// the arrow keys step it (ten steps with Shift), Return shows the formatted value and ends editing,
+// an edit that leaves no number of the field's kind (a pasted "-5" or "1e400") is refused, the arrow
+// keys step it (ten steps with Shift), Return shows the formatted value and ends editing,
 // and a click or focus selects the whole text. Bounds are the owner's business; an owner that keeps
 // whole numbers takes integerValue().
 
 #include "NumberFormatter.h"
 
 #include <QLineEdit>
+
+#include <optional>
+#include <utility>
 
 class ArrowStepNumberField : public QLineEdit
 {
@@ -22,9 +26,13 @@ public:
     // A change from the owner. While the user edits, the text follows it and the selection is kept;
     // the echo of the field's own edit leaves the text being typed alone.
     void setValue(double value);
+    // No value under `smallest` is taken: typed, it is not written (it may be the start of a larger
+    // one) and the end of editing shows the stored value again; stepped, the value stops there.
+    void setSmallestValue(double smallest);
 
 Q_SIGNALS:
-    // The user typed a number or stepped the value.
+    // The user typed a number or stepped the value. A text that is no number of the field's kind is
+    // refused: the field shows what it showed before.
     void valueEdited(double value);
 
 protected:
@@ -38,6 +46,9 @@ private:
     void textWasEdited(const QString& text);
     void stepValue(int direction, int multiplier);
     void showValue();
+    void showText(const QString& text);
+    void refuse();
+    void rememberSelection();
     void replaceTextKeepingSelection(const QString& text);
     void scheduleSelectAll();
 
@@ -45,4 +56,9 @@ private:
     const NumberFormatter m_formatter;
     const double m_step;
     const bool m_isInteger;
+    std::optional<double> m_smallest;
+    // The text as the field last took or showed it, where a refused edit goes back to.
+    QString m_shownText;
+    // Start and length of the selection there (the cursor and no length when nothing is selected).
+    std::pair<int, int> m_shownSelection {0, 0};
 };

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 HexDigitsTextField::HexDigitsTextField(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -32,8 +34,17 @@ HexDigitsTextField::HexDigitsTextField(QWidget* parent)
 
 void HexDigitsTextField::setBoundText(const QString& text)
 {
+    m_shownText = text;
     if (this->text() != text)
         setText(text);
+}
+
+bool HexDigitsTextField::canBeColorCode(const QString& text)
+{
+    QString digits = text.trimmed();
+    if (digits.startsWith(QLatin1Char('#')))
+        digits.remove(0, 1);
+    return digits.size() <= 6 && hexDigitCount(digits) == digits.size();
 }
 
 int HexDigitsTextField::hexDigitCount(const QString& text)
@@ -48,6 +59,17 @@ int HexDigitsTextField::hexDigitCount(const QString& text)
 
 void HexDigitsTextField::textWasEdited(const QString& text)
 {
+    // A text that is no colour code, such as a long paste, is refused whole rather than cut to
+    // its first six digits.
+    if (!canBeColorCode(text)) {
+        const qsizetype added = text.size() - m_shownText.size();
+        const int cursor
+            = static_cast<int>(std::clamp<qsizetype>(cursorPosition() - added, 0, m_shownText.size()));
+        setText(m_shownText);
+        setCursorPosition(cursor);
+        return;
+    }
+    m_shownText = text;
     Q_EMIT textChange(text);
     if (hexDigitCount(text) == 6) {
         m_lockInputUntil = Clock::shared().now() + seconds(1);

@@ -1,8 +1,9 @@
 #pragma once
-// The compact monospaced field for the six hexadecimal digits of a colour. It reports every change
-// and leaves filtering and committing to its owner; once six digits are present it selects them
-// and takes no typed characters for a second, so a pasted or completed code is not typed over by
-// accident. Return, Esc and the editing keys keep working meanwhile.
+// The compact monospaced field for the six hexadecimal digits of a colour. It refuses an edit that
+// can be no colour code, reports every other change and leaves filtering and committing to its
+// owner; once six digits are present it selects them and takes no typed characters for a second, so
+// a pasted or completed code is not typed over by accident. Return, Esc and the editing keys keep
+// working meanwhile.
 
 #include "Clock.h"
 
@@ -19,6 +20,10 @@ public:
 
     // The characters of `text` that are hexadecimal digits, in either case.
     static int hexDigitCount(const QString& text);
+    // Whether `text` can be a colour code, complete or still being typed: up to six hexadecimal
+    // digits, with a "#" before them and white space around allowed. Any other edit is refused and
+    // the field shows what it showed before.
+    static bool canBeColorCode(const QString& text);
 
 Q_SIGNALS:
     // Every change the user makes, as typed.
@@ -39,6 +44,7 @@ private:
     void endEditing();
     void scheduleSelectAll();
 
+    QString m_shownText;
     Clock::TimePoint m_lockInputUntil = Clock::distantPast();
     bool m_editing = false;
 };

@@ -7,20 +7,18 @@
 
 namespace NumberFieldText {
 
-QString sanitized(const QString& text, bool isInteger)
+std::optional<QString> accepted(const QString& text, bool isInteger)
 {
-    QString kept;
-    kept.reserve(text.size());
-    bool separatorKept = isInteger;
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            kept.append(c);
-        } else if (!separatorKept && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
-            kept.append(c);
-            separatorKept = true;
-        }
+    const QString trimmed = text.trimmed();
+    bool separatorSeen = false;
+    for (const QChar c : trimmed) {
+        if (c.isDigit())
+            continue;
+        if (isInteger || separatorSeen || (c != QLatin1Char('.') && c != QLatin1Char(',')))
+            return std::nullopt;
+        separatorSeen = true;
     }
-    return kept;
+    return trimmed;
 }
 
 std::optional<double> value(const QString& text, const NumberFormatter& formatter)

@@ -10,9 +10,11 @@
 
 namespace NumberFieldText {
 
-// The digits of `text`, and for a real also its first "." or "," (whichever comes first); every
-// other character, a minus sign and any later separator included, is dropped.
-QString sanitized(const QString& text, bool isInteger);
+// `text` without its leading and trailing white space when it is what the field's kind of number
+// can be, complete or still being typed: digits, and for a real at most one "." or ",". None for
+// anything else (a minus sign, an exponent, letters, a second separator, a separator in a whole
+// number, white space between digits): such a text is refused, not rewritten.
+std::optional<QString> accepted(const QString& text, bool isInteger);
 
 // The value `text` stands for: the formatter's reading, else the plain decimal reading with ","
 // read as "." (so 3,5 is 3.5 and a number outside the formatter's bounds still gets through).

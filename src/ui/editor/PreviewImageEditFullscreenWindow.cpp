@@ -1,6 +1,8 @@
 #include "PreviewImageEditFullscreenWindow.h"
 
+#include "ImageEditText.h"
 #include "PanelKeyWindow.h"
+#include "Retranslate.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -12,8 +14,20 @@ PreviewImageEditFullscreenWindow::PreviewImageEditFullscreenWindow()
     setObjectName(QStringLiteral("previewImageEditFullscreenWindow"));
     // The editor it carries is the panel's, and so are its keys.
     PanelKeyWindow::markAsPanelPart(this);
-    // One title in every interface language.
-    setWindowTitle(QStringLiteral("Tessaline \u2013 Bild bearbeiten"));
+    retranslateWith(this, [this] {
+        setWindowTitle(QStringLiteral("Tessaline \u2013 ")
+            + ImageEditText::value(QStringLiteral("Bild bearbeiten"), QStringLiteral("Edit Image"),
+                {.fr = QStringLiteral("Modifier l’image"),
+                    .es = QStringLiteral("Editar imagen"),
+                    .it = QStringLiteral("Modifica immagine"),
+                    .pt = QStringLiteral("Editar imagem"),
+                    .nl = QStringLiteral("Afbeelding bewerken"),
+                    .pl = QStringLiteral("Edycja obrazu"),
+                    .ja = QStringLiteral("画像を編集"),
+                    .zh = QStringLiteral("编辑图像"),
+                    .sv = QStringLiteral("Redigera bild"),
+                    .tr = QStringLiteral("Görseli düzenle")}));
+    });
     setMinimumSize(minimumFrameSize);
     resize(initialContentSize);
     setAutoFillBackground(true);

@@ -1,10 +1,12 @@
 // The file-name suffix with its live example, and the row of format chips.
 
 #include "AppSettings.h"
+#include "BorderProcessor+Naming.h"
 #include "FormatChip.h"
 #include "L10n.h"
 #include "PreferencesOverlayView.h"
 #include "PrefsTile.h"
+#include "RenderConfigurationBuilder.h"
 #include "Retranslate.h"
 
 #include <QCheckBox>
@@ -19,32 +21,27 @@ namespace {
 
 const QString exampleSource = QStringLiteral("IMG_1234.jpg");
 // Percent rings have no pixel width before there is a photo; the example shows them as these.
-constexpr int examplePrimaryPercentPixels = 40;
-constexpr int exampleSecondaryPercentPixels = 20;
+constexpr int examplePercentPixels[] = {40, 20};
 
 } // namespace
 
+// The name the batch would give the example photo with the current settings, made by the same
+// naming as the files themselves.
 QString PreferencesOverlayView::namingSuffixExampleLine() const
 {
-    QString output = exampleSource;
-    if (m_settings.effectiveAppendBorderInfoToFilename()) {
-        int width = m_settings.primaryWidthUnit() == WidthUnit::pixel ? m_settings.primaryWidthPixel()
-                                                                      : examplePrimaryPercentPixels;
-        if (m_settings.doubleBorderEnabled())
-            width += m_settings.secondaryWidthUnit() == WidthUnit::pixel ? m_settings.secondaryWidthPixel()
-                                                                         : exampleSecondaryPercentPixels;
-        const int longEdge = m_settings.outputMaxLongEdge();
-        const QString longEdgePart = longEdge > 0 ? QStringLiteral("-%1x").arg(longEdge) : QString();
-        output = QStringLiteral("IMG_1234-border-%1px%2.jpg").arg(std::max(1, width)).arg(longEdgePart);
+    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(m_settings);
+    QList<ResolvedLayer> rings;
+    for (qsizetype i = 0; i < configuration.layers.size(); ++i) {
+        const BorderLayer& layer = configuration.layers.at(i);
+        const int width
+            = layer.width.isPixel() ? layer.width.pixels() : examplePercentPixels[std::min<qsizetype>(i, 1)];
+        rings.append({std::max(1, width), layer.color});
     }
+    const QUrl source = QUrl::fromLocalFile(QStringLiteral("/") + exampleSource);
+    const QString output
+        = BorderStages::numberedFileName(BorderStages::outputBaseName(source, rings, configuration), 1,
+            BorderStages::outputPathExtension(source, configuration));
     return L10n::tf(L10nKey::prefsNamingSuffixExampleFmt, exampleSource, output);
-}
-
-QString PreferencesOverlayView::namingSuffixLongEdgeHint() const
-{
-    const int longEdge = m_settings.outputMaxLongEdge();
-    return L10n::tf(L10nKey::prefsNamingSuffixLongEdgeHintFmt,
-        longEdge > 0 ? QString::number(longEdge) : QString::number(defaultMaxEdge));
 }
 
 QWidget* PreferencesOverlayView::suffixSection()
@@ -59,11 +56,8 @@ QWidget* PreferencesOverlayView::suffixSection()
         [this](bool on) { m_settings.setAppendBorderInfoToFilename(on); });
     m_suffixExample = makeText(10, QFont::Medium, Tone::secondary, 0.92, true);
     m_suffixExample->setObjectName(QStringLiteral("prefsNamingSuffixExample"));
-    m_suffixHint = makeText(10, QFont::Medium, Tone::secondary, 0.92, true);
-    m_suffixHint->setObjectName(QStringLiteral("prefsNamingSuffixHint"));
     column->addWidget(m_suffixToggle);
     column->addWidget(m_suffixExample);
-    column->addWidget(m_suffixHint);
     m_suffixSection = insetTile(column, 10, 8);
     m_suffixSection->setObjectName(QStringLiteral("prefsSuffixSection"));
     retranslateWith(m_suffixToggle, [this] {
@@ -135,7 +129,6 @@ void PreferencesOverlayView::refreshNaming()
         m_suffixToggle->setChecked(m_settings.appendBorderInfoToFilename());
     }
     m_suffixExample->setText(namingSuffixExampleLine());
-    m_suffixHint->setText(namingSuffixLongEdgeHint());
 
     m_formatSection->setVisible(!overwriting);
     for (const auto& [chip, mode] : std::as_const(m_formatChips)) {

@@ -3,6 +3,7 @@
 
 #include "AppSettings.h"
 #include "ArrowStepNumberField.h"
+#include "BorderProcessor+Output.h"
 #include "ContinuousSlider.h"
 #include "L10n.h"
 #include "PanelFonts.h"
@@ -80,7 +81,10 @@ QWidget* PreferencesOverlayView::resolutionAdvancedControls()
     m_maxEdgeSlider = new ContinuousSlider(maxEdgeSliderMinimum, maxEdgeSliderMaximum);
     m_maxEdgeSlider->setObjectName(QStringLiteral("prefsMaxEdgeSlider"));
     m_maxEdgeField = new ArrowStepNumberField(m_settings.outputMaxLongEdge(),
-        NumberFormatter(0.0, 20000.0, 0), maxEdgeSliderStep, true, QString::number(defaultMaxEdge));
+        NumberFormatter(double(BorderStages::minimumLimitedEdge), 20000.0, 0), maxEdgeSliderStep, true,
+        QString::number(defaultMaxEdge));
+    // The field offers the limits the engine keeps; a smaller one would be raised in the output.
+    m_maxEdgeField->setSmallestValue(BorderStages::minimumLimitedEdge);
     m_maxEdgeField->setObjectName(QStringLiteral("prefsMaxEdgeField"));
     m_maxEdgeField->setFixedWidth(fieldWidth);
     QLabel* unit = makeText(11, QFont::Medium, Tone::secondary);
@@ -121,7 +125,6 @@ void PreferencesOverlayView::setResolutionMode(int mode)
 {
     if (mode == m_resolutionMode)
         return;
-    m_resolutionMode = mode;
     if (mode == 0)
         m_settings.setOutputMaxLongEdge(0);
     else if (m_settings.outputMaxLongEdge() == 0)
@@ -131,6 +134,8 @@ void PreferencesOverlayView::setResolutionMode(int mode)
 
 void PreferencesOverlayView::refreshResolution()
 {
+    // The segment follows the setting, also after a reset: no limit stored is the images' own size.
+    m_resolutionMode = m_settings.outputMaxLongEdge() > 0 ? 1 : 0;
     m_resolutionPicker->setSelectedIndex(m_resolutionMode);
     const bool limited = m_resolutionMode == 1;
     // Invisible and out of reach in the own-size mode, yet keeping their room; hidden, so that a

@@ -83,6 +83,11 @@ PreferencesOverlayView::PreferencesOverlayView(BorderWorkflowModel& model, Panel
     follow(&AppSettings::secondaryWidthUnitChanged);
     follow(&AppSettings::secondaryWidthPixelChanged);
     follow(&AppSettings::doubleBorderEnabledChanged);
+    // A ring all black or all white names the file too.
+    for (const auto changed : {&AppSettings::primaryRedChanged, &AppSettings::primaryGreenChanged,
+             &AppSettings::primaryBlueChanged, &AppSettings::secondaryRedChanged,
+             &AppSettings::secondaryGreenChanged, &AppSettings::secondaryBlueChanged})
+        connect(&m_settings, changed, this, &PreferencesOverlayView::refreshNaming);
     follow(&AppSettings::outputFormatModeChanged);
     follow(&AppSettings::jpegQualityChanged);
     follow(&AppSettings::heicQualityChanged);

@@ -79,9 +79,9 @@ public:
     // The stored custom folder's path as a file URL; none when there is no path.
     std::optional<QUrl> customFolderURL() const;
 
-    // "Example: IMG_1234.jpg → IMG_1234-border-25px.jpg" for the current rings and size limit.
+    // "Example: IMG_1234.jpg → IMG_1234-border-25px.jpg": the name the batch gives that photo with
+    // the current rings, their colours, the format and the save mode.
     QString namingSuffixExampleLine() const;
-    QString namingSuffixLongEdgeHint() const;
 
     // The size limit's segment: 0 the images' own size, 1 a limit on the long edge.
     int resolutionMode() const { return m_resolutionMode; }
@@ -214,7 +214,6 @@ private:
     QWidget* m_suffixSection = nullptr;
     QCheckBox* m_suffixToggle = nullptr;
     QLabel* m_suffixExample = nullptr;
-    QLabel* m_suffixHint = nullptr;
     QWidget* m_formatSection = nullptr;
     QList<std::pair<FormatChip*, OutputFormatMode>> m_formatChips;
     QComboBox* m_tiffPicker = nullptr;

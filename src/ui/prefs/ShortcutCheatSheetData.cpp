@@ -21,6 +21,14 @@ struct GroupEntry
     std::vector<ItemEntry> items;
 };
 
+// Ctrl+A and Ctrl+I name services of another desktop; here both open the share menu.
+const ShortcutSheetTexts openShareMenu {"Teilen-Menü für die Vorschau öffnen",
+    "Open the share menu for the preview", "Ouvrir le menu de partage de l’aperçu",
+    "Abrir el menú Compartir de la vista previa", "Apri il menu di condivisione dell’anteprima",
+    "Abrir o menu de compartilhamento da pré-visualização", "Deelmenu voor het voorbeeld openen",
+    "Otwórz menu udostępniania podglądu", "プレビューの共有メニューを開く", "打开预览的分享菜单",
+    "Öppna delningsmenyn för förhandsvisningen", "Önizlemenin paylaşım menüsünü aç"};
+
 // Ctrl stands where the first design had the Command key, as the application's keys do. Frame 2
 // follows the wheel turned sideways, which Shift does for a wheel that only turns one way.
 const std::array<GroupEntry, 5>& entries()
@@ -162,13 +170,7 @@ const std::array<GroupEntry, 5>& entries()
                         "Imprimir a pré-visualização atual", "Huidig voorbeeld afdrukken",
                         "Drukuj bieżący podgląd", "現在のプレビューを印刷", "打印当前预览",
                         "Skriv ut den aktuella förhandsvisningen", "Geçerli önizlemeyi yazdır"}},
-                {"Ctrl+A",
-                    {"Vorschau via AirDrop teilen", "Share the preview via AirDrop",
-                        "Partager l’aperçu via AirDrop", "Compartir la vista previa por AirDrop",
-                        "Condividi l’anteprima via AirDrop", "Compartilhar a pré-visualização por AirDrop",
-                        "Voorbeeld delen via AirDrop", "Udostępnij podgląd przez AirDrop",
-                        "プレビューを AirDrop で共有", "通过 AirDrop 分享预览",
-                        "Dela förhandsvisningen via AirDrop", "Önizlemeyi AirDrop ile paylaş"}},
+                {"Ctrl+A", openShareMenu},
                 {"Ctrl+E",
                     {"Vorschau per E-Mail teilen", "Share the preview via email",
                         "Partager l’aperçu par e-mail", "Compartir la vista previa por correo",
@@ -176,13 +178,7 @@ const std::array<GroupEntry, 5>& entries()
                         "Voorbeeld delen via e-mail", "Udostępnij podgląd e-mailem",
                         "プレビューをメールで共有", "通过电子邮件分享预览",
                         "Dela förhandsvisningen via e-post", "Önizlemeyi e-postayla paylaş"}},
-                {"Ctrl+I",
-                    {"Vorschau per Nachrichten teilen", "Share the preview via Messages",
-                        "Partager l’aperçu via Messages", "Compartir la vista previa por Mensajes",
-                        "Condividi l’anteprima via Messaggi", "Compartilhar a pré-visualização por Mensagens",
-                        "Voorbeeld delen via Berichten", "Udostępnij podgląd przez Wiadomości",
-                        "プレビューをメッセージで共有", "通过信息分享预览",
-                        "Dela förhandsvisningen via Meddelanden", "Önizlemeyi Mesajlar ile paylaş"}},
+                {"Ctrl+I", openShareMenu},
                 {"Ctrl+C",
                     {"Vorschau in die Zwischenablage kopieren", "Copy the preview to the clipboard",
                         "Copier l’aperçu dans le presse-papiers", "Copiar la vista previa al portapapeles",

@@ -2,6 +2,8 @@
 #include "NumberFormatter.h"
 #include "VirtualClock.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -28,6 +30,9 @@ private Q_SLOTS:
     void outsideChangeWhileEditingKeepsTheSelection();
     void echoOfTheOwnEditLeavesTheTypedTextAlone();
     void aHugeEntryReachesAnIntegerOwnerClamped();
+    void eachKindTakesItsNumbersAndRefusesTheRest_data();
+    void eachKindTakesItsNumbersAndRefusesTheRest();
+    void theSmallestValueIsNotWrittenNorSteppedUnder();
 
 private:
     ArrowStepNumberField* makeField(double value, NumberFormatter formatter, double step, bool isInteger);
@@ -204,6 +209,115 @@ void TestArrowStepNumberField::aHugeEntryReachesAnIntegerOwnerClamped()
     QTest::keyClicks(field, QString(30, QLatin1Char('9')));
     QCOMPARE(field->value(), 1e30);
     QCOMPARE(field->integerValue(), std::numeric_limits<int>::max());
+}
+
+namespace {
+enum class Kind { pixelWidth, percent, sizeLimit };
+}
+
+void TestArrowStepNumberField::eachKindTakesItsNumbersAndRefusesTheRest_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<std::optional<double>>("written");
+    const std::optional<double> nothing;
+    const Kind pixels = Kind::pixelWidth;
+    const Kind percent = Kind::percent;
+    const Kind limit = Kind::sizeLimit;
+    // Each field starts at 40 (the limit at 1500) with its whole text selected.
+    QTest::newRow("pixels: 25 pasted") << pixels << true << "25"
+                                       << "25" << std::optional(25.0);
+    QTest::newRow("pixels: a line break pasted along") << pixels << true << "25\n"
+                                                       << "25" << std::optional(25.0);
+    QTest::newRow("pixels: -5 pasted") << pixels << true << "-5"
+                                       << "40" << nothing;
+    QTest::newRow("pixels: -5 typed") << pixels << false << "-5"
+                                      << "5" << std::optional(5.0);
+    QTest::newRow("pixels: 1e400 pasted") << pixels << true << "1e400"
+                                          << "40" << nothing;
+    // Typed, the refused key is the one that does not appear.
+    QTest::newRow("pixels: 1e400 typed") << pixels << false << "1e400"
+                                         << "1400" << std::optional(1400.0);
+    QTest::newRow("pixels: 2.5 pasted") << pixels << true << "2.5"
+                                        << "40" << nothing;
+    QTest::newRow("pixels: 4 2 pasted") << pixels << true << "4 2"
+                                        << "40" << nothing;
+    QTest::newRow("pixels: 400 nines pasted")
+        << pixels << true << QString(400, QLatin1Char('9')) << "40" << nothing;
+    QTest::newRow("percent: 2,5 pasted") << percent << true << "2,5"
+                                         << "2,5" << std::optional(2.5);
+    QTest::newRow("percent: 1e400 pasted") << percent << true << "1e400"
+                                           << "40" << nothing;
+    QTest::newRow("percent: 1.2.3 typed") << percent << false << "1.2.3"
+                                          << "1.23" << std::optional(1.23);
+    QTest::newRow("percent: -0.5 pasted") << percent << true << "-0.5"
+                                          << "40" << nothing;
+    QTest::newRow("limit: 2400 pasted") << limit << true << "2400"
+                                        << "2400" << std::optional(2400.0);
+    QTest::newRow("limit: 1e4 pasted") << limit << true << "1e4"
+                                       << "1500" << nothing;
+    QTest::newRow("limit: 150 typed, not yet a limit") << limit << false << "150"
+                                                       << "150" << nothing;
+}
+
+// What a field takes of a text pasted over its selection or typed key by key, and what it shows.
+void TestArrowStepNumberField::eachKindTakesItsNumbersAndRefusesTheRest()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, pasted);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QFETCH(std::optional<double>, written);
+    ArrowStepNumberField* field = nullptr;
+    switch (kind) {
+    case Kind::pixelWidth:
+        field = makeField(40, NumberFormatter(1, 1500, 0), 1, true);
+        break;
+    case Kind::percent:
+        field = makeField(40, NumberFormatter::percentFormatter(), 0.1, false);
+        break;
+    case Kind::sizeLimit:
+        field = makeField(1500, NumberFormatter(0, 20000, 0), 50, true);
+        field->setSmallestValue(200);
+        break;
+    }
+    QVERIFY(field->hasSelectedText());
+    QSignalSpy edits(field, &ArrowStepNumberField::valueEdited);
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(entered);
+        field->paste();
+    } else {
+        QTest::keyClicks(field, entered);
+    }
+    QCOMPARE(field->text(), shown);
+    if (written) {
+        QVERIFY(!edits.isEmpty());
+        QCOMPARE(edits.last().at(0).toDouble(), *written);
+    } else {
+        QCOMPARE(edits.count(), 0);
+    }
+}
+
+void TestArrowStepNumberField::theSmallestValueIsNotWrittenNorSteppedUnder()
+{
+    auto* field = makeField(1500, NumberFormatter(0, 20000, 0), 50, true);
+    field->setSmallestValue(200);
+    QSignalSpy edits(field, &ArrowStepNumberField::valueEdited);
+    QTest::keyClicks(field, "150");
+    QCOMPARE(edits.count(), 0);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QStringLiteral("1500"));
+    QCOMPARE(field->value(), 1500.0);
+
+    field->setFocus();
+    m_clock->advanceSeconds(0.1);
+    QTest::keyClicks(field, "250");
+    QCOMPARE(edits.last().at(0).toDouble(), 250.0);
+    QTest::keyClick(field, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(edits.last().at(0).toDouble(), 200.0);
+    QCOMPARE(field->text(), QStringLiteral("200"));
 }
 
 QTEST_MAIN(TestArrowStepNumberField)

@@ -2,6 +2,8 @@
 #include "VirtualClock.h"
 
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void hexDigitCount_data();
     void hexDigitCount();
     void reportsEveryChangeUnfiltered();
+    void pastedTextIsTakenOrRefusedWhole_data();
+    void pastedTextIsTakenOrRefusedWhole();
     void returnEndsTheSessionOnce();
     void leavingEndsTheSessionAndANewFocusStartsAnother();
     void sixDigitsRestTypingForASecondAndSelect();
@@ -77,15 +81,46 @@ void TestHexDigitsTextField::hexDigitCount()
     QCOMPARE(HexDigitsTextField::hexDigitCount(text), count);
 }
 
+// The owner filters what may be a code; a key that can be no part of one goes no further.
 void TestHexDigitsTextField::reportsEveryChangeUnfiltered()
 {
     auto* field = makeField();
     field->setFocus();
     QSignalSpy changes(field, &HexDigitsTextField::textChange);
-    QTest::keyClicks(field, "zz1");
-    QCOMPARE(field->text(), QStringLiteral("zz1"));
-    QCOMPARE(changes.count(), 3);
-    QCOMPARE(changes.last().at(0).toString(), QStringLiteral("zz1"));
+    QTest::keyClicks(field, "#a1z2");
+    QCOMPARE(field->text(), QStringLiteral("#a12"));
+    QCOMPARE(changes.count(), 4);
+    QCOMPARE(changes.last().at(0).toString(), QStringLiteral("#a12"));
+}
+
+void TestHexDigitsTextField::pastedTextIsTakenOrRefusedWhole_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("six digits") << "1e400e" << true;
+    QTest::newRow("with a hash and white space") << " #FFaa00 " << true;
+    QTest::newRow("three digits") << "abc" << true;
+    QTest::newRow("a long text") << QString(5000, QLatin1Char('x')).replace(0, 6, QStringLiteral("1e400e"))
+                                 << false;
+    QTest::newRow("seven digits") << "1234567" << false;
+    QTest::newRow("a word around digits") << "red 00ff00" << false;
+    QTest::newRow("a minus sign") << "-12345" << false;
+}
+
+void TestHexDigitsTextField::pastedTextIsTakenOrRefusedWhole()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, taken);
+    auto* field = makeField();
+    field->setBoundText(QStringLiteral("336699"));
+    field->setFocus();
+    m_clock->advanceSeconds(0.1);
+    field->selectAll();
+    QSignalSpy changes(field, &HexDigitsTextField::textChange);
+    QGuiApplication::clipboard()->setText(pasted);
+    field->paste();
+    QCOMPARE(field->text(), taken ? pasted : QStringLiteral("336699"));
+    QCOMPARE(changes.count(), taken ? 1 : 0);
 }
 
 void TestHexDigitsTextField::returnEndsTheSessionOnce()

@@ -13,8 +13,8 @@ class TestNumberFieldText : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void sanitized_data();
-    void sanitized();
+    void accepted_data();
+    void accepted();
     void value_data();
     void value();
     void displayText_data();
@@ -28,25 +28,31 @@ private Q_SLOTS:
     void formatterFollowsTheLocaleWithoutGroupSeparators();
 };
 
-void TestNumberFieldText::sanitized_data()
+void TestNumberFieldText::accepted_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("isInteger");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("real keeps the first separator") << "12a.3,4" << false << "12.34";
-    QTest::newRow("integer keeps digits only") << "12a.3,4" << true << "1234";
-    QTest::newRow("a comma first wins") << ",5.5" << false << ",55";
-    QTest::newRow("minus sign dropped") << "-7.5" << false << "7.5";
-    QTest::newRow("white space dropped") << " 4 2\n" << true << "42";
-    QTest::newRow("empty stays empty") << "" << false << "";
+    QTest::addColumn<std::optional<QString>>("kept");
+    const std::optional<QString> refused;
+    QTest::newRow("a real with a point") << "12.34" << false << std::optional<QString>("12.34");
+    QTest::newRow("a real with a comma first") << ",5" << false << std::optional<QString>(",5");
+    QTest::newRow("a real still being typed") << "7." << false << std::optional<QString>("7.");
+    QTest::newRow("white space around goes") << " 42\n" << true << std::optional<QString>("42");
+    QTest::newRow("empty stays empty") << "" << false << std::optional<QString>("");
+    QTest::newRow("a second separator") << "12.3,4" << false << refused;
+    QTest::newRow("a separator in a whole number") << "1.5" << true << refused;
+    QTest::newRow("a minus sign") << "-5" << false << refused;
+    QTest::newRow("an exponent") << "1e400" << false << refused;
+    QTest::newRow("a letter") << "12a" << true << refused;
+    QTest::newRow("white space between digits") << "4 2" << true << refused;
 }
 
-void TestNumberFieldText::sanitized()
+void TestNumberFieldText::accepted()
 {
     QFETCH(QString, typed);
     QFETCH(bool, isInteger);
-    QFETCH(QString, kept);
-    QCOMPARE(NumberFieldText::sanitized(typed, isInteger), kept);
+    QFETCH(std::optional<QString>, kept);
+    QCOMPARE(NumberFieldText::accepted(typed, isInteger), kept);
 }
 
 void TestNumberFieldText::value_data()

@@ -1,3 +1,4 @@
+#include "L10n.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
 #include "PanelColors.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void leavingItsWindowForgetsTheLargeWindow();
     void aDestroyedPresenterTakesItsWindowAlong();
     void aHostThatGoesTakesThePresenterAlong();
+    void theTitleFollowsTheLanguage_data();
+    void theTitleFollowsTheLanguage();
 
 private:
     // A host window with the presenter in it, shown or not, the presenter attached to it.
@@ -259,7 +262,8 @@ void TestPreviewImageEditFullscreenWindowPresenter::theWindowCarriesTheRootViewA
     m_presenter->setAppearance(ColorScheme::dark);
     PreviewImageEditFullscreenWindow* window = open();
     QVERIFY(window);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Tessaline \u2013 Bild bearbeiten"));
+    // Worded in the interface language; theTitleFollowsTheLanguage checks the words.
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Tessaline \u2013 ")));
     // The window and its frame fit the screen, however small.
     const QRect area = m_host->screen()->availableGeometry();
     const QRect inner = area.marginsRemoved(window->windowHandle()->frameMargins());
@@ -544,6 +548,30 @@ void TestPreviewImageEditFullscreenWindowPresenter::aHostThatGoesTakesThePresent
     turn();
     QVERIFY(!window);
     QVERIFY(!m_rootView);
+}
+
+void TestPreviewImageEditFullscreenWindowPresenter::theTitleFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("de") << "de" << QString::fromUtf8("Tessaline – Bild bearbeiten");
+    QTest::newRow("en") << "en" << QString::fromUtf8("Tessaline – Edit Image");
+    QTest::newRow("fr") << "fr" << QString::fromUtf8("Tessaline – Modifier l’image");
+    QTest::newRow("ja") << "ja" << QString::fromUtf8("Tessaline – 画像を編集");
+    QTest::newRow("tr") << "tr" << QString::fromUtf8("Tessaline – Görseli düzenle");
+}
+
+// Also a window already open takes the new language's title.
+void TestPreviewImageEditFullscreenWindowPresenter::theTitleFollowsTheLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    L10n::setManualLanguageCode(QStringLiteral("sv"));
+    PreviewImageEditFullscreenWindow window;
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("Tessaline – Redigera bild"));
+    L10n::setManualLanguageCode(code);
+    QCOMPARE(window.windowTitle(), title);
+    L10n::setManualLanguageCode(std::nullopt);
 }
 
 QTEST_MAIN(TestPreviewImageEditFullscreenWindowPresenter)

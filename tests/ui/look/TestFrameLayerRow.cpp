@@ -156,15 +156,19 @@ void TestFrameLayerRow::enteredText_data()
     QTest::newRow("a code with its number sign, in lower case") << "#ff8800"
                                                                 << "ff8800"
                                                                 << "#FF8800";
-    QTest::newRow("eight digits: the first six") << "A1B2C3D4"
-                                                 << "A1B2C3"
-                                                 << "#A1B2C3";
+    // A text that can be no code is refused whole: the field keeps the colour it showed.
+    QTest::newRow("eight digits") << "A1B2C3D4"
+                                  << "FFFFFF"
+                                  << "";
     QTest::newRow("no digits at all") << "xyz"
-                                      << ""
+                                      << "FFFFFF"
                                       << "";
     QTest::newRow("digits among other text") << " 0x12-34 "
-                                             << "01234"
+                                             << "FFFFFF"
                                              << "";
+    QTest::newRow("a long text beginning with six digits")
+        << QStringLiteral("1e400e") + QString(4994, QLatin1Char('x')) << "FFFFFF"
+        << "";
 }
 
 void TestFrameLayerRow::enteredText()
@@ -175,7 +179,8 @@ void TestFrameLayerRow::enteredText()
     editHex();
     paste(pasted);
     QCOMPARE(row()->hexField()->text(), shown);
-    QCOMPARE(row()->hexInput(), shown);
+    if (!applied.isEmpty())
+        QCOMPARE(row()->hexInput(), shown);
     m_clock.advanceSeconds(1.1);
     QCOMPARE(m_applied->count(), applied.isEmpty() ? 0 : 1);
     if (!applied.isEmpty())

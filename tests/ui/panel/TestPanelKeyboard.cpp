@@ -79,6 +79,9 @@ bool followsInReadingOrder(const QRect& previous, const QRect& next)
 // parts of that block holding them are compared, so a card is read through before the card beside it.
 bool followsInSectionOrder(QWidget* previous, QWidget* next)
 {
+    // A control that holds others, as a drop zone holds its switch, is read before what it holds.
+    if (previous->isAncestorOf(next))
+        return true;
     for (QWidget* block = previous->parentWidget(); block; block = block->parentWidget()) {
         if (!block->isAncestorOf(next))
             continue;

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void sizeSliderSnapsToFifty();
     void sizeFieldWritesWholePixels_data();
     void sizeFieldWritesWholePixels();
+    void sizeFieldOffersWhatTheEngineKeeps_data();
+    void sizeFieldOffersWhatTheEngineKeeps();
     void sharpeningSurvivesTheSegment();
     void resetRestoresTheOutputDefaults();
 
@@ -259,8 +261,44 @@ void TestPreferencesOutput::sizeSegmentWritesTheLimit()
     QCOMPARE(
         m_file->defaults().integerValue(QStringLiteral("outputMaxLongEdge")), std::optional<qint64>(1500));
 
-    // A limit of 0 typed or reset while the sheet shows leaves the segment where it is.
+    // No limit set while the sheet shows, by the reset for one, turns the segment to the own size.
     settings.setOutputMaxLongEdge(0);
+    QCOMPARE(m_host->sheet().resolutionMode(), 0);
+    QCOMPARE(picker->selectedIndex(), 0);
+    QVERIFY(!m_host->control<QWidget>("prefsResolutionAdvanced")->isEnabled());
+    settings.setOutputMaxLongEdge(2400);
+    QCOMPARE(m_host->sheet().resolutionMode(), 1);
+    QCOMPARE(picker->selectedIndex(), 1);
+}
+
+void TestPreferencesOutput::sizeFieldOffersWhatTheEngineKeeps_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("200 is the smallest limit") << "200" << int(Qt::Key_Return) << 200;
+    QTest::newRow("199 is not taken") << "199" << int(Qt::Key_Return) << 1500;
+    QTest::newRow("0 is not taken") << "0" << int(Qt::Key_Return) << 1500;
+    QTest::newRow("-300 is not taken") << "-300" << int(Qt::Key_Return) << 300;
+    QTest::newRow("down from 220 stops at 200") << "220" << int(Qt::Key_Down) << 200;
+}
+
+// The field writes no limit the engine would raise; what it does not take gives way to the stored
+// limit when the editing ends, and the segment stays with a limit.
+void TestPreferencesOutput::sizeFieldOffersWhatTheEngineKeeps()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, stored);
+    m_model->settings().setOutputMaxLongEdge(1500);
+    openSheet();
+    auto* field = m_host->control<ArrowStepNumberField>("prefsMaxEdgeField");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key(key));
+    QCOMPARE(m_model->settings().outputMaxLongEdge(), stored);
+    QCOMPARE(field->text(), QString::number(stored));
     QCOMPARE(m_host->sheet().resolutionMode(), 1);
 }
 

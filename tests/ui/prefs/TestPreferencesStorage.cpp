@@ -457,30 +457,37 @@ void TestPreferencesStorage::suffixExample_data()
     QTest::addColumn<bool>("twoFrames");
     QTest::addColumn<WidthUnit>("secondUnit");
     QTest::addColumn<int>("secondPixels");
+    QTest::addColumn<QColor>("firstColor");
     QTest::addColumn<int>("longEdge");
+    QTest::addColumn<OutputFormatMode>("format");
     QTest::addColumn<bool>("suffixOn");
     QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("hint");
 
     const auto px = WidthUnit::pixel;
     const auto pc = WidthUnit::percent;
-    QTest::newRow("one 25 px ring") << px << 25 << false << px << 20 << 0 << true
-                                    << "IMG_1234-border-25px.jpg"
-                                    << "1500";
-    QTest::newRow("suffix turned off") << px << 25 << false << px << 20 << 0 << false << "IMG_1234.jpg"
-                                       << "1500";
+    const QColor red(200, 30, 30);
+    const auto original = OutputFormatMode::original;
+    QTest::newRow("one 25 px ring") << px << 25 << false << px << 20 << red << 0 << original << true
+                                    << "IMG_1234-border-25px.jpg";
+    QTest::newRow("suffix turned off")
+        << px << 25 << false << px << 20 << red << 0 << original << false << "IMG_1234.jpg";
     QTest::newRow("percent ring, then 12 px")
-        << pc << 25 << true << px << 12 << 0 << true << "IMG_1234-border-52px.jpg"
-        << "1500";
+        << pc << 25 << true << px << 12 << red << 0 << original << true << "IMG_1234-border-52px.jpg";
     QTest::newRow("two percent rings")
-        << pc << 25 << true << pc << 12 << 0 << true << "IMG_1234-border-60px.jpg"
-        << "1500";
+        << pc << 25 << true << pc << 12 << red << 0 << original << true << "IMG_1234-border-60px.jpg";
     QTest::newRow("a second ring that is off counts nothing")
-        << px << 25 << false << px << 30 << 0 << true << "IMG_1234-border-25px.jpg"
-        << "1500";
+        << px << 25 << false << px << 30 << red << 0 << original << true << "IMG_1234-border-25px.jpg";
+    // The files carry no size in their names.
     QTest::newRow("a size limit of 3000")
-        << px << 25 << false << px << 20 << 3000 << true << "IMG_1234-border-25px-3000x.jpg"
-        << "3000";
+        << px << 25 << false << px << 20 << red << 3000 << original << true << "IMG_1234-border-25px.jpg";
+    QTest::newRow("a white ring says so") << px << 25 << false << px << 20 << QColor(Qt::white) << 0
+                                          << original << true << "IMG_1234-border-25px-white.jpg";
+    QTest::newRow("two black rings say so") << px << 25 << true << px << 20 << QColor(Qt::black) << 0
+                                            << original << true << "IMG_1234-border-45px-black.jpg";
+    QTest::newRow("as PNG") << px << 25 << false << px << 20 << red << 0 << OutputFormatMode::png << true
+                            << "IMG_1234-border-25px.png";
+    QTest::newRow("as TIFF, no suffix")
+        << px << 25 << false << px << 20 << red << 0 << OutputFormatMode::tiff << false << "IMG_1234.tif";
 }
 
 void TestPreferencesStorage::suffixExample()
@@ -490,10 +497,11 @@ void TestPreferencesStorage::suffixExample()
     QFETCH(bool, twoFrames);
     QFETCH(WidthUnit, secondUnit);
     QFETCH(int, secondPixels);
+    QFETCH(QColor, firstColor);
     QFETCH(int, longEdge);
+    QFETCH(OutputFormatMode, format);
     QFETCH(bool, suffixOn);
     QFETCH(QString, output);
-    QFETCH(QString, hint);
     arrange({false, false, true});
     AppSettings& settings = m_model->settings();
     // Set while the sheet shows: the example follows the look as it changes.
@@ -502,15 +510,16 @@ void TestPreferencesStorage::suffixExample()
     settings.setDoubleBorderEnabled(twoFrames);
     settings.setSecondaryWidthUnit(secondUnit);
     settings.setSecondaryWidthPixel(secondPixels);
+    settings.setSecondaryColor(Qt::black);
+    settings.setPrimaryColor(firstColor);
     settings.setOutputMaxLongEdge(longEdge);
+    settings.setOutputFormatMode(format);
     settings.setAppendBorderInfoToFilename(suffixOn);
 
     const QString line
         = L10n::tf(L10nKey::prefsNamingSuffixExampleFmt, QStringLiteral("IMG_1234.jpg"), output);
     QCOMPARE(m_host->sheet().namingSuffixExampleLine(), line);
     QCOMPARE(m_host->control<QLabel>("prefsNamingSuffixExample")->text(), line);
-    QCOMPARE(m_host->control<QLabel>("prefsNamingSuffixHint")->text(),
-        L10n::tf(L10nKey::prefsNamingSuffixLongEdgeHintFmt, hint));
 }
 
 void TestPreferencesStorage::suffixToggleWritesTheStoredChoice()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void theKeysAreTheDesktopsAndTheSameInEveryLanguage();
     void everyBuildHasNewIdsAndTheSameTexts();
     void everyLanguageHasEveryText();
+    void theShareKeysSayWhatTheyDoHere_data();
+    void theShareKeysSayWhatTheyDoHere();
 };
 
 namespace {
@@ -177,3 +179,32 @@ void TestShortcutCheatSheetData::everyLanguageHasEveryText()
 
 QTEST_GUILESS_MAIN(TestShortcutCheatSheetData)
 #include "TestShortcutCheatSheetData.moc"
+
+void TestShortcutCheatSheetData::theShareKeysSayWhatTheyDoHere_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString& code : L10n::supportedLanguageCodes())
+        QTest::addRow("%s", qPrintable(code)) << code;
+}
+
+// Ctrl+A and Ctrl+I both open the share menu on this desktop: neither names a service it has not.
+void TestShortcutCheatSheetData::theShareKeysSayWhatTheyDoHere()
+{
+    QFETCH(QString, code);
+    L10n::setManualLanguageCode(code);
+    QStringList shareTexts;
+    for (const ShortcutCheatSheetGroup& group : shortcutCheatSheetGroups()) {
+        for (const ShortcutCheatSheetItem& item : group.items) {
+            for (const char* service : {"AirDrop", "Messages", "Nachrichten", "Mensajes", "Messaggi",
+                     "Mensagens", "Berichten", "Wiadomości", "メッセージ", "信息", "Meddelanden", "Mesajlar"})
+                QVERIFY2(!item.action.contains(QString::fromUtf8(service)), qPrintable(item.action));
+            if (item.keys == QLatin1String("Ctrl+A") || item.keys == QLatin1String("Ctrl+I"))
+                shareTexts.append(item.action);
+        }
+    }
+    QCOMPARE(shareTexts.size(), 2);
+    QCOMPARE(shareTexts.at(0), shareTexts.at(1));
+    L10n::setManualLanguageCode(QStringLiteral("en"));
+    QCOMPARE(shareTexts.at(0) == QLatin1String("Open the share menu for the preview"),
+        code == QLatin1String("en"));
+}
