@@ -220,8 +220,11 @@ void TestPreviewImageEditFullscreenWindowPresenter::theFrameLiesOnTheScreen_data
     const QRect small(0, 0, 1024, 700);
     const QRect second(1920, 24, 1600, 1000);
     const QRect large(0, 0, 2560, 1400);
-    for (const auto& [name, area] : {std::pair {"laptop", laptop}, std::pair {"small screen", small},
+    for (const auto& screen : {std::pair {"laptop", laptop}, std::pair {"small screen", small},
              std::pair {"second screen", second}, std::pair {"large screen", large}}) {
+        // Named apart: a lambda may not capture a structured binding in C++20 as clang reads it.
+        const char* const name = screen.first;
+        const QRect area = screen.second;
         const auto row = [&](const char* what, const QString& saved) {
             QTest::addRow("%s, %s", name, what) << area << saved;
         };
