@@ -15,12 +15,19 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// A name the system can be given whole: it reads a name only up to a NUL, and would reach another
+// file than the one named.
+bool isNameable(const QString& path)
+{
+    return !path.isEmpty() && !path.contains(QChar(0));
+}
+
 } // namespace
 
 RegularFile::Contents RegularFile::read(const QString& path, qint64 limit)
 {
     Contents contents;
-    if (path.isEmpty()) {
+    if (!isNameable(path)) {
         contents.status = Status::missing;
         return contents;
     }
@@ -85,6 +92,6 @@ RegularFile::Contents RegularFile::read(const QString& path, qint64 limit)
 bool RegularFile::isRegular(const QString& path)
 {
     struct stat info = {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0
+    return isNameable(path) && ::stat(QFile::encodeName(path).constData(), &info) == 0
         && S_ISREG(info.st_mode);
 }

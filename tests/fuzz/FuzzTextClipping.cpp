@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QUrl& url : resolved) {
         FUZZ_CHECK(url.isLocalFile(), url.toString());
         const QFileInfo image(url.toLocalFile());
-        FUZZ_CHECK(image.isFile(), image.filePath());
+        FUZZ_CHECK(image.isFile(), url.toString() + QStringLiteral(" -> ") + image.filePath());
         FUZZ_CHECK(
             ImageInputResolver::supportedExtensions().contains(image.suffix().toLower()), image.filePath());
     }

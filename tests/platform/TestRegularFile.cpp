@@ -66,6 +66,10 @@ void TestRegularFile::readsOnlyRegularFilesUpToTheLimit_data()
     QTest::newRow("folder") << "folder" << Status::notRegular << QByteArray() << false;
     QTest::newRow("missing") << "missing" << Status::missing << QByteArray() << false;
     QTest::newRow("broken link") << "broken" << Status::missing << QByteArray() << false;
+    // The system would read the name only up to the NUL, and so open another file than the one named.
+    QTest::newRow("name with a NUL after a file's name")
+        << (QStringLiteral("short") + QChar(0) + QStringLiteral("x.png")) << Status::missing << QByteArray()
+        << false;
 }
 
 void TestRegularFile::readsOnlyRegularFilesUpToTheLimit()
