@@ -5,6 +5,7 @@
 #include "L10n.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 void ModelTestFixture::setUpModelTest()
 {
@@ -45,4 +46,16 @@ void ModelTestFixture::settle(double seconds)
     m_clock.advanceSeconds(seconds);
     m_model->waitForPreviewRenders();
     QCoreApplication::processEvents();
+}
+
+void ModelTestFixture::loadPhotoColours()
+{
+    m_model->setPreviewSources({photoFixture("photo.jpg", 120, 80)});
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            m_clock.advanceSeconds(0.2);
+            m_model->waitForPreviewRenders();
+            return !m_model->extractedColors().isEmpty();
+        },
+        20000));
 }

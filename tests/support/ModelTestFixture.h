@@ -31,6 +31,8 @@ protected:
     QUrl photoFixture(const QString& name, int width, int height) const;
     // Lets the scheduled refresh fire and waits for its render to arrive.
     void settle(double seconds = 0.25);
+    // Shows a photo as the preview and waits until its colours have been extracted.
+    void loadPhotoColours();
 
     std::unique_ptr<TestDefaults> m_file;
     std::unique_ptr<QTemporaryDir> m_folder;

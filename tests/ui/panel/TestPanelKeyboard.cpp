@@ -166,7 +166,6 @@ private Q_SLOTS:
 
 private:
     void showPanel();
-    void loadPhotoColours();
     PresetSlotButton* presetSlot(int index) const;
     FrameLayerRow* row(int frame) const;
     SmartColorStrip* strip() const;
@@ -194,18 +193,6 @@ void TestPanelKeyboard::showPanel()
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
     QCoreApplication::processEvents();
-}
-
-void TestPanelKeyboard::loadPhotoColours()
-{
-    m_model->setPreviewSources({photoFixture("photo.jpg", 120, 80)});
-    QVERIFY(QTest::qWaitFor(
-        [this] {
-            m_clock.advanceSeconds(0.2);
-            m_model->waitForPreviewRenders();
-            return !m_model->extractedColors().isEmpty();
-        },
-        20000));
 }
 
 PresetSlotButton* TestPanelKeyboard::presetSlot(int index) const

@@ -77,7 +77,6 @@ private:
     void press(SmartColorChip* chip);
     void release(SmartColorChip* chip);
     std::unique_ptr<SmartColorStrip> wiredStrip();
-    void loadPhotoColours();
 
     std::unique_ptr<SmartColorStrip> m_strip;
 };
@@ -331,18 +330,6 @@ void TestSmartColorStrip::anEarlierFlashEndEndsALaterFlash()
     // The first click's end is not put off by the second.
     m_clock.advanceSeconds(0.13);
     QVERIFY(!chip->isFlashing());
-}
-
-void TestSmartColorStrip::loadPhotoColours()
-{
-    m_model->setPreviewSources({photoFixture("photo.jpg", 120, 80)});
-    QVERIFY(QTest::qWaitFor(
-        [this] {
-            m_clock.advanceSeconds(0.2);
-            m_model->waitForPreviewRenders();
-            return !m_model->extractedColors().isEmpty();
-        },
-        20000));
 }
 
 std::unique_ptr<SmartColorStrip> TestSmartColorStrip::wiredStrip()
