@@ -743,6 +743,18 @@ int runApp(const QStringList& arguments)
 }
 
 // Starts `program` and returns the first line it prints, or none within `seconds`.
+// A program the bench runs beside the application (a display server, a session bus): stopped when
+// the bench is done with it, however the measure ends.
+class HelperProcess : public QProcess
+{
+public:
+    ~HelperProcess() override
+    {
+        terminate();
+        waitForFinished(3000);
+    }
+};
+
 std::optional<QByteArray> startAndReadLine(
     QProcess& process, const QString& program, const QStringList& arguments, double seconds)
 {
@@ -815,27 +827,19 @@ int runIdle()
         return 1;
     const QString executable = *found;
     QTemporaryDir scratch;
-    QProcess server;
+    HelperProcess server;
     const std::optional<QByteArray> displayNumber = startAndReadLine(server, QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
         10);
-    const auto stopServer = qScopeGuard([&server] {
-        server.terminate();
-        server.waitForFinished(3000);
-    });
     if (!displayNumber) {
         std::fprintf(stderr, "cannot start Xvfb (is it installed?)\n");
         return 1;
     }
     const QByteArray display = ":" + *displayNumber;
-    QProcess busDaemon;
+    HelperProcess busDaemon;
     const std::optional<QByteArray> busAddress = startAndReadLine(busDaemon, QStringLiteral("dbus-daemon"),
         {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}, 10);
-    const auto stopBus = qScopeGuard([&busDaemon] {
-        busDaemon.terminate();
-        busDaemon.waitForFinished(3000);
-    });
     if (!busAddress) {
         std::fprintf(stderr, "cannot start dbus-daemon\n");
         return 1;
