@@ -5,6 +5,7 @@
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
+#include "ReadingOrderTabChain.h"
 #include "Retranslate.h"
 #include "ShortcutCheatSheetGrid.h"
 #include "ShortcutCheatSheetStyle.h"
@@ -405,6 +406,25 @@ bool ShortcutCheatSheetOverlayView::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(m_scroll, &request);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ShortcutCheatSheetOverlayView::focusNextPrevChild(bool next)
+{
+    if (!m_presented)
+        return QWidget::focusNextPrevChild(next);
+    QList<QWidget*> stops = ReadingOrderTabChain::readingOrder(m_card);
+    stops.removeIf([this](const QWidget* stop) { return !stop->isVisibleTo(this) || !stop->isEnabled(); });
+    if (stops.isEmpty())
+        return true;
+    qsizetype index = -1;
+    for (QWidget* focused = window()->focusWidget(); focused && focused != this && index < 0;
+         focused = focused->parentWidget())
+        index = stops.indexOf(focused);
+    const qsizetype count = stops.size();
+    const qsizetype target
+        = index < 0 ? (next ? 0 : count - 1) : ((index + (next ? 1 : -1)) % count + count) % count;
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ShortcutCheatSheetOverlayView::paintBackground(QPainter& painter) const

@@ -69,6 +69,9 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While the sheet is up, Tab and Shift+Tab go round its own controls and come round at either
+    // end: the panel's controls behind it are out of reach, as they are for the pointer.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -15,8 +15,10 @@
 #include "ShortcutCheatSheetWorkspace.h"
 #include "ShortcutSheetToolbarButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void thePanelGoingTakesTheSheetWithIt();
     void printingClosesThePanelAndPrintsAfterIt();
     void theSheetCoversThePanelInItsLanguageAndAppearance();
+    void tabGoesRoundTheSheetOnly_data();
+    void tabGoesRoundTheSheetOnly();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel();
@@ -184,6 +188,41 @@ void TestShortcutCheatSheetInPanel::theSheetCoversThePanelInItsLanguageAndAppear
     QCOMPARE(overlay->closeButton()->text(), QStringLiteral("Close"));
     m_model->settings().setInterfaceAppearanceMode(InterfaceAppearanceMode::light);
     QCOMPARE(overlay->colorScheme(), ColorScheme::light);
+}
+
+void TestShortcutCheatSheetInPanel::tabGoesRoundTheSheetOnly_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+void TestShortcutCheatSheetInPanel::tabGoesRoundTheSheetOnly()
+{
+    QFETCH(bool, backwards);
+    auto panel = shownPanel();
+    panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+    panel->presentShortcutCheatSheet();
+    ShortcutCheatSheetOverlayView* overlay = overlayOf(*panel);
+    QVERIFY(overlay->card()->isAncestorOf(QApplication::focusWidget()));
+
+    // Three stops: Print and Close in the header, the scrolling groups below them.
+    QList<QWidget*> reached;
+    for (int press = 0; press < 6; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused && overlay->card()->isAncestorOf(focused),
+            qPrintable(
+                QStringLiteral("press %1 left the sheet for %2")
+                    .arg(press)
+                    .arg(focused ? QString::fromLatin1(focused->metaObject()->className()) : QString())));
+        reached << focused;
+    }
+    // It opens on the groups, which come last.
+    const QList<QWidget*> forward {overlay->printButton(), overlay->closeButton(), overlay->scrollArea()};
+    const QList<QWidget*> backward {overlay->closeButton(), overlay->printButton(), overlay->scrollArea()};
+    QCOMPARE(reached, (backwards ? backward : forward) + (backwards ? backward : forward));
 }
 
 QTEST_MAIN(TestShortcutCheatSheetInPanel)
