@@ -7,6 +7,7 @@
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "ShortcutKeyCodes.h"
+#include "SpaceKeyFocus.h"
 #include "TextInputFocus.h"
 
 #include <QKeyEvent>
@@ -258,8 +259,10 @@ bool PanelKeyMonitors::isCropOpen() const
 
 bool PanelKeyMonitors::handlePreviewSpaceKey(const QKeyEvent& event, QWidget* window)
 {
-    // A space typed into a text field is the field's.
-    if (event.key() != Qt::Key_Space || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window))
+    // A space typed into a text field is the field's, and Space on a focused button, slot, chip or
+    // switch presses it: a keyboard user has no other way to press it.
+    if (event.key() != Qt::Key_Space || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
+        || SpaceKeyFocus::isOnControlOperatedBySpace(window))
         return false;
     if (m_model.previewBorderedImage().isNull())
         return false;

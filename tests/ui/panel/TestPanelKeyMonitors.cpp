@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ColorSwatchButton.h"
+#include "FrameModeSwitch.h"
 #include "ModelTestFixture.h"
 #include "PanelKeyMonitors.h"
 #include "PanelKeyWindow.h"
@@ -11,6 +13,8 @@
 #include "TextFieldWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QCompleter>
 #include <QFileDialog>
@@ -18,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -53,6 +58,8 @@ private Q_SLOTS:
 
     void keyTable_data();
     void keyTable();
+    void spaceGoesToAFocusedControlThatTakesIt_data();
+    void spaceGoesToAFocusedControlThatTakesIt();
     void keysInAnotherWindowAreThatWindows_data();
     void keysInAnotherWindowAreThatWindows();
     void blackAndWhiteCycleStoresEachLook();
@@ -119,7 +126,8 @@ void TestPanelKeyMonitors::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_button->setFocus();
+    // No control of the window has the focus unless a case gives it one: the keys go to the window.
+    m_window->setFocus();
 
     m_panel = std::make_unique<PanelState>();
     m_monitors = std::make_unique<PanelKeyMonitors>(*m_model, *m_panel, recordingActions());
@@ -206,6 +214,8 @@ void TestPanelKeyMonitors::applyState(const QStringList& state)
             m_dropdownOpen = true;
         else if (word == QLatin1String("typing"))
             m_field->setFocus();
+        else if (word == QLatin1String("button"))
+            m_button->setFocus();
         else if (word == QLatin1String("filePanel")) {
             m_fileDialog = std::make_unique<QFileDialog>();
             m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -308,6 +318,8 @@ void TestPanelKeyMonitors::keyTable_data()
         << int(Qt::Key_Space) << shift << " " << L {"image"} << false << L {} << "";
     QTest::newRow("Space in a text field types a space")
         << int(Qt::Key_Space) << none << " " << L {"image", "typing"} << false << L {} << " ";
+    QTest::newRow("Space on a focused button presses the button")
+        << int(Qt::Key_Space) << none << " " << L {"image", "button"} << false << L {} << "";
     QTest::newRow("file dialog up: Space still opens Quick Look")
         << int(Qt::Key_Space) << none << " " << L {"image", "filePanel"} << true << L {"quickLook:toggle"}
         << "";
@@ -477,6 +489,65 @@ void TestPanelKeyMonitors::keyTable()
     if (!taken)
         passed.append(key);
     QCOMPARE(m_passed, passed);
+}
+
+void TestPanelKeyMonitors::spaceGoesToAFocusedControlThatTakesIt_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("takesSpace");
+    QTest::newRow("button") << "button" << true;
+    QTest::newRow("check box") << "checkBox" << true;
+    QTest::newRow("colour swatch") << "swatch" << true;
+    QTest::newRow("frame-mode switch") << "frameMode" << true;
+    QTest::newRow("slider") << "slider" << false;
+    QTest::newRow("read-only text") << "readOnlyText" << false;
+}
+
+void TestPanelKeyMonitors::spaceGoesToAFocusedControlThatTakesIt()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, takesSpace);
+    applyState({QStringLiteral("image")});
+    QWidget* widget = nullptr;
+    int presses = 0;
+    // The connections go with this case, however it ends.
+    QObject counting;
+    if (control == QLatin1String("button")) {
+        widget = m_button;
+        connect(m_button, &QPushButton::clicked, &counting, [&presses] { ++presses; });
+    } else if (control == QLatin1String("checkBox")) {
+        auto* box = new QCheckBox(m_window.get());
+        connect(box, &QCheckBox::clicked, &counting, [&presses] { ++presses; });
+        widget = box;
+    } else if (control == QLatin1String("swatch")) {
+        auto* swatch = new ColorSwatchButton(m_window.get());
+        connect(swatch, &ColorSwatchButton::clicked, &counting, [&presses] { ++presses; });
+        widget = swatch;
+    } else if (control == QLatin1String("frameMode")) {
+        auto* frames = new FrameModeSwitch(m_window.get());
+        connect(frames, &FrameModeSwitch::doubleBorderToggled, &counting, [&presses](bool) { ++presses; });
+        widget = frames;
+    } else if (control == QLatin1String("slider")) {
+        auto* slider = new QSlider(Qt::Horizontal, m_window.get());
+        connect(slider, &QSlider::valueChanged, &counting, [&presses] { ++presses; });
+        widget = slider;
+    } else {
+        auto* text = new QLineEdit(QStringLiteral("#FF0000"), m_window.get());
+        text->setReadOnly(true);
+        connect(text, &QLineEdit::textChanged, &counting, [&presses] { ++presses; });
+        widget = text;
+    }
+    widget->setFocusPolicy(Qt::StrongFocus);
+    widget->show();
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+
+    press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+
+    // A control Space operates is pressed and Quick Look stays shut; anything else leaves Space to
+    // Quick Look.
+    QCOMPARE(presses, takesSpace ? 1 : 0);
+    QCOMPARE(takeEffects(), takesSpace ? QStringList {} : QStringList {QStringLiteral("quickLook:toggle")});
 }
 
 void TestPanelKeyMonitors::keysInAnotherWindowAreThatWindows_data()
