@@ -18,6 +18,8 @@ private Q_SLOTS:
     void formatsKeepTheirPlaceholders();
     void translationsAreNotCopiesOfEnglish_data();
     void translationsAreNotCopiesOfEnglish();
+    void theLongPressHintsNameTheKey_data();
+    void theLongPressHintsNameTheKey();
 
 private:
     static QJsonObject table(const QString& code);
@@ -118,6 +120,33 @@ void TestLocalizationTables::translationsAreNotCopiesOfEnglish()
     }
     // Names, formats and key labels may stay as they are; most texts may not.
     QVERIFY2(same < english.size() / 5, qPrintable(QStringLiteral("%1 texts equal the English").arg(same)));
+}
+
+void TestLocalizationTables::theLongPressHintsNameTheKey_data()
+{
+    // Shift+Space as each language's keyboard labels it.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("key");
+    const QList<std::pair<const char*, const char*>> keys {{"en", "Shift+Space"},
+        {"de", "Umschalt+Leertaste"}, {"fr", "Maj+Espace"}, {"es", "Mayús+Espacio"}, {"it", "Maiusc+Spazio"},
+        {"ja", "Shift+スペース"}, {"nl", "Shift+Spatie"}, {"pl", "Shift+Spacja"}, {"pt", "Shift+Espaço"},
+        {"sv", "Shift+Mellanslag"}, {"tr", "Shift+Boşluk"}, {"zh", "Shift+空格"}};
+    QCOMPARE(keys.size(), L10n::supportedLanguageCodes().size());
+    for (const auto& [code, key] : keys)
+        QTest::newRow(code) << QString::fromLatin1(code) << QString::fromUtf8(key);
+}
+
+void TestLocalizationTables::theLongPressHintsNameTheKey()
+{
+    // Storing into a colour slot and saving into a preset slot are also done with Shift+Space on
+    // the focused slot; the tooltips that tell of the long press tell of the key too.
+    QFETCH(QString, code);
+    QFETCH(QString, key);
+    const QJsonObject texts = table(code);
+    for (const char* name : {"colorSlotTooltip", "presetSaveTooltip"}) {
+        const QString text = texts.value(QLatin1String(name)).toString();
+        QVERIFY2(text.contains(key), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), text)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLocalizationTables)
