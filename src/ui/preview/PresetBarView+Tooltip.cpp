@@ -96,7 +96,7 @@ std::optional<QString> smartColorLine(const PresetData& preset)
 QString PresetBarView::presetTooltip(const PresetData& p, int index)
 {
     QStringList lines;
-    lines << QStringLiteral("Preset ") + QString::number(index + 1) << L10n::t(L10nKey::presetSaveTooltip)
+    lines << L10n::tf(L10nKey::presetSlotA11yFmt, index + 1) << L10n::t(L10nKey::presetSaveTooltip)
           << QString();
 
     const QString first = widthText(p.primaryWidthUnit, p.primaryWidthPixel, p.primaryWidthPercent) + indent

@@ -599,7 +599,7 @@ void TestPresetBar::tooltipsFollowTheLanguageAndTheStore()
     store().save(pair, 0);
     L10n::setManualLanguageCode(QStringLiteral("de"));
     const QStringList lines = slot(0)->toolTip().split(QLatin1Char('\n'));
-    QCOMPARE(lines.first(), QStringLiteral("Preset 1"));
+    QCOMPARE(lines.first(), QStringLiteral("Vorgabe 1"));
     QCOMPARE(lines.at(1), L10n::t(L10nKey::presetSaveTooltip));
     QVERIFY(lines.at(1) != L10n::table(QStringLiteral("en")).value(QStringLiteral("presetSaveTooltip")));
     QVERIFY(lines.last().startsWith(QStringLiteral("  Farbharmonie: ① ")));
