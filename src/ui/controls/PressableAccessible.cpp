@@ -1,5 +1,7 @@
 #include "PressableAccessible.h"
 
+#include "ModalWindowBlock.h"
+
 #include <QAbstractButton>
 #include <QHash>
 #include <QWidget>
@@ -48,7 +50,8 @@ QStringList PressableAccessible::actionNames() const
 
 void PressableAccessible::doAction(const QString& actionName)
 {
-    if (actionName == pressAction())
+    // Behind a modal dialog the click does nothing, and so does the press.
+    if (actionName == pressAction() && !ModalWindowBlock::isBlockedByModalWindow(widget()))
         QMetaObject::invokeMethod(widget(), m_pressMethod.constData());
 }
 

@@ -1,6 +1,7 @@
 #include "SecondActionAccessible.h"
 
 #include "L10n.h"
+#include "ModalWindowBlock.h"
 #include "SecondActionButton.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,9 @@ QStringList SecondActionAccessible::actionNames() const
 
 void SecondActionAccessible::doAction(const QString& actionName)
 {
+    // Behind a modal dialog the click and the long press do nothing, and so do both actions.
+    if (ModalWindowBlock::isBlockedByModalWindow(widget()))
+        return;
     if (actionName == pressAction()) {
         if (auto* pressable = qobject_cast<QAbstractButton*>(widget()))
             pressable->click();

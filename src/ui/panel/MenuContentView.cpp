@@ -5,6 +5,7 @@
 #include "BlackAndWhiteCompactControl.h"
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
+#include "ButtonAccessible.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
@@ -89,6 +90,8 @@ MenuContentView::MenuContentView(BorderWorkflowModel& model, bool isDetachedWind
     , m_heights(std::make_unique<PanelHeightPublisher>(model, m_panel))
 {
     setObjectName(QStringLiteral("menuContentView"));
+    // Before any of the panel's buttons is asked what it is.
+    ButtonAccessible::giveEveryButton();
     build();
     connectModel();
     connectPanelState();

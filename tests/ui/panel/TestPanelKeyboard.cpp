@@ -1,19 +1,25 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BarSwitch.h"
 #include "BorderColorCoding.h"
 #include "BordersSection.h"
 #include "ColorSlotButton.h"
 #include "ColorSlotStore.h"
 #include "ColorSlotSwatches.h"
 #include "ColorSwatchButton.h"
+#include "DropAndSaveSection.h"
 #include "FrameLayerRow.h"
+#include "FrameModeSwitch.h"
+#include "HeaderBar.h"
 #include "HexDigitsTextField.h"
+#include "ImmediateDropzone.h"
 #include "L10n.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NSColorWellPicker.h"
 #include "PresetSlotButton.h"
 #include "PresetStore.h"
+#include "ShadowCompactToggle.h"
 #include "SmartColorChip.h"
 #include "SmartColorModeLabel.h"
 #include "SmartColorPill.h"
@@ -24,6 +30,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFileDialog>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -163,6 +171,9 @@ private Q_SLOTS:
     void tabWalksEveryControlInReadingOrder();
     void aFocusedControlShowsItsFocus_data();
     void aFocusedControlShowsItsFocus();
+
+    void behindAFileDialogAScreenReaderPressesNothing_data();
+    void behindAFileDialogAScreenReaderPressesNothing();
 
 private:
     void showPanel();
@@ -522,6 +533,80 @@ void TestPanelKeyboard::aFocusedControlShowsItsFocus()
     QVERIFY(target->hasFocus());
     const QImage focused = target->grab().toImage();
     QVERIFY2(focused != unfocused, "the focused control looks as it does without the focus");
+}
+
+void TestPanelKeyboard::behindAFileDialogAScreenReaderPressesNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char* control : {"preset slot", "colour slot", "smart colour", "immediate drop zone",
+             "frame mode", "header switch", "shadow toggle"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+void TestPanelKeyboard::behindAFileDialogAScreenReaderPressesNothing()
+{
+    QFETCH(QString, control);
+    loadPhotoColours();
+    settings().setDoubleBorderEnabled(true);
+    settle();
+    int choosers = 0;
+    m_model->setOpenPanelRunner([&choosers](const BorderWorkflowModel::OpenPanelRequest&,
+                                    std::function<void(const BorderWorkflowModel::OpenPanelResponse&)> done) {
+        ++choosers;
+        done({});
+    });
+    showPanel();
+    const std::map<QString, QWidget*> controls {{QStringLiteral("preset slot"), presetSlot(5)},
+        {QStringLiteral("colour slot"), row(0)->colorSlots()->button(2)},
+        {QStringLiteral("smart colour"), strip()->chip(3)},
+        {QStringLiteral("immediate drop zone"), m_panel->ioSection()->immediateDropzone()},
+        {QStringLiteral("frame mode"), m_panel->findChild<FrameModeSwitch*>()},
+        {QStringLiteral("header switch"), m_panel->headerBar()->stayOnTopSwitch()},
+        {QStringLiteral("shadow toggle"), m_panel->findChild<ShadowCompactToggle*>()}};
+    QWidget* target = controls.at(control);
+    QVERIFY(target);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(target)->actionInterface();
+    QVERIFY(actions);
+
+    // Whatever a press or the second action would do: a click, a chooser, a changed look or slot.
+    int clicks = 0;
+    // The connection goes with this case, however it ends.
+    QObject counting;
+    if (auto* button = qobject_cast<QAbstractButton*>(target))
+        connect(button, &QAbstractButton::clicked, &counting, [&clicks] { ++clicks; });
+    const auto fingerprint = [&] {
+        const auto* button = qobject_cast<QAbstractButton*>(target);
+        QStringList print {QString::number(clicks), QString::number(choosers),
+            QString::number(button && button->isChecked()), QString::number(settings().shadowEnabled()),
+            hexOf(settings().primaryNSColor()), hexOf(settings().secondaryNSColor()),
+            QString::number(settings().doubleBorderEnabled()),
+            QString::number(m_model->presetStore().activeIndex().value_or(-1)),
+            QString::number(m_model->colorSlotStore().activeIndices().at(0).value_or(-1))};
+        return print;
+    };
+    const auto doEveryAction = [&] {
+        for (const QString& name : actions->actionNames())
+            if (name != QAccessibleActionInterface::setFocusAction())
+                actions->doAction(name);
+        m_clock.advanceSeconds(0.5);
+        QCoreApplication::processEvents();
+    };
+
+    // As the panel's image and folder choosers open: modal to the panel's window.
+    auto dialog = std::make_unique<QFileDialog>(m_panel.get());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    QVERIFY(dialog->isVisible());
+    const QStringList before = fingerprint();
+    doEveryAction();
+    QCOMPARE(fingerprint(), before);
+
+    // Once it has gone, the same actions act.
+    dialog->reject();
+    dialog.reset();
+    doEveryAction();
+    QVERIFY(fingerprint() != before);
 }
 
 QTEST_MAIN(TestPanelKeyboard)
