@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 #include "AppThemePalette.h"
+#include "FocusRing.h"
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
@@ -48,6 +49,8 @@ constexpr int scrollBarRightInset = 4;
 constexpr int scrollBarBottomInset = 12;
 constexpr int shadowBlur = 24;
 constexpr int shadowOffsetY = 16;
+constexpr double scrollFocusRadius = 12;
+constexpr double scrollFocusInset = 6;
 
 QColor faded(QColor color, double opacity)
 {
@@ -238,6 +241,9 @@ ShortcutCheatSheetOverlayView::ShortcutCheatSheetOverlayView(
     // The scroll area would paint the window's colour under the cards; the card shows through.
     content->setAutoFillBackground(false);
     content->installEventFilter(this);
+    // The groups scroll with the keys while the area has the focus; its ring says so.
+    m_scroll->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
     auto* scrollFrame = new QVBoxLayout;
     scrollFrame->setContentsMargins(0, 0, scrollBarRightInset, scrollBarBottomInset);
     scrollFrame->addWidget(m_scroll);
@@ -297,13 +303,16 @@ void ShortcutCheatSheetOverlayView::applyColors()
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, theme.primaryText());
     m_title->setPalette(palette);
-    m_print->setColors(faded(PanelColors::accent(), 0.92), Qt::white);
+    // The focus rings in the card's text colour: white around the accent-filled Print would vanish
+    // into the light card.
+    const QColor focus = theme.primaryText();
+    m_print->setColors(faded(PanelColors::accent(), 0.92), Qt::white, focus);
     // White on the faint white fill reads on the dark card only; on the light card the button
     // takes the text colour on a faint shade of it.
     if (theme.isDark())
-        m_close->setColors(QColor::fromRgbF(1, 1, 1, 0.08f), Qt::white);
+        m_close->setColors(QColor::fromRgbF(1, 1, 1, 0.08f), Qt::white, focus);
     else
-        m_close->setColors(QColor::fromRgbF(0, 0, 0, 0.07f), theme.primaryText());
+        m_close->setColors(QColor::fromRgbF(0, 0, 0, 0.07f), theme.primaryText(), focus);
     static_cast<SheetScrollBar*>(m_scroll->verticalScrollBar())->setColor(theme.primaryText());
     update();
 }
@@ -404,6 +413,18 @@ bool ShortcutCheatSheetOverlayView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest) {
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_scroll, &request);
+    }
+    if (watched == m_scroll && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_scroll->viewport()->update();
+    // Drawn before the groups, which leave the viewport's edges free.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Paint && m_scroll->hasFocus()) {
+        QPainter painter(m_scroll->viewport());
+        // Inside the groups' margin, clear of the card's own outline.
+        const double inset = scrollFocusInset + FocusRing::lineWidth / 2;
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(m_scroll->viewport()->rect()).adjusted(inset, inset, -inset, -inset),
+            scrollFocusRadius, scrollFocusRadius);
+        FocusRing::paint(painter, ring);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -18,10 +18,11 @@ ShortcutSheetToolbarButton::ShortcutSheetToolbarButton(ShortcutSheetGlyph glyph,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ShortcutSheetToolbarButton::setColors(const QColor& fill, const QColor& label)
+void ShortcutSheetToolbarButton::setColors(const QColor& fill, const QColor& label, const QColor& focus)
 {
     m_fill = fill;
     m_label = label;
+    m_focus = focus;
     update();
 }
 
@@ -59,7 +60,7 @@ void ShortcutSheetToolbarButton::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
     painter.fillPath(shape, m_fill);
     if (hasFocus())
-        painter.strokePath(shape, QPen(m_label, 2));
+        painter.strokePath(shape, QPen(m_focus, 2));
     const QRectF textArea = drawnTextArea();
     const double side = glyphSide();
     paintShortcutSheetGlyph(

@@ -16,9 +16,12 @@ public:
 
     ShortcutSheetToolbarButton(ShortcutSheetGlyph glyph, QWidget* parent = nullptr);
 
-    void setColors(const QColor& fill, const QColor& label);
+    // `focus` rings the button while it has the keyboard focus; it is to stand out from the card
+    // around the button, which the label colour on a strong fill may not.
+    void setColors(const QColor& fill, const QColor& label, const QColor& focus);
     QColor fill() const { return m_fill; }
     QColor labelColor() const { return m_label; }
+    QColor focusColor() const { return m_focus; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -37,4 +40,5 @@ private:
     ShortcutSheetGlyph m_glyph;
     QColor m_fill;
     QColor m_label = Qt::white;
+    QColor m_focus = Qt::white;
 };

@@ -8,10 +8,13 @@
 #include "ShortcutSheetToolbarButton.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 // The shortcut sheet in the panel: its card's size and columns, its content in the current
 // language, its buttons and its two appearances.
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void theButtonsAskAndAreNamed();
     void theAppearanceRecoloursTheSheet();
     void presentAndDismissShowAndHide();
+    void eachStopShowsItsFocus_data();
+    void eachStopShowsItsFocus();
 };
 
 namespace {
@@ -185,6 +190,59 @@ void TestShortcutCheatSheetOverlay::presentAndDismissShowAndHide()
     QVERIFY(overlay->isVisible());
     overlay->dismiss(false);
     QVERIFY(!overlay->isVisible());
+}
+
+void TestShortcutCheatSheetOverlay::eachStopShowsItsFocus_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<ColorScheme>("scheme");
+    for (const char* stop : {"print", "close", "groups"}) {
+        QTest::addRow("%s, light", stop) << QString::fromLatin1(stop) << ColorScheme::light;
+        QTest::addRow("%s, dark", stop) << QString::fromLatin1(stop) << ColorScheme::dark;
+    }
+}
+
+void TestShortcutCheatSheetOverlay::eachStopShowsItsFocus()
+{
+    QFETCH(QString, stop);
+    QFETCH(ColorScheme, scheme);
+    auto overlay = shownOverlay(QSize(620, 700), scheme);
+    overlay->show();
+    overlay->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overlay.get()));
+    QWidget* target = stop == QLatin1String("print") ? static_cast<QWidget*>(overlay->printButton())
+        : stop == QLatin1String("close")             ? static_cast<QWidget*>(overlay->closeButton())
+                                                     : overlay->scrollArea();
+    overlay->card()->setFocus();
+    QVERIFY(!target->hasFocus());
+    const QImage without = overlay->grab().toImage();
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    const QImage with = overlay->grab().toImage();
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+            + 0.0722 * linear(color.blueF());
+    };
+    // Across the stop's left edge, half way down, where a ring meets what lies around it: the
+    // most the focus changes a point there.
+    double contrast = 1;
+    QString seen;
+    for (int x = 0; x < std::min(20, target->width() / 4); ++x) {
+        const QPoint point = target->mapTo(overlay.get(), QPoint(x, target->height() / 2));
+        const double a = luminance(with.pixelColor(point));
+        const double b = luminance(without.pixelColor(point));
+        const double here = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        if (here > contrast) {
+            contrast = here;
+            seen = with.pixelColor(point).name() + QStringLiteral(" against ")
+                + without.pixelColor(point).name();
+        }
+    }
+    // A ring a user sees: 3:1 against what is there without it, as for any mark that is not text.
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("at most %1:1 (%2)").arg(contrast).arg(seen)));
 }
 
 QTEST_MAIN(TestShortcutCheatSheetOverlay)
