@@ -15,14 +15,13 @@ namespace {
 
 using EnginePictures::Pixel; // components on the display scale, 0...1
 
-EngineImage picture(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt)
-{
-    return EnginePictures::painted(width, height, deep, pixelAt, QByteArray("working profile"));
-}
+using EnginePictures::describe;
+using EnginePictures::painted;
+using EnginePictures::scaledPixel;
 
 EngineImage solid(const Pixel& pixel, bool deep = true)
 {
-    return picture(4, 4, deep, [&](int, int) { return pixel; });
+    return painted(4, 4, deep, [&](int, int) { return pixel; });
 }
 
 // A few strong colours and greys side by side.
@@ -30,28 +29,12 @@ EngineImage swatches(bool deep, bool withAlpha)
 {
     const std::vector<Pixel> colours {
         {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0.2, 0.6, 0.9}, {0.5, 0.5, 0.5}, {0, 0, 0}, {1, 1, 1}};
-    return picture(static_cast<int>(colours.size()), 2, deep, [&](int x, int y) {
+    return painted(static_cast<int>(colours.size()), 2, deep, [&](int x, int y) {
         Pixel pixel = colours[x];
         if (withAlpha)
             pixel.push_back(y == 0 ? 1.0 : 0.4);
         return pixel;
     });
-}
-
-Pixel at(const EngineImage& image, int x, int y)
-{
-    Pixel pixel = image.pixels.getpoint(x, y);
-    for (double& component : pixel)
-        component /= image.maxValue();
-    return pixel;
-}
-
-QByteArray describe(const Pixel& pixel)
-{
-    QStringList parts;
-    for (double component : pixel)
-        parts << QString::number(component, 'f', 5);
-    return parts.join(", ").toUtf8();
 }
 
 EngineImage look(const EngineImage& image, BlackAndWhiteLook look, double intensity,
@@ -63,7 +46,7 @@ EngineImage look(const EngineImage& image, BlackAndWhiteLook look, double intens
 double greyOf(const Pixel& colour, BlackAndWhiteColorFilter filter)
 {
     // Neutral look at intensity 0: contrast 1, brightness 0, so the grey is the filter's mix.
-    return at(look(solid(colour), BlackAndWhiteLook::neutral, 0, filter), 0, 0)[0];
+    return scaledPixel(look(solid(colour), BlackAndWhiteLook::neutral, 0, filter), 0, 0)[0];
 }
 
 } // namespace
@@ -116,7 +99,7 @@ private Q_SLOTS:
         QFETCH(double, intensity);
         const EngineImage output = ::look(swatches(false, false), look, intensity, filter);
         for (int x = 0; x < output.width(); ++x) {
-            const Pixel pixel = at(output, x, 0);
+            const Pixel pixel = scaledPixel(output, x, 0);
             QVERIFY2(pixel[0] == pixel[1] && pixel[1] == pixel[2], describe(pixel).constData());
         }
     }
@@ -227,7 +210,7 @@ private Q_SLOTS:
         QFETCH(double, intensity);
         QFETCH(double, in);
         QFETCH(double, out);
-        const Pixel pixel = at(::look(solid({in, in, in}), look, intensity), 0, 0);
+        const Pixel pixel = scaledPixel(::look(solid({in, in, in}), look, intensity), 0, 0);
         // 16 bits: the input's rounding, stretched by the contrast, and the output's.
         QVERIFY2(std::abs(pixel[0] - out) <= 2.0 / 65535, qPrintable(QString::number(pixel[0], 'f', 6)));
     }

@@ -11,25 +11,13 @@ namespace {
 
 using EnginePictures::Pixel;
 
-EngineImage solid(int width, int height, const Pixel& rgb, bool deep = false)
-{
-    EngineImage picture = EnginePictures::solid(width, height, rgb, deep);
-    picture.pixels = picture.pixels.copy_memory();
-    return picture;
-}
+using EnginePictures::ring;
+using EnginePictures::solidInMemory;
 
 double brightness(const EngineImage& image, int x, int y)
 {
     const Pixel p = image.pixels.getpoint(x, y);
     return (p[0] + p[1] + p[2]) / 3;
-}
-
-ResolvedLayer ring(int width)
-{
-    ResolvedLayer layer;
-    layer.widthInPixels = width;
-    layer.color = Qt::white;
-    return layer;
 }
 
 // A white 400 x 400 canvas with a 200 x 200 bordered image (one 20-pixel ring) in the middle.
@@ -84,7 +72,7 @@ void TestDropShadow::castsTowardsTheAngle()
     QFETCH(double, angle);
     QFETCH(QPoint, shadowSide);
     QFETCH(QPoint, mirror);
-    const EngineImage canvas = solid(400, 400, {255, 255, 255});
+    const EngineImage canvas = solidInMemory(400, 400, {255, 255, 255});
     const EngineImage shaded
         = BorderStages::applyShadowIfNeeded(canvas, content, {ring(20)}, shadow(angle, 5, 3));
     QCOMPARE(shaded.width(), 400);
@@ -101,7 +89,7 @@ void TestDropShadow::castsTowardsTheAngle()
 void TestDropShadow::hardShadowMovesByTheOffset()
 {
     // Offset 10 % of the 200-pixel side: 20 pixels down, no blur, full opacity.
-    const EngineImage canvas = solid(400, 400, {200, 200, 200});
+    const EngineImage canvas = solidInMemory(400, 400, {200, 200, 200});
     const EngineImage shaded
         = BorderStages::applyShadowIfNeeded(canvas, content, {ring(20)}, shadow(90, 10, 0));
     QCOMPARE(brightness(shaded, 200, 281), 0.0);
@@ -130,7 +118,7 @@ void TestDropShadow::nothingToCastReturnsTheCanvas()
 {
     QFETCH(BorderConfiguration, configuration);
     QFETCH(int, rings);
-    const EngineImage canvas = solid(400, 400, {255, 255, 255});
+    const EngineImage canvas = solidInMemory(400, 400, {255, 255, 255});
     QList<ResolvedLayer> layers;
     if (rings > 0)
         layers << ring(rings);
@@ -141,7 +129,7 @@ void TestDropShadow::nothingToCastReturnsTheCanvas()
 void TestDropShadow::opacityCurve()
 {
     // 28 % opacity darkens a hard shadow by an alpha of about 0.36.
-    const EngineImage canvas = solid(400, 400, {250, 250, 250});
+    const EngineImage canvas = solidInMemory(400, 400, {250, 250, 250});
     const EngineImage shaded
         = BorderStages::applyShadowIfNeeded(canvas, content, {ring(20)}, shadow(90, 10, 0, 28));
     const double alpha = 1 - std::pow(1 - 0.28, 1.35);
@@ -156,7 +144,7 @@ void TestDropShadow::roundedCasterLeavesItsCornerLit()
     BorderConfiguration rounded = shadow(45, 4, 0);
     rounded.roundedCornersEnabled = true;
     rounded.cornerRadiusPercent = 25;
-    const EngineImage canvas = solid(400, 400, {255, 255, 255});
+    const EngineImage canvas = solidInMemory(400, 400, {255, 255, 255});
     const EngineImage square
         = BorderStages::applyShadowIfNeeded(canvas, content, {ring(20)}, shadow(45, 4, 0));
     const EngineImage round = BorderStages::applyShadowIfNeeded(canvas, content, {ring(20)}, rounded);
@@ -170,7 +158,7 @@ void TestDropShadow::roundedCasterLeavesItsCornerLit()
 
 void TestDropShadow::keepsSixteenBits()
 {
-    const EngineImage canvas = solid(400, 400, {60000, 60000, 60000}, true);
+    const EngineImage canvas = solidInMemory(400, 400, {60000, 60000, 60000}, true);
     const EngineImage shaded
         = BorderStages::applyShadowIfNeeded(canvas, content, {ring(20)}, shadow(90, 5, 3));
     QCOMPARE(shaded.pixels.format(), VIPS_FORMAT_USHORT);

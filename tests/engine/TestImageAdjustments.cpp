@@ -15,22 +15,13 @@ namespace {
 
 using EnginePictures::Pixel; // components on the display scale, 0...1
 
-EngineImage picture(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt)
-{
-    return EnginePictures::painted(width, height, deep, pixelAt, QByteArray("working profile"));
-}
+using EnginePictures::describe;
+using EnginePictures::painted;
+using EnginePictures::scaledPixel;
 
 EngineImage solid(const Pixel& pixel, bool deep = false, int width = 8, int height = 8)
 {
-    return picture(width, height, deep, [&](int, int) { return pixel; });
-}
-
-Pixel at(const EngineImage& image, int x, int y)
-{
-    Pixel pixel = image.pixels.getpoint(x, y);
-    for (double& component : pixel)
-        component /= image.maxValue();
-    return pixel;
+    return painted(width, height, deep, [&](int, int) { return pixel; });
 }
 
 // The standard sRGB transfer, written out here so the tests do not lean on the engine's own.
@@ -42,14 +33,6 @@ double decoded(double v)
 double encoded(double v)
 {
     return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-}
-
-QByteArray describe(const Pixel& pixel)
-{
-    QStringList parts;
-    for (double component : pixel)
-        parts << QString::number(component, 'f', 5);
-    return parts.join(", ").toUtf8();
 }
 
 bool isGrey(const Pixel& pixel, double tolerance)
@@ -100,7 +83,7 @@ private Q_SLOTS:
         // The black-and-white preset while its switch is off: the stage runs, and its round trip
         // through linear light gives back every value exactly.
         QFETCH(bool, deep);
-        const EngineImage input = picture(256, 1, deep, [](int x, int) {
+        const EngineImage input = painted(256, 1, deep, [](int x, int) {
             return Pixel {x / 255.0, 1 - x / 255.0, (x * 7 % 256) / 255.0};
         });
         ImageEditSettings settings;
@@ -131,7 +114,7 @@ private Q_SLOTS:
         ImageEditSettings settings;
         settings.temperature = temperature;
         settings.tint = tint;
-        const Pixel grey = at(applyImageEditsIfNeeded(solid({0.5, 0.5, 0.5}, true), settings), 0, 0);
+        const Pixel grey = scaledPixel(applyImageEditsIfNeeded(solid({0.5, 0.5, 0.5}, true), settings), 0, 0);
         const double rb = grey[0] - grey[2];
         const double g = grey[1] - (grey[0] + grey[2]) / 2;
         // A full slider is a clearly visible cast: several 8-bit steps.
@@ -159,7 +142,7 @@ private Q_SLOTS:
     {
         QFETCH(double, exposure);
         QFETCH(bool, deep);
-        const EngineImage input = picture(3, 1, deep, [](int x, int) {
+        const EngineImage input = painted(3, 1, deep, [](int x, int) {
             const double levels[] = {0.05, 0.2, 0.4};
             return Pixel {levels[x], levels[x], levels[x]};
         });
@@ -169,9 +152,9 @@ private Q_SLOTS:
         const double gain = std::exp2(std::clamp(exposure, -2.5, 2.5));
         const double step = 1 / input.maxValue();
         for (int x = 0; x < 3; ++x) {
-            const double before = at(input, x, 0)[0];
+            const double before = scaledPixel(input, x, 0)[0];
             const double expected = std::min(1.0, encoded(decoded(before) * gain));
-            const Pixel actual = at(output, x, 0);
+            const Pixel actual = scaledPixel(output, x, 0);
             QVERIFY2(std::abs(actual[0] - expected) <= 0.51 * step + 1e-9,
                 qPrintable(QString("%1 became %2, expected %3").arg(before).arg(actual[0]).arg(expected)));
             QVERIFY(isGrey(actual, 0));
@@ -276,7 +259,8 @@ private Q_SLOTS:
         const double value = encoded(linearIn);
         ImageEditSettings settings;
         settings.contrast = contrast;
-        const Pixel out = at(applyImageEditsIfNeeded(solid({value, value, value}, true), settings), 0, 0);
+        const Pixel out
+            = scaledPixel(applyImageEditsIfNeeded(solid({value, value, value}, true), settings), 0, 0);
         QVERIFY2(std::abs(decoded(out[0]) - linearOut) < 2e-4, qPrintable(QString::number(decoded(out[0]))));
     }
 
@@ -302,7 +286,7 @@ private Q_SLOTS:
     {
         QFETCH(ImageEditSettings, settings);
         QFETCH(double, middleOut);
-        const Pixel out = at(applyImageEditsIfNeeded(solid({0.5, 0.5, 0.5}, true), settings), 0, 0);
+        const Pixel out = scaledPixel(applyImageEditsIfNeeded(solid({0.5, 0.5, 0.5}, true), settings), 0, 0);
         // The curve works on encoded values; a tiny exposure moves the middle by far less than this.
         QVERIFY2(std::abs(out[0] - middleOut) < 1e-4, describe(out).constData());
     }
@@ -321,7 +305,7 @@ private Q_SLOTS:
         const Pixel colour {0.6, 0.5, 0.3};
         ImageEditSettings settings;
         settings.saturation = saturation;
-        const Pixel out = at(applyImageEditsIfNeeded(solid(colour, true), settings), 0, 0);
+        const Pixel out = scaledPixel(applyImageEditsIfNeeded(solid(colour, true), settings), 0, 0);
         const double grey
             = lumaWeights[0] * colour[0] + lumaWeights[1] * colour[1] + lumaWeights[2] * colour[2];
         const double factor = 1 + saturation / 100;
@@ -335,7 +319,7 @@ private Q_SLOTS:
     {
         ImageEditSettings settings;
         settings.saturation = 100;
-        const Pixel out = at(applyImageEditsIfNeeded(solid({1.0, 0.9, 0.0}, true), settings), 0, 0);
+        const Pixel out = scaledPixel(applyImageEditsIfNeeded(solid({1.0, 0.9, 0.0}, true), settings), 0, 0);
         QCOMPARE(out[0], 1.0);
         QCOMPARE(out[2], 0.0);
     }
@@ -353,21 +337,21 @@ private Q_SLOTS:
     {
         QFETCH(double, clarity);
         QFETCH(bool, strongerEdge);
-        const EngineImage input = picture(16, 4, false, [](int x, int) {
+        const EngineImage input = painted(16, 4, false, [](int x, int) {
             return x < 8 ? Pixel {0.35, 0.3, 0.3} : Pixel {0.65, 0.6, 0.6};
         });
         ImageEditSettings settings;
         settings.clarity = clarity;
         const EngineImage output = applyImageEditsIfNeeded(input, settings);
-        const double before = at(input, 8, 1)[1] - at(input, 7, 1)[1];
-        const double after = at(output, 8, 1)[1] - at(output, 7, 1)[1];
+        const double before = scaledPixel(input, 8, 1)[1] - scaledPixel(input, 7, 1)[1];
+        const double after = scaledPixel(output, 8, 1)[1] - scaledPixel(output, 7, 1)[1];
         if (strongerEdge)
             QVERIFY2(after > before + 2 / 255.0, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
         else
             QVERIFY2(after < before - 2 / 255.0, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
         // The colour variant changes luminance only: a pixel keeps its grey-neutral balance of green
         // and blue.
-        const Pixel far = at(output, 15, 1);
+        const Pixel far = scaledPixel(output, 15, 1);
         QVERIFY2(std::abs(far[1] - far[2]) <= 1 / 255.0, describe(far).constData());
     }
 
@@ -398,7 +382,7 @@ private Q_SLOTS:
         ImageEditSettings settings;
         settings.clarity = clarity;
         const Pixel out
-            = at(applyImageEditsIfNeeded(solid({level, level, level}, true, 12, 9), settings), 5, 4);
+            = scaledPixel(applyImageEditsIfNeeded(solid({level, level, level}, true, 12, 9), settings), 5, 4);
         QVERIFY2(std::abs(out[0] - expected) < 1e-4, describe(out).constData());
         QVERIFY(isGrey(out, 0));
     }
@@ -444,7 +428,7 @@ private Q_SLOTS:
         };
         for (const QPoint& p :
             {QPoint(20, 15), QPoint(20 + 7, 15), QPoint(0, 0), QPoint(39, 29), QPoint(39, 15)}) {
-            const Pixel actual = at(output, p.x(), p.y());
+            const Pixel actual = scaledPixel(output, p.x(), p.y());
             QVERIFY2(std::abs(actual[0] - expectedAt(p.x(), p.y())) < 1e-4,
                 qPrintable(QString("(%1, %2): %3, expected %4")
                                .arg(p.x())
@@ -452,7 +436,7 @@ private Q_SLOTS:
                                .arg(actual[0])
                                .arg(expectedAt(p.x(), p.y()))));
         }
-        QCOMPARE(at(output, 20, 15), at(input, 20, 15));
+        QCOMPARE(scaledPixel(output, 20, 15), scaledPixel(input, 20, 15));
     }
 
     void depthBandsAndAlphaAreKept_data()
@@ -469,7 +453,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, deep);
         QFETCH(bool, withAlpha);
-        const EngineImage input = picture(10, 6, deep, [&](int x, int y) {
+        const EngineImage input = painted(10, 6, deep, [&](int x, int y) {
             Pixel pixel {x / 9.0, y / 5.0, 0.5};
             if (withAlpha)
                 pixel.push_back((x + y) / 14.0);
@@ -554,7 +538,7 @@ private Q_SLOTS:
         settings.blackAndWhiteEnabled = true;
         settings.channelMixRed = redMix;
         const EngineImage output = applyImageEditsIfNeeded(solid({1.0, 0.0, 0.0, 0.25}, true), settings);
-        const Pixel out = at(output, 0, 0);
+        const Pixel out = scaledPixel(output, 0, 0);
         QVERIFY2(isGrey(out, 0), describe(out).constData());
         QVERIFY2(std::abs(decoded(out[0]) - linearGrey) < 1e-4, describe(out).constData());
         QCOMPARE(out[3], std::round(0.25 * 65535) / 65535);
@@ -562,7 +546,7 @@ private Q_SLOTS:
 
     void imageEditMonochromeIgnoresSaturation()
     {
-        const EngineImage input = picture(12, 4, false, [](int x, int) {
+        const EngineImage input = painted(12, 4, false, [](int x, int) {
             return x < 6 ? Pixel {0.8, 0.2, 0.1} : Pixel {0.1, 0.4, 0.9};
         });
         ImageEditSettings plain;
@@ -577,7 +561,7 @@ private Q_SLOTS:
         clear.clarity = 60;
         const EngineImage c = applyImageEditsIfNeeded(input, clear);
         QVERIFY((c.pixels - a).abs().max() > 0);
-        QVERIFY(isGrey(at(c, 6, 1), 0));
+        QVERIFY(isGrey(scaledPixel(c, 6, 1), 0));
     }
 
     void imageEditPresetsShapeTheGrey_data()
@@ -598,7 +582,8 @@ private Q_SLOTS:
         ImageEditSettings settings;
         settings.blackAndWhiteEnabled = true;
         settings.blackAndWhitePreset = preset;
-        const Pixel black = at(applyImageEditsIfNeeded(solid({0.0, 0.0, 0.0}, true), settings), 0, 0);
+        const Pixel black
+            = scaledPixel(applyImageEditsIfNeeded(solid({0.0, 0.0, 0.0}, true), settings), 0, 0);
         if (blackOut >= 0) {
             QCOMPARE(black[0], blackOut);
         } else {

@@ -25,11 +25,7 @@ Q_DECLARE_METATYPE(OutputFormatMode)
 
 namespace {
 
-EngineImage picture(int width = 64, int height = 48)
-{
-    return {ImageFixtures::photo(width, height), WorkingColorSpace::srgbProfile()};
-}
-
+using EnginePictures::photo;
 using EnginePictures::readableSource;
 
 QByteArray contents(const QString& path)
@@ -150,7 +146,7 @@ void TestOriginals::replacingKeepsThePermissionBits()
     configuration.trashOriginalAfterExport = !overwrite;
     configuration.appendBorderInfoToFilename = false;
 
-    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+    const WrittenOutput written = writeOutput(photo(64, 48), readableSource(source), {}, configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(source));
     QCOMPARE(widthOf(source), 64);
@@ -170,7 +166,7 @@ void TestOriginals::symlinkedOriginalStaysALink()
     BorderConfiguration configuration;
     configuration.overwriteOriginal = true;
 
-    const WrittenOutput written = writeOutput(picture(), readableSource(link), {}, configuration);
+    const WrittenOutput written = writeOutput(photo(64, 48), readableSource(link), {}, configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(link));
     QVERIFY(QFileInfo(link).isSymLink());
@@ -209,7 +205,7 @@ void TestOriginals::exportWithoutSuffixKeepsTheOriginal()
     configuration.outputFormatMode = OutputFormatMode::jpeg;
     configuration.outputDirectory = QUrl::fromLocalFile(m_folderPath);
 
-    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+    const WrittenOutput written = writeOutput(photo(64, 48), readableSource(source), {}, configuration);
 
     if (systemTrashWorks) {
         QCOMPARE(written.url, QUrl::fromLocalFile(source));
@@ -241,7 +237,7 @@ void TestOriginals::writeProtectedOriginalIsLeftAlone()
     BorderConfiguration configuration;
     configuration.overwriteOriginal = true;
 
-    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+    const WrittenOutput written = writeOutput(photo(64, 48), readableSource(source), {}, configuration);
 
     QVERIFY(written.url.isEmpty());
     QCOMPARE(written.notices,
@@ -272,7 +268,7 @@ void TestOriginals::concurrentWritesOntoAFullDiskEachGiveTheReason()
     configuration.outputFormatMode = OutputFormatMode::png;
     configuration.outputDirectory = QUrl::fromLocalFile(mountPoint);
     const SourceInfo source = readableSource(QDir(m_folderPath).filePath("a.png"));
-    const EngineImage image = picture(600, 400);
+    const EngineImage image = photo(600, 400);
 
     constexpr int writers = 12;
     std::vector<QString> messages(writers);
@@ -299,7 +295,7 @@ void TestOriginals::encoderReportsTheReasonOfItsOwnWrite()
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full");
-    const EngineImage image = picture(600, 400);
+    const EngineImage image = photo(600, 400);
     const SourceInfo source = readableSource(QDir(m_folderPath).filePath("none.png"));
     const EncoderSettings::FileType types[] = {EncoderSettings::FileType::png,
         EncoderSettings::FileType::jpeg, EncoderSettings::FileType::tiff, EncoderSettings::FileType::gif};
@@ -373,7 +369,7 @@ void TestOriginals::missingOutputFolderFailsWithTheName()
     configuration.outputDirectory = QUrl::fromLocalFile(QDir(m_folderPath).filePath("gone"));
     configuration.trashOriginalAfterExport = true;
     try {
-        writeOutput(picture(), readableSource(source), {{5, Qt::red}}, configuration);
+        writeOutput(photo(64, 48), readableSource(source), {{5, Qt::red}}, configuration);
         QFAIL("the write succeeded");
     } catch (const ProcessorError& error) {
         QCOMPARE(error.kind(), ProcessorError::Kind::encodeFailed);
@@ -392,7 +388,7 @@ void TestOriginals::exportMovesTheOriginalToTheTrash()
     configuration.outputFormatMode = OutputFormatMode::png;
     configuration.appendBorderInfoToFilename = false;
 
-    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+    const WrittenOutput written = writeOutput(photo(64, 48), readableSource(source), {}, configuration);
 
     QCOMPARE(written.url.fileName(), "a.png");
     QVERIFY(written.notices.isEmpty());
@@ -409,7 +405,7 @@ void TestOriginals::refusedTrashUsesTheFallbackFolder()
     configuration.trashOriginalAfterExport = true;
 
     const WrittenOutput written
-        = writeOutput(picture(), readableSource(source), {{4, Qt::white}}, configuration);
+        = writeOutput(photo(64, 48), readableSource(source), {{4, Qt::white}}, configuration);
 
     const QString fallback = QDir(m_folderPath).filePath("Quorvel Trash/a.jpg");
     QCOMPARE(written.url.fileName(), "a-border-4px-white.jpg");
@@ -432,7 +428,7 @@ void TestOriginals::fallbackTrashNeverReplaces()
     BorderConfiguration configuration;
     configuration.trashOriginalAfterExport = true;
 
-    const WrittenOutput written = writeOutput(picture(), readableSource(source), {}, configuration);
+    const WrittenOutput written = writeOutput(photo(64, 48), readableSource(source), {}, configuration);
 
     QCOMPARE(written.notices.size(), 1);
     QCOMPARE(written.notices[0].fallbackURL, QUrl::fromLocalFile(QDir(trash).filePath("a-3.jpg")));
@@ -452,7 +448,7 @@ void TestOriginals::bothTrashesFailingKeepsTheOriginal()
     configuration.outputFormatMode = OutputFormatMode::jpeg;
 
     const WrittenOutput written
-        = writeOutput(picture(), readableSource(source), {{3, Qt::red}}, configuration);
+        = writeOutput(photo(64, 48), readableSource(source), {{3, Qt::red}}, configuration);
 
     QCOMPARE(written.url.fileName(), "a-border-3px.jpg");
     QVERIFY(QFileInfo::exists(written.url.toLocalFile()));

@@ -16,6 +16,7 @@ namespace {
 
 using EnginePictures::Pixel;
 
+using EnginePictures::ring;
 using EnginePictures::solid;
 
 // A photo in reds with a lighter diagonal, so the palette and the backdrop have something to show.
@@ -51,14 +52,6 @@ BorderConfiguration canvasOf(std::optional<double> ratio, OutputAspectMode mode,
     configuration.outputBackgroundStyle = style;
     configuration.nimbusSpreadPercent = spread;
     return configuration;
-}
-
-ResolvedLayer ring(int width, const QColor& color)
-{
-    ResolvedLayer layer;
-    layer.widthInPixels = width;
-    layer.color = color;
-    return layer;
 }
 
 } // namespace

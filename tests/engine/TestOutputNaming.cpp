@@ -27,11 +27,7 @@ QList<ResolvedLayer> rings(const QList<QPair<int, QColor>>& widthsAndColours)
     return layers;
 }
 
-EngineImage smallPicture(int width = 40, int height = 30)
-{
-    return {ImageFixtures::photo(width, height), WorkingColorSpace::srgbProfile()};
-}
-
+using EnginePictures::photo;
 using EnginePictures::readableSource;
 
 void touch(const QString& path, const QByteArray& bytes = "taken")
@@ -238,14 +234,14 @@ void TestOutputNaming::inPlaceExport()
 void TestOutputNaming::writtenOutputTakesTheNextFreeName()
 {
     const QString source = QDir(m_folderPath).filePath("a.jpg");
-    QVERIFY(ImageFixtures::write(smallPicture().pixels, source));
+    QVERIFY(ImageFixtures::write(photo(40, 30).pixels, source));
     touch(QDir(m_folderPath).filePath("a-border-30px.png"));
     BorderConfiguration configuration;
     configuration.outputFormatMode = OutputFormatMode::png;
     const auto layers = rings({{30, Qt::red}});
 
-    const WrittenOutput first = writeOutput(smallPicture(), readableSource(source), layers, configuration);
-    const WrittenOutput second = writeOutput(smallPicture(), readableSource(source), layers, configuration);
+    const WrittenOutput first = writeOutput(photo(40, 30), readableSource(source), layers, configuration);
+    const WrittenOutput second = writeOutput(photo(40, 30), readableSource(source), layers, configuration);
 
     QCOMPARE(first.url.fileName(), "a-border-30px-2.png");
     QCOMPARE(second.url.fileName(), "a-border-30px-3.png");
@@ -264,7 +260,7 @@ void TestOutputNaming::overwriteKeepsTheName()
     configuration.outputFormatMode = OutputFormatMode::jpeg;
 
     const WrittenOutput written
-        = writeOutput(smallPicture(64, 48), readableSource(source), rings({{8, Qt::black}}), configuration);
+        = writeOutput(photo(64, 48), readableSource(source), rings({{8, Qt::black}}), configuration);
 
     QCOMPARE(written.url, QUrl::fromLocalFile(source));
     QCOMPARE(entries(m_folderPath), QStringList {"scan.TIF"});
@@ -276,7 +272,7 @@ void TestOutputNaming::overwriteKeepsTheName()
 void TestOutputNaming::concurrentWritersNeverShareAName()
 {
     const QString source = QDir(m_folderPath).filePath("a.jpg");
-    QVERIFY(ImageFixtures::write(smallPicture().pixels, source));
+    QVERIFY(ImageFixtures::write(photo(40, 30).pixels, source));
     BorderConfiguration configuration;
     configuration.outputFormatMode = OutputFormatMode::png;
     configuration.appendBorderInfoToFilename = false;
@@ -285,8 +281,7 @@ void TestOutputNaming::concurrentWritersNeverShareAName()
     std::vector<std::thread> threads;
     for (int i = 0; i < writers; ++i) {
         threads.emplace_back([&, i] {
-            outputs[i]
-                = writeOutput(smallPicture(200 + i, 100), readableSource(source), {}, configuration).url;
+            outputs[i] = writeOutput(photo(200 + i, 100), readableSource(source), {}, configuration).url;
         });
     }
     for (auto& thread : threads)

@@ -14,12 +14,8 @@ namespace {
 
 using EnginePictures::Pixel;
 
-EngineImage solid(int width, int height, const Pixel& rgb, bool deep = false)
-{
-    EngineImage picture = EnginePictures::solid(width, height, rgb, deep);
-    picture.pixels = picture.pixels.copy_memory();
-    return picture;
-}
+using EnginePictures::ring;
+using EnginePictures::solidInMemory;
 
 // Four quadrants of different colours, so a crop shows which part of the photo it kept.
 EngineImage quadrants(int width, int height, bool deep = false)
@@ -27,11 +23,12 @@ EngineImage quadrants(int width, int height, bool deep = false)
     const double scale = deep ? 257 : 1;
     const int halfW = width / 2;
     const int halfH = height / 2;
-    vips::VImage pixels = solid(width, height, {200 * scale, 0, 0}, deep).pixels;
-    pixels = pixels.insert(solid(width - halfW, halfH, {0, 200 * scale, 0}, deep).pixels, halfW, 0);
-    pixels = pixels.insert(solid(halfW, height - halfH, {0, 0, 200 * scale}, deep).pixels, 0, halfH);
+    vips::VImage pixels = solidInMemory(width, height, {200 * scale, 0, 0}, deep).pixels;
+    pixels = pixels.insert(solidInMemory(width - halfW, halfH, {0, 200 * scale, 0}, deep).pixels, halfW, 0);
+    pixels = pixels.insert(solidInMemory(halfW, height - halfH, {0, 0, 200 * scale}, deep).pixels, 0, halfH);
     pixels = pixels.insert(
-        solid(width - halfW, height - halfH, {200 * scale, 200 * scale, 0}, deep).pixels, halfW, halfH);
+        solidInMemory(width - halfW, height - halfH, {200 * scale, 200 * scale, 0}, deep).pixels, halfW,
+        halfH);
     return {pixels.copy_memory(), WorkingColorSpace::srgbProfile()};
 }
 
@@ -59,14 +56,6 @@ QByteArray describe(const Pixel& actual, const Pixel& expected, int x, int y)
         const Pixel actual_ = at(image, x, y);                                                               \
         QVERIFY2(actual_ == Pixel(expected), describe(actual_, expected, x, y).constData());                 \
     } while (false)
-
-ResolvedLayer ring(int width, const QColor& color)
-{
-    ResolvedLayer layer;
-    layer.widthInPixels = width;
-    layer.color = color;
-    return layer;
-}
 
 BorderConfiguration plain()
 {
@@ -168,7 +157,7 @@ void TestRings::percentWidthsDoNotOverflow()
 
 void TestRings::ringsAtProbePoints()
 {
-    const EngineImage photo = solid(300, 200, photoGreen);
+    const EngineImage photo = solidInMemory(300, 200, photoGreen);
     const EngineImage framed = BorderStages::applyBordersAndCorners(
         photo, plain(), {ring(10, QColor(255, 0, 0)), ring(5, QColor(0, 0, 255))});
     QCOMPARE(framed.width(), 330);
@@ -187,7 +176,7 @@ void TestRings::ringsAtProbePoints()
 
 void TestRings::ringsKeepSixteenBits()
 {
-    const EngineImage photo = solid(60, 40, {1000, 2000, 3000}, true);
+    const EngineImage photo = solidInMemory(60, 40, {1000, 2000, 3000}, true);
     const EngineImage framed = BorderStages::applyBordersAndCorners(photo, plain(), {ring(4, Qt::white)});
     QCOMPARE(framed.pixels.format(), VIPS_FORMAT_USHORT);
     QCOMPARE(framed.pixels.interpretation(), VIPS_INTERPRETATION_RGB16);
@@ -197,7 +186,7 @@ void TestRings::ringsKeepSixteenBits()
 
 void TestRings::noRingsReturnsThePhoto()
 {
-    const EngineImage photo = solid(30, 20, photoGreen);
+    const EngineImage photo = solidInMemory(30, 20, photoGreen);
     const EngineImage framed = BorderStages::applyBordersAndCorners(photo, plain(), {});
     QCOMPARE(framed.pixels.get_image(), photo.pixels.get_image());
 }
@@ -214,7 +203,7 @@ void TestRings::oversizedFrameIsRefused()
 {
     QFETCH(QSize, photo);
     QFETCH(int, width);
-    const EngineImage image = solid(photo.width(), photo.height(), photoGreen);
+    const EngineImage image = solidInMemory(photo.width(), photo.height(), photoGreen);
     try {
         BorderStages::applyBordersAndCorners(image, plain(), {ring(width, Qt::white)});
         QFAIL("an oversized frame was drawn");
@@ -232,7 +221,7 @@ void TestRings::largeFrameWithinTheLimitIsLazy()
 {
     // 30,300 x 30,200 is below a gigapixel: accepted, and nothing is computed until asked.
     const EngineImage framed = BorderStages::applyBordersAndCorners(
-        solid(300, 200, photoGreen), plain(), {ring(15000, Qt::white)});
+        solidInMemory(300, 200, photoGreen), plain(), {ring(15000, Qt::white)});
     QCOMPARE(framed.width(), 30300);
     QCOMPARE(framed.height(), 30200);
     COMPARE_PIXEL(framed, 15100, 15100, photoGreen);
@@ -244,7 +233,7 @@ void TestRings::roundedCornersOneRing()
     configuration.roundedCornersEnabled = true;
     configuration.cornerRadiusPercent = 20; // of 100: r = 20
     const EngineImage framed = BorderStages::applyBordersAndCorners(
-        solid(200, 100, photoGreen), configuration, {ring(10, Qt::white)});
+        solidInMemory(200, 100, photoGreen), configuration, {ring(10, Qt::white)});
     QCOMPARE(framed.width(), 220);
     // The photo's corners take the ring's colour, at all four corners.
     COMPARE_PIXEL(framed, 10, 10, white);
@@ -275,7 +264,7 @@ void TestRings::roundedCornersTwoRings()
     configuration.roundedCornersEnabled = true;
     configuration.cornerRadiusPercent = 15; // 200 x 200 photo: r = 30, N = 50 around it
     configuration.roundedCornersOuterBorderStraight = outerStraight;
-    const EngineImage framed = BorderStages::applyBordersAndCorners(solid(200, 200, photoGreen),
+    const EngineImage framed = BorderStages::applyBordersAndCorners(solidInMemory(200, 200, photoGreen),
         configuration, {ring(20, QColor(255, 0, 0)), ring(10, QColor(0, 0, 255))});
     QCOMPARE(framed.width(), 260);
     COMPARE_PIXEL(framed, 2, 2, blue);
@@ -295,7 +284,7 @@ void TestRings::beveledCornersOneRing()
     configuration.beveledCornersEnabled = true;
     configuration.bevelDepthPercent = 20; // of 100: c = 20
     const EngineImage framed = BorderStages::applyBordersAndCorners(
-        solid(200, 100, photoGreen), configuration, {ring(10, Qt::white)});
+        solidInMemory(200, 100, photoGreen), configuration, {ring(10, Qt::white)});
     COMPARE_PIXEL(framed, 12, 12, white);
     COMPARE_PIXEL(framed, 10 + 17, 10, white);
     COMPARE_PIXEL(framed, 207, 107, white);
@@ -309,7 +298,7 @@ void TestRings::beveledCornersTwoRings()
     BorderConfiguration configuration;
     configuration.beveledCornersEnabled = true;
     configuration.bevelDepthPercent = 10; // 200 x 160 photo: c = 16; d = 11.7, c1 = 27, c0 = 15
-    const EngineImage framed = BorderStages::applyBordersAndCorners(solid(200, 160, photoGreen),
+    const EngineImage framed = BorderStages::applyBordersAndCorners(solidInMemory(200, 160, photoGreen),
         configuration, {ring(20, QColor(255, 0, 0)), ring(10, QColor(0, 0, 255))});
     // Ring 1 fills the cut-off corner of the rectangle inside it (cut 27 from (10, 10)).
     COMPARE_PIXEL(framed, 12, 12, blue);
@@ -372,8 +361,8 @@ void TestRings::tinyPhotoSkipsCorners()
     BorderConfiguration configuration;
     configuration.roundedCornersEnabled = true;
     configuration.cornerRadiusPercent = 50;
-    const EngineImage framed
-        = BorderStages::applyBordersAndCorners(solid(2, 20, photoGreen), configuration, {ring(3, Qt::white)});
+    const EngineImage framed = BorderStages::applyBordersAndCorners(
+        solidInMemory(2, 20, photoGreen), configuration, {ring(3, Qt::white)});
     COMPARE_PIXEL(framed, 3, 3, photoGreen);
 }
 

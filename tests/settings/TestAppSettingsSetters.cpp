@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "FakeSystemAppearance.h"
 #include "L10n.h"
+#include "SettingsTestFixture.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -10,7 +11,7 @@
 #include <cmath>
 
 // Every test starts from a clean defaults file holding only a fixed seed.
-class TestAppSettingsSetters : public QObject
+class TestAppSettingsSetters : public QObject, private SettingsTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -37,24 +38,16 @@ private Q_SLOTS:
     void customFolderIsClearedWithItsMode();
     void resetTouchesOnlyOutputPreferences();
     void everythingPersistsAcrossARestart();
-
-private:
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<AppSettings> m_settings;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
 };
 
 void TestAppSettingsSetters::init()
 {
-    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", "7"}});
-    m_settings = std::make_unique<AppSettings>();
+    setUpSettingsTest();
 }
 
 void TestAppSettingsSetters::cleanup()
 {
-    m_settings.reset();
-    m_file.reset();
+    tearDownSettingsTest();
 }
 
 void TestAppSettingsSetters::settersClampAndWrite_data()

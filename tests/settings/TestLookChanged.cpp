@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "FakeSystemAppearance.h"
 #include "PresetData.h"
+#include "SettingsTestFixture.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -14,7 +15,7 @@ Q_DECLARE_METATYPE(SettingsEdit)
 
 // The look-changed signal against the look snapshot: one announcement per operation that changes
 // the snapshot, none for the rest of the settings and none for a write of the value already held.
-class TestLookChanged : public QObject
+class TestLookChanged : public QObject, private SettingsTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -24,24 +25,16 @@ private Q_SLOTS:
     void announcesOnceWhenTheLookChanges();
     void presetApplyAnnouncesTheFinishedLook();
     void listenerMayEditTheLookAgain();
-
-private:
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<AppSettings> m_settings;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
 };
 
 void TestLookChanged::init()
 {
-    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", "7"}});
-    m_settings = std::make_unique<AppSettings>();
+    setUpSettingsTest();
 }
 
 void TestLookChanged::cleanup()
 {
-    m_settings.reset();
-    m_file.reset();
+    tearDownSettingsTest();
 }
 
 void TestLookChanged::announcesOnceWhenTheLookChanges_data()

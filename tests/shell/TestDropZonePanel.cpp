@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "DropEvents.h"
 #include "DropZoneDragState.h"
 #include "DropZoneHooks.h"
 #include "DropZonePanel.h"
@@ -53,21 +54,8 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
-// Sends a drag's entry and drop to the widget as the platform would, and tells whether the drop
-// was taken.
-bool dropOn(QWidget* target, const QList<QUrl>& urls, bool* enterAccepted = nullptr)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPointF at(160, 50);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (enterAccepted)
-        *enterAccepted = enter.isAccepted();
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
+// Where the tests drop on the panel's view.
+constexpr QPointF dropPoint(160, 50);
 
 } // namespace
 
@@ -224,11 +212,10 @@ void TestDropZonePanel::viewTakesOnlyUsableDrops()
         handed = dropped;
         ++calls;
     };
-    bool enterAccepted = false;
-    const bool dropAccepted = dropOn(&view, urls, &enterAccepted);
+    const DropOutcome outcome = dropOn(&view, *dragOf(urls), dropPoint, true);
 
-    QCOMPARE(enterAccepted, !expected.isEmpty());
-    QCOMPARE(dropAccepted, !expected.isEmpty());
+    QCOMPARE(outcome.entered, !expected.isEmpty());
+    QCOMPARE(outcome.dropped, !expected.isEmpty());
     QCOMPARE(calls, expected.isEmpty() ? 0 : 1);
     QStringList handedNames;
     for (const QUrl& url : handed)
@@ -383,7 +370,7 @@ void TestDropZonePanel::dragEndOverThePanelWaitsForTheDrop()
     QVERIFY(panel);
     m_controller->handleDropZoneDragEnded(panel->geometry().center());
     QCOMPARE(m_controller->dropZonePanel(), panel.data());
-    QVERIFY(dropOn(panel->view(), {QUrl::fromLocalFile(makeFile("late.png"))}));
+    QVERIFY(dropOn(panel->view(), *dragOf({QUrl::fromLocalFile(makeFile("late.png"))}), dropPoint).dropped);
     QVERIFY(!m_controller->dropZonePanel());
 
     // A release over the panel without a drop still ends it.
@@ -407,8 +394,9 @@ void TestDropZonePanel::dropOnThePanelReachesTheModel()
     dragAt(QPoint(100, 10));
     QPointer<DropZonePanel> panel = m_controller->dropZonePanel();
     QVERIFY(panel);
-    QVERIFY(dropOn(
-        panel->view(), {QUrl::fromLocalFile(first), QUrl::fromLocalFile(text), QUrl::fromLocalFile(second)}));
+    const auto drag
+        = dragOf({QUrl::fromLocalFile(first), QUrl::fromLocalFile(text), QUrl::fromLocalFile(second)});
+    QVERIFY(dropOn(panel->view(), *drag, dropPoint).dropped);
     // The panel goes at once; the model hears of the drop only after the drop was answered.
     QVERIFY(!m_controller->dropZonePanel());
     QVERIFY(!panel->isVisible());

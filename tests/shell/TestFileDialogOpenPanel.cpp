@@ -4,6 +4,7 @@
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
+#include "OpenPanelTestFixture.h"
 #include "PanelHostWindow.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
@@ -34,7 +35,7 @@ QFileDialog* shownFileDialog()
 
 // The model's open panels as file dialogs: which window they hang on, and the host window that
 // moves aside to keep the dialog on screen and glides back after it.
-class TestFileDialogOpenPanel : public QObject
+class TestFileDialogOpenPanel : public QObject, private OpenPanelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -52,12 +53,6 @@ private:
     std::unique_ptr<Model> makeModel();
     // A shown top-level window marked the way the shell marks its panel window.
     std::unique_ptr<QWidget> makePanelWindow(const QRect& geometry);
-
-    std::unique_ptr<TestDefaults> m_defaults;
-    std::unique_ptr<VirtualClock> m_clock;
-    // Suspensions, resumptions and realignments, in order; a test adds its completions.
-    QStringList& events() { return m_log->events(); }
-    std::unique_ptr<NotificationLog> m_log;
 };
 
 void TestFileDialogOpenPanel::initTestCase()
@@ -67,23 +62,12 @@ void TestFileDialogOpenPanel::initTestCase()
 
 void TestFileDialogOpenPanel::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
-    m_clock = std::make_unique<VirtualClock>();
-    m_log = std::make_unique<NotificationLog>(
-        std::initializer_list<const char*> {Notifications::suspendPopoverAutoClose,
-            Notifications::resumePopoverAutoClose, Notifications::requestRealignPopover});
+    setUpOpenPanelTest();
 }
 
 void TestFileDialogOpenPanel::cleanup()
 {
-    const QStringList posted = m_log->events();
-    m_log.reset();
-    QCOMPARE(posted.count(QStringLiteral("resumePopoverAutoClose")),
-        posted.count(QStringLiteral("suspendPopoverAutoClose")));
-    m_clock.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
-    m_defaults.reset();
+    tearDownOpenPanelTest();
 }
 
 std::unique_ptr<Model> TestFileDialogOpenPanel::makeModel()

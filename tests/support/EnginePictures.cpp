@@ -1,6 +1,9 @@
 #include "EnginePictures.h"
 
+#include "ImageFixtures.h"
 #include "WorkingColorSpace.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -22,6 +25,13 @@ EngineImage solid(int width, int height, const Pixel& rgb, bool deep)
     return {tagged(pixels, deep), WorkingColorSpace::srgbProfile()};
 }
 
+EngineImage solidInMemory(int width, int height, const Pixel& rgb, bool deep)
+{
+    EngineImage picture = solid(width, height, rgb, deep);
+    picture.pixels = picture.pixels.copy_memory();
+    return picture;
+}
+
 EngineImage painted(int width, int height, bool deep, const std::function<Pixel(int, int)>& pixelAt,
     const QByteArray& workingProfile)
 {
@@ -38,6 +48,35 @@ EngineImage painted(int width, int height, bool deep, const std::function<Pixel(
     const vips::VImage image = vips::VImage::new_from_memory(
         samples.data(), samples.size() * sizeof(double), width, height, bands, VIPS_FORMAT_DOUBLE);
     return {tagged(image, deep).copy_memory(), workingProfile};
+}
+
+EngineImage photo(int width, int height)
+{
+    return {ImageFixtures::photo(width, height), WorkingColorSpace::srgbProfile()};
+}
+
+Pixel scaledPixel(const EngineImage& image, int x, int y)
+{
+    Pixel pixel = image.pixels.getpoint(x, y);
+    for (double& component : pixel)
+        component /= image.maxValue();
+    return pixel;
+}
+
+QByteArray describe(const Pixel& pixel)
+{
+    QStringList parts;
+    for (double component : pixel)
+        parts << QString::number(component, 'f', 5);
+    return parts.join(", ").toUtf8();
+}
+
+ResolvedLayer ring(int width, const QColor& color)
+{
+    ResolvedLayer layer;
+    layer.widthInPixels = width;
+    layer.color = color;
+    return layer;
 }
 
 SourceInfo readableSource(const QString& path)

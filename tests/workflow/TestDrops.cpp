@@ -1,5 +1,6 @@
 #include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
+#include "DropEvents.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "RenderGate.h"
@@ -41,13 +42,6 @@ int outputCount(const QString& folder)
             ++found;
     }
     return found;
-}
-
-std::unique_ptr<QMimeData> dragOf(const QList<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
 }
 
 } // namespace

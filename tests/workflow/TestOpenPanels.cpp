@@ -5,6 +5,7 @@
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
+#include "OpenPanelTestFixture.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
@@ -24,7 +25,7 @@ using Response = BorderWorkflowModel::OpenPanelResponse;
 
 constexpr int runTimeout = 60000;
 
-class TestOpenPanels : public QObject
+class TestOpenPanels : public QObject, private OpenPanelTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -47,12 +48,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<Model> makeModel();
 
-    std::unique_ptr<TestDefaults> m_defaults;
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<VirtualClock> m_clock;
-    // Suspensions, resumptions and realignments, in order; a test adds its completions.
-    QStringList& events() { return m_log->events(); }
-    std::unique_ptr<NotificationLog> m_log;
 };
 
 void TestOpenPanels::initTestCase()
@@ -62,26 +58,15 @@ void TestOpenPanels::initTestCase()
 
 void TestOpenPanels::init()
 {
-    m_defaults = std::make_unique<TestDefaults>();
-    L10n::setSystemPreferredLanguages(QStringList {QStringLiteral("en-GB")});
+    setUpOpenPanelTest();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    m_clock = std::make_unique<VirtualClock>();
-    m_log = std::make_unique<NotificationLog>(
-        std::initializer_list<const char*> {Notifications::suspendPopoverAutoClose,
-            Notifications::resumePopoverAutoClose, Notifications::requestRealignPopover});
 }
 
 void TestOpenPanels::cleanup()
 {
-    const QStringList posted = m_log->events();
-    m_log.reset();
-    QCOMPARE(posted.count(QStringLiteral("resumePopoverAutoClose")),
-        posted.count(QStringLiteral("suspendPopoverAutoClose")));
-    m_clock.reset();
-    L10n::setSystemPreferredLanguages(std::nullopt);
     m_folder.reset();
-    m_defaults.reset();
+    tearDownOpenPanelTest();
 }
 
 std::unique_ptr<Model> TestOpenPanels::makeModel()

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "FakeSystemAppearance.h"
 #include "PreviewSignature.h"
+#include "SettingsTestFixture.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -105,7 +106,7 @@ constexpr double quietNaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
-class TestPreviewSignature : public QObject
+class TestPreviewSignature : public QObject, private SettingsTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -126,23 +127,16 @@ private:
     {
         return PreviewSignature::build(*m_settings, p.source, p.override, p.renderOverride, p.edits, p.crop);
     }
-
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<AppSettings> m_settings;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
 };
 
 void TestPreviewSignature::init()
 {
-    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", "7"}});
-    m_settings = std::make_unique<AppSettings>();
+    setUpSettingsTest();
 }
 
 void TestPreviewSignature::cleanup()
 {
-    m_settings.reset();
-    m_file.reset();
+    tearDownSettingsTest();
 }
 
 void TestPreviewSignature::takesTheLookFromTheSettings()

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "FakeSystemAppearance.h"
 #include "RenderConfigurationBuilder.h"
+#include "SettingsTestFixture.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -17,7 +18,7 @@ Q_DECLARE_METATYPE(std::optional<OutputFormatMode>)
 
 using RenderConfigurationBuilder::buildConfiguration;
 
-class TestRenderConfigurationBuilder : public QObject
+class TestRenderConfigurationBuilder : public QObject, private SettingsTestFixture
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -35,24 +36,16 @@ private Q_SLOTS:
     void borderSuffixFollowsTheEffectiveRule();
     void originalsHandlingFollowsTheSaveMode();
     void neverCarriesAdjustmentsCropOrNimbus();
-
-private:
-    std::unique_ptr<TestDefaults> m_file;
-    std::unique_ptr<AppSettings> m_settings;
-    VirtualClock m_clock;
-    FakeSystemAppearance m_appearance;
 };
 
 void TestRenderConfigurationBuilder::init()
 {
-    m_file = std::make_unique<TestDefaults>(QJsonObject {{"randomizeBordersSeed", "7"}});
-    m_settings = std::make_unique<AppSettings>();
+    setUpSettingsTest();
 }
 
 void TestRenderConfigurationBuilder::cleanup()
 {
-    m_settings.reset();
-    m_file.reset();
+    tearDownSettingsTest();
 }
 
 void TestRenderConfigurationBuilder::ringsFollowTheFrameSettings_data()

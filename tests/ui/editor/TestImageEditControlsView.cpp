@@ -4,6 +4,7 @@
 #include "HistogramView.h"
 #include "ImageEditControlsView.h"
 #include "L10n.h"
+#include "PointerEvents.h"
 #include "ResettableMacSlider.h"
 #include "ResettableNSSlider.h"
 #include "TestDefaults.h"
@@ -35,13 +36,6 @@ QStringList rowTitles(const ImageEditControlsView& view)
     for (const AdjustmentSliderRow* row : view.rows())
         titles.append(row->titleLabel()->text());
     return titles;
-}
-
-void doubleClick(QWidget* widget, const QPoint& at)
-{
-    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), widget->mapToGlobal(QPointF(at)),
-        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 // Moves the row's slider as a hand would, to `value`.
@@ -307,13 +301,13 @@ void TestImageEditControlsView::doubleClicksWriteTheDefaultExactly()
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     QSignalSpy written(view.get(), &ImageEditControlsView::settingsEdited);
     QLabel* tintText = view->row(&S::tint)->valueLabel();
-    doubleClick(tintText, tintText->rect().topLeft());
+    doubleClickEventAlone(tintText, tintText->rect().topLeft());
     QCOMPARE(written.count(), 1);
     QCOMPARE(lastWritten(written).tint, 0.0);
     QCOMPARE(lastWritten(written).vignette, -30.0);
 
     ResettableNSSlider* vignette = view->row(&S::vignette)->slider()->slider();
-    doubleClick(vignette, vignette->rect().center());
+    doubleClickEventAlone(vignette, vignette->rect().center());
     QCOMPARE(written.count(), 2);
     QCOMPARE(lastWritten(written).vignette, 0.0);
     QCOMPARE(lastWritten(written).tint, 0.0);

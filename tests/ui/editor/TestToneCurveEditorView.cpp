@@ -1,3 +1,4 @@
+#include "PointerEvents.h"
 #include "ToneCurveEditorView.h"
 
 #include <QApplication>
@@ -39,14 +40,6 @@ void drag(QWidget* widget, const QPointF& position)
 void release(QWidget* widget, const QPointF& position)
 {
     send(widget, QEvent::MouseButtonRelease, position, Qt::NoButton);
-}
-
-void doubleClick(QWidget* widget, const QPointF& position)
-{
-    press(widget, position);
-    release(widget, position);
-    send(widget, QEvent::MouseButtonDblClick, position, Qt::LeftButton);
-    release(widget, position);
 }
 
 Points lastReported(const QSignalSpy& spy)

@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "DropAndSaveContent.h"
 #include "DropAndSaveSection.h"
+#include "DropEvents.h"
 #include "DropHintText.h"
 #include "DropzoneGlyphButton.h"
 #include "DropzoneProcessingFeedback.h"
@@ -89,17 +90,9 @@ private Q_SLOTS:
     void savePreviewTexts();
 
 private:
-    static std::unique_ptr<QMimeData> dragOf(const QList<QUrl>& urls);
     void clickRequests(QList<Model::OpenPanelRequest>& into);
     std::unique_ptr<PanelState> m_panel;
 };
-
-std::unique_ptr<QMimeData> TestDropAndSaveSection::dragOf(const QList<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
-}
 
 void TestDropAndSaveSection::clickRequests(QList<Model::OpenPanelRequest>& into)
 {

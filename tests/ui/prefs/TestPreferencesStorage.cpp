@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "ChooseFolderButton.h"
+#include "DropEvents.h"
 #include "FormatChip.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
@@ -60,7 +61,6 @@ private:
     void arrange(const Setup& setup);
     // The open panel answers with the folder given, or as cancelled with none; counts its questions.
     void answerFolderChooser(const std::optional<QString>& folder);
-    bool drop(QWidget* target, QMimeData& data);
 
     std::unique_ptr<PreferencesSheetHost> m_host;
     int m_chooserQuestions = 0;
@@ -104,16 +104,6 @@ void TestPreferencesStorage::answerFolderChooser(const std::optional<QString>& f
             response.urls = {QUrl::fromLocalFile(*folder)};
         completion(response);
     });
-}
-
-bool TestPreferencesStorage::drop(QWidget* target, QMimeData& data)
-{
-    const QPointF middle = QRectF(target->rect()).center();
-    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent event(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-    return event.isAccepted();
 }
 
 void TestPreferencesStorage::saveModeWritesBothSettings_data()
@@ -400,7 +390,7 @@ void TestPreferencesStorage::folderDrop()
     // Reached through the sheet's own button, as a drag would.
     auto* button = m_host->sheet().findChild<ChooseFolderButton*>();
     QVERIFY(button);
-    QCOMPARE(drop(button, data), accepted);
+    QCOMPARE(dropOn(button, data, QRectF(button->rect()).center(), true).dropped, accepted);
     if (accepted) {
         QCOMPARE(settings.outputDestinationMode(), OutputDestinationMode::customFolder);
         QCOMPARE(settings.outputDestinationPath(), std::optional(dropped));

@@ -1,6 +1,7 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BorderColorCoding.h"
+#include "DropEvents.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
@@ -79,25 +80,6 @@ private:
 };
 
 namespace {
-
-std::unique_ptr<QMimeData> dragOf(const QList<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
-}
-
-// Enters the tile with the drag and drops it; returns whether the tile took it.
-bool dropOn(QWidget* tile, QMimeData* data)
-{
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(tile, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(tile, &drop);
-    return drop.isAccepted();
-}
 
 PresetData whitePixelFrame()
 {
@@ -241,7 +223,7 @@ void TestPresetBar::aDropProcessesTheFilesWithTheSlotsLook()
     });
     const PresetData stored = store().presets().at(6);
     auto data = dragOf({photoFixture(QStringLiteral("a.jpg"), 60, 40), QUrl("https://example.com/b.jpg")});
-    QVERIFY(dropOn(slot(6), data.get()));
+    QVERIFY(dropOn(slot(6), *data, QPointF(20, 20)).dropped);
     // The look is there before the files are taken in.
     QCOMPARE(settings().currentPresetSnapshot(), stored);
     QCOMPARE(store().activeIndex(), std::optional(6));
@@ -264,7 +246,7 @@ void TestPresetBar::aDragWithoutLocalFilesChangesNothing()
 {
     const PresetData before = settings().currentPresetSnapshot();
     auto data = dragOf({QUrl("https://example.com/b.jpg")});
-    QVERIFY(!dropOn(slot(6), data.get()));
+    QVERIFY(!dropOn(slot(6), *data, QPointF(20, 20)).dropped);
     QCOMPARE(settings().currentPresetSnapshot(), before);
     QCOMPARE(store().activeIndex(), std::nullopt);
     QVERIFY(!m_model->isProcessing());
