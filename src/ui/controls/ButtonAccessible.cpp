@@ -93,7 +93,7 @@ QStringList ButtonAccessible::actionNames() const
 void ButtonAccessible::doAction(const QString& actionName)
 {
     QAbstractButton* target = button();
-    if (!target->isEnabled() || ModalWindowBlock::isBlockedByModalWindow(target))
+    if (!target->isEnabled() || ModalWindowBlock::isOutOfReach(target))
         return;
     if (actionName == pressAction() || actionName == toggleAction())
         target->click();

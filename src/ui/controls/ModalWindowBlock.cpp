@@ -24,4 +24,9 @@ bool isBlockedByModalWindow(const QWidget* widget)
     return false;
 }
 
+bool isOutOfReach(const QWidget* widget)
+{
+    return !widget || !widget->isVisible() || isBlockedByModalWindow(widget);
+}
+
 } // namespace ModalWindowBlock

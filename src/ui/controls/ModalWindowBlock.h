@@ -10,4 +10,7 @@ namespace ModalWindowBlock {
 // modal to the application blocks every other window, one modal to its window blocks the windows
 // it stands on. False without a widget.
 bool isBlockedByModalWindow(const QWidget* widget);
+// What a click cannot reach: a widget not on screen (a closed dropdown's chip, a hidden sheet or
+// editor) or one behind a modal window. True without a widget.
+bool isOutOfReach(const QWidget* widget);
 } // namespace ModalWindowBlock

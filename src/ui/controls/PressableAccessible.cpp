@@ -50,8 +50,8 @@ QStringList PressableAccessible::actionNames() const
 
 void PressableAccessible::doAction(const QString& actionName)
 {
-    // Behind a modal dialog the click does nothing, and so does the press.
-    if (actionName == pressAction() && !ModalWindowBlock::isBlockedByModalWindow(widget()))
+    // Where no click reaches (hidden, or behind a modal dialog), the press does nothing either.
+    if (actionName == pressAction() && !ModalWindowBlock::isOutOfReach(widget()))
         QMetaObject::invokeMethod(widget(), m_pressMethod.constData());
 }
 

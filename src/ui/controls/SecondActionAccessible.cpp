@@ -53,8 +53,9 @@ QStringList SecondActionAccessible::actionNames() const
 
 void SecondActionAccessible::doAction(const QString& actionName)
 {
-    // Behind a modal dialog the click and the long press do nothing, and so do both actions.
-    if (ModalWindowBlock::isBlockedByModalWindow(widget()))
+    // Where neither the click nor the long press reaches (hidden, or behind a modal dialog), both
+    // actions do nothing either.
+    if (ModalWindowBlock::isOutOfReach(widget()))
         return;
     if (actionName == pressAction()) {
         if (auto* pressable = qobject_cast<QAbstractButton*>(widget()))

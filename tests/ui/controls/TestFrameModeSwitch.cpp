@@ -118,6 +118,9 @@ void TestFrameModeSwitch::itIsNamedInTheCurrentLanguage()
 void TestFrameModeSwitch::aScreenReaderPressesItAsAButton()
 {
     FrameModeSwitch modeSwitch;
+    // As in the panel: on screen, where a click reaches it too.
+    modeSwitch.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modeSwitch));
     QSignalSpy toggles(&modeSwitch, &FrameModeSwitch::doubleBorderToggled);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&modeSwitch);
     QVERIFY(accessible);

@@ -1,6 +1,7 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BarSwitch.h"
+#include "BlackAndWhiteCompactControl.h"
 #include "BorderColorCoding.h"
 #include "BordersSection.h"
 #include "ColorSlotButton.h"
@@ -8,6 +9,7 @@
 #include "ColorSlotSwatches.h"
 #include "ColorSwatchButton.h"
 #include "DropAndSaveSection.h"
+#include "DropdownChip.h"
 #include "FrameLayerRow.h"
 #include "FrameModeSwitch.h"
 #include "HeaderBar.h"
@@ -174,6 +176,8 @@ private Q_SLOTS:
 
     void behindAFileDialogAScreenReaderPressesNothing_data();
     void behindAFileDialogAScreenReaderPressesNothing();
+    void aClosedDropdownsChipCannotBePressed_data();
+    void aClosedDropdownsChipCannotBePressed();
 
 private:
     void showPanel();
@@ -561,7 +565,7 @@ void TestPanelKeyboard::behindAFileDialogAScreenReaderPressesNothing()
         {QStringLiteral("smart colour"), strip()->chip(3)},
         {QStringLiteral("immediate drop zone"), m_panel->ioSection()->immediateDropzone()},
         {QStringLiteral("frame mode"), m_panel->findChild<FrameModeSwitch*>()},
-        {QStringLiteral("header switch"), m_panel->headerBar()->stayOnTopSwitch()},
+        {QStringLiteral("header switch"), m_panel->headerBar()->autoCloseSwitch()},
         {QStringLiteral("shadow toggle"), m_panel->findChild<ShadowCompactToggle*>()}};
     QWidget* target = controls.at(control);
     QVERIFY(target);
@@ -607,6 +611,38 @@ void TestPanelKeyboard::behindAFileDialogAScreenReaderPressesNothing()
     dialog.reset();
     doEveryAction();
     QVERIFY(fingerprint() != before);
+}
+
+void TestPanelKeyboard::aClosedDropdownsChipCannotBePressed_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::newRow("colour") << -1;
+    QTest::newRow("high contrast") << int(BlackAndWhiteLook::highContrast);
+    QTest::newRow("matte") << int(BlackAndWhiteLook::matte);
+}
+
+// A chip of a closed dropdown is off screen, where no click reaches it; a screen reader still lists
+// it, and its press must not change the look behind the user's back.
+void TestPanelKeyboard::aClosedDropdownsChipCannotBePressed()
+{
+    QFETCH(int, chip);
+    settings().setBlackAndWhiteEnabled(true);
+    settle();
+    showPanel();
+    auto* control = m_panel->findChild<BlackAndWhiteCompactControl*>();
+    QVERIFY(control);
+    DropdownChip* target
+        = chip < 0 ? control->colorChip() : control->lookChip(static_cast<BlackAndWhiteLook>(chip));
+    QVERIFY(!target->isVisible());
+    const bool enabledBefore = settings().blackAndWhiteEnabled();
+    const BlackAndWhiteLook lookBefore = settings().blackAndWhiteLook();
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(target)->actionInterface();
+    QVERIFY(actions);
+    for (const QString& name : actions->actionNames())
+        actions->doAction(name);
+    QCoreApplication::processEvents();
+    QCOMPARE(settings().blackAndWhiteEnabled(), enabledBefore);
+    QCOMPARE(settings().blackAndWhiteLook(), lookBefore);
 }
 
 QTEST_MAIN(TestPanelKeyboard)
