@@ -10,7 +10,6 @@
 #include "L10nKey.h"
 #include "LookEdit.h"
 #include "OutputAspectRatioPreset.h"
-#include "PanelWindowMarks.h"
 #include "PreviewSignature.h"
 #include "ProcessingNotice.h"
 #include "SettingEnums.h"
@@ -659,14 +658,6 @@ public:
     // thread.
     void runStandardOpenPanel(
         const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
-    // The dynamic property by which the shell marks its panel windows (the popover and the detached
-    // window): a top-level widget with this property set to true hosts the model's dialogs.
-    static constexpr const char* panelWindowProperty = PanelWindowMarks::panelWindowProperty;
-    // How far the host window must move sideways so that the dialog on it lies inside the screen's
-    // visible area inset by 10 on each side; a dialog wider than that area keeps its left edge 10
-    // inside. 0 when it fits, when the move would be 0.5 or less, or when any rectangle is empty.
-    static double shiftHostWindowToKeepPanelVisible(
-        const QRectF& panelFrame, const QRectF& hostFrame, const QRectF& screenVisibleFrame);
 
     // The image open panel (files and folders, several at once); what is chosen is taken in.
     void selectAndProcessImages(InputProcessingTrigger trigger);

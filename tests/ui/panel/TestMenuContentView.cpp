@@ -17,6 +17,7 @@
 #include "PanelActions.h"
 #include "PanelColors.h"
 #include "PanelState.h"
+#include "PanelWindowMarks.h"
 #include "PreviewDropzone.h"
 #include "PresetBarColors.h"
 #include "PreviewImageEditSession.h"
@@ -237,7 +238,7 @@ void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
 void TestMenuContentView::tabInTheEditorShowsTheStyleItStores()
 {
     auto panel = shownPanel(false);
-    panel->setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    panel->setProperty(PanelWindowMarks::panelWindowProperty, true);
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     PanelState& state = panel->panelState();
     state.setFlag(Flag::isPreviewImageEditVisible, true);
