@@ -562,12 +562,21 @@ public:
     // default application.
     using SharePickerAnchorProvider = std::function<std::optional<SharePickerAnchor>()>;
     // Opens the share menu for the file and reports to the bridge, which it keeps for as long as
-    // the menu can still answer; the share menu by default.
+    // the menu can still answer. The shell installs the share menu; without it, as without an
+    // anchor, the copy goes straight to the default application.
     using SharePickerPresenter = std::function<void(const QString& filePath, const SharePickerAnchor& anchor,
         std::shared_ptr<class SharePickerDelegateBridge> bridge)>;
     // Prints the picture under the job title: asks the user where and how, then lays it out on the
     // page (printTargetRect). The shell installs the print dialog; without it nothing is printed.
     using PrintPresenter = std::function<void(const QImage& image, const QString& jobTitle)>;
+    // The Quick Look window: shows a file under a title (empty: the file's name), says whether it
+    // is up, hides it. The shell installs the preview window; without it nothing is shown.
+    struct QuickLookPresenter
+    {
+        std::function<void(const QUrl& url, const QString& title)> show;
+        std::function<bool()> isShown;
+        std::function<void()> hide;
+    };
     // The engine calls of the copies (the engine's own by default); called off the main thread.
     using ShareExportFunction
         = std::function<void(const QUrl& source, const BorderConfiguration&, const QUrl& destination)>;
@@ -595,6 +604,7 @@ public:
     void setSharePickerAnchorProvider(SharePickerAnchorProvider provider);
     void setSharePickerPresenter(SharePickerPresenter presenter);
     void setPrintPresenter(PrintPresenter presenter);
+    void setQuickLookPresenter(QuickLookPresenter presenter);
     void setShareExportFunction(ShareExportFunction exportFunction);
     void setQuickLookExportFunction(QuickLookExportFunction exportFunction);
     // The share lock: set while a share menu opened by airDropCurrentPreviewImage is up.
@@ -877,7 +887,6 @@ private:
     // ==== output actions: private ====
     static ShareExportFunction defaultShareExport();
     static QuickLookExportFunction defaultQuickLookExport();
-    static SharePickerPresenter defaultSharePickerPresenter();
     void presentSharePicker(const QUrl& destination);
     // Makes `file` the cached Quick Look copy, deleting the one it replaces.
     void adoptQuickLookFile(const QUrl& file, const PreviewSignature& signature, int maxEdge);
@@ -895,8 +904,9 @@ private:
     std::shared_ptr<class SharePickerDelegateBridge> m_activeSharePickerDelegate;
     QPoint m_shareClickScreenPoint;
     SharePickerAnchorProvider m_sharePickerAnchorProvider;
-    SharePickerPresenter m_sharePickerPresenter = defaultSharePickerPresenter();
+    SharePickerPresenter m_sharePickerPresenter;
     PrintPresenter m_printPresenter;
+    QuickLookPresenter m_quickLookPresenter;
     ShareExportFunction m_shareExport = defaultShareExport();
     QuickLookExportFunction m_quickLookExport = defaultQuickLookExport();
     // ==== end ====

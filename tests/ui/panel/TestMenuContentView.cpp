@@ -22,6 +22,7 @@
 #include "PresetBarColors.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
+#include "QuickLookWindowPresenter.h"
 #include "ShadowCompactToggle.h"
 #include "ReviewPromptOverlayView.h"
 #include "RunningAnimation.h"
@@ -101,6 +102,7 @@ void TestMenuContentView::init()
 {
     setUpModelTest();
     makePixelModel();
+    m_model->setQuickLookPresenter(quickLookWindowPresenter());
 }
 
 void TestMenuContentView::cleanup()
