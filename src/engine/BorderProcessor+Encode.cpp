@@ -1,12 +1,15 @@
 #include "BorderProcessor+Encode.h"
 #include "BorderProcessor+EncodeMetadata.h"
+#include "BorderProcessor.h"
 #include "VipsRuntime.h"
 
+#include <QColorSpace>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -403,3 +406,42 @@ void encodeImageFile(
 }
 
 } // namespace BorderStages
+
+QByteArray BorderProcessor::tiffData(const QImage& image)
+{
+    if (image.isNull() || !VipsRuntime::ensureStarted())
+        return {};
+    const bool alpha = image.hasAlphaChannel();
+    // Four bytes a pixel leave no padding at the end of a row, so the bits are one block.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    try {
+        vips::VImage pixels = vips::VImage::new_from_memory(const_cast<uchar*>(rgba.constBits()),
+            size_t(rgba.sizeInBytes()), rgba.width(), rgba.height(), 4, VIPS_FORMAT_UCHAR);
+        if (!alpha)
+            pixels = pixels.extract_band(0, vips::VImage::option()->set("n", 3));
+        pixels = pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        const QByteArray profile
+            = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+        if (!profile.isEmpty()) {
+            void* copy = g_malloc(size_t(profile.size()));
+            std::memcpy(copy, profile.constData(), size_t(profile.size()));
+            const VipsCallbackFn release = [](void* data, void*) -> int {
+                g_free(data);
+                return 0;
+            };
+            pixels.set(VIPS_META_ICC_NAME, release, copy, size_t(profile.size()));
+        }
+        void* buffer = nullptr;
+        size_t length = 0;
+        pixels.write_to_buffer(".tif", &buffer, &length,
+            vips::VImage::option()
+                ->set("compression", BorderStages::tiffCodec(BorderStages::tiffDeflate))
+                ->set("predictor", VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL));
+        QByteArray bytes(static_cast<const char*>(buffer), qsizetype(length));
+        g_free(buffer);
+        return bytes;
+    } catch (const std::exception&) {
+        VipsRuntime::forgetError();
+        return {};
+    }
+}

@@ -52,6 +52,10 @@ public:
     // (Named exportImage because `export` is reserved in C++.)
     void exportImage(const QUrl& source, const Configuration& configuration, const QUrl& destination) const;
 
+    // The picture as an 8-bit TIFF (deflate, as the batch writes it) with its colour profile, for a
+    // picture that comes from the clipboard rather than a file; empty when it cannot be encoded.
+    static QByteArray tiffData(const QImage& image);
+
     // The source's pixel size as stored, or none when it cannot be read.
     static std::optional<QSize> sourcePixelSize(const QUrl& source);
 

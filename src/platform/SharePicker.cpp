@@ -1,116 +1,9 @@
 #include "SharePicker.h"
 
 #include "L10n.h"
-#include "SharePickerDelegateBridge.h"
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
-
-namespace {
-
-std::optional<SharePicker::Environment>& testEnvironment()
-{
-    static std::optional<SharePicker::Environment> environment;
-    return environment;
-}
-
-void showItemsOverDBus(const QString& fileUri, std::function<void(bool)> done)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("ShowItems"));
-    message << QStringList {fileUri} << QString();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        done(false);
-        return;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), QCoreApplication::instance());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [done = std::move(done)](QDBusPendingCallWatcher* call) {
-            done(!call->isError());
-            call->deleteLater();
-        });
-}
-
-} // namespace
-
-SharePicker::Environment SharePicker::systemEnvironment()
-{
-    Environment environment;
-    environment.startProgram = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
-    environment.findProgram = [](const QString& program) { return QStandardPaths::findExecutable(program); };
-    environment.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    environment.showItems = showItemsOverDBus;
-    return environment;
-}
-
-const SharePicker::Environment& SharePicker::environment()
-{
-    static const Environment system = systemEnvironment();
-    return testEnvironment() ? *testEnvironment() : system;
-}
-
-void SharePicker::setEnvironmentForTesting(std::optional<Environment> environment)
-{
-    testEnvironment() = std::move(environment);
-}
-
-bool SharePicker::isAvailable(Service service)
-{
-    if (service == Service::mail)
-        return !environment().findProgram(QStringLiteral("xdg-email")).isEmpty();
-    return true;
-}
-
-void SharePicker::perform(
-    Service service, const QString& filePath, std::function<void(bool ok, const QString& error)> done)
-{
-    const Environment& desktop = environment();
-    const QUrl fileUrl = QUrl::fromLocalFile(filePath);
-    switch (service) {
-    case Service::mail: {
-        const QString program = desktop.findProgram(QStringLiteral("xdg-email"));
-        if (program.isEmpty()) {
-            done(false, QStringLiteral("xdg-email is not installed"));
-            return;
-        }
-        const bool started = desktop.startProgram(program, {QStringLiteral("--attach"), filePath});
-        done(started, started ? QString() : QStringLiteral("xdg-email did not start"));
-        return;
-    }
-    case Service::showInFileManager: {
-        // Not every desktop runs a file manager that selects files; opening the folder still
-        // shows the user where the copy lies.
-        const QUrl folder = QUrl::fromLocalFile(QFileInfo(filePath).absolutePath());
-        desktop.showItems(fileUrl.toString(QUrl::FullyEncoded), [folder, done](bool answered) {
-            if (answered) {
-                done(true, {});
-                return;
-            }
-            const bool opened = environment().openUrl(folder);
-            done(opened, opened ? QString() : QStringLiteral("no file manager"));
-        });
-        return;
-    }
-    case Service::openWithDefaultApplication: {
-        const bool opened = desktop.openUrl(fileUrl);
-        done(opened, opened ? QString() : QStringLiteral("no application for this file"));
-        return;
-    }
-    }
-}
 
 SharePicker::SharePicker(const QString& filePath, QWidget* parent)
     : QMenu(parent)
@@ -129,7 +22,7 @@ SharePicker::SharePicker(const QString& filePath, QWidget* parent)
     for (const auto& entry : entries) {
         QAction* action = addAction(QIcon::fromTheme(QLatin1String(entry.icon)), L10n::t(entry.title));
         action->setData(int(entry.service));
-        action->setEnabled(isAvailable(entry.service));
+        action->setEnabled(ShareServices::isAvailable(entry.service));
         const Service service = entry.service;
         connect(action, &QAction::triggered, this, [this, service] { choose(service); });
     }
@@ -160,7 +53,7 @@ void SharePicker::choose(Service service)
     if (m_delegate)
         m_delegate->sharingServicePickerDidChoose(true);
     QPointer<SharePickerDelegateBridge> delegate = m_delegate;
-    perform(service, m_filePath, [delegate](bool ok, const QString& error) {
+    ShareServices::perform(service, m_filePath, [delegate](bool ok, const QString& error) {
         if (!delegate)
             return;
         if (ok)

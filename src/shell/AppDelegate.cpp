@@ -10,6 +10,8 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PrintDialogPrintPresenter.h"
+#include "QuickLookWindowPresenter.h"
+#include "ShareMenuPresenter.h"
 #include "StatusBarController.h"
 #include "TemporaryFiles.h"
 
@@ -28,6 +30,8 @@ AppDelegate::AppDelegate(QObject* parent)
     m_model->setAlertPresenter(messageBoxAlertPresenter());
     m_model->setOpenPanelRunner(fileDialogOpenPanelRunner());
     m_model->setPrintPresenter(printDialogPrintPresenter());
+    m_model->setSharePickerPresenter(shareMenuPresenter());
+    m_model->setQuickLookPresenter(quickLookWindowPresenter());
     // Copies that a crash or a kill left behind; the folder is the user's own, so a slow disk must
     // not hold up the start.
     QThreadPool::globalInstance()->start([] { TemporaryFiles::removeStaleEntries(); });

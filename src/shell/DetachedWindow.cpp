@@ -1,8 +1,8 @@
 #include "DetachedWindow.h"
 
-#include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "PanelContent.h"
+#include "PanelWindowMarks.h"
 #include "UserDefaults.h"
 
 #include <QCloseEvent>
@@ -20,7 +20,7 @@ constexpr int reachableSide = 48;
 DetachedWindow::DetachedWindow(QWidget* parent)
     : QWidget(parent, baseFlags)
 {
-    setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    setProperty(PanelWindowMarks::panelWindowProperty, true);
     setObjectName(QStringLiteral("tessalineDetachedWindow"));
     setWindowTitle(L10n::t(L10nKey::appName));
     auto* layout = new QVBoxLayout(this);

@@ -30,6 +30,7 @@ constexpr int monitorIntervalMilliseconds = 120;
 constexpr int restoreAnimationMilliseconds = 160;
 constexpr double restoreSnapDelay = 0.2;
 constexpr double smallestMove = 0.5;
+constexpr double screenMargin = 10;
 
 // A file dialog that may also accept folders: Qt's own dialog otherwise opens a selected folder
 // instead of returning it.
@@ -113,7 +114,7 @@ void keepDialogOnScreen(OpenPanelWatch& watch, QWidget* dialog, QWidget* host)
     QScreen* screen = screenFor(host);
     if (!screen)
         return;
-    const double shift = BorderWorkflowModel::shiftHostWindowToKeepPanelVisible(
+    const double shift = shiftHostWindowToKeepPanelVisible(
         QRectF(dialog->frameGeometry()), QRectF(host->frameGeometry()), QRectF(screen->availableGeometry()));
     if (shift == 0)
         return;
@@ -258,4 +259,20 @@ BorderWorkflowModel::OpenPanelRunner fileDialogOpenPanelRunner()
     return [watch](const Request& request, std::function<void(const Response&)> completion) {
         runFileDialog(watch, request, std::move(completion));
     };
+}
+
+double shiftHostWindowToKeepPanelVisible(
+    const QRectF& panelFrame, const QRectF& hostFrame, const QRectF& screenVisibleFrame)
+{
+    if (panelFrame.width() <= 0 || panelFrame.height() <= 0 || hostFrame.isEmpty()
+        || screenVisibleFrame.isEmpty())
+        return 0;
+    const QRectF allowed
+        = screenVisibleFrame.adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
+    double shift = 0;
+    if (allowed.width() <= panelFrame.width() || allowed.left() > panelFrame.left())
+        shift = allowed.left() - panelFrame.left();
+    else if (allowed.right() < panelFrame.right())
+        shift = allowed.right() - panelFrame.right();
+    return std::abs(shift) > smallestMove ? shift : 0;
 }

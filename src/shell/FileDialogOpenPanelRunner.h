@@ -5,4 +5,12 @@
 
 #include "BorderWorkflowModel.h"
 
+#include <QRectF>
+
 BorderWorkflowModel::OpenPanelRunner fileDialogOpenPanelRunner();
+
+// How far the host window must move sideways so that the dialog on it lies inside the screen's
+// visible area inset by 10 on each side; a dialog wider than that area keeps its left edge 10
+// inside. 0 when it fits, when the move would be 0.5 or less, or when any rectangle is empty.
+double shiftHostWindowToKeepPanelVisible(
+    const QRectF& panelFrame, const QRectF& hostFrame, const QRectF& screenVisibleFrame);

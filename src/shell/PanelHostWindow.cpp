@@ -1,6 +1,6 @@
 #include "PanelHostWindow.h"
 
-#include "BorderWorkflowModel.h"
+#include "PanelWindowMarks.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -11,7 +11,7 @@ QWidget* visiblePopoverWindow()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window->isVisible() && window->property(BorderWorkflowModel::panelWindowProperty).toBool())
+        if (window->isVisible() && window->property(PanelWindowMarks::panelWindowProperty).toBool())
             return window;
     }
     return nullptr;

@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace PanelHostWindow {
-// The first visible top-level widget whose BorderWorkflowModel::panelWindowProperty is true, or none.
+// The first visible top-level widget whose PanelWindowMarks::panelWindowProperty is true, or none.
 QWidget* visiblePopoverWindow();
 // The visible panel window, else the application's active window; none when there is neither.
 QWidget* forDialogs();

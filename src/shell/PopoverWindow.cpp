@@ -1,7 +1,7 @@
 #include "PopoverWindow.h"
 
-#include "BorderWorkflowModel.h"
 #include "PanelContent.h"
+#include "PanelWindowMarks.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -64,7 +64,7 @@ PopoverWindow::PopoverWindow(QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     // The model's open panels and alerts attach to the first visible window marked like this.
-    setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    setProperty(PanelWindowMarks::panelWindowProperty, true);
     setObjectName(QStringLiteral("tessalinePopover"));
     // Without a frame from the window manager the edge must be drawn, or the panel melts into
     // whatever lies behind it.

@@ -18,10 +18,8 @@
 #include "RenderConfigurationBuilder.h"
 #include "TaskPriority.h"
 #include "TemporaryFiles.h"
-#include "VipsRuntime.h"
 
 #include <QClipboard>
-#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -37,8 +35,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cstring>
-#include <vips/vips8>
 
 namespace {
 
@@ -162,46 +158,6 @@ bool looksLoadable(const QList<QUrl>& files)
             return true;
     }
     return false;
-}
-
-// The picture as an 8-bit TIFF with its colour profile; empty when it cannot be encoded.
-QByteArray tiffBytes(const QImage& image)
-{
-    if (image.isNull() || !VipsRuntime::ensureStarted())
-        return {};
-    const bool alpha = image.hasAlphaChannel();
-    // Four bytes a pixel leave no padding at the end of a row, so the bits are one block.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    try {
-        vips::VImage pixels = vips::VImage::new_from_memory(const_cast<uchar*>(rgba.constBits()),
-            size_t(rgba.sizeInBytes()), rgba.width(), rgba.height(), 4, VIPS_FORMAT_UCHAR);
-        if (!alpha)
-            pixels = pixels.extract_band(0, vips::VImage::option()->set("n", 3));
-        pixels = pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        const QByteArray profile
-            = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-        if (!profile.isEmpty()) {
-            void* copy = g_malloc(size_t(profile.size()));
-            std::memcpy(copy, profile.constData(), size_t(profile.size()));
-            const VipsCallbackFn release = [](void* data, void*) -> int {
-                g_free(data);
-                return 0;
-            };
-            pixels.set(VIPS_META_ICC_NAME, release, copy, size_t(profile.size()));
-        }
-        void* buffer = nullptr;
-        size_t length = 0;
-        pixels.write_to_buffer(".tif", &buffer, &length,
-            vips::VImage::option()
-                ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE)
-                ->set("predictor", VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL));
-        QByteArray bytes(static_cast<const char*>(buffer), qsizetype(length));
-        g_free(buffer);
-        return bytes;
-    } catch (const std::exception&) {
-        VipsRuntime::forgetError();
-        return {};
-    }
 }
 
 QString describe(const std::exception& error)
@@ -343,7 +299,7 @@ void BorderWorkflowModel::loadPreviewFromClipboard()
 
 void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
 {
-    const QByteArray tiff = tiffBytes(image);
+    const QByteArray tiff = BorderProcessor::tiffData(image);
     if (tiff.isEmpty()) {
         setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
         return;

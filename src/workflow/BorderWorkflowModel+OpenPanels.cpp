@@ -16,14 +16,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <cmath>
-
 Q_LOGGING_CATEGORY(panelLog, "tessaline.panel", QtInfoMsg)
 
 namespace {
-
-constexpr double screenMargin = 10;
-constexpr double smallestMove = 0.5;
 
 bool isFolder(const QString& path)
 {
@@ -160,20 +155,4 @@ void BorderWorkflowModel::chooseCustomOutputFolder(std::function<void()> onCance
         settings.setOutputDestinationBookmark(path.toUtf8(), path);
         settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
     });
-}
-
-double BorderWorkflowModel::shiftHostWindowToKeepPanelVisible(
-    const QRectF& panelFrame, const QRectF& hostFrame, const QRectF& screenVisibleFrame)
-{
-    if (panelFrame.width() <= 0 || panelFrame.height() <= 0 || hostFrame.isEmpty()
-        || screenVisibleFrame.isEmpty())
-        return 0;
-    const QRectF allowed
-        = screenVisibleFrame.adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
-    double shift = 0;
-    if (allowed.width() <= panelFrame.width() || allowed.left() > panelFrame.left())
-        shift = allowed.left() - panelFrame.left();
-    else if (allowed.right() < panelFrame.right())
-        shift = allowed.right() - panelFrame.right();
-    return std::abs(shift) > smallestMove ? shift : 0;
 }

@@ -8,8 +8,8 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "RenderConfigurationBuilder.h"
-#include "SharePicker.h"
 #include "SharePickerDelegateBridge.h"
+#include "ShareServices.h"
 #include "TaskPriority.h"
 #include "TemporaryFiles.h"
 
@@ -87,18 +87,6 @@ BorderWorkflowModel::ShareExportFunction BorderWorkflowModel::defaultShareExport
     };
 }
 
-BorderWorkflowModel::SharePickerPresenter BorderWorkflowModel::defaultSharePickerPresenter()
-{
-    return [](const QString& filePath, const SharePickerAnchor& anchor,
-               std::shared_ptr<SharePickerDelegateBridge> bridge) {
-        auto* picker = new SharePicker(filePath, anchor.widget);
-        picker->setDelegate(bridge.get());
-        // The bridge lives as long as the menu can answer, also after the safety release.
-        QObject::connect(picker, &QObject::destroyed, [bridge] {});
-        picker->showRelativeTo(anchor.widget, anchor.rect);
-    };
-}
-
 void BorderWorkflowModel::setSharePickerAnchorProvider(SharePickerAnchorProvider provider)
 {
     m_sharePickerAnchorProvider = std::move(provider);
@@ -106,12 +94,17 @@ void BorderWorkflowModel::setSharePickerAnchorProvider(SharePickerAnchorProvider
 
 void BorderWorkflowModel::setSharePickerPresenter(SharePickerPresenter presenter)
 {
-    m_sharePickerPresenter = presenter ? std::move(presenter) : defaultSharePickerPresenter();
+    m_sharePickerPresenter = std::move(presenter);
 }
 
 void BorderWorkflowModel::setPrintPresenter(PrintPresenter presenter)
 {
     m_printPresenter = std::move(presenter);
+}
+
+void BorderWorkflowModel::setQuickLookPresenter(QuickLookPresenter presenter)
+{
+    m_quickLookPresenter = std::move(presenter);
 }
 
 void BorderWorkflowModel::setShareExportFunction(ShareExportFunction exportFunction)
@@ -235,12 +228,11 @@ void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
     };
     m_activeSharePickerDelegate = bridge;
 
-    const std::optional<SharePickerAnchor> anchor
-        = m_sharePickerAnchorProvider ? m_sharePickerAnchorProvider() : std::nullopt;
+    const std::optional<SharePickerAnchor> anchor = m_sharePickerAnchorProvider && m_sharePickerPresenter
+        ? m_sharePickerAnchorProvider()
+        : std::nullopt;
     if (anchor && anchor->widget) {
-        const char* windowClass
-            = anchor->widget->window() ? anchor->widget->window()->metaObject()->className() : "?";
-        qCInfo(shareLog).noquote() << "[Main] picker.show() in" << windowClass;
+        qCInfo(shareLog).noquote() << "[Main] picker.show()";
         m_sharePickerPresenter(destination.toLocalFile(), *anchor, bridge);
         qCInfo(shareLog) << "[Main] picker.show() returned";
         Clock::shared().schedule(seconds(sharePickerSafetyRelease), this, [this, weakBridge] {
@@ -257,7 +249,7 @@ void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
     qCWarning(shareLog) << "[Main] Kein Anker → AirDrop-Fallback";
     m_activeSharePickerDelegate.reset();
     post(Notifications::resumePopoverAutoClose);
-    SharePicker::perform(SharePicker::Service::openWithDefaultApplication, destination.toLocalFile(),
+    ShareServices::perform(ShareServices::Service::openWithDefaultApplication, destination.toLocalFile(),
         [](bool ok, const QString& error) {
             if (!ok)
                 qCWarning(shareLog).noquote() << "[Main] open failed:" << error;
@@ -272,7 +264,7 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
     }
     // Without the service the share menu takes over and makes its own copy; a copy made here too
     // would be rendered for nothing and left behind.
-    if (service != SharingServiceName::mail || !SharePicker::isAvailable(SharePicker::Service::mail)) {
+    if (service != SharingServiceName::mail || !ShareServices::isAvailable(ShareServices::Service::mail)) {
         airDropCurrentPreviewImage();
         return;
     }
@@ -291,7 +283,7 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
                 return;
             }
             self->setStatusText(L10n::t(L10nKey::statusReady));
-            SharePicker::perform(SharePicker::Service::mail, path, [](bool ok, const QString& error) {
+            ShareServices::perform(ShareServices::Service::mail, path, [](bool ok, const QString& error) {
                 if (!ok)
                     qCWarning(shareLog).noquote() << "[Mail] failed:" << error;
             });

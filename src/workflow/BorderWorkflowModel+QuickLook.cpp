@@ -4,7 +4,6 @@
 #include "AppSettings.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
-#include "FinderQuickLookController.h"
 #include "L10n.h"
 #include "RenderConfigurationBuilder.h"
 #include "TaskPriority.h"
@@ -160,7 +159,11 @@ void BorderWorkflowModel::adoptQuickLookFile(const QUrl& file, const PreviewSign
 void BorderWorkflowModel::presentQuickLook(const QUrl& url, const QString& title)
 {
     QMetaObject::invokeMethod(
-        this, [url, title] { FinderQuickLookController::shared().show(url, title, false); },
+        this,
+        [this, url, title] {
+            if (m_quickLookPresenter.show)
+                m_quickLookPresenter.show(url, title);
+        },
         Qt::QueuedConnection);
 }
 
@@ -193,9 +196,9 @@ void BorderWorkflowModel::writeQuickLookJPEG(const QImage& image, const QUrl& ur
 void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
 {
     cancelQuickLookPrewarm();
-    FinderQuickLookController& controller = FinderQuickLookController::shared();
-    if (toggle && controller.panelExists() && controller.isPanelVisible()) {
-        controller.hide();
+    if (toggle && m_quickLookPresenter.isShown && m_quickLookPresenter.isShown()) {
+        if (m_quickLookPresenter.hide)
+            m_quickLookPresenter.hide();
         return;
     }
     if (m_previewSourceURL.isEmpty()) {

@@ -10,7 +10,6 @@
 #include "L10nKey.h"
 #include "LookEdit.h"
 #include "OutputAspectRatioPreset.h"
-#include "PanelWindowMarks.h"
 #include "PreviewSignature.h"
 #include "ProcessingNotice.h"
 #include "SettingEnums.h"
@@ -563,12 +562,21 @@ public:
     // default application.
     using SharePickerAnchorProvider = std::function<std::optional<SharePickerAnchor>()>;
     // Opens the share menu for the file and reports to the bridge, which it keeps for as long as
-    // the menu can still answer; the share menu by default.
+    // the menu can still answer. The shell installs the share menu; without it, as without an
+    // anchor, the copy goes straight to the default application.
     using SharePickerPresenter = std::function<void(const QString& filePath, const SharePickerAnchor& anchor,
         std::shared_ptr<class SharePickerDelegateBridge> bridge)>;
     // Prints the picture under the job title: asks the user where and how, then lays it out on the
     // page (printTargetRect). The shell installs the print dialog; without it nothing is printed.
     using PrintPresenter = std::function<void(const QImage& image, const QString& jobTitle)>;
+    // The Quick Look window: shows a file under a title (empty: the file's name), says whether it
+    // is up, hides it. The shell installs the preview window; without it nothing is shown.
+    struct QuickLookPresenter
+    {
+        std::function<void(const QUrl& url, const QString& title)> show;
+        std::function<bool()> isShown;
+        std::function<void()> hide;
+    };
     // The engine calls of the copies (the engine's own by default); called off the main thread.
     using ShareExportFunction
         = std::function<void(const QUrl& source, const BorderConfiguration&, const QUrl& destination)>;
@@ -596,6 +604,7 @@ public:
     void setSharePickerAnchorProvider(SharePickerAnchorProvider provider);
     void setSharePickerPresenter(SharePickerPresenter presenter);
     void setPrintPresenter(PrintPresenter presenter);
+    void setQuickLookPresenter(QuickLookPresenter presenter);
     void setShareExportFunction(ShareExportFunction exportFunction);
     void setQuickLookExportFunction(QuickLookExportFunction exportFunction);
     // The share lock: set while a share menu opened by airDropCurrentPreviewImage is up.
@@ -659,14 +668,6 @@ public:
     // thread.
     void runStandardOpenPanel(
         const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
-    // The dynamic property by which the shell marks its panel windows (the popover and the detached
-    // window): a top-level widget with this property set to true hosts the model's dialogs.
-    static constexpr const char* panelWindowProperty = PanelWindowMarks::panelWindowProperty;
-    // How far the host window must move sideways so that the dialog on it lies inside the screen's
-    // visible area inset by 10 on each side; a dialog wider than that area keeps its left edge 10
-    // inside. 0 when it fits, when the move would be 0.5 or less, or when any rectangle is empty.
-    static double shiftHostWindowToKeepPanelVisible(
-        const QRectF& panelFrame, const QRectF& hostFrame, const QRectF& screenVisibleFrame);
 
     // The image open panel (files and folders, several at once); what is chosen is taken in.
     void selectAndProcessImages(InputProcessingTrigger trigger);
@@ -886,7 +887,6 @@ private:
     // ==== output actions: private ====
     static ShareExportFunction defaultShareExport();
     static QuickLookExportFunction defaultQuickLookExport();
-    static SharePickerPresenter defaultSharePickerPresenter();
     void presentSharePicker(const QUrl& destination);
     // Makes `file` the cached Quick Look copy, deleting the one it replaces.
     void adoptQuickLookFile(const QUrl& file, const PreviewSignature& signature, int maxEdge);
@@ -904,8 +904,9 @@ private:
     std::shared_ptr<class SharePickerDelegateBridge> m_activeSharePickerDelegate;
     QPoint m_shareClickScreenPoint;
     SharePickerAnchorProvider m_sharePickerAnchorProvider;
-    SharePickerPresenter m_sharePickerPresenter = defaultSharePickerPresenter();
+    SharePickerPresenter m_sharePickerPresenter;
     PrintPresenter m_printPresenter;
+    QuickLookPresenter m_quickLookPresenter;
     ShareExportFunction m_shareExport = defaultShareExport();
     QuickLookExportFunction m_quickLookExport = defaultQuickLookExport();
     // ==== end ====

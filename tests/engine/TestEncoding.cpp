@@ -10,6 +10,7 @@
 #include "VipsRuntime.h"
 #include "WorkingColorSpace.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void tiffCompressionReadBack_data();
     void tiffCompressionReadBack();
     void tiffHeaderReader();
+    void tiffDataOfAPicture_data();
+    void tiffDataOfAPicture();
     void jpegQualityShowsInTheFile();
     void profileIsEmbedded_data();
     void profileIsEmbedded();
@@ -238,6 +241,41 @@ void TestEncoding::tiffCompressionReadBack()
         format == OutputFormatMode::tiff ? QString("tif") : QFileInfo(sourceName).suffix());
     QCOMPARE(readTiffCompression(written.url.toLocalFile()), std::optional<int>(expected));
     QCOMPARE(field(opened(written.url.toLocalFile()), "vips-loader"), "tiffload");
+}
+
+void TestEncoding::tiffDataOfAPicture_data()
+{
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<bool>("profile");
+    QTest::newRow("opaque, no profile") << false << false;
+    QTest::newRow("transparent, no profile") << true << false;
+    QTest::newRow("opaque, Display P3") << false << true;
+}
+
+// A picture from the clipboard becomes an 8-bit deflate TIFF with its own bands and profile.
+void TestEncoding::tiffDataOfAPicture()
+{
+    QFETCH(bool, alpha);
+    QFETCH(bool, profile);
+    QImage picture(7, 5, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 10, alpha ? 128 : 255));
+    if (profile)
+        picture.setColorSpace(QColorSpace::DisplayP3);
+
+    const QByteArray tiff = BorderProcessor::tiffData(picture);
+    QVERIFY(!tiff.isEmpty());
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("clipboard.tif")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tiff) == tiff.size());
+    file.close();
+    QCOMPARE(readTiffCompression(file.fileName()), std::optional<int>(8));
+    const vips::VImage decoded = vips::VImage::new_from_buffer(tiff.constData(), size_t(tiff.size()), "");
+    QCOMPARE(decoded.width(), 7);
+    QCOMPARE(decoded.height(), 5);
+    QCOMPARE(decoded.bands(), alpha ? 4 : 3);
+    QCOMPARE(decoded.format(), VIPS_FORMAT_UCHAR);
+    QCOMPARE(blob(decoded, VIPS_META_ICC_NAME).isEmpty(), !profile);
+    QVERIFY(BorderProcessor::tiffData(QImage()).isEmpty());
 }
 
 void TestEncoding::tiffHeaderReader()

@@ -1,5 +1,6 @@
 #include "BorderWorkflowModel.h"
 #include "MessageBoxAlertPresenter.h"
+#include "PanelWindowMarks.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -36,7 +37,7 @@ void TestAlertPresenter::alertOpensOnThePanel()
     QFETCH(bool, onThePanel);
     QFETCH(bool, expectedStaysOnTop);
     QWidget panel(nullptr, panelStaysOnTop ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::Window);
-    panel.setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    panel.setProperty(PanelWindowMarks::panelWindowProperty, true);
     panel.resize(300, 200);
     if (panelShown) {
         panel.show();

@@ -3,6 +3,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelHostWindow.h"
+#include "PanelWindowMarks.h"
 #include "PopoverAutoClose.h"
 #include "PopoverWindow.h"
 #include "StatusBarController.h"
@@ -113,7 +114,7 @@ void TestPopoverAutoClose::losingActivationClosesTheShownPopover()
 {
     m_controller->openPopover();
     QVERIFY(m_controller->isPopoverShown());
-    QVERIFY(m_controller->popover()->property(BorderWorkflowModel::panelWindowProperty).toBool());
+    QVERIFY(m_controller->popover()->property(PanelWindowMarks::panelWindowProperty).toBool());
     QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->popover());
     deactivate();
     QVERIFY(!m_controller->isPopoverShown());

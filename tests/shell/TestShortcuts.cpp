@@ -5,6 +5,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelKeyWindow.h"
+#include "PanelWindowMarks.h"
 #include "PresetStore.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
@@ -90,12 +91,12 @@ void TestShortcuts::init()
     m_field = popover->field();
     m_button = popover->button();
     m_popover = std::move(popover);
-    m_popover->setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    m_popover->setProperty(PanelWindowMarks::panelWindowProperty, true);
     m_popover->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_popover.get()));
     m_button->setFocus();
     m_detached = std::make_unique<QWidget>();
-    m_detached->setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    m_detached->setProperty(PanelWindowMarks::panelWindowProperty, true);
     m_other = std::make_unique<QWidget>();
     m_popup = std::make_unique<QWidget>(nullptr, Qt::Popup);
     m_panelPopup = std::make_unique<QWidget>(m_popover.get(), Qt::Popup);

@@ -10,8 +10,8 @@
 #include "PanelActions.h"
 #include "PanelState.h"
 #include "PopoverWindow.h"
-#include "SharePicker.h"
 #include "SharePickerDelegateBridge.h"
+#include "ShareServices.h"
 #include "ShellTestSupport.h"
 #include "ShortcutCheatSheetPrinter.h"
 #include "ShortcutKeyCodes.h"
@@ -74,7 +74,7 @@ void TestWindowOnlySession::init()
     m_quits = 0;
     m_questions.clear();
     m_startedPrograms.clear();
-    SharePicker::Environment desktop;
+    ShareServices::Environment desktop;
     desktop.startProgram = [this](const QString& program, const QStringList&) {
         m_startedPrograms.append(program);
         return true;
@@ -82,7 +82,7 @@ void TestWindowOnlySession::init()
     desktop.findProgram = [](const QString& program) { return QStringLiteral("/usr/bin/") + program; };
     desktop.openUrl = [](const QUrl&) { return true; };
     desktop.showItems = [](const QString&, std::function<void(bool)> done) { done(true); };
-    SharePicker::setEnvironmentForTesting(desktop);
+    ShareServices::setEnvironmentForTesting(desktop);
 }
 
 void TestWindowOnlySession::cleanup()
@@ -92,7 +92,7 @@ void TestWindowOnlySession::cleanup()
         QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model().isProcessing(), ShellTestSupport::runTimeout);
     m_delegate.reset();
     StatusBarController::setTrayAvailableOverride(std::nullopt);
-    SharePicker::setEnvironmentForTesting(std::nullopt);
+    ShareServices::setEnvironmentForTesting(std::nullopt);
     L10n::setSystemPreferredLanguages(std::nullopt);
     m_clock.reset();
     m_defaults.reset();

@@ -33,8 +33,6 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void shiftKeepsPanelOnScreen_data();
-    void shiftKeepsPanelOnScreen();
     void imagePanelAnswers_data();
     void imagePanelAnswers();
     void folderPanelAnswers_data();
@@ -74,39 +72,6 @@ std::unique_ptr<Model> TestOpenPanels::makeModel()
     auto model = std::make_unique<Model>();
     model->setAlertPresenter([](const Model::Alert&) { return 0; });
     return model;
-}
-
-void TestOpenPanels::shiftKeepsPanelOnScreen_data()
-{
-    QTest::addColumn<QRectF>("panel");
-    QTest::addColumn<QRectF>("screen");
-    QTest::addColumn<double>("expected");
-    const QRectF screen(0, 0, 1920, 1080);
-    QTest::newRow("fits: no move") << QRectF(600, 100, 500, 400) << screen << 0.0;
-    QTest::newRow("past the right edge: right edge kept 10 inside")
-        << QRectF(1700, 100, 400, 300) << screen << -190.0;
-    QTest::newRow("past the left edge: left edge kept 10 inside")
-        << QRectF(-50, 100, 400, 300) << screen << 60.0;
-    QTest::newRow("touching the inset exactly: no move") << QRectF(10, 100, 1900, 300) << screen << 0.0;
-    QTest::newRow("wider than the screen: left edge 10 inside")
-        << QRectF(300, 100, 2000, 300) << screen << -290.0;
-    QTest::newRow("correction of 0.4 moves nothing") << QRectF(1510.4, 100, 400, 300) << screen << 0.0;
-    QTest::newRow("correction of 0.6 moves") << QRectF(1510.6, 100, 400, 300) << screen << -0.6;
-    QTest::newRow("second screen to the right")
-        << QRectF(3700, 100, 300, 300) << QRectF(1920, 0, 1920, 1080) << -170.0;
-    QTest::newRow("screen with a top bar and a dock")
-        << QRectF(1800, 40, 300, 300) << QRectF(0, 32, 1920, 1000) << -190.0;
-    QTest::newRow("panel without area") << QRectF(1900, 100, 0, 300) << screen << 0.0;
-    QTest::newRow("no screen to measure against") << QRectF(1900, 100, 300, 300) << QRectF() << 0.0;
-}
-
-void TestOpenPanels::shiftKeepsPanelOnScreen()
-{
-    QFETCH(QRectF, panel);
-    QFETCH(QRectF, screen);
-    QFETCH(double, expected);
-    const QRectF host(panel.left() - 20, panel.top() - 30, panel.width() + 40, panel.height() + 60);
-    QCOMPARE(Model::shiftHostWindowToKeepPanelVisible(panel, host, screen), expected);
 }
 
 void TestOpenPanels::imagePanelAnswers_data()

@@ -9,6 +9,7 @@
 #include "ProcessorError.h"
 #include "SharePicker.h"
 #include "SharePickerDelegateBridge.h"
+#include "ShareServices.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
@@ -40,9 +41,9 @@ struct DesktopCalls
     bool fileManagerAnswers = true;
     bool hasXdgEmail = true;
 
-    SharePicker::Environment environment()
+    ShareServices::Environment environment()
     {
-        SharePicker::Environment desktop;
+        ShareServices::Environment desktop;
         desktop.startProgram = [this](const QString& program, const QStringList& args) {
             programs.append(program);
             arguments.append(args);
@@ -128,7 +129,7 @@ void TestOutputActions::init()
     m_temporary = std::make_unique<QTemporaryDir>();
     TemporaryFiles::setDirectoryForTesting(m_temporary->path());
     m_desktop = DesktopCalls();
-    SharePicker::setEnvironmentForTesting(m_desktop.environment());
+    ShareServices::setEnvironmentForTesting(m_desktop.environment());
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
     m_anchorWidget = std::make_unique<QWidget>();
@@ -156,7 +157,7 @@ void TestOutputActions::cleanup()
     m_model.reset();
     QCoreApplication::processEvents();
     m_anchorWidget.reset();
-    SharePicker::setEnvironmentForTesting(std::nullopt);
+    ShareServices::setEnvironmentForTesting(std::nullopt);
     TemporaryFiles::setDirectoryForTesting({});
     m_temporary.reset();
     tearDownModelTest();
@@ -504,7 +505,7 @@ void TestOutputActions::unavailableServiceFallsBackToThePicker()
     QFETCH(BorderWorkflowModel::SharingServiceName, service);
     QFETCH(bool, hasXdgEmail);
     m_desktop.hasXdgEmail = hasXdgEmail;
-    SharePicker::setEnvironmentForTesting(m_desktop.environment());
+    ShareServices::setEnvironmentForTesting(m_desktop.environment());
     showPreview();
     int exports = 0;
     m_model->setShareExportFunction([&](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
@@ -560,9 +561,9 @@ void TestOutputActions::menuReportsChoiceAndDismissal_data()
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<int>("programs");
     QTest::addColumn<int>("openedUrls");
-    QTest::newRow("mail") << int(SharePicker::Service::mail) << QList<bool> {true} << 1 << 0;
+    QTest::newRow("mail") << int(ShareServices::Service::mail) << QList<bool> {true} << 1 << 0;
     QTest::newRow("default application")
-        << int(SharePicker::Service::openWithDefaultApplication) << QList<bool> {true} << 0 << 1;
+        << int(ShareServices::Service::openWithDefaultApplication) << QList<bool> {true} << 0 << 1;
     QTest::newRow("closed without a choice") << -1 << QList<bool> {false} << 0 << 0;
 }
 
@@ -579,7 +580,7 @@ void TestOutputActions::menuReportsChoiceAndDismissal()
     picker->showRelativeTo(m_anchorWidget.get(), QRect(0, 0, 10, 10));
     QTRY_VERIFY(picker->isVisible());
     if (entry >= 0) {
-        QAction* action = picker->actionFor(SharePicker::Service(entry));
+        QAction* action = picker->actionFor(ShareServices::Service(entry));
         QVERIFY(action && action->isEnabled());
         // As a click does: the menu hides first, then the entry fires.
         picker->hide();
@@ -601,16 +602,16 @@ void TestOutputActions::fileManagerFallsBackToTheFolder()
 {
     const QString file = m_temporary->filePath(QStringLiteral("Tessaline-Preview-Y.jpg"));
     bool ok = false;
-    SharePicker::perform(
-        SharePicker::Service::showInFileManager, file, [&](bool result, const QString&) { ok = result; });
+    ShareServices::perform(
+        ShareServices::Service::showInFileManager, file, [&](bool result, const QString&) { ok = result; });
     QCOMPARE(m_desktop.shownItems, QStringList {QUrl::fromLocalFile(file).toString()});
     QVERIFY(ok);
     QVERIFY(m_desktop.openedUrls.isEmpty());
 
     m_desktop.fileManagerAnswers = false;
-    SharePicker::setEnvironmentForTesting(m_desktop.environment());
-    SharePicker::perform(
-        SharePicker::Service::showInFileManager, file, [&](bool result, const QString&) { ok = result; });
+    ShareServices::setEnvironmentForTesting(m_desktop.environment());
+    ShareServices::perform(
+        ShareServices::Service::showInFileManager, file, [&](bool result, const QString&) { ok = result; });
     QCOMPARE(m_desktop.openedUrls, QList<QUrl> {QUrl::fromLocalFile(m_temporary->path())});
     QVERIFY(ok);
 }

@@ -8,6 +8,7 @@
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "QuickLookWindowPresenter.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
@@ -134,6 +135,7 @@ void TestQuickLook::init()
     m_photo = photoFixture("photo.jpg", 600, 400);
     m_otherPhoto = photoFixture("other.jpg", 400, 600);
     makePixelModel();
+    m_model->setQuickLookPresenter(quickLookWindowPresenter());
     m_exports = std::make_unique<QuickLookExports>();
     m_model->setQuickLookExportFunction(m_exports->function());
 }

@@ -17,10 +17,12 @@
 #include "PanelActions.h"
 #include "PanelColors.h"
 #include "PanelState.h"
+#include "PanelWindowMarks.h"
 #include "PreviewDropzone.h"
 #include "PresetBarColors.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
+#include "QuickLookWindowPresenter.h"
 #include "ShadowCompactToggle.h"
 #include "ReviewPromptOverlayView.h"
 #include "RunningAnimation.h"
@@ -100,6 +102,7 @@ void TestMenuContentView::init()
 {
     setUpModelTest();
     makePixelModel();
+    m_model->setQuickLookPresenter(quickLookWindowPresenter());
 }
 
 void TestMenuContentView::cleanup()
@@ -237,7 +240,7 @@ void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
 void TestMenuContentView::tabInTheEditorShowsTheStyleItStores()
 {
     auto panel = shownPanel(false);
-    panel->setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    panel->setProperty(PanelWindowMarks::panelWindowProperty, true);
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     PanelState& state = panel->panelState();
     state.setFlag(Flag::isPreviewImageEditVisible, true);

@@ -6,6 +6,7 @@
 #include "PanelKeyMonitors.h"
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
+#include "PanelWindowMarks.h"
 #include "PreviewSessionStore.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
@@ -119,7 +120,7 @@ void TestPanelKeyMonitors::init()
             ImageEditPreviewStyle style) { m_log.append(QStringLiteral("editStyle:") + rawValue(style)); });
 
     m_window = std::make_unique<TextFieldWindow>();
-    m_window->setProperty(BorderWorkflowModel::panelWindowProperty, true);
+    m_window->setProperty(PanelWindowMarks::panelWindowProperty, true);
     m_field = m_window->field();
     m_button = m_window->button();
     m_window->show();

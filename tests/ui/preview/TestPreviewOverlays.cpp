@@ -12,6 +12,7 @@
 #include "PreviewSourceButton.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
+#include "QuickLookWindowPresenter.h"
 #include "SharePickerDelegateBridge.h"
 #include "TemporaryFiles.h"
 
@@ -84,6 +85,7 @@ void TestPreviewOverlays::init()
     TemporaryFiles::setDirectoryForTesting(m_private->path());
     QGuiApplication::clipboard()->clear();
     makePixelModel();
+    m_model->setQuickLookPresenter(quickLookWindowPresenter());
 }
 
 void TestPreviewOverlays::cleanup()

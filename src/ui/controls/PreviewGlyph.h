@@ -1,6 +1,6 @@
 #pragma once
-// Our own small line drawings for the smart-colour strip and the preview's overlays, drawn in the
-// colour of the text beside them.
+// Our own small line drawings for the smart-colour strip and the preview's overlays, which the
+// editor's toolbar and preview card draw too; in the colour of the text beside them.
 
 #include <QColor>
 #include <QRectF>
