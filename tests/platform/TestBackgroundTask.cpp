@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 class TestBackgroundTask : public QObject
 {
@@ -16,7 +18,23 @@ private Q_SLOTS:
     void workWithoutResultCallsDoneBare();
     void resultIsDroppedWhenTheContextGoesFirst();
     void urgentWorkLeavesTheQueueFirst();
+    void stoppedBeforeItBeginsWorkIsNotRun();
+    void workSeesTheStopAndItsAnswerIsDropped();
+    void answerArrivesOnlyWhileStillCurrent_data();
+    void answerArrivesOnlyWhileStillCurrent();
+    void stillCurrentIsAskedOnTheMainThreadAfterTheWork();
 };
+
+namespace {
+
+// Delivers the queued answers of work that has ended, without waiting on the clock.
+void deliverAnswers(QThreadPool& pool)
+{
+    QVERIFY(pool.waitForDone(5000));
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
 
 void TestBackgroundTask::resultArrivesOnTheMainThread()
 {
@@ -63,10 +81,8 @@ void TestBackgroundTask::resultIsDroppedWhenTheContextGoesFirst()
         [&](int) { delivered = true; });
     context.reset();
     release.release();
-    QVERIFY(pool.waitForDone(5000));
-    // The queued call has arrived by now and must have found the context gone.
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
+    // The queued call must find the context gone.
+    deliverAnswers(pool);
     QVERIFY(!delivered);
 }
 
@@ -97,6 +113,98 @@ void TestBackgroundTask::urgentWorkLeavesTheQueueFirst()
     release.release();
     QVERIFY(pool.waitForDone(5000));
     QCOMPARE(ran, QStringList({"userInitiated", "utility", "background"}));
+}
+
+void TestBackgroundTask::stoppedBeforeItBeginsWorkIsNotRun()
+{
+    QThreadPool pool;
+    QObject context;
+    std::stop_source stop;
+    stop.request_stop();
+    std::atomic<bool> worked = false;
+    bool done = false;
+    runInBackground(
+        pool, TaskPriority::utility, &context, [&] { worked = true; }, [&] { done = true; },
+        {stop.get_token(), {}});
+    deliverAnswers(pool);
+    QVERIFY(!worked);
+    QVERIFY(!done);
+}
+
+void TestBackgroundTask::workSeesTheStopAndItsAnswerIsDropped()
+{
+    QThreadPool pool;
+    QObject context;
+    std::stop_source stop;
+    QSemaphore started;
+    QSemaphore release;
+    std::atomic<bool> sawStop = false;
+    bool delivered = false;
+    runInBackground(
+        pool, TaskPriority::utility, &context,
+        [&](std::stop_token token) {
+            started.release();
+            release.acquire();
+            sawStop = token.stop_requested();
+            return 7;
+        },
+        [&](int) { delivered = true; }, {stop.get_token(), {}});
+    started.acquire();
+    stop.request_stop();
+    release.release();
+    deliverAnswers(pool);
+    QVERIFY(sawStop);
+    QVERIFY(!delivered);
+}
+
+void TestBackgroundTask::answerArrivesOnlyWhileStillCurrent_data()
+{
+    QTest::addColumn<bool>("superseded");
+    QTest::newRow("still the newest request") << false;
+    QTest::newRow("a newer request came meanwhile") << true;
+}
+
+void TestBackgroundTask::answerArrivesOnlyWhileStillCurrent()
+{
+    QFETCH(bool, superseded);
+    QThreadPool pool;
+    QObject context;
+    quint64 newest = 1;
+    const quint64 mine = newest;
+    std::atomic<bool> worked = false;
+    std::optional<int> delivered;
+    runInBackground(
+        pool, TaskPriority::utility, &context,
+        [&] {
+            worked = true;
+            return 3;
+        },
+        [&](int value) { delivered = value; }, {{}, [&newest, mine] { return newest == mine; }});
+    if (superseded)
+        ++newest;
+    deliverAnswers(pool);
+    // A stale request still runs: only its answer is dropped.
+    QVERIFY(worked);
+    QCOMPARE(delivered.has_value(), !superseded);
+}
+
+void TestBackgroundTask::stillCurrentIsAskedOnTheMainThreadAfterTheWork()
+{
+    QThreadPool pool;
+    QObject context;
+    std::atomic<bool> worked = false;
+    QThread* askedOn = nullptr;
+    bool workHadEnded = false;
+    runInBackground(
+        pool, TaskPriority::background, &context, [&] { worked = true; }, [] {},
+        {{}, [&] {
+             askedOn = QThread::currentThread();
+             workHadEnded = worked;
+             return true;
+         }});
+    deliverAnswers(pool);
+    QCOMPARE(askedOn, QThread::currentThread());
+    QVERIFY(workHadEnded);
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundTask)
