@@ -204,13 +204,6 @@ QByteArray tiffBytes(const QImage& image)
     }
 }
 
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
 void BorderWorkflowModel::choosePreviewImage()
@@ -438,7 +431,7 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
                 if (bytes.isEmpty())
                     throw ProcessorError::loadFailed(QFileInfo(file).fileName());
             } catch (const std::exception& error) {
-                failure = describe(error);
+                failure = ProcessorError::describe(error);
                 // Nothing refers to a folder whose copy failed; left behind it would only pile up.
                 if (!folder.isEmpty())
                     QDir(folder).removeRecursively();

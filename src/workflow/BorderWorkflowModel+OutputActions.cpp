@@ -36,13 +36,6 @@ void post(const char* name)
     NotificationHub::shared().post(QLatin1String(name));
 }
 
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
-
 // The copy keeps the source's format; a source without an extension is shared as PNG.
 QString shareExtension(const QUrl& source)
 {
@@ -68,7 +61,7 @@ void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExpor
                     exportFunction(source, configuration, QUrl::fromLocalFile(path));
                     TemporaryFiles::restrictToOwner(path);
                 } catch (const std::exception& error) {
-                    failure = describe(error);
+                    failure = ProcessorError::describe(error);
                     QFile::remove(path);
                 }
             }

@@ -21,13 +21,6 @@ qint64 entryBytes(const BorderWorkflowModel::PreviewCacheEntry& entry)
     return qint64(entry.original.sizeInBytes()) + qint64(entry.bordered.sizeInBytes());
 }
 
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
-
 // Renders a snapshot of another adjustment of source on the pool, behind the live preview, and
 // hands the result to done on the main thread while the model lives: none when the engine could
 // not make it.
@@ -110,7 +103,7 @@ void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const Border
                             sourceURL, configuration, renderMaxEdge, preferFullResolutionSource),
                     {});
             } catch (const std::exception& error) {
-                deliver(std::nullopt, describe(error));
+                deliver(std::nullopt, ProcessorError::describe(error));
             }
         },
         // The render the user is waiting for goes before background work.

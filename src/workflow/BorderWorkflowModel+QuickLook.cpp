@@ -21,13 +21,6 @@ namespace {
 
 constexpr double prewarmIdleDelay = 1.5;
 
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
-
 QString newQuickLookPath()
 {
     return TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-QuickLook-"), QStringLiteral("jpg"));
@@ -255,7 +248,7 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
                 try {
                     exportFunction(source, configuration, QUrl::fromLocalFile(path), edge);
                 } catch (const std::exception& error) {
-                    failure = describe(error);
+                    failure = ProcessorError::describe(error);
                 }
             }
             if (cancelled->load() || failure) {
