@@ -36,6 +36,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 
 class AppSettings;
@@ -836,10 +837,9 @@ private:
     // The live preview's own few threads: the engine spreads each render over threads of its own,
     // and a drag asks for a render every few milliseconds.
     std::unique_ptr<QThreadPool> m_livePreviewPool;
-    // The revision of the newest live render asked for, shared with the renders: a render that is
+    // Stops the newest live render asked for when a newer one is asked for: a render that is
     // superseded before it starts is not made at all.
-    std::shared_ptr<std::atomic<qint64>> m_newestLivePreviewRevision
-        = std::make_shared<std::atomic<qint64>>(0);
+    std::stop_source m_livePreviewStop;
     PreviewRenderFunction m_previewRender;
     // ==== preview sources: private ====
     QString m_previewSourceName;
