@@ -91,3 +91,11 @@ void runInBackground(QThreadPool& pool, TaskPriority priority, QObject* context,
         },
         poolPriority(priority));
 }
+
+// Work whose end nobody waits for (a cleanup, a write to disk): nothing comes back to the main thread.
+template <typename Work>
+requires std::invocable<Work&>
+void runInBackground(QThreadPool& pool, TaskPriority priority, Work work)
+{
+    pool.start(std::move(work), poolPriority(priority));
+}

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void answerArrivesOnlyWhileStillCurrent_data();
     void answerArrivesOnlyWhileStillCurrent();
     void stillCurrentIsAskedOnTheMainThreadAfterTheWork();
+    void workWithoutAnAnswerKeepsItsPriority();
 };
 
 namespace {
@@ -33,6 +35,42 @@ void deliverAnswers(QThreadPool& pool)
     QVERIFY(pool.waitForDone(5000));
     QCoreApplication::sendPostedEvents();
 }
+
+// A pool of one thread, held busy until releaseAndWait(), so that the work started meanwhile
+// queues up behind it; the work record() makes notes the order it ran in.
+struct OneBusyThread
+{
+    OneBusyThread()
+    {
+        pool.setMaxThreadCount(1);
+        pool.start([this] {
+            started.release();
+            release.acquire();
+        });
+        started.acquire();
+    }
+    std::function<void()> record(const QString& name)
+    {
+        return [this, name] {
+            const QMutexLocker lock(&mutex);
+            ran.append(name);
+        };
+    }
+    QStringList releaseAndWait()
+    {
+        release.release();
+        if (!pool.waitForDone(5000))
+            return {};
+        return ran;
+    }
+
+    QSemaphore started;
+    QSemaphore release;
+    QMutex mutex;
+    QStringList ran;
+    // Last, so that it is gone before what its work touches.
+    QThreadPool pool;
+};
 
 } // namespace
 
@@ -88,31 +126,13 @@ void TestBackgroundTask::resultIsDroppedWhenTheContextGoesFirst()
 
 void TestBackgroundTask::urgentWorkLeavesTheQueueFirst()
 {
-    // One thread, held busy while three tasks queue up behind it in the order least urgent first.
-    QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    QSemaphore started;
-    QSemaphore release;
-    pool.start([&] {
-        started.release();
-        release.acquire();
-    });
-    started.acquire();
+    // Three tasks queue up in the order least urgent first.
+    OneBusyThread busy;
     QObject context;
-    QMutex mutex;
-    QStringList ran;
-    const auto record = [&](const QString& name) {
-        return [&, name] {
-            const QMutexLocker lock(&mutex);
-            ran.append(name);
-        };
-    };
-    runInBackground(pool, TaskPriority::background, &context, record("background"), [] {});
-    runInBackground(pool, TaskPriority::utility, &context, record("utility"), [] {});
-    runInBackground(pool, TaskPriority::userInitiated, &context, record("userInitiated"), [] {});
-    release.release();
-    QVERIFY(pool.waitForDone(5000));
-    QCOMPARE(ran, QStringList({"userInitiated", "utility", "background"}));
+    runInBackground(busy.pool, TaskPriority::background, &context, busy.record("background"), [] {});
+    runInBackground(busy.pool, TaskPriority::utility, &context, busy.record("utility"), [] {});
+    runInBackground(busy.pool, TaskPriority::userInitiated, &context, busy.record("userInitiated"), [] {});
+    QCOMPARE(busy.releaseAndWait(), QStringList({"userInitiated", "utility", "background"}));
 }
 
 void TestBackgroundTask::stoppedBeforeItBeginsWorkIsNotRun()
@@ -205,6 +225,14 @@ void TestBackgroundTask::stillCurrentIsAskedOnTheMainThreadAfterTheWork()
     deliverAnswers(pool);
     QCOMPARE(askedOn, QThread::currentThread());
     QVERIFY(workHadEnded);
+}
+
+void TestBackgroundTask::workWithoutAnAnswerKeepsItsPriority()
+{
+    OneBusyThread busy;
+    runInBackground(busy.pool, TaskPriority::background, busy.record("cleanup"));
+    runInBackground(busy.pool, TaskPriority::utility, busy.record("write"));
+    QCOMPARE(busy.releaseAndWait(), QStringList({"write", "cleanup"}));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundTask)
