@@ -612,7 +612,7 @@ public:
     void scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceURL);
     void startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl& sourceURL);
     quint64 quickLookPrewarmGeneration() const { return m_quickLookPrewarmGeneration; }
-    bool isQuickLookPrewarmRunning() const { return m_quickLookPrewarmTask != nullptr; }
+    bool isQuickLookPrewarmRunning() const { return m_quickLookPrewarmTask.has_value(); }
     std::optional<QUrl> quickLookCachedURL() const { return m_quickLookCachedURL; }
     std::optional<PreviewSignature> quickLookCachedSignature() const { return m_quickLookCachedSignature; }
     std::optional<int> quickLookCachedMaxEdge() const { return m_quickLookCachedMaxEdge; }
@@ -900,7 +900,7 @@ private:
     static constexpr double freeMemoryReleaseDelaySeconds = 2.0;
     std::optional<Clock::TaskId> m_freeMemoryReleaseWorkItem;
     // The running Quick Look export's stop request; none while none runs.
-    std::shared_ptr<std::atomic_bool> m_quickLookPrewarmTask;
+    std::optional<std::stop_source> m_quickLookPrewarmTask;
     std::shared_ptr<class SharePickerDelegateBridge> m_activeSharePickerDelegate;
     QPoint m_shareClickScreenPoint;
     SharePickerAnchorProvider m_sharePickerAnchorProvider;
