@@ -37,14 +37,19 @@ const char* ProcessorError::what() const noexcept
     return m_what.constData();
 }
 
+QString ProcessorError::describe(const std::exception& error)
+{
+    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
+        return processorError->localizedDescription();
+    return QString::fromLocal8Bit(error.what());
+}
+
 QString ProcessorError::describe(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const ProcessorError& processorError) {
-        return processorError.localizedDescription();
     } catch (const std::exception& other) {
-        return QString::fromLocal8Bit(other.what());
+        return describe(other);
     } catch (...) {
         return renderFailed().localizedDescription();
     }

@@ -33,8 +33,10 @@ public:
     // "errLoadFailedFmt", "errEncodeFailedFmt" (with the reason "errEncodeFailedReasonFmt"),
     // "errRenderFailed" or "errOutputTooLargeFmt", in the current language.
     QString localizedDescription() const;
-    // The text to show for any error a render threw: ours as they are worded, others by what(), and
-    // anything else as a failed render.
+    // The text to show for an error a render or an export threw: ours as they are worded, others by
+    // what(). The one place an exception becomes the text the user reads.
+    static QString describe(const std::exception& error);
+    // As above, and anything that is no exception as a failed render.
     static QString describe(const std::exception_ptr& error);
     const char* what() const noexcept override;
 

@@ -1,7 +1,7 @@
 #include "UserDefaults.h"
 
+#include "BackgroundTask.h"
 #include "RegularFile.h"
-#include "TaskPriority.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,7 +43,7 @@ UserDefaults::UserDefaults(const QString& folder, QObject* parent)
     m_writer.setMaxThreadCount(1);
     m_writer.setExpiryTimeout(-1);
     connect(&m_writeTimer, &QTimer::timeout, this,
-        [this] { m_writer.start([this] { flush(); }, poolPriority(TaskPriority::utility)); });
+        [this] { runInBackground(m_writer, TaskPriority::utility, [this] { flush(); }); });
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { flushAndWait(); });
     load();

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderWorkflowModel.h"
 #include "FileDialogOpenPanelRunner.h"
 #include "ImageInputResolver.h"
@@ -34,7 +35,8 @@ AppDelegate::AppDelegate(QObject* parent)
     m_model->setQuickLookPresenter(quickLookWindowPresenter());
     // Copies that a crash or a kill left behind; the folder is the user's own, so a slow disk must
     // not hold up the start.
-    QThreadPool::globalInstance()->start([] { TemporaryFiles::removeStaleEntries(); });
+    runInBackground(*QThreadPool::globalInstance(), TaskPriority::background,
+        [] { TemporaryFiles::removeStaleEntries(); });
 }
 
 AppDelegate::~AppDelegate() = default;

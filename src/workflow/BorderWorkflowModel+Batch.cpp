@@ -3,6 +3,7 @@
 // run, and the report when the run ends.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BatchConcurrency.h"
 #include "BatchValues.h"
 #include "BorderProcessor.h"
@@ -12,7 +13,6 @@
 #include "ProcessorError.h"
 #include "RenderConfigurationBuilder.h"
 #include "SecurityScopedAccess.h"
-#include "TaskPriority.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,7 +49,7 @@ namespace {
 void releaseFreeMemory()
 {
 #if defined(__GLIBC__)
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); }, poolPriority(TaskPriority::background));
+    runInBackground(*QThreadPool::globalInstance(), TaskPriority::background, [] { malloc_trim(0); });
 #endif
 }
 

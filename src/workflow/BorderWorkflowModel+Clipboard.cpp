@@ -10,6 +10,7 @@
 // is reported there.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
@@ -160,13 +161,6 @@ bool looksLoadable(const QList<QUrl>& files)
     return false;
 }
 
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
 void BorderWorkflowModel::choosePreviewImage()
@@ -245,17 +239,10 @@ void BorderWorkflowModel::refreshClipboardDecision()
     const QList<QUrl> files = localFileURLs(data);
     if (files.isEmpty())
         return;
-    QPointer<BorderWorkflowModel> self(this);
-    clipboardPool().start([self, generation, files] {
-        const bool loadable = looksLoadable(files);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, loadable] {
-                if (self && self->m_clipboardGeneration == generation)
-                    self->m_clipboardLoadable = loadable;
-            },
-            Qt::QueuedConnection);
-    });
+    runInBackground(
+        clipboardPool(), TaskPriority::background, this, [files] { return looksLoadable(files); },
+        [this](bool loadable) { m_clipboardLoadable = loadable; },
+        {{}, [this, generation] { return m_clipboardGeneration == generation; }});
 }
 
 QThreadPool& BorderWorkflowModel::clipboardPool()
@@ -279,22 +266,17 @@ void BorderWorkflowModel::loadPreviewFromClipboard()
     }
     // A copied folder is resolved in full, which takes long for a large one.
     const QUrl sourceAtPaste = m_previewSourceURL;
-    QPointer<BorderWorkflowModel> self(this);
-    clipboardPool().start([self, paste, sourceAtPaste, files, image] {
-        const std::optional<QUrl> file = firstImageURL(files);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, paste, sourceAtPaste, file, image] {
-                if (!self || self->m_clipboardPasteGeneration != paste
-                    || self->m_previewSourceURL != sourceAtPaste)
-                    return;
-                if (file)
-                    self->setPreviewSources({*file}); // used where it is; nothing is copied
-                else
-                    self->loadPreviewFromClipboardImage(image);
-            },
-            Qt::QueuedConnection);
-    });
+    runInBackground(
+        clipboardPool(), TaskPriority::background, this, [files] { return firstImageURL(files); },
+        [this, image](const std::optional<QUrl>& file) {
+            if (file)
+                setPreviewSources({*file}); // used where it is; nothing is copied
+            else
+                loadPreviewFromClipboardImage(image);
+        },
+        {{}, [this, paste, sourceAtPaste] {
+             return m_clipboardPasteGeneration == paste && m_previewSourceURL == sourceAtPaste;
+         }});
 }
 
 void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
@@ -372,59 +354,62 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
     const QUrl source = m_previewSourceURL;
     setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
 
+    struct Copy
+    {
+        QString folder;
+        QString file;
+        QByteArray bytes;
+        QString failure;
+    };
     QPointer<BorderWorkflowModel> self(this);
-    m_previewPool->start(
-        [self, source, configuration] {
-            QString folder;
-            QString file;
-            QByteArray bytes;
-            QString failure;
+    // The application is the context: a finished copy reaches the clipboard even without the model.
+    runInBackground(
+        *m_previewPool, TaskPriority::userInitiated, QCoreApplication::instance(),
+        [source, configuration] {
+            Copy copy;
             try {
-                folder = TemporaryFiles::makeDirectory(exportFolderPrefix);
-                if (folder.isEmpty())
+                copy.folder = TemporaryFiles::makeDirectory(exportFolderPrefix);
+                if (copy.folder.isEmpty())
                     throw ProcessorError::encodeFailed(exportFolderPrefix);
-                file = folder + QLatin1Char('/') + QFileInfo(source.toLocalFile()).completeBaseName()
-                    + QStringLiteral(".png");
-                BorderProcessor().exportImage(source, configuration, QUrl::fromLocalFile(file));
-                TemporaryFiles::restrictToOwner(file);
-                QFile written(file);
+                copy.file = copy.folder + QLatin1Char('/')
+                    + QFileInfo(source.toLocalFile()).completeBaseName() + QStringLiteral(".png");
+                BorderProcessor().exportImage(source, configuration, QUrl::fromLocalFile(copy.file));
+                TemporaryFiles::restrictToOwner(copy.file);
+                QFile written(copy.file);
                 if (!written.open(QIODevice::ReadOnly))
-                    throw ProcessorError::loadFailed(QFileInfo(file).fileName());
-                bytes = written.readAll();
-                if (bytes.isEmpty())
-                    throw ProcessorError::loadFailed(QFileInfo(file).fileName());
+                    throw ProcessorError::loadFailed(QFileInfo(copy.file).fileName());
+                copy.bytes = written.readAll();
+                if (copy.bytes.isEmpty())
+                    throw ProcessorError::loadFailed(QFileInfo(copy.file).fileName());
             } catch (const std::exception& error) {
-                failure = describe(error);
+                copy.failure = ProcessorError::describe(error);
                 // Nothing refers to a folder whose copy failed; left behind it would only pile up.
-                if (!folder.isEmpty())
-                    QDir(folder).removeRecursively();
+                if (!copy.folder.isEmpty())
+                    QDir(copy.folder).removeRecursively();
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, folder, file, bytes, failure] {
-                    if (!failure.isEmpty()) {
-                        if (self)
-                            self->setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
-                        return;
-                    }
-                    // Two copies in quick succession: the later arrival owns the clipboard, and the
-                    // earlier folder goes.
-                    if (self) {
-                        const std::optional<QUrl>& previous = self->m_clipboardExportTempDirectoryURL;
-                        if (previous && previous->toLocalFile() != folder)
-                            QDir(previous->toLocalFile()).removeRecursively();
-                        self->m_clipboardExportTempDirectoryURL = QUrl::fromLocalFile(folder);
-                    }
-                    if (QClipboard* clipboard = guiClipboard()) {
-                        auto* contents = new QMimeData;
-                        contents->setUrls({QUrl::fromLocalFile(file)});
-                        contents->setData(QStringLiteral("image/png"), bytes);
-                        clipboard->setMimeData(contents);
-                    }
-                    if (self)
-                        self->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
-                },
-                Qt::QueuedConnection);
+            return copy;
         },
-        poolPriority(TaskPriority::userInitiated));
+        [self](const Copy& copy) {
+            if (!copy.failure.isEmpty()) {
+                if (self)
+                    self->setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, copy.failure));
+                return;
+            }
+            // Two copies in quick succession: the later arrival owns the clipboard, and the earlier
+            // folder goes.
+            if (self) {
+                const std::optional<QUrl>& previous = self->m_clipboardExportTempDirectoryURL;
+                if (previous && previous->toLocalFile() != copy.folder)
+                    QDir(previous->toLocalFile()).removeRecursively();
+                self->m_clipboardExportTempDirectoryURL = QUrl::fromLocalFile(copy.folder);
+            }
+            if (QClipboard* clipboard = guiClipboard()) {
+                auto* contents = new QMimeData;
+                contents->setUrls({QUrl::fromLocalFile(copy.file)});
+                contents->setData(QStringLiteral("image/png"), copy.bytes);
+                clipboard->setMimeData(contents);
+            }
+            if (self)
+                self->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
+        });
 }

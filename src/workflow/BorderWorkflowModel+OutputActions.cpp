@@ -2,6 +2,7 @@
 // share menu or a named service.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -36,13 +37,6 @@ void post(const char* name)
     NotificationHub::shared().post(QLatin1String(name));
 }
 
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
-
 // The copy keeps the source's format; a source without an extension is shared as PNG.
 QString shareExtension(const QUrl& source)
 {
@@ -51,13 +45,15 @@ QString shareExtension(const QUrl& source)
 }
 
 // Runs the export off the main thread and hands the outcome back; an empty failure means success.
-// A failed copy is removed: a half-written photo has no use.
+// A failed copy is removed: a half-written photo has no use. The application is the context: the
+// outcome arrives even when the model has gone, so the popover's auto-close is always resumed.
 void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExportFunction& exportFunction,
     const QUrl& source, const BorderConfiguration& configuration, const QString& path,
     std::function<void(std::optional<QString> failure)> done)
 {
-    pool.start(
-        [exportFunction, source, configuration, path, done = std::move(done)] {
+    runInBackground(
+        pool, TaskPriority::userInitiated, QCoreApplication::instance(),
+        [exportFunction, source, configuration, path] {
             std::optional<QString> failure;
             if (path.isEmpty()) {
                 // No private folder: the copy is not written anywhere others could read it.
@@ -68,14 +64,13 @@ void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExpor
                     exportFunction(source, configuration, QUrl::fromLocalFile(path));
                     TemporaryFiles::restrictToOwner(path);
                 } catch (const std::exception& error) {
-                    failure = describe(error);
+                    failure = ProcessorError::describe(error);
                     QFile::remove(path);
                 }
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [done, failure] { done(failure); }, Qt::QueuedConnection);
+            return failure;
         },
-        poolPriority(TaskPriority::userInitiated));
+        std::move(done));
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 #include "L10n.h"
 #include "RenderConfigurationBuilder.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <functional>
@@ -19,13 +17,6 @@ namespace {
 qint64 entryBytes(const BorderWorkflowModel::PreviewCacheEntry& entry)
 {
     return qint64(entry.original.sizeInBytes()) + qint64(entry.bordered.sizeInBytes());
-}
-
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
 }
 
 // Renders a snapshot of another adjustment of source on the pool, behind the live preview, and
@@ -64,58 +55,53 @@ void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const Border
         = quality == PreviewRenderQuality::full && m_previewImageEditWorkspacePresented;
     // A render cannot be interrupted: one superseded while running ends and is dropped on arrival,
     // one superseded while waiting for a thread is skipped.
-    m_newestLivePreviewRevision->store(revision);
-    QPointer<BorderWorkflowModel> self(this);
-    const auto deliver = [self, signature, revision, quality, renderMaxEdge](
-                             std::optional<BorderProcessor::PreviewResult> result, QString failure) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, signature, revision, quality, renderMaxEdge, result = std::move(result),
-                failure = std::move(failure)] {
-                if (!self || self->m_previewRevision != revision)
-                    return; // a newer request owns the screen; a stale failure says nothing either
-                self->m_shownPreviewRevision = revision;
-                if (!result) {
-                    self->clearVisiblePreview(true);
-                    self->setStatusText(L10n::t(L10nKey::statusPreviewFailedFmt).arg(failure));
-                    return;
-                }
-                self->applyPreviewResult(result->original, result->bordered, result->contentRect);
-                self->m_lastRenderedPreviewSignature = signature;
-                self->m_lastRenderedPreviewQuality = quality;
-                self->m_lastRenderedPreviewMaxEdge = renderMaxEdge;
-                self->storeInPreviewCache(signature,
-                    {result->original, result->bordered, result->contentRect,
-                        quality == PreviewRenderQuality::full, renderMaxEdge});
-            },
-            Qt::QueuedConnection);
+    m_livePreviewStop.request_stop();
+    m_livePreviewStop = std::stop_source();
+    struct Rendered
+    {
+        std::optional<BorderProcessor::PreviewResult> result;
+        QString failure;
     };
-    const std::shared_ptr<std::atomic<qint64>> newest = m_newestLivePreviewRevision;
     const PreviewRenderFunction render = m_previewRender;
-    m_livePreviewPool->start(
-        [deliver, newest, revision, render, sourceURL, configuration, renderMaxEdge,
-            preferFullResolutionSource] {
-            if (newest->load() != revision)
-                return; // its answer would be dropped on arrival
+    runInBackground(
+        *m_livePreviewPool,
+        // The render the user is waiting for goes before background work.
+        quality == PreviewRenderQuality::full ? TaskPriority::utility : TaskPriority::userInitiated, this,
+        [render, sourceURL, configuration, renderMaxEdge, preferFullResolutionSource] {
+            Rendered rendered;
             try {
                 if (render) {
                     const PreviewSnapshot picture
                         = render(sourceURL, configuration, renderMaxEdge, preferFullResolutionSource);
-                    deliver(BorderProcessor::PreviewResult {picture.original, picture.bordered,
-                                picture.contentRect},
-                        {});
-                    return;
+                    rendered.result = BorderProcessor::PreviewResult {
+                        picture.original, picture.bordered, picture.contentRect};
+                } else {
+                    rendered.result = BorderProcessor().makePreviewImage(
+                        sourceURL, configuration, renderMaxEdge, preferFullResolutionSource);
                 }
-                deliver(BorderProcessor().makePreviewImage(
-                            sourceURL, configuration, renderMaxEdge, preferFullResolutionSource),
-                    {});
             } catch (const std::exception& error) {
-                deliver(std::nullopt, describe(error));
+                rendered.failure = ProcessorError::describe(error);
             }
+            return rendered;
         },
-        // The render the user is waiting for goes before background work.
-        poolPriority(
-            quality == PreviewRenderQuality::full ? TaskPriority::utility : TaskPriority::userInitiated));
+        [this, signature, revision, quality, renderMaxEdge](const Rendered& rendered) {
+            m_shownPreviewRevision = revision;
+            if (!rendered.result) {
+                clearVisiblePreview(true);
+                setStatusText(L10n::t(L10nKey::statusPreviewFailedFmt).arg(rendered.failure));
+                return;
+            }
+            const BorderProcessor::PreviewResult& result = *rendered.result;
+            applyPreviewResult(result.original, result.bordered, result.contentRect);
+            m_lastRenderedPreviewSignature = signature;
+            m_lastRenderedPreviewQuality = quality;
+            m_lastRenderedPreviewMaxEdge = renderMaxEdge;
+            storeInPreviewCache(signature,
+                {result.original, result.bordered, result.contentRect, quality == PreviewRenderQuality::full,
+                    renderMaxEdge});
+        },
+        // A newer request owns the screen; a stale failure says nothing either.
+        {m_livePreviewStop.get_token(), [this, revision] { return m_previewRevision == revision; }});
 }
 
 void BorderWorkflowModel::applyPreviewResult(

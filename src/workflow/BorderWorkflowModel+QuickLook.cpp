@@ -2,30 +2,23 @@
 // for the screen's size, prepared ahead while the user is idle and reused while nothing changed.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "RenderConfigurationBuilder.h"
-#include "TaskPriority.h"
 #include "TemporaryFiles.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPointer>
 #include <QThreadPool>
+
+#include <utility>
 
 namespace {
 
 constexpr double prewarmIdleDelay = 1.5;
-
-QString describe(const std::exception& error)
-{
-    if (const auto* processorError = dynamic_cast<const ProcessorError*>(&error))
-        return processorError->localizedDescription();
-    return QString::fromLocal8Bit(error.what());
-}
 
 QString newQuickLookPath()
 {
@@ -34,13 +27,51 @@ QString newQuickLookPath()
 
 // Asks the export in flight, if any, to stop, and puts the stop request of the one about to start
 // in its place: only the newest export's copy is wanted.
-std::shared_ptr<std::atomic_bool> replaceTask(std::shared_ptr<std::atomic_bool>& task)
+std::stop_token replaceTask(std::optional<std::stop_source>& task)
 {
     if (task)
-        task->store(true);
-    task = std::make_shared<std::atomic_bool>(false);
-    return task;
+        task->request_stop();
+    task.emplace();
+    return task->get_token();
 }
+
+// A copy made for the preview window, removed unless the model adopts it: also when its answer
+// is dropped on the way because the model has gone or the copy is stale.
+class QuickLookCopy
+{
+public:
+    QuickLookCopy() = default;
+    explicit QuickLookCopy(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    QuickLookCopy(QuickLookCopy&& other) noexcept
+        : m_path(std::exchange(other.m_path, {}))
+    {
+    }
+    QuickLookCopy& operator=(QuickLookCopy&& other) noexcept
+    {
+        if (this != &other) {
+            discard();
+            m_path = std::exchange(other.m_path, {});
+        }
+        return *this;
+    }
+    ~QuickLookCopy() { discard(); }
+
+    bool isMade() const { return !m_path.isEmpty(); }
+    const QString& path() const { return m_path; }
+    // The file is the model's from now on.
+    QUrl adopt() { return QUrl::fromLocalFile(std::exchange(m_path, {})); }
+
+private:
+    void discard()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    QString m_path;
+};
 
 bool samePath(const QUrl& a, const QUrl& b)
 {
@@ -67,7 +98,7 @@ void BorderWorkflowModel::cancelQuickLookPrewarm()
         Clock::shared().cancel(*m_quickLookPrewarmWorkItem);
     m_quickLookPrewarmWorkItem.reset();
     if (m_quickLookPrewarmTask)
-        m_quickLookPrewarmTask->store(true);
+        m_quickLookPrewarmTask->request_stop();
     m_quickLookPrewarmTask.reset();
     // Unsigned: wraps to 0 past the largest value, which still differs from every generation in flight.
     ++m_quickLookPrewarmGeneration;
@@ -93,49 +124,39 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile()))
         return;
-    const std::shared_ptr<std::atomic_bool> cancelled = replaceTask(m_quickLookPrewarmTask);
+    const std::stop_token stop = replaceTask(m_quickLookPrewarmTask);
 
-    QPointer<BorderWorkflowModel> self(this);
     const QuickLookExportFunction exportFunction = m_quickLookExport;
-    m_previewPool->start(
-        [self, exportFunction, cancelled, generation, sourceURL, configuration, signature, edge] {
-            const QString path = newQuickLookPath();
-            bool ok = false;
-            if (!path.isEmpty() && !cancelled->load()) {
-                try {
-                    exportFunction(sourceURL, configuration, QUrl::fromLocalFile(path), edge);
-                    ok = !cancelled->load();
-                } catch (const std::exception&) {
-                }
+    runInBackground(
+        *m_previewPool, TaskPriority::utility, this,
+        [exportFunction, sourceURL, configuration, edge](std::stop_token stop) {
+            QuickLookCopy copy(newQuickLookPath());
+            if (!copy.isMade())
+                return copy;
+            try {
+                exportFunction(sourceURL, configuration, QUrl::fromLocalFile(copy.path()), edge);
+            } catch (const std::exception&) {
+                return QuickLookCopy();
             }
-            if (!ok) {
-                QFile::remove(path);
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, generation] {
-                        if (self && self->m_quickLookPrewarmGeneration == generation)
-                            self->m_quickLookPrewarmTask.reset();
-                    },
-                    Qt::QueuedConnection);
+            if (stop.stop_requested())
+                return QuickLookCopy();
+            TemporaryFiles::restrictToOwner(copy.path());
+            return copy;
+        },
+        [this, generation, sourceURL, signature, edge](QuickLookCopy copy) {
+            if (!copy.isMade()) {
+                if (m_quickLookPrewarmGeneration == generation)
+                    m_quickLookPrewarmTask.reset();
                 return;
             }
-            TemporaryFiles::restrictToOwner(path);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, sourceURL, signature, edge, path] {
-                    // Anything that changed the look since the start makes the copy worthless.
-                    if (!self || self->m_quickLookPrewarmGeneration != generation
-                        || !samePath(self->m_previewSourceURL, sourceURL)
-                        || self->previewSignature(sourceURL, std::nullopt) != signature) {
-                        QFile::remove(path);
-                        return;
-                    }
-                    self->adoptQuickLookFile(QUrl::fromLocalFile(path), signature, edge);
-                    self->m_quickLookPrewarmTask.reset();
-                },
-                Qt::QueuedConnection);
+            // Anything that changed the look since the start makes the copy worthless.
+            if (m_quickLookPrewarmGeneration != generation || !samePath(m_previewSourceURL, sourceURL)
+                || previewSignature(sourceURL, std::nullopt) != signature)
+                return;
+            adoptQuickLookFile(copy.adopt(), signature, edge);
+            m_quickLookPrewarmTask.reset();
         },
-        poolPriority(TaskPriority::utility));
+        {stop, {}});
 }
 
 void BorderWorkflowModel::discardQuickLookCache()
@@ -237,63 +258,58 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
     const QString processingText = L10n::t(L10nKey::statusProcessingFmt).arg(1);
     setStatusText(processingText);
-    const std::shared_ptr<std::atomic_bool> cancelled = replaceTask(m_quickLookPrewarmTask);
+    // Taken by the work, not by the request: a stopped request still settles the status line.
+    const std::stop_token stop = replaceTask(m_quickLookPrewarmTask);
 
-    QPointer<BorderWorkflowModel> self(this);
     const QuickLookExportFunction exportFunction = m_quickLookExport;
     // A request that comes to nothing must not leave the status line saying it is still working.
     const auto settleStatus = [processingText](BorderWorkflowModel* model) {
         if (model->m_statusText == processingText)
             model->setStatusText(L10n::t(L10nKey::statusReady));
     };
-    m_previewPool->start(
-        [self, exportFunction, cancelled, generation, source, configuration, signature, edge, title,
-            settleStatus] {
-            const QString path = newQuickLookPath();
-            std::optional<QString> failure;
-            if (path.isEmpty())
-                failure = ProcessorError::encodeFailed(QFileInfo(source.toLocalFile()).fileName())
-                              .localizedDescription();
-            else if (!cancelled->load()) {
+    struct Outcome
+    {
+        QuickLookCopy copy;
+        std::optional<QString> failure;
+    };
+    runInBackground(
+        *m_previewPool, TaskPriority::userInitiated, this,
+        [exportFunction, stop, source, configuration, edge] {
+            Outcome outcome;
+            QuickLookCopy copy(newQuickLookPath());
+            if (!copy.isMade())
+                outcome.failure = ProcessorError::encodeFailed(QFileInfo(source.toLocalFile()).fileName())
+                                      .localizedDescription();
+            else if (!stop.stop_requested()) {
                 try {
-                    exportFunction(source, configuration, QUrl::fromLocalFile(path), edge);
+                    exportFunction(source, configuration, QUrl::fromLocalFile(copy.path()), edge);
                 } catch (const std::exception& error) {
-                    failure = describe(error);
+                    outcome.failure = ProcessorError::describe(error);
                 }
             }
-            if (cancelled->load() || failure) {
-                QFile::remove(path);
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, failure, settleStatus] {
-                        if (!self)
-                            return;
-                        if (failure)
-                            self->setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
-                        else
-                            settleStatus(self);
-                    },
-                    Qt::QueuedConnection);
+            if (stop.stop_requested() || outcome.failure)
+                return outcome;
+            TemporaryFiles::restrictToOwner(copy.path());
+            outcome.copy = std::move(copy);
+            return outcome;
+        },
+        [this, generation, source, signature, edge, title, settleStatus](Outcome outcome) {
+            if (!outcome.copy.isMade()) {
+                if (outcome.failure)
+                    setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*outcome.failure));
+                else
+                    settleStatus(this);
                 return;
             }
-            TemporaryFiles::restrictToOwner(path);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, source, signature, edge, title, path, settleStatus] {
-                    if (!self || self->m_quickLookPrewarmGeneration != generation
-                        || !samePath(self->m_previewSourceURL, source)
-                        || self->previewSignature(source, std::nullopt) != signature) {
-                        QFile::remove(path);
-                        if (self)
-                            settleStatus(self);
-                        return;
-                    }
-                    self->setStatusText(L10n::t(L10nKey::statusReady));
-                    self->adoptQuickLookFile(QUrl::fromLocalFile(path), signature, edge);
-                    self->presentQuickLook(QUrl::fromLocalFile(path), title);
-                    self->m_quickLookPrewarmTask.reset();
-                },
-                Qt::QueuedConnection);
-        },
-        poolPriority(TaskPriority::userInitiated));
+            if (m_quickLookPrewarmGeneration != generation || !samePath(m_previewSourceURL, source)
+                || previewSignature(source, std::nullopt) != signature) {
+                settleStatus(this);
+                return;
+            }
+            setStatusText(L10n::t(L10nKey::statusReady));
+            const QUrl file = outcome.copy.adopt();
+            adoptQuickLookFile(file, signature, edge);
+            presentQuickLook(file, title);
+            m_quickLookPrewarmTask.reset();
+        });
 }

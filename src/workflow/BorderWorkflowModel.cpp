@@ -43,7 +43,7 @@ BorderWorkflowModel::~BorderWorkflowModel()
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->clear();
     if (m_quickLookPrewarmTask)
-        m_quickLookPrewarmTask->store(true);
+        m_quickLookPrewarmTask->request_stop();
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

@@ -35,6 +35,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 
 class AppSettings;
@@ -620,7 +621,7 @@ public:
     void scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceURL);
     void startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl& sourceURL);
     quint64 quickLookPrewarmGeneration() const { return m_quickLookPrewarmGeneration; }
-    bool isQuickLookPrewarmRunning() const { return m_quickLookPrewarmTask != nullptr; }
+    bool isQuickLookPrewarmRunning() const { return m_quickLookPrewarmTask.has_value(); }
     std::optional<QUrl> quickLookCachedURL() const { return m_quickLookCachedURL; }
     std::optional<PreviewSignature> quickLookCachedSignature() const { return m_quickLookCachedSignature; }
     std::optional<int> quickLookCachedMaxEdge() const { return m_quickLookCachedMaxEdge; }
@@ -837,10 +838,9 @@ private:
     // The live preview's own few threads: the engine spreads each render over threads of its own,
     // and a drag asks for a render every few milliseconds.
     std::unique_ptr<QThreadPool> m_livePreviewPool;
-    // The revision of the newest live render asked for, shared with the renders: a render that is
+    // Stops the newest live render asked for when a newer one is asked for: a render that is
     // superseded before it starts is not made at all.
-    std::shared_ptr<std::atomic<qint64>> m_newestLivePreviewRevision
-        = std::make_shared<std::atomic<qint64>>(0);
+    std::stop_source m_livePreviewStop;
     PreviewRenderFunction m_previewRender;
     // ==== preview sources: private ====
     QString m_previewSourceName;
@@ -900,7 +900,7 @@ private:
     static constexpr double freeMemoryReleaseDelaySeconds = 2.0;
     std::optional<Clock::TaskId> m_freeMemoryReleaseWorkItem;
     // The running Quick Look export's stop request; none while none runs.
-    std::shared_ptr<std::atomic_bool> m_quickLookPrewarmTask;
+    std::optional<std::stop_source> m_quickLookPrewarmTask;
     std::shared_ptr<class SharePickerDelegateBridge> m_activeSharePickerDelegate;
     QPoint m_shareClickScreenPoint;
     SharePickerAnchorProvider m_sharePickerAnchorProvider;

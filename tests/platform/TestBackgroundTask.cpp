@@ -6,7 +6,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 class TestBackgroundTask : public QObject
 {
@@ -16,7 +19,60 @@ private Q_SLOTS:
     void workWithoutResultCallsDoneBare();
     void resultIsDroppedWhenTheContextGoesFirst();
     void urgentWorkLeavesTheQueueFirst();
+    void stoppedBeforeItBeginsWorkIsNotRun();
+    void workSeesTheStopAndItsAnswerIsDropped();
+    void answerArrivesOnlyWhileStillCurrent_data();
+    void answerArrivesOnlyWhileStillCurrent();
+    void stillCurrentIsAskedOnTheMainThreadAfterTheWork();
+    void workWithoutAnAnswerKeepsItsPriority();
 };
+
+namespace {
+
+// Delivers the queued answers of work that has ended, without waiting on the clock.
+void deliverAnswers(QThreadPool& pool)
+{
+    QVERIFY(pool.waitForDone(5000));
+    QCoreApplication::sendPostedEvents();
+}
+
+// A pool of one thread, held busy until releaseAndWait(), so that the work started meanwhile
+// queues up behind it; the work record() makes notes the order it ran in.
+struct OneBusyThread
+{
+    OneBusyThread()
+    {
+        pool.setMaxThreadCount(1);
+        pool.start([this] {
+            started.release();
+            release.acquire();
+        });
+        started.acquire();
+    }
+    std::function<void()> record(const QString& name)
+    {
+        return [this, name] {
+            const QMutexLocker lock(&mutex);
+            ran.append(name);
+        };
+    }
+    QStringList releaseAndWait()
+    {
+        release.release();
+        if (!pool.waitForDone(5000))
+            return {};
+        return ran;
+    }
+
+    QSemaphore started;
+    QSemaphore release;
+    QMutex mutex;
+    QStringList ran;
+    // Last, so that it is gone before what its work touches.
+    QThreadPool pool;
+};
+
+} // namespace
 
 void TestBackgroundTask::resultArrivesOnTheMainThread()
 {
@@ -63,40 +119,120 @@ void TestBackgroundTask::resultIsDroppedWhenTheContextGoesFirst()
         [&](int) { delivered = true; });
     context.reset();
     release.release();
-    QVERIFY(pool.waitForDone(5000));
-    // The queued call has arrived by now and must have found the context gone.
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
+    // The queued call must find the context gone.
+    deliverAnswers(pool);
     QVERIFY(!delivered);
 }
 
 void TestBackgroundTask::urgentWorkLeavesTheQueueFirst()
 {
-    // One thread, held busy while three tasks queue up behind it in the order least urgent first.
+    // Three tasks queue up in the order least urgent first.
+    OneBusyThread busy;
+    QObject context;
+    runInBackground(busy.pool, TaskPriority::background, &context, busy.record("background"), [] {});
+    runInBackground(busy.pool, TaskPriority::utility, &context, busy.record("utility"), [] {});
+    runInBackground(busy.pool, TaskPriority::userInitiated, &context, busy.record("userInitiated"), [] {});
+    QCOMPARE(busy.releaseAndWait(), QStringList({"userInitiated", "utility", "background"}));
+}
+
+void TestBackgroundTask::stoppedBeforeItBeginsWorkIsNotRun()
+{
     QThreadPool pool;
-    pool.setMaxThreadCount(1);
+    QObject context;
+    std::stop_source stop;
+    stop.request_stop();
+    std::atomic<bool> worked = false;
+    bool done = false;
+    runInBackground(
+        pool, TaskPriority::utility, &context, [&] { worked = true; }, [&] { done = true; },
+        {stop.get_token(), {}});
+    deliverAnswers(pool);
+    QVERIFY(!worked);
+    QVERIFY(!done);
+}
+
+void TestBackgroundTask::workSeesTheStopAndItsAnswerIsDropped()
+{
+    QThreadPool pool;
+    QObject context;
+    std::stop_source stop;
     QSemaphore started;
     QSemaphore release;
-    pool.start([&] {
-        started.release();
-        release.acquire();
-    });
+    std::atomic<bool> sawStop = false;
+    bool delivered = false;
+    runInBackground(
+        pool, TaskPriority::utility, &context,
+        [&](std::stop_token token) {
+            started.release();
+            release.acquire();
+            sawStop = token.stop_requested();
+            return 7;
+        },
+        [&](int) { delivered = true; }, {stop.get_token(), {}});
     started.acquire();
-    QObject context;
-    QMutex mutex;
-    QStringList ran;
-    const auto record = [&](const QString& name) {
-        return [&, name] {
-            const QMutexLocker lock(&mutex);
-            ran.append(name);
-        };
-    };
-    runInBackground(pool, TaskPriority::background, &context, record("background"), [] {});
-    runInBackground(pool, TaskPriority::utility, &context, record("utility"), [] {});
-    runInBackground(pool, TaskPriority::userInitiated, &context, record("userInitiated"), [] {});
+    stop.request_stop();
     release.release();
-    QVERIFY(pool.waitForDone(5000));
-    QCOMPARE(ran, QStringList({"userInitiated", "utility", "background"}));
+    deliverAnswers(pool);
+    QVERIFY(sawStop);
+    QVERIFY(!delivered);
+}
+
+void TestBackgroundTask::answerArrivesOnlyWhileStillCurrent_data()
+{
+    QTest::addColumn<bool>("superseded");
+    QTest::newRow("still the newest request") << false;
+    QTest::newRow("a newer request came meanwhile") << true;
+}
+
+void TestBackgroundTask::answerArrivesOnlyWhileStillCurrent()
+{
+    QFETCH(bool, superseded);
+    QThreadPool pool;
+    QObject context;
+    quint64 newest = 1;
+    const quint64 mine = newest;
+    std::atomic<bool> worked = false;
+    std::optional<int> delivered;
+    runInBackground(
+        pool, TaskPriority::utility, &context,
+        [&] {
+            worked = true;
+            return 3;
+        },
+        [&](int value) { delivered = value; }, {{}, [&newest, mine] { return newest == mine; }});
+    if (superseded)
+        ++newest;
+    deliverAnswers(pool);
+    // A stale request still runs: only its answer is dropped.
+    QVERIFY(worked);
+    QCOMPARE(delivered.has_value(), !superseded);
+}
+
+void TestBackgroundTask::stillCurrentIsAskedOnTheMainThreadAfterTheWork()
+{
+    QThreadPool pool;
+    QObject context;
+    std::atomic<bool> worked = false;
+    QThread* askedOn = nullptr;
+    bool workHadEnded = false;
+    runInBackground(
+        pool, TaskPriority::background, &context, [&] { worked = true; }, [] {},
+        {{}, [&] {
+             askedOn = QThread::currentThread();
+             workHadEnded = worked;
+             return true;
+         }});
+    deliverAnswers(pool);
+    QCOMPARE(askedOn, QThread::currentThread());
+    QVERIFY(workHadEnded);
+}
+
+void TestBackgroundTask::workWithoutAnAnswerKeepsItsPriority()
+{
+    OneBusyThread busy;
+    runInBackground(busy.pool, TaskPriority::background, busy.record("cleanup"));
+    runInBackground(busy.pool, TaskPriority::utility, busy.record("write"));
+    QCOMPARE(busy.releaseAndWait(), QStringList({"write", "cleanup"}));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundTask)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 constexpr int binCount = 256;
@@ -22,34 +21,21 @@ HistogramData::HistogramData(QObject* parent, QThreadPool* pool)
 
 HistogramData::~HistogramData()
 {
-    if (m_currentTask)
-        m_currentTask->store(true);
+    m_currentTask.request_stop();
 }
 
 void HistogramData::update(const QImage& image)
 {
-    if (m_currentTask) {
-        m_currentTask->store(true);
-        m_currentTask.reset();
-    }
+    m_currentTask.request_stop();
+    m_currentTask = std::stop_source();
     if (image.isNull()) {
         publish({});
         return;
     }
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    m_currentTask = cancelled;
+    // A newer picture stops this count: its bins would be stale on arrival.
     runInBackground(
-        *m_pool, TaskPriority::utility, this,
-        [image, cancelled]() -> std::optional<Bins> {
-            Bins bins = compute(image, binCount);
-            if (cancelled->load())
-                return std::nullopt;
-            return bins;
-        },
-        [this, cancelled](std::optional<Bins> bins) {
-            if (bins && !cancelled->load())
-                publish(*bins);
-        });
+        *m_pool, TaskPriority::utility, this, [image] { return compute(image, binCount); },
+        [this](const Bins& bins) { publish(bins); }, {m_currentTask.get_token(), {}});
 }
 
 QSize HistogramData::sampleSize(const QSize& pixels)

@@ -8,8 +8,7 @@
 #include <QObject>
 #include <QSize>
 
-#include <atomic>
-#include <memory>
+#include <stop_token>
 
 class QThreadPool;
 
@@ -55,8 +54,8 @@ private:
     void publish(const Bins& bins);
 
     QThreadPool* m_pool;
-    // The running count's cancel flag, kept only to cancel it.
-    std::shared_ptr<std::atomic_bool> m_currentTask;
+    // Stops the running count, whose answer a newer picture makes stale.
+    std::stop_source m_currentTask;
     QList<float> m_rBins;
     QList<float> m_gBins;
     QList<float> m_bBins;

@@ -13,8 +13,6 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include <cmath>
-
 namespace {
 
 constexpr double discInset = 3;
@@ -198,34 +196,27 @@ void ColorSlotButton::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    m_pressed = true;
-    m_longPressDone = false;
-    m_pressAt = event->position();
-    m_longPress.schedule(longPressSeconds, [this] { runLongPress(); });
+    m_longPress.press(event->position());
 }
 
 void ColorSlotButton::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed) {
+    if (!m_longPress.isPressed()) {
         QAbstractButton::mouseMoveEvent(event);
         return;
     }
-    const QPointF moved = event->position() - m_pressAt;
-    if (std::hypot(moved.x(), moved.y()) > longPressSlop)
-        m_longPress.cancel();
+    m_longPress.move(event->position());
 }
 
 void ColorSlotButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed) {
+    if (event->button() != Qt::LeftButton || !m_longPress.isPressed()) {
         QAbstractButton::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    m_pressed = false;
-    m_longPress.cancel();
     // A press that became a long press has done its work; only a plain click applies the slot.
-    if (!m_longPressDone && rect().contains(event->position().toPoint()))
+    if (!m_longPress.release() && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
 }
 
@@ -233,12 +224,6 @@ void ColorSlotButton::keyPressEvent(QKeyEvent* event)
 {
     if (!takeSecondActionKey(*event))
         QAbstractButton::keyPressEvent(event);
-}
-
-void ColorSlotButton::runLongPress()
-{
-    m_longPressDone = true;
-    runSecondAction();
 }
 
 void ColorSlotButton::runSecondAction()

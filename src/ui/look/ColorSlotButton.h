@@ -5,12 +5,11 @@
 // brief white flash as the receipt.
 
 #include "ColorScheme.h"
-#include "ScheduledStep.h"
+#include "LongPressRecognizer.h"
 #include "SecondActionButton.h"
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QPointF>
 
 class ColorSlotButton : public QAbstractButton, public SecondActionButton
 {
@@ -87,7 +86,6 @@ protected:
 
 private:
     void moveRing();
-    void runLongPress();
     void setFlash(bool on);
     void nameForScreenReader();
 
@@ -103,8 +101,5 @@ private:
     double m_ringLineWidth = 0.6;
     double m_flashAmount = 0;
 
-    bool m_pressed = false;
-    bool m_longPressDone = false;
-    QPointF m_pressAt;
-    ScheduledStep m_longPress {this};
+    LongPressRecognizer m_longPress {this, longPressSeconds, longPressSlop, [this] { runSecondAction(); }};
 };

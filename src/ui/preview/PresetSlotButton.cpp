@@ -302,9 +302,8 @@ void PresetSlotButton::mousePressEvent(QMouseEvent* event)
     // A second button's press during a press belongs to the press already armed.
     if (m_isPressed)
         return;
-    m_longPressTriggered = false;
     setPressed(true);
-    m_longPress.schedule(longPressSeconds, [this] { runLongPress(); });
+    m_longPress.press(event->position());
 }
 
 void PresetSlotButton::mouseMoveEvent(QMouseEvent* event)
@@ -323,10 +322,10 @@ void PresetSlotButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    m_longPress.cancel();
+    const bool wasLongPress = m_longPress.release();
     setPressed(false);
     // Wherever the pointer is now: a press that became a long press has done its work.
-    if (!m_longPressTriggered)
+    if (!wasLongPress)
         Q_EMIT tapped();
 }
 
@@ -346,7 +345,7 @@ void PresetSlotButton::hideEvent(QHideEvent* event)
 {
     // A tile that goes away mid-press never sees its release: the press ends here, as nothing.
     if (m_isPressed) {
-        m_longPress.cancel();
+        m_longPress.release();
         setPressed(false);
     }
     setDropTargeted(false);
@@ -358,15 +357,6 @@ void PresetSlotButton::setPressed(bool pressed)
     m_isPressed = pressed;
     Animations::animate(this, "pressScale", pressed ? pressedScale : 1.0, pressSpring);
     update();
-}
-
-void PresetSlotButton::runLongPress()
-{
-    if (!m_isPressed || m_longPressTriggered)
-        return;
-    m_longPressTriggered = true;
-    Q_EMIT longPressed();
-    triggerSaveFlash();
 }
 
 void PresetSlotButton::triggerSaveFlash()

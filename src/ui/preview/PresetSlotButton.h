@@ -7,6 +7,7 @@
 // tile knows nothing of stores or settings: it reports what the user did and the bar decides.
 
 #include "ColorScheme.h"
+#include "LongPressRecognizer.h"
 #include "PresetData.h"
 #include "ScheduledStep.h"
 #include "SecondActionButton.h"
@@ -118,7 +119,6 @@ private:
     // The slot's number and its mark, for a screen reader.
     void nameForScreenReader();
     void setPressed(bool pressed);
-    void runLongPress();
     void triggerSaveFlash();
     void setDropTargeted(bool targeted);
     // The content's frames: the icon plate and the number under it, centred in the tile.
@@ -134,7 +134,6 @@ private:
     std::function<bool(const QMimeData*)> m_onDropFiles;
 
     bool m_isPressed = false;
-    bool m_longPressTriggered = false;
     bool m_flashSave = false;
     bool m_isDropTargeted = false;
 
@@ -147,7 +146,7 @@ private:
     double m_dropHighlight = 0;
 
     // Armed by each press for that press alone: its release cancels it, so a check can never
-    // fire into a later press.
-    ScheduledStep m_longPress {this};
+    // fire into a later press. Moving, however far, keeps the press.
+    LongPressRecognizer m_longPress {this, longPressSeconds, std::nullopt, [this] { runSecondAction(); }};
     ScheduledStep m_flashReset {this};
 };

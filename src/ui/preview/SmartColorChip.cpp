@@ -86,25 +86,19 @@ void SmartColorChip::mousePressEvent(QMouseEvent* event)
     QAbstractButton::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressPosition = event->position().toPoint();
-    m_holdFired = false;
-    m_hold.schedule(longPressSeconds, [this] { holdFired(); });
+    m_hold.press(event->position());
 }
 
 void SmartColorChip::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint moved = event->position().toPoint() - m_pressPosition;
-    if (m_hold.isPending() && std::hypot(moved.x(), moved.y()) >= longPressTolerance)
-        m_hold.cancel();
+    m_hold.move(event->position());
     QAbstractButton::mouseMoveEvent(event);
 }
 
 void SmartColorChip::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_hold.cancel();
-    if (m_holdFired && event->button() == Qt::LeftButton) {
+    if (m_hold.release() && event->button() == Qt::LeftButton) {
         // The hold has acted already; its release is no click.
-        m_holdFired = false;
         setDown(false);
         event->accept();
         return;
@@ -122,12 +116,6 @@ void SmartColorChip::keyPressEvent(QKeyEvent* event)
 {
     if (!takeSecondActionKey(*event))
         QAbstractButton::keyPressEvent(event);
-}
-
-void SmartColorChip::holdFired()
-{
-    m_holdFired = true;
-    runSecondAction();
 }
 
 void SmartColorChip::runSecondAction()

@@ -5,12 +5,11 @@
 // is a click). Either briefly enlarges the disc as feedback.
 
 #include "L10nKey.h"
-#include "ScheduledStep.h"
+#include "LongPressRecognizer.h"
 #include "SecondActionButton.h"
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QPoint>
 
 class SmartColorChip : public QAbstractButton, public SecondActionButton
 {
@@ -20,7 +19,7 @@ class SmartColorChip : public QAbstractButton, public SecondActionButton
 public:
     static constexpr int side = 24;
     static constexpr double longPressSeconds = 0.5;
-    static constexpr double longPressTolerance = 10;
+    static constexpr double longPressSlop = 10;
     static constexpr double flashSeconds = 0.22;
     static constexpr double secondaryFlashSeconds = 0.28;
     static constexpr double flashScale = 1.18;
@@ -68,7 +67,6 @@ protected:
 
 private:
     void tap();
-    void holdFired();
     void setFlash(bool primary, bool on);
     void followFlashes();
     void retranslate();
@@ -81,7 +79,5 @@ private:
     bool m_flashSecondary = false;
     double m_discScale = 1;
     double m_ringOpacity = 0;
-    QPoint m_pressPosition;
-    bool m_holdFired = false;
-    ScheduledStep m_hold {this};
+    LongPressRecognizer m_hold {this, longPressSeconds, longPressSlop, [this] { runSecondAction(); }};
 };

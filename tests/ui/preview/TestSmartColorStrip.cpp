@@ -66,6 +66,7 @@ private Q_SLOTS:
     void aHoldWithTwoFramesGoesToTheSecondFrame();
     void aHoldWithOneFrameIsAClick();
     void movingAwayWhileHoldingIsNoHold();
+    void movingNoFurtherThanTheSlopStillHolds();
     void anEarlierFlashEndEndsALaterFlash();
 
     void pickedColoursReachTheFramesWithAFullRender();
@@ -318,6 +319,21 @@ void TestSmartColorStrip::movingAwayWhileHoldingIsNoHold()
     QCoreApplication::sendEvent(chip, &move);
     m_clock.advanceSeconds(0.6);
     QCOMPARE(secondary.count(), 0);
+}
+
+void TestSmartColorStrip::movingNoFurtherThanTheSlopStillHolds()
+{
+    m_strip->setContent(content(true, Mode::none, 0));
+    QSignalSpy secondary(m_strip.get(), &SmartColorStrip::onPickSecondary);
+    SmartColorChip* chip = m_strip->chip(0);
+    press(chip);
+    // Exactly the slop away from the press.
+    const QPointF movedTo(12, 12 + SmartColorChip::longPressSlop);
+    QMouseEvent move(
+        QEvent::MouseMove, movedTo, chip->mapToGlobal(movedTo), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(chip, &move);
+    m_clock.advanceSeconds(0.6);
+    QCOMPARE(secondary.count(), 1);
 }
 
 void TestSmartColorStrip::anEarlierFlashEndEndsALaterFlash()
