@@ -4,6 +4,7 @@
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PreferencesSheetHost.h"
+#include "PrefsTile.h"
 #include "PrefsSegmentedPicker.h"
 
 #include <QAccessible>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void pngSliderWritesWholeLevels_data();
     void pngSliderWritesWholeLevels();
     void tiffPickerWritesTheCaseName();
+    void tiffCardNamesItsPickerOnce();
     void recommendedValuesStayFixed();
     void sizeSegmentFollowsTheStoredLimit_data();
     void sizeSegmentFollowsTheStoredLimit();
@@ -176,6 +178,26 @@ void TestPreferencesOutput::tiffPickerWritesTheCaseName()
         m_file->defaults().textValue(QStringLiteral("tiffCompressionMode")), std::optional<QString>("lzw"));
     m_model->settings().setTiffCompressionMode(TiffCompressionMode::zip);
     QCOMPARE(picker->currentIndex(), 3);
+}
+
+void TestPreferencesOutput::tiffCardNamesItsPickerOnce()
+{
+    openSheet();
+    auto* picker = m_host->control<QComboBox>("prefsTIFFCompressionPicker");
+    QWidget* card = picker->parentWidget();
+    QVERIFY(qobject_cast<PrefsTile*>(card));
+    const QString title = L10n::t(L10nKey::prefsTIFFCompression);
+    int shown = 0;
+    bool named = false;
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (PreferencesSheetHost::isShown(label) && label->text() == title)
+            ++shown;
+        named = named || label->buddy() == picker;
+    }
+    // The title alone says what the picker sets; a screen reader hears it as the picker's name.
+    QCOMPARE(shown, 1);
+    QVERIFY(named);
+    QCOMPARE(picker->accessibleName(), title);
 }
 
 void TestPreferencesOutput::recommendedValuesStayFixed()
