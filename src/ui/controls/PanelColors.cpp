@@ -105,6 +105,15 @@ QPalette palette(ColorScheme scheme)
         palette.setColor(group, QPalette::Button, button);
         palette.setColor(group, QPalette::ButtonText, text);
     }
+    // A control out of reach keeps the appearance's surfaces, with its text dimmed: the desktop's
+    // own disabled colours belong to its appearance, which may be the other one.
+    const QColor dimmed = withOpacity(text, 0.5);
+    palette.setColor(QPalette::Disabled, QPalette::Window, window);
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    palette.setColor(QPalette::Disabled, QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Disabled, QPalette::Button, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
     return palette;
 }
 

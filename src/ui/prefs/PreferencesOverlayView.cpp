@@ -35,6 +35,7 @@ constexpr int sectionPadding = 12;
 constexpr int sectionSpacing = 10;
 constexpr int shadowRadius = 12;
 constexpr int shadowDrop = 6;
+constexpr double disabledTextOpacity = 0.5;
 
 QColor systemRed()
 {
@@ -289,9 +290,14 @@ void PreferencesOverlayView::applyColors()
             break;
         }
         color = withOpacity(color, text.opacity);
+        // A control that is out of reach reads dimmer than one that takes input, whatever its tone.
+        const QColor unavailable = withOpacity(color, disabledTextOpacity);
         QPalette palette = text.widget->palette();
-        palette.setColor(QPalette::WindowText, color);
-        palette.setColor(QPalette::ButtonText, color);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Active, role, color);
+            palette.setColor(QPalette::Inactive, role, color);
+            palette.setColor(QPalette::Disabled, role, unavailable);
+        }
         text.widget->setPalette(palette);
         if (auto* glyph = qobject_cast<PrefsGlyphButton*>(text.widget))
             glyph->setColor(color);
