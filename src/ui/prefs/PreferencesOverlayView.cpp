@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "PanelCheckBox.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PanelState.h"
@@ -271,6 +272,9 @@ void PreferencesOverlayView::applyColors()
         tile->setColorScheme(scheme);
     for (PrefsSegmentedPicker* picker : std::as_const(m_pickers))
         picker->setColorScheme(scheme);
+    for (QCheckBox* box : {m_suffixToggle, m_sharpenToggle})
+        if (box->style() != PanelCheckBox::style(scheme))
+            box->setStyle(PanelCheckBox::style(scheme));
     for (const TonedText& text : std::as_const(m_tonedTexts)) {
         if (!text.widget)
             continue;

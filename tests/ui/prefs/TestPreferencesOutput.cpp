@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "ArrowStepNumberField.h"
 #include "ContinuousSlider.h"
+#include "EdgeContrast.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PanelColors.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
+#include <QStyleOptionButton>
 #include <QTest>
 
 // The encoder settings and the size limit: what each slider, field and picker writes, rounded as
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void sizeCardHasNoEmptyRoom();
     void sharpenLabelReadsAsEnabled_data();
     void sharpenLabelReadsAsEnabled();
+    void checkBoxesStandOutOnTheirCards_data();
+    void checkBoxesStandOutOnTheirCards();
     void sizeSliderSnapsToFifty_data();
     void sizeSliderSnapsToFifty();
     void sizeFieldWritesWholePixels_data();
@@ -390,6 +394,46 @@ void TestPreferencesOutput::sizeFieldOffersWhatTheEngineKeeps()
     QCOMPARE(m_model->settings().outputMaxLongEdge(), stored);
     QCOMPARE(field->text(), QString::number(stored));
     QCOMPARE(m_host->sheet().resolutionMode(), 1);
+}
+
+void TestPreferencesOutput::checkBoxesStandOutOnTheirCards_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        const char* appearance = dark ? "dark" : "light";
+        // On an inset tile and on a section card.
+        QTest::addRow("file-name suffix, %s", appearance) << QStringLiteral("prefsNamingSuffix") << dark;
+        QTest::addRow("sharpening, %s", appearance) << QStringLiteral("prefsSharpenAfterDownscale") << dark;
+    }
+}
+
+void TestPreferencesOutput::checkBoxesStandOutOnTheirCards()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, dark);
+    AppSettings& settings = m_model->settings();
+    settings.setInterfaceAppearanceMode(
+        dark ? InterfaceAppearanceMode::dark : InterfaceAppearanceMode::light);
+    settings.setOutputMaxLongEdge(2400);
+    settings.setSharpenAfterDownscale(false);
+    settings.setAppendBorderInfoToFilename(false);
+    settings.setExportModeEnabled(true);
+    openSheet();
+    QWidget& window = m_host->window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* toggle = m_host->sheet().findChild<QCheckBox*>(box);
+    QVERIFY(PreferencesSheetHost::isShown(toggle) && toggle->isEnabled() && !toggle->isChecked());
+    QStyleOptionButton option;
+    option.initFrom(toggle);
+    const QRectF indicator
+        = QRectF(toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle))
+              .translated(QPointF(toggle->mapTo(&window, QPoint(0, 0))));
+    const QImage shot = window.grab().toImage();
+    const QPoint beside(int(indicator.left()) - 2, int(indicator.center().y()));
+    const double contrast = EdgeContrast::along(shot, indicator, false, beside);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
 }
 
 void TestPreferencesOutput::sizeSliderSnapsToFifty_data()
