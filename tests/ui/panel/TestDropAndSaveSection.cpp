@@ -6,10 +6,12 @@
 #include "DropzoneGlyphButton.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneSettingsSummaryView.h"
+#include "EdgeContrast.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "NativeDropzoneSplitView.h"
+#include "PanelColors.h"
 #include "PanelState.h"
 #include "PreviewCanvasView.h"
 #include "PreviewDropzone.h"
@@ -77,6 +79,10 @@ private Q_SLOTS:
     void theCompletionFlashFadesInAndOut();
     void aPhotoDroppedOnThePreviewZoneShowsThere();
     void clicksOnThePreviewZone();
+    void thePreviewZoneSetsAFrameOff_data();
+    void thePreviewZoneSetsAFrameOff();
+    void theZoneFillChangesOnlyForAFrameCloseToIt_data();
+    void theZoneFillChangesOnlyForAFrameCloseToIt();
     void theKeyboardAndAScreenReaderPressAZoneAsAClick_data();
     void theKeyboardAndAScreenReaderPressAZoneAsAClick();
     void thePreviewCanvasIsNamed();
@@ -91,6 +97,8 @@ private Q_SLOTS:
 private:
     static std::unique_ptr<QMimeData> dragOf(const QList<QUrl>& urls);
     void clickRequests(QList<Model::OpenPanelRequest>& into);
+    // Makes the fixture's photo the preview and waits for the zone to show it.
+    bool showsThePhoto(PreviewDropzone& zone);
     std::unique_ptr<PanelState> m_panel;
 };
 
@@ -107,6 +115,18 @@ void TestDropAndSaveSection::clickRequests(QList<Model::OpenPanelRequest>& into)
         into.append(request);
         completion(Model::OpenPanelResponse {});
     });
+}
+
+bool TestDropAndSaveSection::showsThePhoto(PreviewDropzone& zone)
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    return QTest::qWaitFor(
+        [&] {
+            settle();
+            return zone.canvas() != nullptr;
+        },
+        20000);
 }
 
 void TestDropAndSaveSection::initTestCase()
@@ -478,14 +498,7 @@ void TestDropAndSaveSection::clicksOnThePreviewZone()
     QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(requests.size(), 1);
 
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            settle();
-            return zone.canvas() != nullptr;
-        }(),
-        20000);
+    QVERIFY(showsThePhoto(zone));
     // On a shown preview a click does nothing and a double click asks for Quick Look.
     QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(requests.size(), 1);
@@ -494,6 +507,69 @@ void TestDropAndSaveSection::clicksOnThePreviewZone()
     m_panel->setFlag(PanelState::Flag::isPreviewCropEditorVisible, true);
     QTest::mouseDClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(quickLook.size(), 1);
+}
+
+void TestDropAndSaveSection::thePreviewZoneSetsAFrameOff_data()
+{
+    QTest::addColumn<InterfaceAppearanceMode>("appearance");
+    QTest::addColumn<QColor>("frame");
+    QTest::newRow("white on the light zone") << InterfaceAppearanceMode::light << QColor(Qt::white);
+    QTest::newRow("near white on the light zone")
+        << InterfaceAppearanceMode::light << QColor(0xF5, 0xF5, 0xF5);
+    QTest::newRow("black on the dark zone") << InterfaceAppearanceMode::dark << QColor(Qt::black);
+}
+
+void TestDropAndSaveSection::thePreviewZoneSetsAFrameOff()
+{
+    QFETCH(InterfaceAppearanceMode, appearance);
+    QFETCH(QColor, frame);
+    AppSettings& settings = m_model->settings();
+    settings.setInterfaceAppearanceMode(appearance);
+    settings.setPrimaryColor(frame);
+    PreviewDropzone zone(*m_model, *m_panel);
+    // Wider than the photo's shape, so the zone shows on either side of it.
+    zone.resize(400, 200);
+    zone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&zone));
+    QVERIFY(showsThePhoto(zone));
+    const QRectF image = zone.canvas()->fittedRect().translated(QPointF(zone.canvas()->pos()));
+    QVERIFY(image.left() > 6);
+    const QImage shot = zone.grab().toImage();
+    // The frame's outermost pixels against the zone beside them.
+    const QPoint inFrame(int(image.left()) + 1, int(image.center().y()));
+    const QPoint onZone(int(image.left()) - 3, int(image.center().y()));
+    const double contrast = PanelColors::contrastRatio(shot.pixelColor(inFrame), shot.pixelColor(onZone));
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
+}
+
+void TestDropAndSaveSection::theZoneFillChangesOnlyForAFrameCloseToIt_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("edge");
+    QTest::addColumn<bool>("keepsItsFill");
+    QTest::newRow("red on light") << false << QColor(200, 30, 30) << true;
+    QTest::newRow("black on light") << false << QColor(Qt::black) << true;
+    QTest::newRow("white on light") << false << QColor(Qt::white) << false;
+    QTest::newRow("light grey on light") << false << QColor(0xE0, 0xE0, 0xE0) << false;
+    QTest::newRow("white on dark") << true << QColor(Qt::white) << true;
+    QTest::newRow("black on dark") << true << QColor(Qt::black) << false;
+    QTest::newRow("dark blue on dark") << true << QColor(0x20, 0x24, 0x30) << false;
+}
+
+void TestDropAndSaveSection::theZoneFillChangesOnlyForAFrameCloseToIt()
+{
+    QFETCH(bool, dark);
+    QFETCH(QColor, edge);
+    QFETCH(bool, keepsItsFill);
+    const ColorScheme scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    const QColor fill = DropAndSaveContent::previewZoneColors(scheme, false).fill;
+    const QColor under = PanelColors::palette(scheme).color(QPalette::Window);
+    const QColor usual = PanelColors::composited(fill, under);
+    const QColor shown = DropAndSaveContent::previewZoneFill(fill, under, {edge});
+    QCOMPARE(shown == usual, keepsItsFill);
+    QVERIFY(PanelColors::contrastRatio(edge, shown) >= 3.0);
+    // The edge that stands out least decides; a mid grey stands out from either zone.
+    QCOMPARE(DropAndSaveContent::previewZoneFill(fill, under, {QColor(120, 120, 120), edge}), shown);
 }
 
 void TestDropAndSaveSection::theKeyboardAndAScreenReaderPressAZoneAsAClick_data()
