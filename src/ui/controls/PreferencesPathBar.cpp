@@ -41,11 +41,9 @@ QString PreferencesPathBar::pathText() const
                                 : m_url->toDisplayString(QUrl::PreferLocalFile);
 }
 
-QString PreferencesPathBar::fittedText(const QString& path, const QFontMetricsF& metrics, double width)
+std::optional<QString> PreferencesPathBar::shortenedPath(
+    const QString& path, const std::function<bool(const QString&)>& fits)
 {
-    width = std::max(0.0, width);
-    const auto fits
-        = [&metrics, width](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
     if (fits(path))
         return path;
     // Whole folder names only: the ones left out in the middle become one "…". The first name
@@ -59,8 +57,6 @@ QString PreferencesPathBar::fittedText(const QString& path, const QFontMetricsF&
     const QString root = rooted ? QString(separator) : QString();
     const QString ellipsis(QChar(0x2026));
     const qsizetype count = names.size();
-    if (count < 2)
-        return metrics.elidedText(path, Qt::ElideRight, width);
     for (qsizetype kept = count - 1; kept >= 1; --kept) {
         QList<qsizetype> heads {1, 0};
         for (qsizetype head = 2; head < kept; ++head)
@@ -75,9 +71,24 @@ QString PreferencesPathBar::fittedText(const QString& path, const QFontMetricsF&
                 return text;
         }
     }
+    return std::nullopt;
+}
+
+QString PreferencesPathBar::fittedText(const QString& path, const QFontMetricsF& metrics, double width)
+{
+    width = std::max(0.0, width);
+    const auto fits
+        = [&metrics, width](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    if (const std::optional<QString> shortened = shortenedPath(path, fits))
+        return *shortened;
     // Not even the folder's own name fits: it is cut at its end, after the "…" that stands for the
     // folders above it.
-    return metrics.elidedText(root + ellipsis + separator + names.last(), Qt::ElideRight, width);
+    const QChar separator = QDir::separator();
+    if (path.section(separator, 0, -2).isEmpty())
+        return metrics.elidedText(path, Qt::ElideRight, width);
+    const QString root = path.startsWith(separator) ? QString(separator) : QString();
+    return metrics.elidedText(
+        root + QChar(0x2026) + separator + path.section(separator, -1), Qt::ElideRight, width);
 }
 
 QRectF PreferencesPathBar::textRect() const

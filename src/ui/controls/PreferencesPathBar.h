@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QFontMetricsF;
@@ -21,6 +22,10 @@ public:
     std::optional<QUrl> url() const { return m_url; }
     QString pathText() const;
 
+    // `path` as `fits` takes it: whole, or with as few folder names in the middle left out as
+    // will do; none when not even the folder's own name alone will.
+    static std::optional<QString> shortenedPath(
+        const QString& path, const std::function<bool(const QString&)>& fits);
     // `path` as it fits in `width` pixels: whole, or with folder names in the middle left out.
     static QString fittedText(const QString& path, const QFontMetricsF& metrics, double width);
     // The text drawn at the bar's current width.

@@ -128,6 +128,9 @@ std::array<SummaryRow, 4> settingsSummary(const AppSettings& settings)
     SummaryRow destination;
     destination.text = L10n::tf(L10nKey::dropzoneSettingDestinationFmt, destinationText(settings));
     destination.maximumLines = 2;
+    if (const std::optional<QString> path = settings.outputDestinationPath();
+        settings.outputDestinationMode() == OutputDestinationMode::customFolder && path && !path->isEmpty())
+        destination.path = *path;
     if (!overwriting && settings.outputDestinationMode() == OutputDestinationMode::customFolder
         && settings.outputDestinationBookmark())
         destination.clear = SummaryClear::destination;

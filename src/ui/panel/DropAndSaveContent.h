@@ -42,6 +42,8 @@ struct SummaryRow
     QString text;
     int maximumLines = 0; // 0: as many as the text needs
     SummaryClear clear = SummaryClear::none;
+    // A folder's path within `text`, which may be shortened by folder names to fit the lines.
+    QString path;
     bool operator==(const SummaryRow&) const = default;
 };
 // Save mode, destination, format and size limit, in that order.

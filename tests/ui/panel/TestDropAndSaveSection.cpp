@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void hintWarnsWhileOriginalsAreAtRisk();
     void summaryRows_data();
     void summaryRows();
+    void theSummaryKeepsALongPathToItsLines_data();
+    void theSummaryKeepsALongPathToItsLines();
     void leavingExportModeTurnsBothModesOffAndWritesThem();
     void theOverwriteToggleIsHiddenInExportModeAndSetsTheSetting();
     void aClearButtonResetsItsSetting();
@@ -268,6 +271,46 @@ void TestDropAndSaveSection::summaryRows()
     QCOMPARE(view.rowLabel(row)->textFormat(), Qt::PlainText);
     QCOMPARE(view.rowLabel(row)->accessibleName(), expected);
     QCOMPARE(view.clearButton(row) != nullptr, clear != SummaryClear::none);
+}
+
+void TestDropAndSaveSection::theSummaryKeepsALongPathToItsLines_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("names with spaces")
+        << QStringLiteral("/home/me/Fotos/Urlaubsbilder Sommer Norwegen 2026/Bearbeitete Versionen mit "
+                          "Rahmen für die Ausstellung");
+    QTest::newRow("one long name") << QStringLiteral(
+        "/home/me/Fotos/Urlaubsbilder Sommer Norwegen "
+        "2026/Bearbeitete_Versionen_mit_Rahmen_für_die_Ausstellung");
+}
+
+void TestDropAndSaveSection::theSummaryKeepsALongPathToItsLines()
+{
+    AppSettings& settings = m_model->settings();
+    QFETCH(QString, path);
+    settings.setOutputDestinationBookmark(path.toUtf8(), path);
+    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+    DropzoneSettingsSummaryView view(settings, ColorScheme::light);
+    view.resize(200, view.heightForWidth(200) > 0 ? view.heightForWidth(200) : 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QLabel* destination = view.rowLabel(1);
+    // Within its two lines, every line whole: no line is cut off at the top or the bottom.
+    QVERIFY2(destination->heightForWidth(destination->width()) <= destination->maximumHeight(),
+        qPrintable(destination->text()));
+    // And no line wider than the label, to be cut at its sides.
+    const QRectF needed = QFontMetricsF(destination->font())
+                              .boundingRect(QRectF(0, 0, destination->width(), 1e6),
+                                  Qt::TextWordWrap | Qt::AlignHCenter, destination->text());
+    QVERIFY2(needed.width() <= destination->width(), qPrintable(destination->text()));
+    // Folder names in the middle gave way; the folder's own name stayed as far as the lines allow.
+    const QString shown = destination->text().remove(QChar(0x200B));
+    QVERIFY2(shown.contains(QStringLiteral("/\u2026/Bearbeitete")), qPrintable(shown));
+    // The whole path for the eye on hovering and for a screen reader.
+    QTextDocument tip;
+    tip.setHtml(destination->toolTip());
+    QCOMPARE(tip.toPlainText(), path);
+    QCOMPARE(destination->accessibleName(), L10n::tf(L10nKey::dropzoneSettingDestinationFmt, path));
 }
 
 void TestDropAndSaveSection::leavingExportModeTurnsBothModesOffAndWritesThem()
