@@ -1,6 +1,7 @@
 #include "ColorSwatchButton.h"
 
 #include "FocusRing.h"
+#include "PanelColors.h"
 #include "PressableAccessible.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,12 @@ QColor ColorSwatchButton::plateStroke(ColorScheme scheme)
     return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.15f);
 }
 
+QColor ColorSwatchButton::swatchEdge(const QColor& swatch, ColorScheme scheme)
+{
+    const QColor plate = PanelColors::composited(plateFill(scheme), PanelColors::cardFill(scheme));
+    return PanelColors::swatchEdge(swatch, plate, Qt::transparent);
+}
+
 void ColorSwatchButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -52,6 +59,14 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
     QPainterPath swatch;
     swatch.addRoundedRect(bounds.adjusted(4, 4, -4, -4), 4, 4);
     painter.fillPath(swatch, m_swatchColor);
+    // A colour close to the plate's (black in the dark appearance, white in the light one) gets an
+    // edge on the plate, just outside the swatch, that shows where it ends.
+    const QColor edge = swatchEdge(m_swatchColor, m_colorScheme);
+    if (edge.alpha() > 0) {
+        QPainterPath rim;
+        rim.addRoundedRect(bounds.adjusted(3.5, 3.5, -3.5, -3.5), 4.5, 4.5);
+        painter.strokePath(rim, QPen(edge, 1));
+    }
     if (hasFocus()) {
         constexpr double ringInset = FocusRing::lineWidth / 2;
         QPainterPath ring;

@@ -20,6 +20,9 @@ public:
     // The plate's fill and outline in each scheme.
     static QColor plateFill(ColorScheme scheme);
     static QColor plateStroke(ColorScheme scheme);
+    // The line around a swatch of that colour on the plate: none (transparent) when the colour
+    // stands out from the plate by itself.
+    static QColor swatchEdge(const QColor& swatch, ColorScheme scheme);
 
 Q_SIGNALS:
     void clicked();

@@ -60,15 +60,38 @@ double contrastRatio(const QColor& a, const QColor& b)
 
 QColor legibleOn(const QColor& text, const QColor& background)
 {
+    return reaching(text, background, legibleContrast);
+}
+
+QColor reaching(const QColor& color, const QColor& background, double ratio)
+{
     const QColor base = QColor::fromRgbF(background.redF(), background.greenF(), background.blueF());
-    QColor colour = text;
-    // Opacity in hundredths, so the colour stays as close to the given one as reads.
-    for (int step = int(std::ceil(text.alphaF() * 100)); step <= 100; ++step) {
-        colour.setAlphaF(float(std::max<double>(text.alphaF(), step / 100.0)));
-        if (contrastRatio(composited(colour, base), base) >= legibleContrast)
+    QColor colour = color;
+    // Opacity in hundredths, so the colour stays as close to the given one as reaches the ratio.
+    for (int step = int(std::ceil(color.alphaF() * 100)); step <= 100; ++step) {
+        colour.setAlphaF(float(std::max<double>(color.alphaF(), step / 100.0)));
+        if (contrastRatio(composited(colour, base), base) >= ratio)
             return colour;
     }
     return colour;
+}
+
+QColor swatchEdge(const QColor& fill, const QColor& background, const QColor& usual)
+{
+    const QColor base = QColor::fromRgbF(background.redF(), background.greenF(), background.blueF());
+    if (contrastRatio(composited(fill, base), base) >= discernibleContrast)
+        return usual;
+    const QColor white = QColor::fromRgbF(1, 1, 1, 0);
+    const QColor black = QColor::fromRgbF(0, 0, 0, 0);
+    const QColor tone = contrastRatio(Qt::white, base) >= contrastRatio(Qt::black, base) ? white : black;
+    // A little to spare: the edge is drawn in whole steps of 1/255 and smoothed at its curves.
+    return reaching(tone, base, discernibleContrast + 0.1);
+}
+
+QColor cardFill(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
+                                       : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
 }
 
 QColor accent()
@@ -105,6 +128,15 @@ QPalette palette(ColorScheme scheme)
         palette.setColor(group, QPalette::Button, button);
         palette.setColor(group, QPalette::ButtonText, text);
     }
+    // A control out of reach keeps the appearance's surfaces, with its text dimmed: the desktop's
+    // own disabled colours belong to its appearance, which may be the other one.
+    const QColor dimmed = withOpacity(text, 0.5);
+    palette.setColor(QPalette::Disabled, QPalette::Window, window);
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    palette.setColor(QPalette::Disabled, QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Disabled, QPalette::Button, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
     return palette;
 }
 

@@ -28,6 +28,17 @@ double contrastRatio(const QColor& a, const QColor& b);
 // A translucent text colour made just opaque enough to reach `legibleContrast` on `background`
 // (taken opaque: the cards are all but so); the colour itself when it already does.
 QColor legibleOn(const QColor& text, const QColor& background);
+// The smallest contrast between a control's edge and what lies around it that still shows the edge.
+constexpr double discernibleContrast = 3.0;
+// `color` made just opaque enough to reach `ratio` on `background` (taken opaque); the colour
+// itself when it already does.
+QColor reaching(const QColor& color, const QColor& background, double ratio);
+// The edge of a swatch of `fill` on `background`: `usual` when the fill itself stands out from the
+// background by `discernibleContrast`, else white on a dark background or black on a light one,
+// just opaque enough to.
+QColor swatchEdge(const QColor& fill, const QColor& background, const QColor& usual);
+// The cards the panels' groups stand on: the frame rows, the sections, the preferences' groups.
+QColor cardFill(ColorScheme scheme);
 // The accent of the desktop's palette, for selection and focus.
 QColor accent();
 // The desktop's usual green and red for "in use" and "changed since".

@@ -57,6 +57,18 @@ ColorSlotButton::Ring ColorSlotButton::ring(bool isActive, bool isModified, Colo
     return {QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f), QColor::fromRgbF(0, 0, 0, 0.09f), 0.6};
 }
 
+QColor ColorSlotButton::usualDiscEdge()
+{
+    return QColor::fromRgbF(0, 0, 0, 0.24f);
+}
+
+QColor ColorSlotButton::discEdge(const QColor& disc, const QColor& ringFill, ColorScheme scheme)
+{
+    // What the disc is seen against: the ring's tint on the frame row's card.
+    const QColor around = PanelColors::composited(ringFill, PanelColors::cardFill(scheme));
+    return PanelColors::swatchEdge(disc, around, usualDiscEdge());
+}
+
 void ColorSlotButton::setColor(const QColor& color)
 {
     if (color == m_color)
@@ -176,9 +188,21 @@ void ColorSlotButton::paintEvent(QPaintEvent*)
             static_cast<float>(disc.greenF() + (1 - disc.greenF()) * t),
             static_cast<float>(disc.blueF() + (1 - disc.blueF()) * t));
     }
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.24f), 0.7));
-    painter.setBrush(shown);
-    painter.drawEllipse(ringRect.adjusted(discInset, discInset, -discInset, -discInset));
+    const QColor edge = discEdge(shown, m_ringFill, m_colorScheme);
+    const QRectF discArea = ringRect.adjusted(discInset, discInset, -discInset, -discInset);
+    if (edge == usualDiscEdge()) {
+        painter.setPen(QPen(edge, 0.7));
+        painter.setBrush(shown);
+        painter.drawEllipse(discArea);
+    } else {
+        // A whole pixel on the ring, just outside the disc, where the edge must carry it alone.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shown);
+        painter.drawEllipse(discArea);
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(discArea.adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
 
     // Around the state ring, in the margin left for the flash, so both marks stay readable.
     if (hasFocus()) {

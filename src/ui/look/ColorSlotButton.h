@@ -54,6 +54,11 @@ public:
         double lineWidth;
     };
     static Ring ring(bool isActive, bool isModified, ColorScheme scheme);
+    // The line around the colour disc: a faint dark hairline, or, for a colour close to the ring
+    // and card around it (black in the dark appearance, white in the light one), a line that stands
+    // out from them.
+    static QColor usualDiscEdge();
+    static QColor discEdge(const QColor& disc, const QColor& ringFill, ColorScheme scheme);
 
     // Stores into the slot as the long press does, flash included.
     void runSecondAction() override;

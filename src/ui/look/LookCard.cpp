@@ -1,5 +1,7 @@
 #include "LookCard.h"
 
+#include "PanelColors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,8 +9,7 @@ namespace LookCard {
 
 QColor fill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
-                                       : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
+    return PanelColors::cardFill(scheme);
 }
 
 QColor stroke(ColorScheme scheme)

@@ -1,6 +1,7 @@
 #include "LookToggleChip.h"
 
 #include "OptionsCard.h"
+#include "PanelCheckBox.h"
 #include "PanelColors.h"
 #include "ToggleGlyph.h"
 
@@ -116,27 +117,8 @@ void LookToggleChip::paintEvent(QPaintEvent*)
     painter.setPen(QPen(chipOutline(), 1));
     painter.drawPath(chip);
 
-    if (m_kind == Kind::checkBox) {
-        // A check box of our own: an outlined square, filled with the accent and ticked while on.
-        const QRectF box = checkBoxRect().adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath square;
-        square.addRoundedRect(box, 3, 3);
-        const QColor label = ToggleGlyph::labelColor(m_colorScheme);
-        if (m_on) {
-            painter.fillPath(square, PanelColors::accent());
-            QPainterPath tick;
-            tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
-            tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
-            tick.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.3);
-            painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPath(tick);
-        } else {
-            painter.fillPath(square,
-                m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.08f) : QColor(Qt::white));
-            painter.setPen(QPen(ToggleGlyph::withOpacity(label, 0.45), 1));
-            painter.drawPath(square);
-        }
-    }
+    if (m_kind == Kind::checkBox)
+        PanelCheckBox::paint(painter, checkBoxRect().adjusted(0.5, 0.5, -0.5, -0.5), m_on, m_colorScheme);
     if (hasFocus()) {
         painter.setPen(QPen(ToggleGlyph::withOpacity(PanelColors::accent(), 0.8), 1.5));
         painter.setBrush(Qt::NoBrush);

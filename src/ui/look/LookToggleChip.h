@@ -28,6 +28,9 @@ public:
 
     QColor chipFill() const;
     QColor chipOutline() const;
+    // Where a check-box chip draws its box.
+    QRectF checkBoxRect() const;
+    Kind kind() const { return m_kind; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -42,7 +45,6 @@ protected:
 
 private:
     QRectF glyphRect() const;
-    QRectF checkBoxRect() const;
 
     const Kind m_kind;
     const GlyphPainter m_glyph;

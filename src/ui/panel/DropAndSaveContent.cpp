@@ -128,6 +128,9 @@ std::array<SummaryRow, 4> settingsSummary(const AppSettings& settings)
     SummaryRow destination;
     destination.text = L10n::tf(L10nKey::dropzoneSettingDestinationFmt, destinationText(settings));
     destination.maximumLines = 2;
+    if (const std::optional<QString> path = settings.outputDestinationPath();
+        settings.outputDestinationMode() == OutputDestinationMode::customFolder && path && !path->isEmpty())
+        destination.path = *path;
     if (!overwriting && settings.outputDestinationMode() == OutputDestinationMode::customFolder
         && settings.outputDestinationBookmark())
         destination.clear = SummaryClear::destination;
@@ -183,6 +186,58 @@ ZoneColors previewZoneColors(ColorScheme scheme, bool targeted)
     if (targeted)
         return {accent(0.2), border};
     return {isDark(scheme) ? srgb(0.15, 0.16, 0.18, 0.98) : srgb(0.5, 0.5, 0.5, 0.1), border};
+}
+
+QList<QColor> outerEdgeColors(const QImage& image)
+{
+    QList<QColor> colors;
+    if (image.isNull())
+        return colors;
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    // From each side's middle inwards, past a shadow or the soft rim of a rounded corner.
+    const std::array<std::pair<QPoint, QPoint>, 4> walks {{
+        {{middle.x(), 0}, {0, 1}},
+        {{middle.x(), image.height() - 1}, {0, -1}},
+        {{0, middle.y()}, {1, 0}},
+        {{image.width() - 1, middle.y()}, {-1, 0}},
+    }};
+    for (const auto& [start, step] : walks) {
+        for (QPoint at = start; image.rect().contains(at) && at != middle; at += step) {
+            const QColor pixel = image.pixelColor(at);
+            if (pixel.alphaF() >= 0.5f) {
+                colors << QColor::fromRgbF(pixel.redF(), pixel.greenF(), pixel.blueF());
+                break;
+            }
+        }
+    }
+    return colors;
+}
+
+QColor previewZoneFill(const QColor& fill, const QColor& under, const QList<QColor>& edges)
+{
+    const QColor usual = PanelColors::composited(fill, under);
+    if (edges.isEmpty())
+        return usual;
+    const auto contrastWith
+        = [&usual](const QColor& edge) { return PanelColors::contrastRatio(edge, usual); };
+    const QColor closest = *std::min_element(edges.begin(), edges.end(),
+        [&contrastWith](const QColor& a, const QColor& b) { return contrastWith(a) < contrastWith(b); });
+    if (contrastWith(closest) >= PanelColors::discernibleContrast)
+        return usual;
+    // Towards the end of the scale farther from the edge: a light frame gets a darker ground, a dark
+    // one a lighter.
+    const bool edgeIsLight
+        = PanelColors::contrastRatio(closest, Qt::black) > PanelColors::contrastRatio(closest, Qt::white);
+    const QColor tone = edgeIsLight ? QColor(Qt::black) : QColor(Qt::white);
+    QColor ground = usual;
+    for (int step = 1; step <= 100; ++step) {
+        QColor veil = tone;
+        veil.setAlphaF(float(step / 100.0));
+        ground = PanelColors::composited(veil, usual);
+        if (PanelColors::contrastRatio(closest, ground) >= PanelColors::discernibleContrast)
+            break;
+    }
+    return ground;
 }
 
 ZoneColors overwriteToggleColors(ColorScheme scheme, bool on)

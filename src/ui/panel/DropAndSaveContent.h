@@ -6,6 +6,8 @@
 #include "ColorScheme.h"
 
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -40,6 +42,8 @@ struct SummaryRow
     QString text;
     int maximumLines = 0; // 0: as many as the text needs
     SummaryClear clear = SummaryClear::none;
+    // A folder's path within `text`, which may be shortened by folder names to fit the lines.
+    QString path;
     bool operator==(const SummaryRow&) const = default;
 };
 // Save mode, destination, format and size limit, in that order.
@@ -55,6 +59,14 @@ struct ZoneColors
 };
 ZoneColors immediateZoneColors(ColorScheme scheme, bool targeted);
 ZoneColors previewZoneColors(ColorScheme scheme, bool targeted);
+// The colours at a preview's outer edge, where the zone meets it: the first opaque pixel in from
+// the middle of each side. None for an image without one.
+QList<QColor> outerEdgeColors(const QImage& image);
+// The preview zone's fill, opaque over `under`, behind a preview whose outer edge shows `edges`: the
+// zone's own fill, or, where the edge closest to it would not stand out from it by 3:1 (a white
+// frame on the light zone, a black one on the dark zone), that fill darkened for a light edge or
+// lightened for a dark one just enough that it does.
+QColor previewZoneFill(const QColor& fill, const QColor& under, const QList<QColor>& edges);
 // The overwrite toggle's capsule, red while it is on.
 ZoneColors overwriteToggleColors(ColorScheme scheme, bool on);
 // The settings button's circle, and its glyph's colour.

@@ -6,7 +6,9 @@
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
+#include "PreferencesPathBar.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -30,6 +32,12 @@ QString breakablePath(QString text)
 {
     text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
     return text;
+}
+
+// A tooltip reads text that looks like markup as markup; a path is shown as it is, on one line.
+QString plainToolTip(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 std::optional<L10nKey> clearTooltip(DropAndSaveContent::SummaryClear clear)
@@ -82,6 +90,7 @@ DropzoneSettingsSummaryView::DropzoneSettingsSummaryView(
             label->setMaximumHeight(int(std::ceil(QFontMetricsF(font).lineSpacing() * row.maximumLines)));
         line->addWidget(label, 1);
         m_labels[index] = label;
+        m_rows[index] = row;
         int rowWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(row.text))) + 2;
 
         if (const std::optional<L10nKey> tooltip = clearTooltip(row.clear)) {
@@ -99,6 +108,59 @@ DropzoneSettingsSummaryView::DropzoneSettingsSummaryView(
         }
         m_naturalWidth = std::max(m_naturalWidth, rowWidth);
         rows->addLayout(line);
+    }
+}
+
+void DropzoneSettingsSummaryView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitPaths();
+}
+
+void DropzoneSettingsSummaryView::fitPaths()
+{
+    for (int index = 0; index < int(std::size(m_labels)); ++index) {
+        const DropAndSaveContent::SummaryRow& row = m_rows[index];
+        QLabel* label = m_labels[index];
+        if (!label || row.path.isEmpty() || row.maximumLines < 1 || label->width() < 1)
+            continue;
+        // The row keeps to its lines: a long path loses whole folder names from its middle, and the
+        // tooltip and a screen reader still have it whole.
+        const qsizetype at = row.text.lastIndexOf(row.path);
+        const auto withPath = [&row, at](const QString& path) {
+            QString text = row.text;
+            return at < 0 ? text : text.replace(at, row.path.size(), path);
+        };
+        const auto fits = [&](const QString& path) {
+            const QString text = breakablePath(withPath(path));
+            label->setText(text);
+            // A name too long for a line is not broken but runs past the label's sides.
+            const QRectF needed = QFontMetricsF(label->font())
+                                      .boundingRect(QRectF(0, 0, label->width(), 1e6),
+                                          Qt::TextWordWrap | Qt::AlignHCenter, text);
+            return needed.width() <= label->width()
+                && label->heightForWidth(label->width()) <= label->maximumHeight();
+        };
+        std::optional<QString> shown = PreferencesPathBar::shortenedPath(row.path, fits);
+        if (!shown) {
+            // Not even the folder's own name fits: it is cut at its end, as little as will do.
+            const QString root
+                = row.path.startsWith(QDir::separator()) ? QString(QDir::separator()) : QString();
+            const QString above = root + QChar(0x2026) + QDir::separator();
+            const QString name = row.path.section(QDir::separator(), -1);
+            qsizetype low = 0;
+            qsizetype high = name.size();
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (fits(above + name.left(middle) + QChar(0x2026)))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            shown = above + name.left(low) + QChar(0x2026);
+        }
+        label->setText(breakablePath(withPath(*shown)));
+        label->setToolTip(*shown == row.path ? QString() : plainToolTip(row.path));
     }
 }
 

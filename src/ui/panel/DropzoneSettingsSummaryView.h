@@ -4,6 +4,7 @@
 // Built from the settings as they are; the drop zone builds a new one when they change.
 
 #include "ColorScheme.h"
+#include "DropAndSaveContent.h"
 
 #include <QWidget>
 
@@ -28,8 +29,15 @@ public:
     // not wrap rows that fit.
     QSize sizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Shortens the paths in the rows so that each row keeps to its lines at its width.
+    void fitPaths();
+
     int m_naturalWidth = 0;
+    DropAndSaveContent::SummaryRow m_rows[4] {};
     QLabel* m_labels[4] {};
     QAbstractButton* m_clearButtons[4] {};
 };

@@ -10,6 +10,7 @@
 #include "DropzoneSettingsSummaryView.h"
 #include "DropzoneSurface.h"
 #include "L10n.h"
+#include "PanelCheckBox.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PanelState.h"
@@ -25,8 +26,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 #include <QRegion>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -229,6 +230,8 @@ void ImmediateDropzone::refreshCorner()
     QPalette palette = m_toggle->palette();
     palette.setColor(QPalette::WindowText, PanelColors::primaryText(colorScheme));
     m_toggle->setPalette(palette);
+    if (m_toggle->style() != PanelCheckBox::style(colorScheme))
+        m_toggle->setStyle(PanelCheckBox::style(colorScheme));
     const auto disc = DropAndSaveContent::settingsButtonColors(colorScheme);
     m_settingsButton->setColors(DropAndSaveContent::settingsGlyphColor(colorScheme), disc.fill, disc.border);
     m_corner->adjustSize();

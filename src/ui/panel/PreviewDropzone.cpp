@@ -7,6 +7,7 @@
 #include "DropzoneSurface.h"
 #include "ImageContentTransform.h"
 #include "L10n.h"
+#include "PanelColors.h"
 #include "PanelState.h"
 #include "PressableAccessible.h"
 #include "PreviewCanvasView.h"
@@ -98,6 +99,7 @@ void PreviewDropzone::refreshContent()
     } else if (!hasPreview && m_canvas) {
         delete m_canvas;
         m_canvas = nullptr;
+        m_previewEdges.clear();
     }
     rebuildHint();
     refreshCanvas();
@@ -107,7 +109,10 @@ void PreviewDropzone::refreshCanvas()
 {
     if (!m_canvas)
         return;
-    m_canvas->setBorderedImage(m_model.previewBorderedImage());
+    const QImage bordered = m_model.previewBorderedImage();
+    m_canvas->setBorderedImage(bordered);
+    m_previewEdges = DropAndSaveContent::outerEdgeColors(bordered);
+    update();
     m_canvas->setEditableImage(m_model.previewOriginalImage());
     m_canvas->setContentRectInImage(QRectF(m_model.previewContentRect()));
     layoutChildren();
@@ -228,9 +233,12 @@ void PreviewDropzone::resizeEvent(QResizeEvent*)
 void PreviewDropzone::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DropzoneSurface::paint(painter, QRectF(rect()),
-        DropAndSaveContent::previewZoneColors(
-            scheme(), m_panel.flag(PanelState::Flag::isPreviewDropTargeted)));
+    const bool targeted = m_panel.flag(PanelState::Flag::isPreviewDropTargeted);
+    DropAndSaveContent::ZoneColors colors = DropAndSaveContent::previewZoneColors(scheme(), targeted);
+    if (!targeted && !m_previewEdges.isEmpty())
+        colors.fill = DropAndSaveContent::previewZoneFill(
+            colors.fill, PanelColors::palette(scheme()).color(QPalette::Window), m_previewEdges);
+    DropzoneSurface::paint(painter, QRectF(rect()), colors);
     if (hasFocus())
         DropzoneSurface::paintFocusRing(painter, QRectF(rect()));
 }

@@ -90,4 +90,6 @@ private:
     std::array<QPointer<QWidget>, overlaySlotCount> m_overlays;
     double m_boundedWindowHeight = 760;
     bool m_pressed = false;
+    // The shown preview's outer edge, which the zone's fill must let stand out.
+    QList<QColor> m_previewEdges;
 };

@@ -159,24 +159,20 @@ QWidget* PreferencesOverlayView::tiffCompressionCard()
         TiffCompressionMode::lzw, TiffCompressionMode::zip};
     for (TiffCompressionMode mode : modes)
         m_tiffPicker->addItem(QString(), QVariant::fromValue(int(mode)));
-    QLabel* pickerLabel = makeText(11, QFont::Normal, Tone::primary);
-    pickerLabel->setBuddy(m_tiffPicker);
-    auto* pickerRow = new QHBoxLayout;
-    pickerRow->setSpacing(8);
-    pickerRow->addWidget(pickerLabel);
-    pickerRow->addWidget(m_tiffPicker, 1);
+    // The card's title names the picker, for the eye and, as its buddy, for a screen reader; a
+    // label beside the picker would only say it again.
+    heading->setBuddy(m_tiffPicker);
     auto* controls = new QVBoxLayout;
     controls->setSpacing(4);
-    controls->addLayout(pickerRow);
+    controls->addWidget(m_tiffPicker);
     column->addLayout(controls);
     column->addStretch(1);
 
     connect(m_tiffPicker, &QComboBox::activated, this, [this](int index) {
         m_settings.setTiffCompressionMode(TiffCompressionMode(m_tiffPicker->itemData(index).toInt()));
     });
-    retranslateWith(heading, [this, heading, pickerLabel] {
+    retranslateWith(heading, [this, heading] {
         heading->setText(L10n::t(L10nKey::prefsTIFFCompression));
-        pickerLabel->setText(L10n::t(L10nKey::prefsTIFFCompression));
         m_tiffPicker->setItemText(0, L10n::t(L10nKey::prefsTIFFCompressionOriginal));
         m_tiffPicker->setItemText(1, L10n::t(L10nKey::prefsTIFFCompressionNone));
         m_tiffPicker->setItemText(2, L10n::t(L10nKey::prefsTIFFCompressionLZW));

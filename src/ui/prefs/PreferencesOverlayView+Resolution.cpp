@@ -13,7 +13,6 @@
 #include "Retranslate.h"
 
 #include <QCheckBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -65,13 +64,10 @@ QWidget* PreferencesOverlayView::resolutionAdvancedControls()
 {
     m_resolutionAdvanced = new QWidget;
     m_resolutionAdvanced->setObjectName(QStringLiteral("prefsResolutionAdvanced"));
-    // The same height in both modes, so the card does not jump when the segment changes; hidden,
-    // the controls keep their room.
+    // The same height in both modes, so the card does not jump when the segment changes. With the
+    // own size chosen the controls stay in their place, dimmed and out of reach, so the card is not
+    // half empty and shows what the other segment offers.
     m_resolutionAdvanced->setFixedHeight(advancedHeight);
-    QSizePolicy keepsRoom = m_resolutionAdvanced->sizePolicy();
-    keepsRoom.setRetainSizeWhenHidden(true);
-    m_resolutionAdvanced->setSizePolicy(keepsRoom);
-    m_resolutionAdvanced->setGraphicsEffect(new QGraphicsOpacityEffect(m_resolutionAdvanced));
     auto* column = new QVBoxLayout(m_resolutionAdvanced);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -99,7 +95,8 @@ QWidget* PreferencesOverlayView::resolutionAdvancedControls()
     m_sharpenToggle = new QCheckBox;
     m_sharpenToggle->setObjectName(QStringLiteral("prefsSharpenAfterDownscale"));
     m_sharpenToggle->setFont(panelFont(10, QFont::Medium));
-    tone(m_sharpenToggle, Tone::secondary);
+    // The label of a control that takes input: dimmed only while the controls are out of reach.
+    tone(m_sharpenToggle, Tone::primary);
     column->addWidget(m_sharpenToggle);
 
     // Multiples of 50 from the slider; whole pixels from the field; the setter bounds both.
@@ -138,14 +135,11 @@ void PreferencesOverlayView::refreshResolution()
     m_resolutionMode = m_settings.outputMaxLongEdge() > 0 ? 1 : 0;
     m_resolutionPicker->setSelectedIndex(m_resolutionMode);
     const bool limited = m_resolutionMode == 1;
-    // Invisible and out of reach in the own-size mode, yet keeping their room; hidden, so that a
-    // screen reader does not offer them either.
-    static_cast<QGraphicsOpacityEffect*>(m_resolutionAdvanced->graphicsEffect())
-        ->setOpacity(limited ? 1.0 : 0.0);
+    // Out of reach in the own-size mode; a screen reader offers them as unavailable.
     m_resolutionAdvanced->setEnabled(limited);
     m_resolutionAdvanced->setAttribute(Qt::WA_TransparentForMouseEvents, !limited);
-    m_resolutionAdvanced->setVisible(limited);
-    const int limit = m_settings.outputMaxLongEdge();
+    // Without a limit the dimmed controls show the one the other segment starts from.
+    const int limit = limited ? m_settings.outputMaxLongEdge() : defaultMaxEdge;
     // A limit beyond the track shows at its end and stays as it is until the slider is moved.
     m_maxEdgeSlider->setValue(limit);
     m_maxEdgeField->setValue(limit);

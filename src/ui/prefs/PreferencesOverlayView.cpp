@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "PanelCheckBox.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PanelState.h"
@@ -35,6 +36,7 @@ constexpr int sectionPadding = 12;
 constexpr int sectionSpacing = 10;
 constexpr int shadowRadius = 12;
 constexpr int shadowDrop = 6;
+constexpr double disabledTextOpacity = 0.5;
 
 QColor systemRed()
 {
@@ -270,6 +272,9 @@ void PreferencesOverlayView::applyColors()
         tile->setColorScheme(scheme);
     for (PrefsSegmentedPicker* picker : std::as_const(m_pickers))
         picker->setColorScheme(scheme);
+    for (QCheckBox* box : {m_suffixToggle, m_sharpenToggle})
+        if (box->style() != PanelCheckBox::style(scheme))
+            box->setStyle(PanelCheckBox::style(scheme));
     for (const TonedText& text : std::as_const(m_tonedTexts)) {
         if (!text.widget)
             continue;
@@ -289,9 +294,14 @@ void PreferencesOverlayView::applyColors()
             break;
         }
         color = withOpacity(color, text.opacity);
+        // A control that is out of reach reads dimmer than one that takes input, whatever its tone.
+        const QColor unavailable = withOpacity(color, disabledTextOpacity);
         QPalette palette = text.widget->palette();
-        palette.setColor(QPalette::WindowText, color);
-        palette.setColor(QPalette::ButtonText, color);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Active, role, color);
+            palette.setColor(QPalette::Inactive, role, color);
+            palette.setColor(QPalette::Disabled, role, unavailable);
+        }
         text.widget->setPalette(palette);
         if (auto* glyph = qobject_cast<PrefsGlyphButton*>(text.widget))
             glyph->setColor(color);

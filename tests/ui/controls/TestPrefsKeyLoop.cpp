@@ -25,6 +25,9 @@ private Q_SLOTS:
     void followsControlsThatAppear();
     void pathBarIsHiddenWithoutAFolder();
     void pathBarCutsLongPathsInTheMiddle();
+    void pathBarCutsBetweenFolderNames_data();
+    void pathBarCutsBetweenFolderNames();
+    void pathBarCutsTheFolderNameOnlyWhenNothingElseFits();
 
 private:
     // A 560 x 300 card of four fields laid out in a grid, inserted out of reading order.
@@ -203,6 +206,49 @@ void TestPrefsKeyLoop::pathBarCutsLongPathsInTheMiddle()
     QVERIFY(shown.startsWith(QStringLiteral("/home")));
     QVERIFY(shown.endsWith(QStringLiteral("bordered")));
     QVERIFY(bar.minimumSizeHint().width() < bar.sizeHint().width() / 4);
+}
+
+void TestPrefsKeyLoop::pathBarCutsBetweenFolderNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    const QString path = QStringLiteral(
+        "/tmp/Fotos/Urlaubsbilder Sommer Norwegen 2026/Bearbeitete_Versionen_mit_Rahmen_für_die_Ausstellung");
+    const QString cut(QChar(0x2026));
+    QTest::newRow("whole") << path << path;
+    QTest::newRow("one folder left out")
+        << path
+        << QStringLiteral("/tmp/%1/Urlaubsbilder Sommer Norwegen 2026/"
+                          "Bearbeitete_Versionen_mit_Rahmen_für_die_Ausstellung")
+               .arg(cut);
+    QTest::newRow("two folders left out")
+        << path << QStringLiteral("/tmp/%1/Bearbeitete_Versionen_mit_Rahmen_für_die_Ausstellung").arg(cut);
+    QTest::newRow("only the folder itself")
+        << path << QStringLiteral("/%1/Bearbeitete_Versionen_mit_Rahmen_für_die_Ausstellung").arg(cut);
+    QTest::newRow("a relative path") << QStringLiteral("Pictures/holidays/far away/exports")
+                                     << QStringLiteral("Pictures/%1/exports").arg(cut);
+}
+
+void TestPrefsKeyLoop::pathBarCutsBetweenFolderNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    PreferencesPathBar bar;
+    const QFontMetricsF metrics(bar.font());
+    // Just room for the expected text: a cut inside a name would keep more of the path.
+    const double width = metrics.horizontalAdvance(shown) + 0.5;
+    QCOMPARE(PreferencesPathBar::fittedText(path, metrics, width), shown);
+}
+
+void TestPrefsKeyLoop::pathBarCutsTheFolderNameOnlyWhenNothingElseFits()
+{
+    const QString path = QStringLiteral("/home/me/Bearbeitete_Versionen_mit_Rahmen");
+    PreferencesPathBar bar;
+    const QFontMetricsF metrics(bar.font());
+    const double width = metrics.horizontalAdvance(QStringLiteral("/\u2026/Bearbeitete")) + 0.5;
+    const QString shown = PreferencesPathBar::fittedText(path, metrics, width);
+    QVERIFY(metrics.horizontalAdvance(shown) <= width);
+    QVERIFY2(shown.startsWith(QStringLiteral("/\u2026/Bearb")), qPrintable(shown));
 }
 
 QTEST_MAIN(TestPrefsKeyLoop)

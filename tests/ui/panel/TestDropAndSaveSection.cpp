@@ -7,10 +7,12 @@
 #include "DropzoneGlyphButton.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneSettingsSummaryView.h"
+#include "EdgeContrast.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "NativeDropzoneSplitView.h"
+#include "PanelColors.h"
 #include "PanelState.h"
 #include "PreviewCanvasView.h"
 #include "PreviewDropzone.h"
@@ -27,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void hintWarnsWhileOriginalsAreAtRisk();
     void summaryRows_data();
     void summaryRows();
+    void theSummaryKeepsALongPathToItsLines_data();
+    void theSummaryKeepsALongPathToItsLines();
     void leavingExportModeTurnsBothModesOffAndWritesThem();
     void theOverwriteToggleIsHiddenInExportModeAndSetsTheSetting();
     void aClearButtonResetsItsSetting();
@@ -78,6 +83,10 @@ private Q_SLOTS:
     void theCompletionFlashFadesInAndOut();
     void aPhotoDroppedOnThePreviewZoneShowsThere();
     void clicksOnThePreviewZone();
+    void thePreviewZoneSetsAFrameOff_data();
+    void thePreviewZoneSetsAFrameOff();
+    void theZoneFillChangesOnlyForAFrameCloseToIt_data();
+    void theZoneFillChangesOnlyForAFrameCloseToIt();
     void theKeyboardAndAScreenReaderPressAZoneAsAClick_data();
     void theKeyboardAndAScreenReaderPressAZoneAsAClick();
     void thePreviewCanvasIsNamed();
@@ -91,6 +100,8 @@ private Q_SLOTS:
 
 private:
     void clickRequests(QList<Model::OpenPanelRequest>& into);
+    // Makes the fixture's photo the preview and waits for the zone to show it.
+    bool showsThePhoto(PreviewDropzone& zone);
     std::unique_ptr<PanelState> m_panel;
 };
 
@@ -100,6 +111,18 @@ void TestDropAndSaveSection::clickRequests(QList<Model::OpenPanelRequest>& into)
         into.append(request);
         completion(Model::OpenPanelResponse {});
     });
+}
+
+bool TestDropAndSaveSection::showsThePhoto(PreviewDropzone& zone)
+{
+    m_model->setPreviewSourceURL(m_photo);
+    m_model->schedulePreviewRefresh(false);
+    return QTest::qWaitFor(
+        [&] {
+            settle();
+            return zone.canvas() != nullptr;
+        },
+        20000);
 }
 
 void TestDropAndSaveSection::initTestCase()
@@ -241,6 +264,46 @@ void TestDropAndSaveSection::summaryRows()
     QCOMPARE(view.rowLabel(row)->textFormat(), Qt::PlainText);
     QCOMPARE(view.rowLabel(row)->accessibleName(), expected);
     QCOMPARE(view.clearButton(row) != nullptr, clear != SummaryClear::none);
+}
+
+void TestDropAndSaveSection::theSummaryKeepsALongPathToItsLines_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("names with spaces")
+        << QStringLiteral("/home/me/Fotos/Urlaubsbilder Sommer Norwegen 2026/Bearbeitete Versionen mit "
+                          "Rahmen für die Ausstellung");
+    QTest::newRow("one long name") << QStringLiteral(
+        "/home/me/Fotos/Urlaubsbilder Sommer Norwegen "
+        "2026/Bearbeitete_Versionen_mit_Rahmen_für_die_Ausstellung");
+}
+
+void TestDropAndSaveSection::theSummaryKeepsALongPathToItsLines()
+{
+    AppSettings& settings = m_model->settings();
+    QFETCH(QString, path);
+    settings.setOutputDestinationBookmark(path.toUtf8(), path);
+    settings.setOutputDestinationMode(OutputDestinationMode::customFolder);
+    DropzoneSettingsSummaryView view(settings, ColorScheme::light);
+    view.resize(200, view.heightForWidth(200) > 0 ? view.heightForWidth(200) : 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QLabel* destination = view.rowLabel(1);
+    // Within its two lines, every line whole: no line is cut off at the top or the bottom.
+    QVERIFY2(destination->heightForWidth(destination->width()) <= destination->maximumHeight(),
+        qPrintable(destination->text()));
+    // And no line wider than the label, to be cut at its sides.
+    const QRectF needed = QFontMetricsF(destination->font())
+                              .boundingRect(QRectF(0, 0, destination->width(), 1e6),
+                                  Qt::TextWordWrap | Qt::AlignHCenter, destination->text());
+    QVERIFY2(needed.width() <= destination->width(), qPrintable(destination->text()));
+    // Folder names in the middle gave way; the folder's own name stayed as far as the lines allow.
+    const QString shown = destination->text().remove(QChar(0x200B));
+    QVERIFY2(shown.contains(QStringLiteral("/\u2026/Bearbeitete")), qPrintable(shown));
+    // The whole path for the eye on hovering and for a screen reader.
+    QTextDocument tip;
+    tip.setHtml(destination->toolTip());
+    QCOMPARE(tip.toPlainText(), path);
+    QCOMPARE(destination->accessibleName(), L10n::tf(L10nKey::dropzoneSettingDestinationFmt, path));
 }
 
 void TestDropAndSaveSection::leavingExportModeTurnsBothModesOffAndWritesThem()
@@ -471,14 +534,7 @@ void TestDropAndSaveSection::clicksOnThePreviewZone()
     QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(requests.size(), 1);
 
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            settle();
-            return zone.canvas() != nullptr;
-        }(),
-        20000);
+    QVERIFY(showsThePhoto(zone));
     // On a shown preview a click does nothing and a double click asks for Quick Look.
     QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(requests.size(), 1);
@@ -487,6 +543,69 @@ void TestDropAndSaveSection::clicksOnThePreviewZone()
     m_panel->setFlag(PanelState::Flag::isPreviewCropEditorVisible, true);
     QTest::mouseDClick(&zone, Qt::LeftButton, {}, QPoint(150, 150));
     QCOMPARE(quickLook.size(), 1);
+}
+
+void TestDropAndSaveSection::thePreviewZoneSetsAFrameOff_data()
+{
+    QTest::addColumn<InterfaceAppearanceMode>("appearance");
+    QTest::addColumn<QColor>("frame");
+    QTest::newRow("white on the light zone") << InterfaceAppearanceMode::light << QColor(Qt::white);
+    QTest::newRow("near white on the light zone")
+        << InterfaceAppearanceMode::light << QColor(0xF5, 0xF5, 0xF5);
+    QTest::newRow("black on the dark zone") << InterfaceAppearanceMode::dark << QColor(Qt::black);
+}
+
+void TestDropAndSaveSection::thePreviewZoneSetsAFrameOff()
+{
+    QFETCH(InterfaceAppearanceMode, appearance);
+    QFETCH(QColor, frame);
+    AppSettings& settings = m_model->settings();
+    settings.setInterfaceAppearanceMode(appearance);
+    settings.setPrimaryColor(frame);
+    PreviewDropzone zone(*m_model, *m_panel);
+    // Wider than the photo's shape, so the zone shows on either side of it.
+    zone.resize(400, 200);
+    zone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&zone));
+    QVERIFY(showsThePhoto(zone));
+    const QRectF image = zone.canvas()->fittedRect().translated(QPointF(zone.canvas()->pos()));
+    QVERIFY(image.left() > 6);
+    const QImage shot = zone.grab().toImage();
+    // The frame's outermost pixels against the zone beside them.
+    const QPoint inFrame(int(image.left()) + 1, int(image.center().y()));
+    const QPoint onZone(int(image.left()) - 3, int(image.center().y()));
+    const double contrast = PanelColors::contrastRatio(shot.pixelColor(inFrame), shot.pixelColor(onZone));
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
+}
+
+void TestDropAndSaveSection::theZoneFillChangesOnlyForAFrameCloseToIt_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("edge");
+    QTest::addColumn<bool>("keepsItsFill");
+    QTest::newRow("red on light") << false << QColor(200, 30, 30) << true;
+    QTest::newRow("black on light") << false << QColor(Qt::black) << true;
+    QTest::newRow("white on light") << false << QColor(Qt::white) << false;
+    QTest::newRow("light grey on light") << false << QColor(0xE0, 0xE0, 0xE0) << false;
+    QTest::newRow("white on dark") << true << QColor(Qt::white) << true;
+    QTest::newRow("black on dark") << true << QColor(Qt::black) << false;
+    QTest::newRow("dark blue on dark") << true << QColor(0x20, 0x24, 0x30) << false;
+}
+
+void TestDropAndSaveSection::theZoneFillChangesOnlyForAFrameCloseToIt()
+{
+    QFETCH(bool, dark);
+    QFETCH(QColor, edge);
+    QFETCH(bool, keepsItsFill);
+    const ColorScheme scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    const QColor fill = DropAndSaveContent::previewZoneColors(scheme, false).fill;
+    const QColor under = PanelColors::palette(scheme).color(QPalette::Window);
+    const QColor usual = PanelColors::composited(fill, under);
+    const QColor shown = DropAndSaveContent::previewZoneFill(fill, under, {edge});
+    QCOMPARE(shown == usual, keepsItsFill);
+    QVERIFY(PanelColors::contrastRatio(edge, shown) >= 3.0);
+    // The edge that stands out least decides; a mid grey stands out from either zone.
+    QCOMPARE(DropAndSaveContent::previewZoneFill(fill, under, {QColor(120, 120, 120), edge}), shown);
 }
 
 void TestDropAndSaveSection::theKeyboardAndAScreenReaderPressAZoneAsAClick_data()

@@ -1,14 +1,18 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ColorSlotButton.h"
+#include "ColorSwatchButton.h"
 #include "CompactDropdownControl.h"
 #include "CompactDropdownPresenter.h"
 #include "DropAndSaveSection.h"
+#include "EdgeContrast.h"
 #include "FinderQuickLookController.h"
 #include "HeaderBar.h"
 #include "L10n.h"
-#include "MappedSlider.h"
 #include "LookCard.h"
+#include "LookToggleChip.h"
+#include "MappedSlider.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
@@ -18,18 +22,19 @@
 #include "PanelColors.h"
 #include "PanelState.h"
 #include "PanelWindowMarks.h"
-#include "PreviewDropzone.h"
 #include "PresetBarColors.h"
+#include "PreviewDropzone.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
 #include "QuickLookWindowPresenter.h"
-#include "ShadowCompactToggle.h"
 #include "ReviewPromptOverlayView.h"
 #include "RunningAnimation.h"
+#include "ShadowCompactToggle.h"
 #include "TestDefaults.h"
 #include "UserDefaults.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -38,6 +43,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using Flag = PanelState::Flag;
@@ -87,6 +93,8 @@ private Q_SLOTS:
     void theCardsShareOneInset();
     void hintsAndCaptionsReadOnTheirCards_data();
     void hintsAndCaptionsReadOnTheirCards();
+    void boxesAndSwatchesStandOutOnTheirCards_data();
+    void boxesAndSwatchesStandOutOnTheirCards();
 
 private:
     std::unique_ptr<MenuContentView> shownPanel(
@@ -736,4 +744,84 @@ void TestMenuContentView::hintsAndCaptionsReadOnTheirCards()
     const QColor seen = PanelColors::composited(text->palette().color(QPalette::WindowText), opaqueCard);
     const double ratio = PanelColors::contrastRatio(seen, opaqueCard);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+}
+
+void TestMenuContentView::boxesAndSwatchesStandOutOnTheirCards_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<InterfaceAppearanceMode>("appearance");
+    QTest::addColumn<QColor>("frame");
+    // The colour of each appearance's own cards, the one a swatch vanishes into.
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    for (const auto& [mode, name, close] : {std::tuple {InterfaceAppearanceMode::light, "light", white},
+             std::tuple {InterfaceAppearanceMode::dark, "dark", black}}) {
+        QTest::addRow("corner check box, %s", name) << QStringLiteral("chip") << mode << close;
+        QTest::addRow("overwrite check box, %s", name) << QStringLiteral("overwrite") << mode << close;
+        QTest::addRow("colour well, %s", name) << QStringLiteral("well") << mode << close;
+        QTest::addRow("colour slot, %s", name) << QStringLiteral("slot") << mode << close;
+    }
+}
+
+void TestMenuContentView::boxesAndSwatchesStandOutOnTheirCards()
+{
+    QFETCH(QString, control);
+    QFETCH(InterfaceAppearanceMode, appearance);
+    QFETCH(QColor, frame);
+    m_model->settings().setInterfaceAppearanceMode(appearance);
+    m_model->settings().setPrimaryColor(frame);
+    auto panel = shownPanel(false);
+    // As the window that hosts the panel gives it, and tall enough that no card covers another.
+    panel->setPalette(PanelColors::palette(m_model->settings().resolvedColorScheme()));
+    panel->resize(MenuContentView::panelWidth, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    const QImage shot = panel->grab().toImage();
+    // Shown, and not covered by a neighbour sliding over it.
+    const auto onScreen
+        = [](const QWidget* widget) { return widget->isVisible() && !widget->visibleRegion().isEmpty(); };
+    const auto inPanel = [&panel](const QWidget* widget, const QRectF& area) {
+        return area.translated(QPointF(widget->mapTo(panel.get(), QPoint(0, 0))));
+    };
+
+    // The shape whose edge must show, and a point beside it on what it stands on.
+    QRectF shape;
+    bool round = false;
+    QPoint beside;
+    if (control == QStringLiteral("chip")) {
+        const QList<LookToggleChip*> chips = panel->findChildren<LookToggleChip*>();
+        const auto chip = std::find_if(chips.begin(), chips.end(), [&](LookToggleChip* c) {
+            return onScreen(c) && c->kind() == LookToggleChip::Kind::checkBox && !c->isOn();
+        });
+        QVERIFY(chip != chips.end());
+        shape = inPanel(*chip, (*chip)->checkBoxRect());
+        beside = QPoint(int(shape.left()) - 2, int(shape.center().y()));
+    } else if (control == QStringLiteral("overwrite")) {
+        auto* box = panel->findChild<QCheckBox*>(QStringLiteral("overwriteOriginalDropzoneToggle"));
+        QVERIFY(box && onScreen(box) && !box->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        shape
+            = inPanel(box, QRectF(box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)));
+        beside = QPoint(int(shape.left()) - 2, int(shape.center().y()));
+    } else if (control == QStringLiteral("well")) {
+        const QList<ColorSwatchButton*> wells = panel->findChildren<ColorSwatchButton*>();
+        const auto well = std::find_if(wells.begin(), wells.end(),
+            [&](ColorSwatchButton* w) { return onScreen(w) && w->swatchColor() == frame; });
+        QVERIFY(well != wells.end());
+        shape = inPanel(*well, QRectF((*well)->rect()).adjusted(4, 4, -4, -4));
+        beside = inPanel(*well, QRectF(2, (*well)->height() / 2.0, 1, 1)).topLeft().toPoint();
+    } else {
+        const QList<ColorSlotButton*> slots = panel->findChildren<ColorSlotButton*>();
+        const auto slot = std::find_if(slots.begin(), slots.end(),
+            [&](ColorSlotButton* b) { return onScreen(b) && b->color() == frame; });
+        QVERIFY(slot != slots.end());
+        // The disc, 3 in from the ring; beside it, the ring's own fill.
+        const QRectF ring = QRectF(0, 0, ColorSlotButton::side, ColorSlotButton::side)
+                                .translated(ColorSlotButton::margin, ColorSlotButton::margin);
+        shape = inPanel(*slot, ring.adjusted(3, 3, -3, -3));
+        round = true;
+        beside = inPanel(*slot, QRectF(ring.center().x(), ring.top() + 1.8, 1, 1)).topLeft().toPoint();
+    }
+    const double contrast = EdgeContrast::along(shot, shape, round, beside);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
 }

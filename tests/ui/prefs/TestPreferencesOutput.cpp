@@ -1,17 +1,21 @@
 #include "AppSettings.h"
 #include "ArrowStepNumberField.h"
 #include "ContinuousSlider.h"
+#include "EdgeContrast.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
+#include "PanelColors.h"
 #include "PreferencesSheetHost.h"
+#include "PrefsKeyLoopConfigurator.h"
 #include "PrefsSegmentedPicker.h"
+#include "PrefsTile.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QJsonObject>
 #include <QLabel>
+#include <QStyleOptionButton>
 #include <QTest>
 
 // The encoder settings and the size limit: what each slider, field and picker writes, rounded as
@@ -31,11 +35,18 @@ private Q_SLOTS:
     void pngSliderWritesWholeLevels_data();
     void pngSliderWritesWholeLevels();
     void tiffPickerWritesTheCaseName();
+    void tiffCardNamesItsPickerOnce();
     void recommendedValuesStayFixed();
     void sizeSegmentFollowsTheStoredLimit_data();
     void sizeSegmentFollowsTheStoredLimit();
     void sizeSegmentWritesTheLimit();
-    void theHiddenLimitIsHiddenFromScreenReaders();
+    void theUnchosenLimitIsOfferedAsUnavailable();
+    void sizeCardHasNoEmptyRoom_data();
+    void sizeCardHasNoEmptyRoom();
+    void sharpenLabelReadsAsEnabled_data();
+    void sharpenLabelReadsAsEnabled();
+    void checkBoxesStandOutOnTheirCards_data();
+    void checkBoxesStandOutOnTheirCards();
     void sizeSliderSnapsToFifty_data();
     void sizeSliderSnapsToFifty();
     void sizeFieldWritesWholePixels_data();
@@ -178,6 +189,26 @@ void TestPreferencesOutput::tiffPickerWritesTheCaseName()
     QCOMPARE(picker->currentIndex(), 3);
 }
 
+void TestPreferencesOutput::tiffCardNamesItsPickerOnce()
+{
+    openSheet();
+    auto* picker = m_host->control<QComboBox>("prefsTIFFCompressionPicker");
+    QWidget* card = picker->parentWidget();
+    QVERIFY(qobject_cast<PrefsTile*>(card));
+    const QString title = L10n::t(L10nKey::prefsTIFFCompression);
+    int shown = 0;
+    bool named = false;
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (PreferencesSheetHost::isShown(label) && label->text() == title)
+            ++shown;
+        named = named || label->buddy() == picker;
+    }
+    // The title alone says what the picker sets; a screen reader hears it as the picker's name.
+    QCOMPARE(shown, 1);
+    QVERIFY(named);
+    QCOMPARE(picker->accessibleName(), title);
+}
+
 void TestPreferencesOutput::recommendedValuesStayFixed()
 {
     m_model->settings().setJPEGQuality(0.5);
@@ -207,8 +238,8 @@ void TestPreferencesOutput::sizeSegmentFollowsTheStoredLimit()
     QCOMPARE(m_host->sheet().resolutionMode(), mode);
     QCOMPARE(m_host->control<PrefsSegmentedPicker>("prefsResolutionPicker")->selectedIndex(), mode);
     auto* advanced = m_host->control<QWidget>("prefsResolutionAdvanced");
-    const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(advanced->graphicsEffect());
-    QCOMPARE(fade->opacity(), mode == 1 ? 1.0 : 0.0);
+    // Shown in both modes, out of reach without a limit.
+    QVERIFY(PreferencesSheetHost::isShown(advanced));
     QCOMPARE(advanced->isEnabled(), mode == 1);
     QCOMPARE(advanced->testAttribute(Qt::WA_TransparentForMouseEvents), mode == 0);
     // The room stays the same either way.
@@ -219,7 +250,7 @@ void TestPreferencesOutput::sizeSegmentFollowsTheStoredLimit()
     }
 }
 
-void TestPreferencesOutput::theHiddenLimitIsHiddenFromScreenReaders()
+void TestPreferencesOutput::theUnchosenLimitIsOfferedAsUnavailable()
 {
     m_model->settings().setOutputMaxLongEdge(0);
     openSheet();
@@ -227,25 +258,88 @@ void TestPreferencesOutput::theHiddenLimitIsHiddenFromScreenReaders()
         m_host->control<QWidget>("prefsMaxEdgeField"),
         m_host->control<QWidget>("prefsSharpenAfterDownscale")};
     const auto offered = [&controls] {
-        QList<bool> shown;
+        QList<bool> available;
         for (QWidget* control : controls) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-            shown << !accessible->state().invisible;
+            // In the tree either way, as the eye sees them; usable only with a limit.
+            if (accessible->state().invisible)
+                return QList<bool>();
+            available << !accessible->state().disabled;
         }
-        return shown;
+        return available;
     };
     auto* advanced = m_host->control<QWidget>("prefsResolutionAdvanced");
     QCOMPARE(offered(), QList<bool>(3, false));
+    // Dimmed, they show the limit the other segment starts from.
+    QCOMPARE(m_host->control<ArrowStepNumberField>("prefsMaxEdgeField")->text(), QStringLiteral("1500"));
     auto* picker = m_host->control<PrefsSegmentedPicker>("prefsResolutionPicker");
+    auto* loop = m_host->sheet().findChild<PrefsKeyLoopConfigurator*>();
+    QTRY_VERIFY(!loop->loop().isEmpty());
+    QVERIFY(!loop->loop().contains(controls.at(1)));
     QTest::mouseClick(picker->segment(1), Qt::LeftButton);
     QCOMPARE(offered(), QList<bool>(3, true));
-    QVERIFY(PreferencesSheetHost::isShown(advanced));
+    // Tab reaches them once they take input.
+    QTRY_VERIFY(loop->loop().contains(controls.at(1)));
     const int top = advanced->y();
     QTest::mouseClick(picker->segment(0), Qt::LeftButton);
     QCOMPARE(offered(), QList<bool>(3, false));
     // The card keeps its height and the group its place.
     QCOMPARE(advanced->height(), 54);
     QCOMPARE(advanced->y(), top);
+}
+
+void TestPreferencesOutput::sizeCardHasNoEmptyRoom_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("own size") << 0;
+    QTest::newRow("long edge") << 2400;
+}
+
+void TestPreferencesOutput::sizeCardHasNoEmptyRoom()
+{
+    QFETCH(int, limit);
+    m_model->settings().setOutputMaxLongEdge(limit);
+    openSheet();
+    m_host->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_host->window()));
+    auto* group = m_host->control<QWidget>("prefsResolutionGroup");
+    // The lowest control the card shows; below it there is only the card's padding and the room the
+    // controls' row keeps for itself.
+    int lowest = 0;
+    for (QWidget* child : group->findChildren<QWidget*>()) {
+        if (PreferencesSheetHost::isShown(child) && child->findChildren<QWidget*>().isEmpty())
+            lowest = std::max(lowest, child->mapTo(group, QPoint(0, child->height())).y());
+    }
+    QVERIFY2(group->height() - lowest <= 24,
+        qPrintable(QStringLiteral("%1 px empty below the last control").arg(group->height() - lowest)));
+}
+
+void TestPreferencesOutput::sharpenLabelReadsAsEnabled_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestPreferencesOutput::sharpenLabelReadsAsEnabled()
+{
+    QFETCH(bool, dark);
+    const ColorScheme scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    m_model->settings().setInterfaceAppearanceMode(
+        dark ? InterfaceAppearanceMode::dark : InterfaceAppearanceMode::light);
+    m_model->settings().setOutputMaxLongEdge(2400);
+    openSheet();
+    auto* sharpen = m_host->control<QCheckBox>("prefsSharpenAfterDownscale");
+    auto* suffix = m_host->control<QCheckBox>("prefsNamingSuffix");
+    QVERIFY(sharpen->isEnabled());
+    // An enabled check box is labelled like the sheet's other one, not in the grey of a hint.
+    const QColor label = sharpen->palette().color(QPalette::Active, QPalette::WindowText);
+    QCOMPARE(label, PanelColors::primaryText(scheme));
+    QCOMPARE(label, suffix->palette().color(QPalette::Active, QPalette::WindowText));
+    QCOMPARE(sharpen->palette().color(QPalette::Active, QPalette::ButtonText), label);
+    // Out of reach it is dimmer, so the two states differ.
+    const QColor unavailable = sharpen->palette().color(QPalette::Disabled, QPalette::WindowText);
+    QVERIFY(unavailable.alphaF() < label.alphaF());
 }
 
 void TestPreferencesOutput::sizeSegmentWritesTheLimit()
@@ -300,6 +394,46 @@ void TestPreferencesOutput::sizeFieldOffersWhatTheEngineKeeps()
     QCOMPARE(m_model->settings().outputMaxLongEdge(), stored);
     QCOMPARE(field->text(), QString::number(stored));
     QCOMPARE(m_host->sheet().resolutionMode(), 1);
+}
+
+void TestPreferencesOutput::checkBoxesStandOutOnTheirCards_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        const char* appearance = dark ? "dark" : "light";
+        // On an inset tile and on a section card.
+        QTest::addRow("file-name suffix, %s", appearance) << QStringLiteral("prefsNamingSuffix") << dark;
+        QTest::addRow("sharpening, %s", appearance) << QStringLiteral("prefsSharpenAfterDownscale") << dark;
+    }
+}
+
+void TestPreferencesOutput::checkBoxesStandOutOnTheirCards()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, dark);
+    AppSettings& settings = m_model->settings();
+    settings.setInterfaceAppearanceMode(
+        dark ? InterfaceAppearanceMode::dark : InterfaceAppearanceMode::light);
+    settings.setOutputMaxLongEdge(2400);
+    settings.setSharpenAfterDownscale(false);
+    settings.setAppendBorderInfoToFilename(false);
+    settings.setExportModeEnabled(true);
+    openSheet();
+    QWidget& window = m_host->window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* toggle = m_host->sheet().findChild<QCheckBox*>(box);
+    QVERIFY(PreferencesSheetHost::isShown(toggle) && toggle->isEnabled() && !toggle->isChecked());
+    QStyleOptionButton option;
+    option.initFrom(toggle);
+    const QRectF indicator
+        = QRectF(toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle))
+              .translated(QPointF(toggle->mapTo(&window, QPoint(0, 0))));
+    const QImage shot = window.grab().toImage();
+    const QPoint beside(int(indicator.left()) - 2, int(indicator.center().y()));
+    const double contrast = EdgeContrast::along(shot, indicator, false, beside);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
 }
 
 void TestPreferencesOutput::sizeSliderSnapsToFifty_data()
