@@ -30,42 +30,42 @@ E presetEnum(const QString& text)
 PresetData AppSettings::currentPresetSnapshot() const
 {
     PresetData p;
-    p.primaryWidthUnit = rawValue(m_primaryWidthUnit);
-    p.primaryWidthPixel = m_primaryWidthPixel;
-    p.primaryWidthPercent = m_primaryWidthPercent;
-    p.primaryRed = m_primaryRed;
-    p.primaryGreen = m_primaryGreen;
-    p.primaryBlue = m_primaryBlue;
-    p.doubleBorderEnabled = m_doubleBorderEnabled;
-    p.secondaryWidthUnit = rawValue(m_secondaryWidthUnit);
-    p.secondaryWidthPixel = m_secondaryWidthPixel;
-    p.secondaryWidthPercent = m_secondaryWidthPercent;
-    p.secondaryRed = m_secondaryRed;
-    p.secondaryGreen = m_secondaryGreen;
-    p.secondaryBlue = m_secondaryBlue;
-    p.roundedCornersEnabled = m_roundedCornersEnabled;
-    p.cornerRadiusPercent = m_cornerRadiusPercent;
-    p.roundedCornersOuterBorderStraight = m_roundedCornersOuterBorderStraight;
-    p.beveledCornersEnabled = m_beveledCornersEnabled;
-    p.bevelDepthPercent = m_bevelDepthPercent;
-    p.shadowEnabled = m_shadowEnabled;
-    p.shadowOffsetPercent = m_shadowOffsetPercent;
-    p.shadowBlurPercent = m_shadowBlurPercent;
-    p.shadowOpacityPercent = m_shadowOpacityPercent;
-    p.shadowAngleDegrees = m_shadowAngleDegrees;
-    p.blackAndWhiteEnabled = m_blackAndWhiteEnabled;
-    p.blackAndWhiteLook = rawValue(m_blackAndWhiteLook);
-    p.blackAndWhiteIntensity = m_blackAndWhiteIntensity;
-    p.blackAndWhiteColorFilter = rawValue(m_blackAndWhiteColorFilter);
-    p.outputAspectRatioPreset = rawValue(m_outputAspectRatioPreset);
-    p.outputAspectMode = rawValue(m_outputAspectMode);
-    p.outputBackgroundStyle = rawValue(m_outputBackgroundStyle);
-    p.nimbusTone = rawValue(m_nimbusTone);
-    p.nimbusIntensityPercent = m_nimbusIntensityPercent;
-    p.nimbusSpreadPercent = m_nimbusSpreadPercent;
-    p.nimbusFocusPercent = m_nimbusFocusPercent;
-    p.smartColorMode = static_cast<qint64>(m_smartColorMode);
-    p.smartColorPairIndex = m_smartColorPairIndex;
+    p.primaryWidthUnit = rawValue(m_look.primaryWidthUnit);
+    p.primaryWidthPixel = m_look.primaryWidthPixel;
+    p.primaryWidthPercent = m_look.primaryWidthPercent;
+    p.primaryRed = m_look.primaryRed;
+    p.primaryGreen = m_look.primaryGreen;
+    p.primaryBlue = m_look.primaryBlue;
+    p.doubleBorderEnabled = m_look.doubleBorderEnabled;
+    p.secondaryWidthUnit = rawValue(m_look.secondaryWidthUnit);
+    p.secondaryWidthPixel = m_look.secondaryWidthPixel;
+    p.secondaryWidthPercent = m_look.secondaryWidthPercent;
+    p.secondaryRed = m_look.secondaryRed;
+    p.secondaryGreen = m_look.secondaryGreen;
+    p.secondaryBlue = m_look.secondaryBlue;
+    p.roundedCornersEnabled = m_look.roundedCornersEnabled;
+    p.cornerRadiusPercent = m_look.cornerRadiusPercent;
+    p.roundedCornersOuterBorderStraight = m_look.roundedCornersOuterBorderStraight;
+    p.beveledCornersEnabled = m_look.beveledCornersEnabled;
+    p.bevelDepthPercent = m_look.bevelDepthPercent;
+    p.shadowEnabled = m_look.shadowEnabled;
+    p.shadowOffsetPercent = m_look.shadowOffsetPercent;
+    p.shadowBlurPercent = m_look.shadowBlurPercent;
+    p.shadowOpacityPercent = m_look.shadowOpacityPercent;
+    p.shadowAngleDegrees = m_look.shadowAngleDegrees;
+    p.blackAndWhiteEnabled = m_look.blackAndWhiteEnabled;
+    p.blackAndWhiteLook = rawValue(m_look.blackAndWhiteLook);
+    p.blackAndWhiteIntensity = m_look.blackAndWhiteIntensity;
+    p.blackAndWhiteColorFilter = rawValue(m_look.blackAndWhiteColorFilter);
+    p.outputAspectRatioPreset = rawValue(m_look.outputAspectRatioPreset);
+    p.outputAspectMode = rawValue(m_look.outputAspectMode);
+    p.outputBackgroundStyle = rawValue(m_look.outputBackgroundStyle);
+    p.nimbusTone = rawValue(m_look.nimbusTone);
+    p.nimbusIntensityPercent = m_look.nimbusIntensityPercent;
+    p.nimbusSpreadPercent = m_look.nimbusSpreadPercent;
+    p.nimbusFocusPercent = m_look.nimbusFocusPercent;
+    p.smartColorMode = static_cast<qint64>(m_look.smartColorMode);
+    p.smartColorPairIndex = m_look.smartColorPairIndex;
     return p;
 }
 
@@ -73,12 +73,12 @@ AppSettings::LookChangeScope::LookChangeScope(AppSettings& settings)
     : m_settings(settings)
 {
     if (m_settings.m_lookChangeDepth++ == 0)
-        m_before = m_settings.currentPresetSnapshot();
+        m_before = m_settings.m_look;
 }
 
 AppSettings::LookChangeScope::~LookChangeScope()
 {
-    if (--m_settings.m_lookChangeDepth == 0 && !(m_settings.currentPresetSnapshot() == *m_before))
+    if (--m_settings.m_lookChangeDepth == 0 && !(m_settings.m_look == *m_before))
         Q_EMIT m_settings.lookChanged();
 }
 
@@ -107,10 +107,8 @@ void AppSettings::apply(const PresetData& preset, const std::function<void()>& s
     } else if (preset.beveledCornersEnabled) {
         setBeveledCornersEnabled(true);
     } else {
-        publish(m_roundedCornersEnabled, false, QStringLiteral("roundedCornersEnabled"),
-            &AppSettings::roundedCornersEnabledChanged);
-        publish(m_beveledCornersEnabled, false, QStringLiteral("beveledCornersEnabled"),
-            &AppSettings::beveledCornersEnabledChanged);
+        publishLook(&BorderLook::roundedCornersEnabled, false);
+        publishLook(&BorderLook::beveledCornersEnabled, false);
     }
     setCornerRadiusPercent(preset.cornerRadiusPercent);
     setRoundedCornersOuterBorderStraight(preset.roundedCornersOuterBorderStraight);
