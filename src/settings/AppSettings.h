@@ -285,7 +285,10 @@ public:
     // follows only when the scheme read differs from the one observed.
     void refreshObservedSystemColorScheme();
 
-    // The look as a preset, and a preset written back through the setters; then `schedulePreview`.
+    // The whole look at once: every setting clamped, written and announced, and `lookChanged` once.
+    // Replaces the settings' look in one operation where a caller would otherwise call each setter.
+    void setLook(const BorderLook& look);
+    // The look as a preset, and a preset written back as the settings' look; then `schedulePreview`.
     PresetData currentPresetSnapshot() const;
     void apply(const PresetData& preset, const std::function<void()>& schedulePreview = {});
 

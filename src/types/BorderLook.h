@@ -132,12 +132,19 @@ struct LookField
     }
 };
 
+// One row of the table as its descriptor.
+#define TESSALINE_LOOK_FIELD_ROW(name, type, initial, lower, upper, flags, presetInitial)                    \
+    LookField<type>                                                                                          \
+    {                                                                                                        \
+#name, &BorderLook::name, initial, lower, upper, flags, presetInitial                                \
+    }
+
 // Calls `visit(LookField<T>)` for each row, in the table's order (also the order of a preset's keys).
 template <typename Visitor>
 constexpr void forEachLookField(Visitor&& visit)
 {
 #define TESSALINE_LOOK_VISIT(name, type, initial, lower, upper, flags, presetInitial)                        \
-    visit(LookField<type> {#name, &BorderLook::name, initial, lower, upper, flags, presetInitial});
+    visit(TESSALINE_LOOK_FIELD_ROW(name, type, initial, lower, upper, flags, presetInitial));
     TESSALINE_BORDER_LOOK_FIELDS(TESSALINE_LOOK_VISIT)
 #undef TESSALINE_LOOK_VISIT
 }
