@@ -53,13 +53,13 @@ template <typename T>
 T readLook(const UserDefaults& defaults, const LookField<T>& field)
 {
     const QString key = QString::fromLatin1(field.key);
-    if constexpr (field.kind == LookFieldKind::flag)
+    if constexpr (kindOf<decltype(field)> == LookFieldKind::flag)
         return readBool(defaults, key, field.defaultValue);
-    else if constexpr (field.kind == LookFieldKind::integer)
+    else if constexpr (kindOf<decltype(field)> == LookFieldKind::integer)
         return int(readInteger(defaults, key, field.defaultValue, qint64(field.lower), qint64(field.upper)));
-    else if constexpr (field.kind == LookFieldKind::real)
+    else if constexpr (kindOf<decltype(field)> == LookFieldKind::real)
         return readReal(defaults, key, field.defaultValue, field.lower, field.upper);
-    else if constexpr (field.kind == LookFieldKind::numberedChoice)
+    else if constexpr (kindOf<decltype(field)> == LookFieldKind::numberedChoice)
         return smartColorModeFromRawValue(defaults.integerValue(key).value_or(int(field.defaultValue)))
             .value_or(field.defaultValue);
     else

@@ -404,7 +404,7 @@ private:
     void writeLook(const LookField<T>& field)
     {
         const QString key = QString::fromLatin1(field.key);
-        if constexpr (field.kind == LookFieldKind::numberedChoice)
+        if constexpr (kindOf<decltype(field)> == LookFieldKind::numberedChoice)
             write(key, static_cast<int>(m_look.*field.member));
         else
             write(key, m_look.*field.member);

@@ -92,12 +92,12 @@ BorderLook PresetData::look(WidthUnit otherUnit) const
         const auto& stored = this->*member;
         if constexpr (std::is_same_v<T, WidthUnit>)
             look.*field.member = stored == rawValue(namedUnit) ? namedUnit : otherUnit;
-        else if constexpr (field.kind == LookFieldKind::choice)
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::choice)
             look.*field.member = enumFromRawValue<T>(stored).value_or(static_cast<T>(0));
-        else if constexpr (field.kind == LookFieldKind::integer)
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::integer)
             look.*field.member = int(
                 std::clamp<qint64>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        else if constexpr (field.kind == LookFieldKind::numberedChoice)
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::numberedChoice)
             look.*field.member = smartColorModeFromRawValue(stored).value_or(SmartColorMode::none);
         else
             look.*field.member = stored;

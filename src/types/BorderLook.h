@@ -132,6 +132,11 @@ struct LookField
     }
 };
 
+// The kind of a row given as `const auto& field`; read from its type, as a reference parameter is no
+// constant expression.
+template <typename Field>
+inline constexpr LookFieldKind kindOf = std::remove_cvref_t<Field>::kind;
+
 // One row of the table as its descriptor.
 #define TESSALINE_LOOK_FIELD_ROW(name, type, initial, lower, upper, flags, presetInitial)                    \
     LookField<type>                                                                                          \

@@ -112,7 +112,7 @@ PreviewSignature PreviewSignature::build(const AppSettings& settings, const QUrl
         auto& value = s.look.*field.member;
         if (!field.is(rendered))
             value = field.defaultValue;
-        else if constexpr (field.kind == LookFieldKind::real)
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::real)
             value = setting(settings.look().*field.member);
         else
             value = settings.look().*field.member;
