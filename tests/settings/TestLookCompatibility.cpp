@@ -55,7 +55,7 @@ void compareSlots(const QJsonArray& written, const QJsonArray& stored)
     for (int index = 0; index < stored.size(); ++index) {
         const QJsonObject slot = written.at(index).toObject();
         QVERIFY2(holds(slot, stored.at(index).toObject()), qPrintable(QString::number(index)));
-        QCOMPARE(slot.size(), 36);
+        QCOMPARE(slot.size(), lookFieldCount);
     }
 }
 
