@@ -6,6 +6,8 @@
 #include "SystemAppearance.h"
 #include "UserDefaults.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -44,6 +46,24 @@ E readEnum(const UserDefaults& defaults, const QString& key, E fallback)
     if (const std::optional<QString> text = defaults.textValue(key))
         return enumFromRawValue<E>(*text).value_or(fallback);
     return fallback;
+}
+
+// A setting of the look as its row reads and clamps it.
+template <typename T>
+T readLook(const UserDefaults& defaults, const LookField<T>& field)
+{
+    const QString key = QString::fromLatin1(field.key);
+    if constexpr (kindOf<decltype(field)> == LookFieldKind::flag)
+        return readBool(defaults, key, field.defaultValue);
+    else if constexpr (kindOf<decltype(field)> == LookFieldKind::integer)
+        return int(readInteger(defaults, key, field.defaultValue, qint64(field.lower), qint64(field.upper)));
+    else if constexpr (kindOf<decltype(field)> == LookFieldKind::real)
+        return readReal(defaults, key, field.defaultValue, field.lower, field.upper);
+    else if constexpr (kindOf<decltype(field)> == LookFieldKind::numberedChoice)
+        return smartColorModeFromRawValue(defaults.integerValue(key).value_or(int(field.defaultValue)))
+            .value_or(field.defaultValue);
+    else
+        return readEnum(defaults, key, field.defaultValue);
 }
 
 // Unsigned decimal digits with an optional leading plus sign, at most 2^64 - 1.
@@ -111,50 +131,13 @@ AppSettings::~AppSettings() = default;
 void AppSettings::load()
 {
     const UserDefaults& d = m_defaults;
-    m_primaryWidthUnit = readEnum(d, QStringLiteral("primaryWidthUnit"), WidthUnit::percent);
-    m_primaryWidthPixel = int(readInteger(d, QStringLiteral("primaryWidthPixel"), 40, 1, 1500));
-    m_primaryWidthPercent = readReal(d, QStringLiteral("primaryWidthPercent"), 3, 0, 1000);
-    m_primaryRed = int(readInteger(d, QStringLiteral("primaryRed"), 255, 0, 255));
-    m_primaryGreen = int(readInteger(d, QStringLiteral("primaryGreen"), 255, 0, 255));
-    m_primaryBlue = int(readInteger(d, QStringLiteral("primaryBlue"), 255, 0, 255));
-    m_doubleBorderEnabled = readBool(d, QStringLiteral("doubleBorderEnabled"), false);
-    m_secondaryWidthUnit = readEnum(d, QStringLiteral("secondaryWidthUnit"), WidthUnit::percent);
-    m_secondaryWidthPixel = int(readInteger(d, QStringLiteral("secondaryWidthPixel"), 20, 1, 1500));
-    m_secondaryWidthPercent = readReal(d, QStringLiteral("secondaryWidthPercent"), 2, 0, 1000);
-    m_secondaryRed = int(readInteger(d, QStringLiteral("secondaryRed"), 0, 0, 255));
-    m_secondaryGreen = int(readInteger(d, QStringLiteral("secondaryGreen"), 0, 0, 255));
-    m_secondaryBlue = int(readInteger(d, QStringLiteral("secondaryBlue"), 0, 0, 255));
+    forEachLookField([this, &d](const auto& field) { m_look.*field.member = readLook(d, field); });
     m_overwriteOriginal = readBool(d, QStringLiteral("overwriteOriginal"), false);
     const bool storedExport = readBool(d, QStringLiteral("exportModeEnabled"), false);
     m_exportModeEnabled = storedExport && !m_overwriteOriginal;
     if (storedExport && m_overwriteOriginal)
         write(QStringLiteral("exportModeEnabled"), false);
     m_appendBorderInfoToFilename = readBool(d, QStringLiteral("appendBorderInfoToFilename"), true);
-    m_roundedCornersEnabled = readBool(d, QStringLiteral("roundedCornersEnabled"), false);
-    m_cornerRadiusPercent = readReal(d, QStringLiteral("cornerRadiusPercent"), 15, 0, 100);
-    m_roundedCornersOuterBorderStraight
-        = readBool(d, QStringLiteral("roundedCornersOuterBorderStraight"), false);
-    m_beveledCornersEnabled = readBool(d, QStringLiteral("beveledCornersEnabled"), false);
-    m_bevelDepthPercent = readReal(d, QStringLiteral("bevelDepthPercent"), 15, 0, 100);
-    m_shadowEnabled = readBool(d, QStringLiteral("shadowEnabled"), false);
-    m_shadowOffsetPercent = readReal(d, QStringLiteral("shadowOffsetPercent"), 1.8, 0, 20);
-    m_shadowBlurPercent = readReal(d, QStringLiteral("shadowBlurPercent"), 2.2, 0, 20);
-    m_shadowOpacityPercent = readReal(d, QStringLiteral("shadowOpacityPercent"), 28, 0, 100);
-    m_shadowAngleDegrees = readReal(d, QStringLiteral("shadowAngleDegrees"), 45, 0, 360);
-    m_blackAndWhiteEnabled = readBool(d, QStringLiteral("blackAndWhiteEnabled"), false);
-    m_blackAndWhiteLook = readEnum(d, QStringLiteral("blackAndWhiteLook"), BlackAndWhiteLook::neutral);
-    m_blackAndWhiteIntensity = readReal(d, QStringLiteral("blackAndWhiteIntensity"), 100, 0, 100);
-    m_blackAndWhiteColorFilter
-        = readEnum(d, QStringLiteral("blackAndWhiteColorFilter"), BlackAndWhiteColorFilter::none);
-    m_outputAspectRatioPreset
-        = readEnum(d, QStringLiteral("outputAspectRatioPreset"), OutputAspectRatioPreset::original);
-    m_outputAspectMode = readEnum(d, QStringLiteral("outputAspectMode"), OutputAspectMode::fit);
-    m_outputBackgroundStyle
-        = readEnum(d, QStringLiteral("outputBackgroundStyle"), OutputBackgroundStyle::solid);
-    m_nimbusTone = readEnum(d, QStringLiteral("nimbusTone"), NimbusTone::cinematic);
-    m_nimbusIntensityPercent = readReal(d, QStringLiteral("nimbusIntensityPercent"), 42, 0, 100);
-    m_nimbusSpreadPercent = readReal(d, QStringLiteral("nimbusSpreadPercent"), 10, 0, 30);
-    m_nimbusFocusPercent = readReal(d, QStringLiteral("nimbusFocusPercent"), 50, 0, 100);
     m_outputDestinationMode
         = readEnum(d, QStringLiteral("outputDestinationMode"), OutputDestinationMode::originalFolder);
     m_outputDestinationBookmark = d.bytesValue(QStringLiteral("outputDestinationBookmark"));
@@ -187,14 +170,10 @@ void AppSettings::load()
         m_randomizeBordersSeed = drawSeed();
         writeText(QStringLiteral("randomizeBordersSeed"), QString::number(m_randomizeBordersSeed));
     }
-    m_smartColorMode
-        = smartColorModeFromRawValue(d.integerValue(QStringLiteral("smartColorMode")).value_or(0))
-              .value_or(SmartColorMode::none);
     const qint64 target = d.integerValue(QStringLiteral("smartColorTarget")).value_or(0);
     m_smartColorTarget = target == 1 ? SmartColorTarget::secondary
         : target == 2                ? SmartColorTarget::both
                                      : SmartColorTarget::primary;
-    m_smartColorPairIndex = int(readInteger(d, QStringLiteral("smartColorPairIndex"), 0, intMin, intMax));
     m_smartColorFeatureEnabled = readBool(d, QStringLiteral("smartColorFeatureEnabled"), true);
     m_totalProcessedCount
         = readInteger(d, QStringLiteral("totalProcessedCount"), 0, 0, std::numeric_limits<qint64>::max());
@@ -237,6 +216,15 @@ void AppSettings::refreshObservedSystemColorScheme()
     scheduleSystemSchemeRead();
 }
 
+void AppSettings::announceLook(const char* key, const void* value, QMetaType type)
+{
+    const int index = metaObject()->indexOfProperty(key);
+    if (index < 0)
+        return;
+    const QMetaMethod signal = metaObject()->property(index).notifySignal();
+    signal.invoke(this, Qt::DirectConnection, QGenericArgument(type.name(), value));
+}
+
 void AppSettings::write(const QString& key, bool value)
 {
     m_defaults.setBool(key, value);
@@ -264,22 +252,23 @@ void AppSettings::writeText(const QString& key, const QString& value)
 
 QColor AppSettings::primaryNSColor() const
 {
-    return BorderColorCoding::colorFromTriple({m_primaryRed, m_primaryGreen, m_primaryBlue});
+    return BorderColorCoding::colorFromTriple({m_look.primaryRed, m_look.primaryGreen, m_look.primaryBlue});
 }
 
 QColor AppSettings::secondaryNSColor() const
 {
-    return BorderColorCoding::colorFromTriple({m_secondaryRed, m_secondaryGreen, m_secondaryBlue});
+    return BorderColorCoding::colorFromTriple(
+        {m_look.secondaryRed, m_look.secondaryGreen, m_look.secondaryBlue});
 }
 
 QString AppSettings::primaryHex() const
 {
-    return BorderColorCoding::hex(m_primaryRed, m_primaryGreen, m_primaryBlue);
+    return BorderColorCoding::hex(m_look.primaryRed, m_look.primaryGreen, m_look.primaryBlue);
 }
 
 QString AppSettings::secondaryHex() const
 {
-    return BorderColorCoding::hex(m_secondaryRed, m_secondaryGreen, m_secondaryBlue);
+    return BorderColorCoding::hex(m_look.secondaryRed, m_look.secondaryGreen, m_look.secondaryBlue);
 }
 
 std::optional<ColorScheme> AppSettings::resolvedNSAppearance() const
@@ -313,51 +302,37 @@ bool AppSettings::effectiveAppendBorderInfoToFilename() const
 
 void AppSettings::setPrimaryWidthUnit(WidthUnit value)
 {
-    const LookChangeScope scope(*this);
-    publish(
-        m_primaryWidthUnit, value, QStringLiteral("primaryWidthUnit"), &AppSettings::primaryWidthUnitChanged);
+    setLookValue(&BorderLook::primaryWidthUnit, value);
 }
 
 void AppSettings::setPrimaryWidthPixel(int value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_primaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("primaryWidthPixel"),
-        &AppSettings::primaryWidthPixelChanged);
+    setLookValue(&BorderLook::primaryWidthPixel, value);
 }
 
 void AppSettings::setPrimaryWidthPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_primaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("primaryWidthPercent"),
-        &AppSettings::primaryWidthPercentChanged);
+    setLookValue(&BorderLook::primaryWidthPercent, value);
 }
 
 void AppSettings::setDoubleBorderEnabled(bool value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_doubleBorderEnabled, value, QStringLiteral("doubleBorderEnabled"),
-        &AppSettings::doubleBorderEnabledChanged);
+    setLookValue(&BorderLook::doubleBorderEnabled, value);
 }
 
 void AppSettings::setSecondaryWidthUnit(WidthUnit value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_secondaryWidthUnit, value, QStringLiteral("secondaryWidthUnit"),
-        &AppSettings::secondaryWidthUnitChanged);
+    setLookValue(&BorderLook::secondaryWidthUnit, value);
 }
 
 void AppSettings::setSecondaryWidthPixel(int value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_secondaryWidthPixel, std::clamp(value, 1, 1500), QStringLiteral("secondaryWidthPixel"),
-        &AppSettings::secondaryWidthPixelChanged);
+    setLookValue(&BorderLook::secondaryWidthPixel, value);
 }
 
 void AppSettings::setSecondaryWidthPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_secondaryWidthPercent, clampedReal(value, 0, 1000), QStringLiteral("secondaryWidthPercent"),
-        &AppSettings::secondaryWidthPercentChanged);
+    setLookValue(&BorderLook::secondaryWidthPercent, value);
 }
 
 void AppSettings::setAppendBorderInfoToFilename(bool value)
@@ -368,133 +343,97 @@ void AppSettings::setAppendBorderInfoToFilename(bool value)
 
 void AppSettings::setCornerRadiusPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_cornerRadiusPercent, clampedReal(value, 0, 100), QStringLiteral("cornerRadiusPercent"),
-        &AppSettings::cornerRadiusPercentChanged);
+    setLookValue(&BorderLook::cornerRadiusPercent, value);
 }
 
 void AppSettings::setRoundedCornersOuterBorderStraight(bool value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_roundedCornersOuterBorderStraight, value, QStringLiteral("roundedCornersOuterBorderStraight"),
-        &AppSettings::roundedCornersOuterBorderStraightChanged);
+    setLookValue(&BorderLook::roundedCornersOuterBorderStraight, value);
 }
 
 void AppSettings::setBevelDepthPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_bevelDepthPercent, clampedReal(value, 0, 100), QStringLiteral("bevelDepthPercent"),
-        &AppSettings::bevelDepthPercentChanged);
+    setLookValue(&BorderLook::bevelDepthPercent, value);
 }
 
 void AppSettings::setShadowEnabled(bool value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_shadowEnabled, value, QStringLiteral("shadowEnabled"), &AppSettings::shadowEnabledChanged);
+    setLookValue(&BorderLook::shadowEnabled, value);
 }
 
 void AppSettings::setShadowOffsetPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_shadowOffsetPercent, clampedReal(value, 0, 20), QStringLiteral("shadowOffsetPercent"),
-        &AppSettings::shadowOffsetPercentChanged);
+    setLookValue(&BorderLook::shadowOffsetPercent, value);
 }
 
 void AppSettings::setShadowBlurPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_shadowBlurPercent, clampedReal(value, 0, 20), QStringLiteral("shadowBlurPercent"),
-        &AppSettings::shadowBlurPercentChanged);
+    setLookValue(&BorderLook::shadowBlurPercent, value);
 }
 
 void AppSettings::setShadowOpacityPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_shadowOpacityPercent, clampedReal(value, 0, 100), QStringLiteral("shadowOpacityPercent"),
-        &AppSettings::shadowOpacityPercentChanged);
+    setLookValue(&BorderLook::shadowOpacityPercent, value);
 }
 
 void AppSettings::setShadowAngleDegrees(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_shadowAngleDegrees, clampedReal(value, 0, 360), QStringLiteral("shadowAngleDegrees"),
-        &AppSettings::shadowAngleDegreesChanged);
+    setLookValue(&BorderLook::shadowAngleDegrees, value);
 }
 
 void AppSettings::setBlackAndWhiteEnabled(bool value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_blackAndWhiteEnabled, value, QStringLiteral("blackAndWhiteEnabled"),
-        &AppSettings::blackAndWhiteEnabledChanged);
+    setLookValue(&BorderLook::blackAndWhiteEnabled, value);
 }
 
 void AppSettings::setBlackAndWhiteLook(BlackAndWhiteLook value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_blackAndWhiteLook, value, QStringLiteral("blackAndWhiteLook"),
-        &AppSettings::blackAndWhiteLookChanged);
+    setLookValue(&BorderLook::blackAndWhiteLook, value);
 }
 
 void AppSettings::setBlackAndWhiteIntensity(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_blackAndWhiteIntensity, clampedReal(value, 0, 100), QStringLiteral("blackAndWhiteIntensity"),
-        &AppSettings::blackAndWhiteIntensityChanged);
+    setLookValue(&BorderLook::blackAndWhiteIntensity, value);
 }
 
 void AppSettings::setBlackAndWhiteColorFilter(BlackAndWhiteColorFilter value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_blackAndWhiteColorFilter, value, QStringLiteral("blackAndWhiteColorFilter"),
-        &AppSettings::blackAndWhiteColorFilterChanged);
+    setLookValue(&BorderLook::blackAndWhiteColorFilter, value);
 }
 
 void AppSettings::setOutputAspectRatioPreset(OutputAspectRatioPreset value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_outputAspectRatioPreset, value, QStringLiteral("outputAspectRatioPreset"),
-        &AppSettings::outputAspectRatioPresetChanged);
+    setLookValue(&BorderLook::outputAspectRatioPreset, value);
 }
 
 void AppSettings::setOutputAspectMode(OutputAspectMode value)
 {
-    const LookChangeScope scope(*this);
-    publish(
-        m_outputAspectMode, value, QStringLiteral("outputAspectMode"), &AppSettings::outputAspectModeChanged);
+    setLookValue(&BorderLook::outputAspectMode, value);
 }
 
 void AppSettings::setOutputBackgroundStyle(OutputBackgroundStyle value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_outputBackgroundStyle, value, QStringLiteral("outputBackgroundStyle"),
-        &AppSettings::outputBackgroundStyleChanged);
+    setLookValue(&BorderLook::outputBackgroundStyle, value);
 }
 
 void AppSettings::setNimbusTone(NimbusTone value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_nimbusTone, value, QStringLiteral("nimbusTone"), &AppSettings::nimbusToneChanged);
+    setLookValue(&BorderLook::nimbusTone, value);
 }
 
 void AppSettings::setNimbusIntensityPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_nimbusIntensityPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusIntensityPercent"),
-        &AppSettings::nimbusIntensityPercentChanged);
+    setLookValue(&BorderLook::nimbusIntensityPercent, value);
 }
 
 void AppSettings::setNimbusSpreadPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_nimbusSpreadPercent, clampedReal(value, 0, 30), QStringLiteral("nimbusSpreadPercent"),
-        &AppSettings::nimbusSpreadPercentChanged);
+    setLookValue(&BorderLook::nimbusSpreadPercent, value);
 }
 
 void AppSettings::setNimbusFocusPercent(double value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_nimbusFocusPercent, clampedReal(value, 0, 100), QStringLiteral("nimbusFocusPercent"),
-        &AppSettings::nimbusFocusPercentChanged);
+    setLookValue(&BorderLook::nimbusFocusPercent, value);
 }
 
 void AppSettings::setOutputDestinationMode(OutputDestinationMode value)
@@ -625,21 +564,17 @@ void AppSettings::setOutputFormatMode(OutputFormatMode value)
 void AppSettings::setRoundedCornersEnabled(bool value)
 {
     const LookChangeScope scope(*this);
-    publish(m_roundedCornersEnabled, value, QStringLiteral("roundedCornersEnabled"),
-        &AppSettings::roundedCornersEnabledChanged);
+    publishLook(&BorderLook::roundedCornersEnabled, value);
     if (value)
-        publish(m_beveledCornersEnabled, false, QStringLiteral("beveledCornersEnabled"),
-            &AppSettings::beveledCornersEnabledChanged);
+        publishLook(&BorderLook::beveledCornersEnabled, false);
 }
 
 void AppSettings::setBeveledCornersEnabled(bool value)
 {
     const LookChangeScope scope(*this);
-    publish(m_beveledCornersEnabled, value, QStringLiteral("beveledCornersEnabled"),
-        &AppSettings::beveledCornersEnabledChanged);
+    publishLook(&BorderLook::beveledCornersEnabled, value);
     if (value)
-        publish(m_roundedCornersEnabled, false, QStringLiteral("roundedCornersEnabled"),
-            &AppSettings::roundedCornersEnabledChanged);
+        publishLook(&BorderLook::roundedCornersEnabled, false);
 }
 
 void AppSettings::setOutputDestinationBookmark(
@@ -683,42 +618,36 @@ void AppSettings::setPrimaryRGB(std::optional<int> red, std::optional<int> green
 {
     const LookChangeScope scope(*this);
     if (red)
-        publish(m_primaryRed, std::clamp(*red, 0, 255), QStringLiteral("primaryRed"),
-            &AppSettings::primaryRedChanged);
+        publishLook(&BorderLook::primaryRed, *red);
     if (green)
-        publish(m_primaryGreen, std::clamp(*green, 0, 255), QStringLiteral("primaryGreen"),
-            &AppSettings::primaryGreenChanged);
+        publishLook(&BorderLook::primaryGreen, *green);
     if (blue)
-        publish(m_primaryBlue, std::clamp(*blue, 0, 255), QStringLiteral("primaryBlue"),
-            &AppSettings::primaryBlueChanged);
+        publishLook(&BorderLook::primaryBlue, *blue);
 }
 
 void AppSettings::setSecondaryRGB(std::optional<int> red, std::optional<int> green, std::optional<int> blue)
 {
     const LookChangeScope scope(*this);
     if (red)
-        publish(m_secondaryRed, std::clamp(*red, 0, 255), QStringLiteral("secondaryRed"),
-            &AppSettings::secondaryRedChanged);
+        publishLook(&BorderLook::secondaryRed, *red);
     if (green)
-        publish(m_secondaryGreen, std::clamp(*green, 0, 255), QStringLiteral("secondaryGreen"),
-            &AppSettings::secondaryGreenChanged);
+        publishLook(&BorderLook::secondaryGreen, *green);
     if (blue)
-        publish(m_secondaryBlue, std::clamp(*blue, 0, 255), QStringLiteral("secondaryBlue"),
-            &AppSettings::secondaryBlueChanged);
+        publishLook(&BorderLook::secondaryBlue, *blue);
 }
 
 void AppSettings::swapBorderSettings()
 {
     const LookChangeScope scope(*this);
-    const WidthUnit unit = m_primaryWidthUnit;
-    const int pixel = m_primaryWidthPixel;
-    const double percent = m_primaryWidthPercent;
-    const RGBTriple color {m_primaryRed, m_primaryGreen, m_primaryBlue};
+    const WidthUnit unit = m_look.primaryWidthUnit;
+    const int pixel = m_look.primaryWidthPixel;
+    const double percent = m_look.primaryWidthPercent;
+    const RGBTriple color {m_look.primaryRed, m_look.primaryGreen, m_look.primaryBlue};
 
-    setPrimaryWidthUnit(m_secondaryWidthUnit);
-    setPrimaryWidthPixel(m_secondaryWidthPixel);
-    setPrimaryWidthPercent(m_secondaryWidthPercent);
-    setPrimaryRGB(m_secondaryRed, m_secondaryGreen, m_secondaryBlue);
+    setPrimaryWidthUnit(m_look.secondaryWidthUnit);
+    setPrimaryWidthPixel(m_look.secondaryWidthPixel);
+    setPrimaryWidthPercent(m_look.secondaryWidthPercent);
+    setPrimaryRGB(m_look.secondaryRed, m_look.secondaryGreen, m_look.secondaryBlue);
 
     setSecondaryWidthUnit(unit);
     setSecondaryWidthPixel(pixel);
@@ -736,16 +665,12 @@ void AppSettings::rollRandomizeBordersSeed()
 void AppSettings::setSmartColorMode(SmartColorMode value)
 {
     const LookChangeScope scope(*this);
-    m_smartColorMode = value;
-    Q_EMIT smartColorModeChanged(m_smartColorMode);
-    write(QStringLiteral("smartColorMode"), static_cast<int>(m_smartColorMode));
+    publishLook(&BorderLook::smartColorMode, value);
 }
 
 void AppSettings::setSmartColorPairIndex(int value)
 {
-    const LookChangeScope scope(*this);
-    publish(m_smartColorPairIndex, value, QStringLiteral("smartColorPairIndex"),
-        &AppSettings::smartColorPairIndexChanged);
+    setLookValue(&BorderLook::smartColorPairIndex, value);
 }
 
 void AppSettings::incrementTotalProcessed(qint64 count)

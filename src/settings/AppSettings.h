@@ -4,6 +4,7 @@
 // publishes and writes its key at once. Main thread only.
 
 #include "BorderColorCoding.h"
+#include "BorderLook.h"
 #include "ColorScheme.h"
 #include "OutputAspectRatioPreset.h"
 #include "PresetData.h"
@@ -116,43 +117,43 @@ public:
     explicit AppSettings(QObject* parent = nullptr);
     ~AppSettings() override;
 
-    WidthUnit primaryWidthUnit() const { return m_primaryWidthUnit; }
-    int primaryWidthPixel() const { return m_primaryWidthPixel; }
-    double primaryWidthPercent() const { return m_primaryWidthPercent; }
-    int primaryRed() const { return m_primaryRed; }
-    int primaryGreen() const { return m_primaryGreen; }
-    int primaryBlue() const { return m_primaryBlue; }
-    bool doubleBorderEnabled() const { return m_doubleBorderEnabled; }
-    WidthUnit secondaryWidthUnit() const { return m_secondaryWidthUnit; }
-    int secondaryWidthPixel() const { return m_secondaryWidthPixel; }
-    double secondaryWidthPercent() const { return m_secondaryWidthPercent; }
-    int secondaryRed() const { return m_secondaryRed; }
-    int secondaryGreen() const { return m_secondaryGreen; }
-    int secondaryBlue() const { return m_secondaryBlue; }
+    WidthUnit primaryWidthUnit() const { return m_look.primaryWidthUnit; }
+    int primaryWidthPixel() const { return m_look.primaryWidthPixel; }
+    double primaryWidthPercent() const { return m_look.primaryWidthPercent; }
+    int primaryRed() const { return m_look.primaryRed; }
+    int primaryGreen() const { return m_look.primaryGreen; }
+    int primaryBlue() const { return m_look.primaryBlue; }
+    bool doubleBorderEnabled() const { return m_look.doubleBorderEnabled; }
+    WidthUnit secondaryWidthUnit() const { return m_look.secondaryWidthUnit; }
+    int secondaryWidthPixel() const { return m_look.secondaryWidthPixel; }
+    double secondaryWidthPercent() const { return m_look.secondaryWidthPercent; }
+    int secondaryRed() const { return m_look.secondaryRed; }
+    int secondaryGreen() const { return m_look.secondaryGreen; }
+    int secondaryBlue() const { return m_look.secondaryBlue; }
     bool overwriteOriginal() const { return m_overwriteOriginal; }
     bool exportModeEnabled() const { return m_exportModeEnabled; }
     bool appendBorderInfoToFilename() const { return m_appendBorderInfoToFilename; }
-    bool roundedCornersEnabled() const { return m_roundedCornersEnabled; }
-    double cornerRadiusPercent() const { return m_cornerRadiusPercent; }
-    bool roundedCornersOuterBorderStraight() const { return m_roundedCornersOuterBorderStraight; }
-    bool beveledCornersEnabled() const { return m_beveledCornersEnabled; }
-    double bevelDepthPercent() const { return m_bevelDepthPercent; }
-    bool shadowEnabled() const { return m_shadowEnabled; }
-    double shadowOffsetPercent() const { return m_shadowOffsetPercent; }
-    double shadowBlurPercent() const { return m_shadowBlurPercent; }
-    double shadowOpacityPercent() const { return m_shadowOpacityPercent; }
-    double shadowAngleDegrees() const { return m_shadowAngleDegrees; }
-    bool blackAndWhiteEnabled() const { return m_blackAndWhiteEnabled; }
-    BlackAndWhiteLook blackAndWhiteLook() const { return m_blackAndWhiteLook; }
-    double blackAndWhiteIntensity() const { return m_blackAndWhiteIntensity; }
-    BlackAndWhiteColorFilter blackAndWhiteColorFilter() const { return m_blackAndWhiteColorFilter; }
-    OutputAspectRatioPreset outputAspectRatioPreset() const { return m_outputAspectRatioPreset; }
-    OutputAspectMode outputAspectMode() const { return m_outputAspectMode; }
-    OutputBackgroundStyle outputBackgroundStyle() const { return m_outputBackgroundStyle; }
-    NimbusTone nimbusTone() const { return m_nimbusTone; }
-    double nimbusIntensityPercent() const { return m_nimbusIntensityPercent; }
-    double nimbusSpreadPercent() const { return m_nimbusSpreadPercent; }
-    double nimbusFocusPercent() const { return m_nimbusFocusPercent; }
+    bool roundedCornersEnabled() const { return m_look.roundedCornersEnabled; }
+    double cornerRadiusPercent() const { return m_look.cornerRadiusPercent; }
+    bool roundedCornersOuterBorderStraight() const { return m_look.roundedCornersOuterBorderStraight; }
+    bool beveledCornersEnabled() const { return m_look.beveledCornersEnabled; }
+    double bevelDepthPercent() const { return m_look.bevelDepthPercent; }
+    bool shadowEnabled() const { return m_look.shadowEnabled; }
+    double shadowOffsetPercent() const { return m_look.shadowOffsetPercent; }
+    double shadowBlurPercent() const { return m_look.shadowBlurPercent; }
+    double shadowOpacityPercent() const { return m_look.shadowOpacityPercent; }
+    double shadowAngleDegrees() const { return m_look.shadowAngleDegrees; }
+    bool blackAndWhiteEnabled() const { return m_look.blackAndWhiteEnabled; }
+    BlackAndWhiteLook blackAndWhiteLook() const { return m_look.blackAndWhiteLook; }
+    double blackAndWhiteIntensity() const { return m_look.blackAndWhiteIntensity; }
+    BlackAndWhiteColorFilter blackAndWhiteColorFilter() const { return m_look.blackAndWhiteColorFilter; }
+    OutputAspectRatioPreset outputAspectRatioPreset() const { return m_look.outputAspectRatioPreset; }
+    OutputAspectMode outputAspectMode() const { return m_look.outputAspectMode; }
+    OutputBackgroundStyle outputBackgroundStyle() const { return m_look.outputBackgroundStyle; }
+    NimbusTone nimbusTone() const { return m_look.nimbusTone; }
+    double nimbusIntensityPercent() const { return m_look.nimbusIntensityPercent; }
+    double nimbusSpreadPercent() const { return m_look.nimbusSpreadPercent; }
+    double nimbusFocusPercent() const { return m_look.nimbusFocusPercent; }
     OutputDestinationMode outputDestinationMode() const { return m_outputDestinationMode; }
     std::optional<QByteArray> outputDestinationBookmark() const { return m_outputDestinationBookmark; }
     std::optional<QString> outputDestinationPath() const { return m_outputDestinationPath; }
@@ -170,9 +171,9 @@ public:
     bool detachedWindowStayOnTop() const { return m_detachedWindowStayOnTop; }
     bool randomizeBordersEnabled() const { return m_randomizeBordersEnabled; }
     quint64 randomizeBordersSeed() const { return m_randomizeBordersSeed; }
-    SmartColorMode smartColorMode() const { return m_smartColorMode; }
+    SmartColorMode smartColorMode() const { return m_look.smartColorMode; }
     SmartColorTarget smartColorTarget() const { return m_smartColorTarget; }
-    int smartColorPairIndex() const { return m_smartColorPairIndex; }
+    int smartColorPairIndex() const { return m_look.smartColorPairIndex; }
     bool smartColorFeatureEnabled() const { return m_smartColorFeatureEnabled; }
     qint64 totalProcessedCount() const { return m_totalProcessedCount; }
     int reviewPromptNextThreshold() const { return m_reviewPromptNextThreshold; }
@@ -183,6 +184,17 @@ public:
     InterfaceAppearanceMode interfaceAppearanceMode() const { return m_interfaceAppearanceMode; }
     double popoverHeight() const { return m_popoverHeight; }
     ColorScheme observedSystemColorScheme() const { return m_observedSystemColorScheme; }
+
+    // The look as one value; each of its settings is also a property of its own above.
+    const BorderLook& look() const { return m_look; }
+    // One setting of the look: clamped to its row's range, published, written under its key; then
+    // `lookChanged` if the look moved. The named setters below are this with their rules around it.
+    template <typename T>
+    void setLookValue(T BorderLook::*member, T value)
+    {
+        const LookChangeScope scope(*this);
+        publishLook(member, value);
+    }
 
     // Derived values, computed on each read.
     QColor primaryNSColor() const;
@@ -273,7 +285,10 @@ public:
     // follows only when the scheme read differs from the one observed.
     void refreshObservedSystemColorScheme();
 
-    // The look as a preset, and a preset written back through the setters; then `schedulePreview`.
+    // The whole look at once: every setting clamped, written and announced, and `lookChanged` once.
+    // Replaces the settings' look in one operation where a caller would otherwise call each setter.
+    void setLook(const BorderLook& look);
+    // The look as a preset, and a preset written back as the settings' look; then `schedulePreview`.
     PresetData currentPresetSnapshot() const;
     void apply(const PresetData& preset, const std::function<void()>& schedulePreview = {});
 
@@ -366,8 +381,34 @@ private:
 
     private:
         AppSettings& m_settings;
-        std::optional<PresetData> m_before;
+        std::optional<BorderLook> m_before;
     };
+
+    // Stores the setting clamped, announces it through its property's signal (a setting without a
+    // property of its own has only `lookChanged`) and writes its key, also when it did not change.
+    template <typename T>
+    void publishLook(T BorderLook::*member, T value)
+    {
+        forEachLookField([&](const auto& field) {
+            if constexpr (std::is_same_v<decltype(field.member), T BorderLook::*>) {
+                if (field.member != member)
+                    return;
+                m_look.*member = field.clamped(value);
+                announceLook(field.key, &(m_look.*member), QMetaType::fromType<T>());
+                writeLook(field);
+            }
+        });
+    }
+    void announceLook(const char* key, const void* value, QMetaType type);
+    template <typename T>
+    void writeLook(const LookField<T>& field)
+    {
+        const QString key = QString::fromLatin1(field.key);
+        if constexpr (kindOf<decltype(field)> == LookFieldKind::numberedChoice)
+            write(key, static_cast<int>(m_look.*field.member));
+        else
+            write(key, m_look.*field.member);
+    }
 
     void load();
     void scheduleSystemSchemeRead();
@@ -390,43 +431,11 @@ private:
 
     UserDefaults& m_defaults;
 
-    WidthUnit m_primaryWidthUnit = WidthUnit::percent;
-    int m_primaryWidthPixel = 40;
-    double m_primaryWidthPercent = 3;
-    int m_primaryRed = 255;
-    int m_primaryGreen = 255;
-    int m_primaryBlue = 255;
-    bool m_doubleBorderEnabled = false;
-    WidthUnit m_secondaryWidthUnit = WidthUnit::percent;
-    int m_secondaryWidthPixel = 20;
-    double m_secondaryWidthPercent = 2;
-    int m_secondaryRed = 0;
-    int m_secondaryGreen = 0;
-    int m_secondaryBlue = 0;
+    BorderLook m_look;
+
     bool m_overwriteOriginal = false;
     bool m_exportModeEnabled = false;
     bool m_appendBorderInfoToFilename = true;
-    bool m_roundedCornersEnabled = false;
-    double m_cornerRadiusPercent = 15;
-    bool m_roundedCornersOuterBorderStraight = false;
-    bool m_beveledCornersEnabled = false;
-    double m_bevelDepthPercent = 15;
-    bool m_shadowEnabled = false;
-    double m_shadowOffsetPercent = 1.8;
-    double m_shadowBlurPercent = 2.2;
-    double m_shadowOpacityPercent = 28;
-    double m_shadowAngleDegrees = 45;
-    bool m_blackAndWhiteEnabled = false;
-    BlackAndWhiteLook m_blackAndWhiteLook = BlackAndWhiteLook::neutral;
-    double m_blackAndWhiteIntensity = 100;
-    BlackAndWhiteColorFilter m_blackAndWhiteColorFilter = BlackAndWhiteColorFilter::none;
-    OutputAspectRatioPreset m_outputAspectRatioPreset = OutputAspectRatioPreset::original;
-    OutputAspectMode m_outputAspectMode = OutputAspectMode::fit;
-    OutputBackgroundStyle m_outputBackgroundStyle = OutputBackgroundStyle::solid;
-    NimbusTone m_nimbusTone = NimbusTone::cinematic;
-    double m_nimbusIntensityPercent = 42;
-    double m_nimbusSpreadPercent = 10;
-    double m_nimbusFocusPercent = 50;
     OutputDestinationMode m_outputDestinationMode = OutputDestinationMode::originalFolder;
     std::optional<QByteArray> m_outputDestinationBookmark = std::nullopt;
     std::optional<QString> m_outputDestinationPath = std::nullopt;
@@ -444,9 +453,7 @@ private:
     bool m_detachedWindowStayOnTop = false;
     bool m_randomizeBordersEnabled = false;
     quint64 m_randomizeBordersSeed = 0;
-    SmartColorMode m_smartColorMode = SmartColorMode::none;
     SmartColorTarget m_smartColorTarget = SmartColorTarget::primary;
-    int m_smartColorPairIndex = 0;
     bool m_smartColorFeatureEnabled = true;
     qint64 m_totalProcessedCount = 0;
     int m_reviewPromptNextThreshold = 100;

@@ -2,8 +2,11 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace {
 // A whole JSON number that fits; 12.5 is no integer.
@@ -38,121 +41,68 @@ std::optional<QString> textFrom(const QJsonValue& value)
     return value.toString();
 }
 
-// Reads the fields in a fixed order; a required field that fails spoils the record.
-class FieldReader
+// A stored value of the kind the preset keeps; none for a value of another kind.
+template <typename V>
+std::optional<V> presetValueFrom(const QJsonValue& value)
 {
-public:
-    explicit FieldReader(const QJsonObject& object)
-        : m_object(object)
-    {
-    }
-    bool ok() const { return m_ok; }
-
-    template <typename T, typename Parse> void required(T& field, const char* key, Parse parse)
-    {
-        if (auto value = parse(m_object.value(QLatin1StringView(key))))
-            field = *value;
-        else
-            m_ok = false;
-    }
-    template <typename T, typename Parse>
-    void optional(T& field, const char* key, Parse parse, const T& fallback)
-    {
-        field = parse(m_object.value(QLatin1StringView(key))).value_or(fallback);
-    }
-
-private:
-    const QJsonObject& m_object;
-    bool m_ok = true;
-};
+    if constexpr (std::is_same_v<V, bool>)
+        return boolFrom(value);
+    else if constexpr (std::is_same_v<V, qint64>)
+        return integerFrom(value);
+    else if constexpr (std::is_same_v<V, double>)
+        return realFrom(value);
+    else
+        return textFrom(value);
+}
 } // namespace
 
 QJsonObject PresetData::toJson() const
 {
-    return QJsonObject {
-        {"primaryWidthUnit", primaryWidthUnit},
-        {"primaryWidthPixel", primaryWidthPixel},
-        {"primaryWidthPercent", primaryWidthPercent},
-        {"primaryRed", primaryRed},
-        {"primaryGreen", primaryGreen},
-        {"primaryBlue", primaryBlue},
-        {"doubleBorderEnabled", doubleBorderEnabled},
-        {"secondaryWidthUnit", secondaryWidthUnit},
-        {"secondaryWidthPixel", secondaryWidthPixel},
-        {"secondaryWidthPercent", secondaryWidthPercent},
-        {"secondaryRed", secondaryRed},
-        {"secondaryGreen", secondaryGreen},
-        {"secondaryBlue", secondaryBlue},
-        {"roundedCornersEnabled", roundedCornersEnabled},
-        {"cornerRadiusPercent", cornerRadiusPercent},
-        {"roundedCornersOuterBorderStraight", roundedCornersOuterBorderStraight},
-        {"beveledCornersEnabled", beveledCornersEnabled},
-        {"bevelDepthPercent", bevelDepthPercent},
-        {"shadowEnabled", shadowEnabled},
-        {"shadowOffsetPercent", shadowOffsetPercent},
-        {"shadowBlurPercent", shadowBlurPercent},
-        {"shadowOpacityPercent", shadowOpacityPercent},
-        {"shadowAngleDegrees", shadowAngleDegrees},
-        {"blackAndWhiteEnabled", blackAndWhiteEnabled},
-        {"blackAndWhiteLook", blackAndWhiteLook},
-        {"blackAndWhiteIntensity", blackAndWhiteIntensity},
-        {"blackAndWhiteColorFilter", blackAndWhiteColorFilter},
-        {"outputAspectRatioPreset", outputAspectRatioPreset},
-        {"outputAspectMode", outputAspectMode},
-        {"outputBackgroundStyle", outputBackgroundStyle},
-        {"nimbusTone", nimbusTone},
-        {"nimbusIntensityPercent", nimbusIntensityPercent},
-        {"nimbusSpreadPercent", nimbusSpreadPercent},
-        {"nimbusFocusPercent", nimbusFocusPercent},
-        {"smartColorMode", smartColorMode},
-        {"smartColorPairIndex", smartColorPairIndex},
-    };
+    QJsonObject object;
+    forEachPresetField([this, &object](const auto& field, auto member) {
+        object.insert(QLatin1StringView(field.key), QJsonValue(this->*member));
+    });
+    return object;
 }
 
 std::optional<PresetData> PresetData::fromJson(const QJsonObject& object)
 {
     PresetData p;
-    FieldReader read(object);
-    read.required(p.primaryWidthUnit, "primaryWidthUnit", textFrom);
-    read.required(p.primaryWidthPixel, "primaryWidthPixel", integerFrom);
-    read.required(p.primaryWidthPercent, "primaryWidthPercent", realFrom);
-    read.required(p.primaryRed, "primaryRed", integerFrom);
-    read.required(p.primaryGreen, "primaryGreen", integerFrom);
-    read.required(p.primaryBlue, "primaryBlue", integerFrom);
-    read.required(p.doubleBorderEnabled, "doubleBorderEnabled", boolFrom);
-    read.required(p.secondaryWidthUnit, "secondaryWidthUnit", textFrom);
-    read.required(p.secondaryWidthPixel, "secondaryWidthPixel", integerFrom);
-    read.required(p.secondaryWidthPercent, "secondaryWidthPercent", realFrom);
-    read.required(p.secondaryRed, "secondaryRed", integerFrom);
-    read.required(p.secondaryGreen, "secondaryGreen", integerFrom);
-    read.required(p.secondaryBlue, "secondaryBlue", integerFrom);
-    read.required(p.roundedCornersEnabled, "roundedCornersEnabled", boolFrom);
-    if (!read.ok())
+    bool ok = true;
+    forEachPresetField([&](const auto& field, auto member) {
+        using Value = std::remove_reference_t<decltype(p.*member)>;
+        const std::optional<Value> value = presetValueFrom<Value>(object.value(QLatin1StringView(field.key)));
+        if (value)
+            p.*member = *value;
+        else if (field.is(presetRequired))
+            ok = false;
+        // Any other field missing or of the wrong kind keeps its preset default.
+    });
+    if (!ok)
         return std::nullopt;
-
-    read.optional(p.cornerRadiusPercent, "cornerRadiusPercent", realFrom, 10.0);
-    read.optional(p.roundedCornersOuterBorderStraight, "roundedCornersOuterBorderStraight", boolFrom, false);
-    read.optional(p.beveledCornersEnabled, "beveledCornersEnabled", boolFrom, false);
-    read.optional(p.bevelDepthPercent, "bevelDepthPercent", realFrom, 10.0);
-    read.optional(p.shadowEnabled, "shadowEnabled", boolFrom, false);
-    read.optional(p.shadowOffsetPercent, "shadowOffsetPercent", realFrom, 1.8);
-    read.optional(p.shadowBlurPercent, "shadowBlurPercent", realFrom, 2.2);
-    read.optional(p.shadowOpacityPercent, "shadowOpacityPercent", realFrom, 28.0);
-    read.optional(p.shadowAngleDegrees, "shadowAngleDegrees", realFrom, 45.0);
-    read.optional(p.blackAndWhiteEnabled, "blackAndWhiteEnabled", boolFrom, false);
-    read.optional(p.blackAndWhiteLook, "blackAndWhiteLook", textFrom, QStringLiteral("neutral"));
-    read.optional(p.blackAndWhiteIntensity, "blackAndWhiteIntensity", realFrom, 100.0);
-    read.optional(p.blackAndWhiteColorFilter, "blackAndWhiteColorFilter", textFrom, QStringLiteral("none"));
-    read.optional(p.outputAspectRatioPreset, "outputAspectRatioPreset", textFrom, QStringLiteral("original"));
-    read.optional(p.outputAspectMode, "outputAspectMode", textFrom, QStringLiteral("fit"));
-    read.optional(p.outputBackgroundStyle, "outputBackgroundStyle", textFrom, QStringLiteral("solid"));
-    read.optional(p.nimbusTone, "nimbusTone", textFrom, QStringLiteral("cinematic"));
-    read.optional(p.nimbusIntensityPercent, "nimbusIntensityPercent", realFrom, 42.0);
-    read.optional(p.nimbusSpreadPercent, "nimbusSpreadPercent", realFrom, 10.0);
-    read.optional(p.nimbusFocusPercent, "nimbusFocusPercent", realFrom, 50.0);
-    read.optional(p.smartColorMode, "smartColorMode", integerFrom, qint64(0));
-    read.optional(p.smartColorPairIndex, "smartColorPairIndex", integerFrom, qint64(0));
     return p;
+}
+
+BorderLook PresetData::look(WidthUnit otherUnit) const
+{
+    const WidthUnit namedUnit = otherUnit == WidthUnit::pixel ? WidthUnit::percent : WidthUnit::pixel;
+    BorderLook look;
+    forEachPresetField([&](const auto& field, auto member) {
+        using T = std::remove_reference_t<decltype(look.*field.member)>;
+        const auto& stored = this->*member;
+        if constexpr (std::is_same_v<T, WidthUnit>)
+            look.*field.member = stored == rawValue(namedUnit) ? namedUnit : otherUnit;
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::choice)
+            look.*field.member = enumFromRawValue<T>(stored).value_or(static_cast<T>(0));
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::integer)
+            look.*field.member = int(
+                std::clamp<qint64>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::numberedChoice)
+            look.*field.member = smartColorModeFromRawValue(stored).value_or(SmartColorMode::none);
+        else
+            look.*field.member = stored;
+    });
+    return look;
 }
 
 PresetData PresetData::makeRandom(int index)

@@ -3,7 +3,6 @@
 // batch. A save asked for while a run is going on waits in the queue and joins that run.
 
 #include "AppSettings.h"
-#include "BorderColorCoding.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "PresetData.h"
@@ -36,33 +35,6 @@ struct BorderWorkflowModel::PreviewRunResult
 };
 
 namespace {
-
-int clampedToInt(qint64 value)
-{
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int channel(qint64 value)
-{
-    return int(std::clamp<qint64>(value, 0, 255));
-}
-
-// A stored ring: "pixel" is the one unit text for pixel widths, anything else is a percentage.
-BorderLayer ring(const QString& unit, qint64 pixels, double percent, qint64 red, qint64 green, qint64 blue)
-{
-    const RGBTriple triple {channel(red), channel(green), channel(blue)};
-    const WidthSpec width = unit == QLatin1String("pixel") ? WidthSpec::pixel(clampedToInt(pixels))
-                                                           : WidthSpec::percent(percent);
-    // The label is the colour drawn, so it never names a component outside 0...255.
-    return BorderLayer {width, BorderColorCoding::colorFromTriple(triple),
-        BorderColorCoding::hex(triple.red, triple.green, triple.blue)};
-}
-
-template <typename E>
-E storedEnum(const QString& text)
-{
-    return enumFromRawValue<E>(text).value_or(static_cast<E>(0));
-}
 
 QUrl standardized(const QUrl& url)
 {
@@ -118,38 +90,8 @@ BorderConfiguration BorderWorkflowModel::buildConfiguration(
     BorderConfiguration configuration
         = RenderConfigurationBuilder::buildConfiguration(settings(), outputDirectory);
 
-    configuration.layers = {ring(preset.primaryWidthUnit, preset.primaryWidthPixel,
-        preset.primaryWidthPercent, preset.primaryRed, preset.primaryGreen, preset.primaryBlue)};
-    if (preset.doubleBorderEnabled) {
-        configuration.layers.append(ring(preset.secondaryWidthUnit, preset.secondaryWidthPixel,
-            preset.secondaryWidthPercent, preset.secondaryRed, preset.secondaryGreen, preset.secondaryBlue));
-    }
-
-    configuration.roundedCornersEnabled = preset.roundedCornersEnabled;
-    configuration.cornerRadiusPercent = preset.cornerRadiusPercent;
-    configuration.roundedCornersOuterBorderStraight = preset.roundedCornersOuterBorderStraight;
-    configuration.beveledCornersEnabled = preset.beveledCornersEnabled;
-    configuration.bevelDepthPercent = preset.bevelDepthPercent;
-    configuration.shadowEnabled = preset.shadowEnabled;
-    configuration.shadowOffsetPercent = preset.shadowOffsetPercent;
-    configuration.shadowBlurPercent = preset.shadowBlurPercent;
-    configuration.shadowOpacityPercent = preset.shadowOpacityPercent;
-    configuration.shadowAngleDegrees = preset.shadowAngleDegrees;
-    configuration.blackAndWhiteEnabled = preset.blackAndWhiteEnabled;
-    configuration.blackAndWhiteLook = storedEnum<BlackAndWhiteLook>(preset.blackAndWhiteLook);
-    configuration.blackAndWhiteIntensity = preset.blackAndWhiteIntensity;
-    configuration.blackAndWhiteColorFilter
-        = storedEnum<BlackAndWhiteColorFilter>(preset.blackAndWhiteColorFilter);
-
-    const std::optional<OutputAspectRatioPreset> aspect
-        = enumFromRawValue<OutputAspectRatioPreset>(preset.outputAspectRatioPreset);
-    configuration.outputAspectRatio = aspect ? aspectRatio(*aspect) : std::nullopt;
-    configuration.outputAspectMode = storedEnum<OutputAspectMode>(preset.outputAspectMode);
-    configuration.outputBackgroundStyle = OutputBackgroundStyle::solid;
-    configuration.nimbusTone = storedEnum<NimbusTone>(preset.nimbusTone);
-    configuration.nimbusIntensityPercent = preset.nimbusIntensityPercent;
-    configuration.nimbusSpreadPercent = preset.nimbusSpreadPercent;
-    configuration.nimbusFocusPercent = preset.nimbusFocusPercent;
+    // "pixel" is the one unit text for pixel widths here, anything else is a percentage.
+    RenderConfigurationBuilder::applyLook(configuration, preset.look(WidthUnit::percent));
     return configuration;
 }
 

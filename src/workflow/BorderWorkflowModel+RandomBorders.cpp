@@ -3,6 +3,7 @@
 // derives every file's look again from the same seed and path, so both agree.
 
 #include "AppSettings.h"
+#include "BorderColorCoding.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "PresetData.h"
@@ -28,27 +29,26 @@ constexpr double smallestPercentWidth = 0.05;
 static_assert(allSmartColorModes.front() == SmartColorMode::none);
 constexpr std::span<const SmartColorMode> activeSmartColorModes = std::span(allSmartColorModes).subspan<1>();
 
-enum class Frame { primary, secondary };
-
 // One frame's width in the unit the user keeps, else in the look's own unit.
-void applyFrameWidth(AppSettings& settings, Frame frame, const WidthSpec& width,
+void setFrameWidth(WidthUnit& unit, int& pixels, double& percent, const WidthSpec& width,
     std::optional<WidthUnit> preservedUnit, double referenceShortEdge)
 {
-    const WidthUnit unit = preservedUnit.value_or(width.isPixel() ? WidthUnit::pixel : WidthUnit::percent);
-    const bool primary = frame == Frame::primary;
+    unit = preservedUnit.value_or(width.isPixel() ? WidthUnit::pixel : WidthUnit::percent);
     if (unit == WidthUnit::percent) {
-        const double percent = width.isPercent()
+        percent = width.isPercent()
             ? width.percentValue()
             : std::max(width.pixels() / referenceShortEdge * 100.0, smallestPercentWidth);
-        primary ? settings.setPrimaryWidthUnit(WidthUnit::percent)
-                : settings.setSecondaryWidthUnit(WidthUnit::percent);
-        primary ? settings.setPrimaryWidthPercent(percent) : settings.setSecondaryWidthPercent(percent);
     } else {
-        const int pixels = BorderWorkflowModel::widthPixelValue(width, referenceShortEdge);
-        primary ? settings.setPrimaryWidthUnit(WidthUnit::pixel)
-                : settings.setSecondaryWidthUnit(WidthUnit::pixel);
-        primary ? settings.setPrimaryWidthPixel(pixels) : settings.setSecondaryWidthPixel(pixels);
+        pixels = BorderWorkflowModel::widthPixelValue(width, referenceShortEdge);
     }
+}
+
+void setFrameColor(int& red, int& green, int& blue, const QColor& color)
+{
+    const RGBTriple triple = BorderColorCoding::rgbComponents(color);
+    red = triple.red;
+    green = triple.green;
+    blue = triple.blue;
 }
 
 } // namespace
@@ -147,48 +147,45 @@ void BorderWorkflowModel::applyBorderSettings(const BorderConfiguration& look,
     if (referenceImageSize && referenceImageSize->width() > 0 && referenceImageSize->height() > 0)
         shortEdge = std::max(1, std::min(referenceImageSize->width(), referenceImageSize->height()));
 
+    BorderLook next = s.look();
     const BorderLayer& primary = look.layers.at(0);
-    applyFrameWidth(s, Frame::primary, primary.width, preservingPrimaryWidthUnit, shortEdge);
-    s.setPrimaryColor(primary.color);
-    if (look.layers.size() >= 2) {
+    setFrameWidth(next.primaryWidthUnit, next.primaryWidthPixel, next.primaryWidthPercent, primary.width,
+        preservingPrimaryWidthUnit, shortEdge);
+    setFrameColor(next.primaryRed, next.primaryGreen, next.primaryBlue, primary.color);
+    // The second frame's values stay for when the user switches it back on.
+    next.doubleBorderEnabled = look.layers.size() >= 2;
+    if (next.doubleBorderEnabled) {
         const BorderLayer& secondary = look.layers.at(1);
-        s.setDoubleBorderEnabled(true);
         // The outer frame's percent is taken of the picture with the inner frame around it, so its
         // width converts against that larger side, or the outer frame would come out narrower or
         // wider than the look draws it.
         const double framedShortEdge = shortEdge + 2.0 * widthPixelValue(primary.width, shortEdge);
-        applyFrameWidth(s, Frame::secondary, secondary.width, preservingSecondaryWidthUnit, framedShortEdge);
-        s.setSecondaryColor(secondary.color);
-    } else {
-        // The second frame's values stay for when the user switches it back on.
-        s.setDoubleBorderEnabled(false);
+        setFrameWidth(next.secondaryWidthUnit, next.secondaryWidthPixel, next.secondaryWidthPercent,
+            secondary.width, preservingSecondaryWidthUnit, framedShortEdge);
+        setFrameColor(next.secondaryRed, next.secondaryGreen, next.secondaryBlue, secondary.color);
     }
 
-    if (look.roundedCornersEnabled) {
-        s.setRoundedCornersEnabled(true);
-    } else if (look.beveledCornersEnabled) {
-        s.setBeveledCornersEnabled(true);
-    } else {
-        s.setRoundedCornersEnabled(false);
-        s.setBeveledCornersEnabled(false);
-    }
-    s.setCornerRadiusPercent(look.cornerRadiusPercent);
-    s.setRoundedCornersOuterBorderStraight(look.roundedCornersOuterBorderStraight);
-    s.setBevelDepthPercent(look.bevelDepthPercent);
-    s.setShadowEnabled(look.shadowEnabled);
-    s.setShadowOffsetPercent(look.shadowOffsetPercent);
-    s.setShadowBlurPercent(look.shadowBlurPercent);
-    s.setShadowOpacityPercent(look.shadowOpacityPercent);
-    s.setShadowAngleDegrees(look.shadowAngleDegrees);
+    // Rounded corners win over bevels, as they do in the settings.
+    next.roundedCornersEnabled = look.roundedCornersEnabled;
+    next.beveledCornersEnabled = look.beveledCornersEnabled && !look.roundedCornersEnabled;
+    next.cornerRadiusPercent = look.cornerRadiusPercent;
+    next.roundedCornersOuterBorderStraight = look.roundedCornersOuterBorderStraight;
+    next.bevelDepthPercent = look.bevelDepthPercent;
+    next.shadowEnabled = look.shadowEnabled;
+    next.shadowOffsetPercent = look.shadowOffsetPercent;
+    next.shadowBlurPercent = look.shadowBlurPercent;
+    next.shadowOpacityPercent = look.shadowOpacityPercent;
+    next.shadowAngleDegrees = look.shadowAngleDegrees;
 
-    s.setOutputAspectRatioPreset(RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio));
-    s.setOutputAspectMode(look.outputAspectMode);
+    next.outputAspectRatioPreset = RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio);
+    next.outputAspectMode = look.outputAspectMode;
     // What the model renders is always on the solid background, so the settings say so too.
-    s.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
-    s.setNimbusTone(look.nimbusTone);
-    s.setNimbusIntensityPercent(look.nimbusIntensityPercent);
-    s.setNimbusSpreadPercent(look.nimbusSpreadPercent);
-    s.setNimbusFocusPercent(look.nimbusFocusPercent);
+    next.outputBackgroundStyle = OutputBackgroundStyle::solid;
+    next.nimbusTone = look.nimbusTone;
+    next.nimbusIntensityPercent = look.nimbusIntensityPercent;
+    next.nimbusSpreadPercent = look.nimbusSpreadPercent;
+    next.nimbusFocusPercent = look.nimbusFocusPercent;
+    s.setLook(next);
 }
 
 void BorderWorkflowModel::reconcileSmartColorStateAfterRandomize(

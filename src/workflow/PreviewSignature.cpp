@@ -10,26 +10,19 @@
 
 namespace {
 
-// The one list of fields, in declaration order; equality and hashing both walk it, so a field cannot
-// take part in one and be forgotten by the other.
+// The one list of fields besides the look, in declaration order; equality and hashing both walk it
+// and the look's rendered rows, so a field cannot take part in one and be forgotten by the other.
 auto fields(const PreviewSignature& s)
 {
-    return std::tie(s.sourcePath, s.randomizeBordersEnabled, s.randomizeBordersSeed, s.doubleBorderEnabled,
-        s.primaryWidthUnit, s.primaryWidthPixel, s.primaryWidthPercent, s.primaryHex, s.secondaryWidthUnit,
-        s.secondaryWidthPixel, s.secondaryWidthPercent, s.secondaryHex, s.roundedCornersEnabled,
-        s.cornerRadiusPercent, s.roundedCornersOuterBorderStraight, s.beveledCornersEnabled,
-        s.bevelDepthPercent, s.shadowEnabled, s.shadowOffsetPercent, s.shadowBlurPercent,
-        s.shadowOpacityPercent, s.shadowAngleDegrees, s.blackAndWhiteEnabled, s.blackAndWhiteLook,
-        s.blackAndWhiteIntensity, s.blackAndWhiteColorFilter, s.outputAspectRatioPreset, s.outputAspectMode,
-        s.outputBackgroundStyle, s.nimbusTone, s.nimbusIntensityPercent, s.nimbusSpreadPercent,
-        s.nimbusFocusPercent, s.imageEditTemperature, s.imageEditTint, s.imageEditExposure,
-        s.imageEditContrast, s.imageEditHighlights, s.imageEditShadows, s.imageEditSaturation,
-        s.imageEditClarity, s.imageEditBlackAndWhiteEnabled, s.imageEditBlackAndWhitePreset,
-        s.imageEditChannelMixRed, s.imageEditChannelMixYellow, s.imageEditChannelMixGreen,
-        s.imageEditChannelMixBlue, s.imageEditVignette, s.imageEditToneCurvePoints, s.contentTransformZoom,
-        s.contentTransformOffsetX, s.contentTransformOffsetY);
+    return std::tie(s.sourcePath, s.randomizeBordersEnabled, s.randomizeBordersSeed, s.imageEditTemperature,
+        s.imageEditTint, s.imageEditExposure, s.imageEditContrast, s.imageEditHighlights, s.imageEditShadows,
+        s.imageEditSaturation, s.imageEditClarity, s.imageEditBlackAndWhiteEnabled,
+        s.imageEditBlackAndWhitePreset, s.imageEditChannelMixRed, s.imageEditChannelMixYellow,
+        s.imageEditChannelMixGreen, s.imageEditChannelMixBlue, s.imageEditVignette,
+        s.imageEditToneCurvePoints, s.contentTransformZoom, s.contentTransformOffsetX,
+        s.contentTransformOffsetY);
 }
-static_assert(std::tuple_size_v<decltype(fields(std::declval<const PreviewSignature&>()))> == 52);
+static_assert(std::tuple_size_v<decltype(fields(std::declval<const PreviewSignature&>()))> == 22);
 
 // A NaN equals a NaN here, whatever its bits: a signature must always find itself as a key.
 bool same(double left, double right)
@@ -115,37 +108,17 @@ PreviewSignature PreviewSignature::build(const AppSettings& settings, const QUrl
     s.sourcePath = filePath(sourceURL);
     s.randomizeBordersEnabled = settings.randomizeBordersEnabled();
     s.randomizeBordersSeed = settings.randomizeBordersSeed();
-    s.doubleBorderEnabled = settings.doubleBorderEnabled();
-    s.primaryWidthUnit = settings.primaryWidthUnit();
-    s.primaryWidthPixel = settings.primaryWidthPixel();
-    s.primaryWidthPercent = setting(settings.primaryWidthPercent());
-    s.primaryHex = settings.primaryHex();
-    s.secondaryWidthUnit = settings.secondaryWidthUnit();
-    s.secondaryWidthPixel = settings.secondaryWidthPixel();
-    s.secondaryWidthPercent = setting(settings.secondaryWidthPercent());
-    s.secondaryHex = settings.secondaryHex();
-    s.roundedCornersEnabled = settings.roundedCornersEnabled();
-    s.cornerRadiusPercent = setting(settings.cornerRadiusPercent());
-    s.roundedCornersOuterBorderStraight = settings.roundedCornersOuterBorderStraight();
-    s.beveledCornersEnabled = settings.beveledCornersEnabled();
-    s.bevelDepthPercent = setting(settings.bevelDepthPercent());
-    s.shadowEnabled = settings.shadowEnabled();
-    s.shadowOffsetPercent = setting(settings.shadowOffsetPercent());
-    s.shadowBlurPercent = setting(settings.shadowBlurPercent());
-    s.shadowOpacityPercent = setting(settings.shadowOpacityPercent());
-    s.shadowAngleDegrees = setting(settings.shadowAngleDegrees());
-    s.blackAndWhiteEnabled = settings.blackAndWhiteEnabled();
-    s.blackAndWhiteLook = settings.blackAndWhiteLook();
-    s.blackAndWhiteIntensity = setting(settings.blackAndWhiteIntensity());
-    s.blackAndWhiteColorFilter = settings.blackAndWhiteColorFilter();
-    s.outputAspectRatioPreset = settings.outputAspectRatioPreset();
-    s.outputAspectMode = settings.outputAspectMode();
+    forEachLookField([&](const auto& field) {
+        auto& value = s.look.*field.member;
+        if (!field.is(rendered))
+            value = field.defaultValue;
+        else if constexpr (kindOf<decltype(field)> == LookFieldKind::real)
+            value = setting(settings.look().*field.member);
+        else
+            value = settings.look().*field.member;
+    });
     // The model always renders on the solid background, so the setting would only split the cache.
-    s.outputBackgroundStyle = OutputBackgroundStyle::solid;
-    s.nimbusTone = settings.nimbusTone();
-    s.nimbusIntensityPercent = setting(settings.nimbusIntensityPercent());
-    s.nimbusSpreadPercent = setting(settings.nimbusSpreadPercent());
-    s.nimbusFocusPercent = setting(settings.nimbusFocusPercent());
+    s.look.outputBackgroundStyle = OutputBackgroundStyle::solid;
 
     s.imageEditTemperature = entered(edits.temperature, bounded.temperature);
     s.imageEditTint = entered(edits.tint, bounded.tint);
@@ -178,16 +151,25 @@ PreviewSignature PreviewSignature::build(const AppSettings& settings, const QUrl
 
 bool operator==(const PreviewSignature& left, const PreviewSignature& right)
 {
-    return std::apply(
+    bool equal = std::apply(
         [&](const auto&... l) {
             return std::apply([&](const auto&... r) { return (same(l, r) && ...); }, fields(right));
         },
         fields(left));
+    forEachLookField([&](const auto& field) {
+        if (field.is(rendered))
+            equal = equal && same(left.look.*field.member, right.look.*field.member);
+    });
+    return equal;
 }
 
 size_t qHash(const PreviewSignature& signature, size_t seed) noexcept
 {
     std::apply(
         [&](const auto&... field) { ((seed = combined(seed, hashOf(field))), ...); }, fields(signature));
+    forEachLookField([&](const auto& field) {
+        if (field.is(rendered))
+            seed = combined(seed, hashOf(signature.look.*field.member));
+    });
     return seed;
 }

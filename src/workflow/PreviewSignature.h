@@ -8,11 +8,10 @@
 // cache would miss and the on-screen check would render the same picture again and again. 0 and -0 are
 // equal and hash alike.
 
+#include "BorderLook.h"
 #include "ImageContentTransform.h"
 #include "ImageEditEnums.h"
 #include "ImageEditSettings.h"
-#include "OutputAspectRatioPreset.h"
-#include "SettingEnums.h"
 #include "ToneCurvePoint.h"
 
 #include <QList>
@@ -29,36 +28,9 @@ struct PreviewSignature
     QString sourcePath;
     bool randomizeBordersEnabled = false;
     quint64 randomizeBordersSeed = 0;
-    bool doubleBorderEnabled = false;
-    WidthUnit primaryWidthUnit = WidthUnit::percent;
-    int primaryWidthPixel = 40;
-    double primaryWidthPercent = 3;
-    QString primaryHex;
-    WidthUnit secondaryWidthUnit = WidthUnit::percent;
-    int secondaryWidthPixel = 20;
-    double secondaryWidthPercent = 2;
-    QString secondaryHex;
-    bool roundedCornersEnabled = false;
-    double cornerRadiusPercent = 15;
-    bool roundedCornersOuterBorderStraight = false;
-    bool beveledCornersEnabled = false;
-    double bevelDepthPercent = 15;
-    bool shadowEnabled = false;
-    double shadowOffsetPercent = 1.8;
-    double shadowBlurPercent = 2.2;
-    double shadowOpacityPercent = 28;
-    double shadowAngleDegrees = 45;
-    bool blackAndWhiteEnabled = false;
-    BlackAndWhiteLook blackAndWhiteLook = BlackAndWhiteLook::neutral;
-    double blackAndWhiteIntensity = 100;
-    BlackAndWhiteColorFilter blackAndWhiteColorFilter = BlackAndWhiteColorFilter::none;
-    OutputAspectRatioPreset outputAspectRatioPreset = OutputAspectRatioPreset::original;
-    OutputAspectMode outputAspectMode = OutputAspectMode::fit;
-    OutputBackgroundStyle outputBackgroundStyle = OutputBackgroundStyle::solid;
-    NimbusTone nimbusTone = NimbusTone::cinematic;
-    double nimbusIntensityPercent = 42;
-    double nimbusSpreadPercent = 10;
-    double nimbusFocusPercent = 50;
+    // The look's settings that change the picture; the smart-colour mode and pair stay at their
+    // defaults, as the frames' colours already carry what they chose.
+    BorderLook look;
     double imageEditTemperature = 0;
     double imageEditTint = 0;
     double imageEditExposure = 0;

@@ -1,18 +1,59 @@
 #include "RenderConfigurationBuilder.h"
 
 #include "AppSettings.h"
+#include "BorderColorCoding.h"
+
+#include <algorithm>
 
 namespace {
 
-BorderLayer layer(WidthUnit unit, int pixels, double percent, const QColor& color, const QString& hex)
+BorderLayer layer(WidthUnit unit, int pixels, double percent, int red, int green, int blue)
 {
+    const RGBTriple triple {std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)};
     const WidthSpec width = unit == WidthUnit::pixel ? WidthSpec::pixel(pixels) : WidthSpec::percent(percent);
-    return BorderLayer {width, color, hex};
+    // The label is the colour drawn, so it never names a component outside 0...255.
+    return BorderLayer {width, BorderColorCoding::colorFromTriple(triple),
+        BorderColorCoding::hex(triple.red, triple.green, triple.blue)};
 }
 
 } // namespace
 
 namespace RenderConfigurationBuilder {
+
+void applyLook(BorderConfiguration& configuration, const BorderLook& look)
+{
+    configuration.layers = {layer(look.primaryWidthUnit, look.primaryWidthPixel, look.primaryWidthPercent,
+        look.primaryRed, look.primaryGreen, look.primaryBlue)};
+    if (look.doubleBorderEnabled) {
+        configuration.layers.append(layer(look.secondaryWidthUnit, look.secondaryWidthPixel,
+            look.secondaryWidthPercent, look.secondaryRed, look.secondaryGreen, look.secondaryBlue));
+    }
+
+    configuration.roundedCornersEnabled = look.roundedCornersEnabled;
+    configuration.cornerRadiusPercent = look.cornerRadiusPercent;
+    configuration.roundedCornersOuterBorderStraight = look.roundedCornersOuterBorderStraight;
+    configuration.beveledCornersEnabled = look.beveledCornersEnabled;
+    configuration.bevelDepthPercent = look.bevelDepthPercent;
+    configuration.shadowEnabled = look.shadowEnabled;
+    configuration.shadowOffsetPercent = look.shadowOffsetPercent;
+    configuration.shadowBlurPercent = look.shadowBlurPercent;
+    configuration.shadowOpacityPercent = look.shadowOpacityPercent;
+    configuration.shadowAngleDegrees = look.shadowAngleDegrees;
+    configuration.blackAndWhiteEnabled = look.blackAndWhiteEnabled;
+    configuration.blackAndWhiteLook = look.blackAndWhiteLook;
+    configuration.blackAndWhiteIntensity = look.blackAndWhiteIntensity;
+    configuration.blackAndWhiteColorFilter = look.blackAndWhiteColorFilter;
+
+    configuration.outputAspectRatio = aspectRatio(look.outputAspectRatioPreset);
+    configuration.outputAspectMode = look.outputAspectMode;
+    // The nimbus background is not part of what the model renders; its values travel along as set so
+    // the configuration still describes the user's whole look.
+    configuration.outputBackgroundStyle = OutputBackgroundStyle::solid;
+    configuration.nimbusTone = look.nimbusTone;
+    configuration.nimbusIntensityPercent = look.nimbusIntensityPercent;
+    configuration.nimbusSpreadPercent = look.nimbusSpreadPercent;
+    configuration.nimbusFocusPercent = look.nimbusFocusPercent;
+}
 
 BorderConfiguration buildConfiguration(const AppSettings& settings,
     const std::optional<QUrl>& outputDirectory, std::optional<double> overrideJpegQuality,
@@ -20,12 +61,7 @@ BorderConfiguration buildConfiguration(const AppSettings& settings,
 {
     BorderConfiguration configuration;
 
-    configuration.layers.append(layer(settings.primaryWidthUnit(), settings.primaryWidthPixel(),
-        settings.primaryWidthPercent(), settings.primaryNSColor(), settings.primaryHex()));
-    if (settings.doubleBorderEnabled()) {
-        configuration.layers.append(layer(settings.secondaryWidthUnit(), settings.secondaryWidthPixel(),
-            settings.secondaryWidthPercent(), settings.secondaryNSColor(), settings.secondaryHex()));
-    }
+    applyLook(configuration, settings.look());
 
     // The editor's adjustments and the crop tool only ever show in the live preview's signature; what
     // the model renders and writes is always the whole, unadjusted photo.
@@ -35,31 +71,6 @@ BorderConfiguration buildConfiguration(const AppSettings& settings,
     configuration.overwriteOriginal = settings.overwriteOriginal();
     configuration.trashOriginalAfterExport = settings.exportModeEnabled();
     configuration.appendBorderInfoToFilename = settings.effectiveAppendBorderInfoToFilename();
-
-    configuration.roundedCornersEnabled = settings.roundedCornersEnabled();
-    configuration.cornerRadiusPercent = settings.cornerRadiusPercent();
-    configuration.roundedCornersOuterBorderStraight = settings.roundedCornersOuterBorderStraight();
-    configuration.beveledCornersEnabled = settings.beveledCornersEnabled();
-    configuration.bevelDepthPercent = settings.bevelDepthPercent();
-    configuration.shadowEnabled = settings.shadowEnabled();
-    configuration.shadowOffsetPercent = settings.shadowOffsetPercent();
-    configuration.shadowBlurPercent = settings.shadowBlurPercent();
-    configuration.shadowOpacityPercent = settings.shadowOpacityPercent();
-    configuration.shadowAngleDegrees = settings.shadowAngleDegrees();
-    configuration.blackAndWhiteEnabled = settings.blackAndWhiteEnabled();
-    configuration.blackAndWhiteLook = settings.blackAndWhiteLook();
-    configuration.blackAndWhiteIntensity = settings.blackAndWhiteIntensity();
-    configuration.blackAndWhiteColorFilter = settings.blackAndWhiteColorFilter();
-
-    configuration.outputAspectRatio = aspectRatio(settings.outputAspectRatioPreset());
-    configuration.outputAspectMode = settings.outputAspectMode();
-    // The nimbus background is not part of what the model renders; its values travel along as set so
-    // the configuration still describes the user's whole look.
-    configuration.outputBackgroundStyle = OutputBackgroundStyle::solid;
-    configuration.nimbusTone = settings.nimbusTone();
-    configuration.nimbusIntensityPercent = settings.nimbusIntensityPercent();
-    configuration.nimbusSpreadPercent = settings.nimbusSpreadPercent();
-    configuration.nimbusFocusPercent = settings.nimbusFocusPercent();
 
     configuration.outputDirectory = outputDirectory;
     configuration.outputFormatMode = overrideOutputFormatMode.value_or(settings.outputFormatMode());

@@ -4,6 +4,7 @@
 // the configuration it returns is a plain value that background renders take by value.
 
 #include "BorderConfiguration.h"
+#include "BorderLook.h"
 #include "ImageContentTransform.h"
 #include "ImageEditSettings.h"
 #include "SettingEnums.h"
@@ -24,6 +25,12 @@ BorderConfiguration buildConfiguration(const AppSettings& settings,
     const std::optional<QUrl>& outputDirectory = std::nullopt,
     std::optional<double> overrideJpegQuality = std::nullopt,
     std::optional<OutputFormatMode> overrideOutputFormatMode = std::nullopt);
+
+// The look's part of a configuration: its rings (the outer one only with the double frame; channels
+// limited to 0...255, widths as they are), corners, shadow, black-and-white look, aspect and nimbus
+// values, on the solid background the model always renders on. The one place where a look becomes
+// what the engine draws, for the settings' look and for a preview image's own.
+void applyLook(BorderConfiguration& configuration, const BorderLook& look);
 
 // The same configuration for callers that hold the preview image's crop and adjustments (the batch's
 // crop decision, the clipboard copy): both are accepted and deliberately dropped, so the result equals

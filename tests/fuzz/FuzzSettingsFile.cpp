@@ -28,28 +28,9 @@ struct Range
     double upper;
 };
 
-// The ranges the settings promise their readers, whatever the file said.
+// The ranges the settings promise their readers, whatever the file said, besides the look's own,
+// which its field table gives.
 constexpr Range ranges[] = {
-    {"primaryWidthPixel", 1, 1500},
-    {"primaryWidthPercent", 0, 1000},
-    {"primaryRed", 0, 255},
-    {"primaryGreen", 0, 255},
-    {"primaryBlue", 0, 255},
-    {"secondaryWidthPixel", 1, 1500},
-    {"secondaryWidthPercent", 0, 1000},
-    {"secondaryRed", 0, 255},
-    {"secondaryGreen", 0, 255},
-    {"secondaryBlue", 0, 255},
-    {"cornerRadiusPercent", 0, 100},
-    {"bevelDepthPercent", 0, 100},
-    {"shadowOffsetPercent", 0, 20},
-    {"shadowBlurPercent", 0, 20},
-    {"shadowOpacityPercent", 0, 100},
-    {"shadowAngleDegrees", 0, 360},
-    {"blackAndWhiteIntensity", 0, 100},
-    {"nimbusIntensityPercent", 0, 100},
-    {"nimbusSpreadPercent", 0, 30},
-    {"nimbusFocusPercent", 0, 100},
     {"jpegQuality", 0.05, 1},
     {"heicQuality", 0.05, 1},
     {"pngCompression", 0, 9},
@@ -92,13 +73,20 @@ void checkRanges(const QVariantMap& values)
         if (it.value().metaType() == QMetaType::fromType<double>())
             FUZZ_CHECK(std::isfinite(it.value().toDouble()), it.key());
     }
-    for (const Range& range : ranges) {
+    const auto check = [&values](const Range& range) {
         const QVariant value = values.value(QString::fromLatin1(range.name));
         FUZZ_CHECK(value.isValid(), QString::fromLatin1(range.name));
         const double number = value.toDouble();
         FUZZ_CHECK(number >= range.lower && number <= range.upper,
             QStringLiteral("%1 = %2").arg(QString::fromLatin1(range.name)).arg(number));
-    }
+    };
+    for (const Range& range : ranges)
+        check(range);
+    forEachLookField([&check](const auto& field) {
+        if constexpr (kindOf<decltype(field)> == LookFieldKind::integer
+            || kindOf<decltype(field)> == LookFieldKind::real)
+            check({field.key, field.lower, field.upper});
+    });
 }
 
 QStringList asideFiles()

@@ -163,18 +163,20 @@ void TestPreviewSignature::takesTheLookFromTheSettings()
     QCOMPARE(signature.sourcePath, QStringLiteral("/home/ada/Pictures/harbour.jpg"));
     QCOMPARE(signature.randomizeBordersEnabled, true);
     QCOMPARE(signature.randomizeBordersSeed, s.randomizeBordersSeed());
-    QCOMPARE(signature.doubleBorderEnabled, true);
-    QCOMPARE(signature.primaryWidthUnit, WidthUnit::pixel);
-    QCOMPARE(signature.primaryWidthPixel, 64);
-    QCOMPARE(signature.primaryHex, QStringLiteral("#123456"));
-    QCOMPARE(signature.secondaryWidthPercent, 6.5);
-    QCOMPARE(signature.secondaryHex, QStringLiteral("#ABCDEF"));
-    QCOMPARE(signature.shadowEnabled, true);
-    QCOMPARE(signature.shadowBlurPercent, 7.5);
-    QCOMPARE(signature.blackAndWhiteColorFilter, BlackAndWhiteColorFilter::green);
-    QCOMPARE(signature.outputAspectRatioPreset, OutputAspectRatioPreset::portrait4x5);
-    QCOMPARE(signature.outputBackgroundStyle, OutputBackgroundStyle::solid); // what the model renders with
-    QCOMPARE(signature.nimbusFocusPercent, 80.0);
+    QCOMPARE(signature.look.doubleBorderEnabled, true);
+    QCOMPARE(signature.look.primaryWidthUnit, WidthUnit::pixel);
+    QCOMPARE(signature.look.primaryWidthPixel, 64);
+    QCOMPARE(signature.look.primaryRed, 0x12);
+    QCOMPARE(signature.look.primaryBlue, 0x56);
+    QCOMPARE(signature.look.secondaryWidthPercent, 6.5);
+    QCOMPARE(signature.look.secondaryGreen, 0xCD);
+    QCOMPARE(signature.look.shadowEnabled, true);
+    QCOMPARE(signature.look.shadowBlurPercent, 7.5);
+    QCOMPARE(signature.look.blackAndWhiteColorFilter, BlackAndWhiteColorFilter::green);
+    QCOMPARE(signature.look.outputAspectRatioPreset, OutputAspectRatioPreset::portrait4x5);
+    QCOMPARE(
+        signature.look.outputBackgroundStyle, OutputBackgroundStyle::solid); // what the model renders with
+    QCOMPARE(signature.look.nimbusFocusPercent, 80.0);
     QCOMPARE(signature.imageEditClarity, 12.0);
     QCOMPARE(signature.imageEditToneCurvePoints, ToneCurvePoint::neutralPoints());
     QCOMPARE(signature.contentTransformZoom, 2.0);
@@ -299,10 +301,10 @@ void TestPreviewSignature::recordsHoldingNaNStillFindThemselves()
     // A record filled in by hand bypasses the builder's replacement; it must still be a usable key,
     // whatever bits its NaNs carry.
     PreviewSignature poisoned;
-    poisoned.shadowAngleDegrees = quietNaN;
+    poisoned.look.shadowAngleDegrees = quietNaN;
     poisoned.imageEditToneCurvePoints[0].x = std::nan("1");
     PreviewSignature otherBits = poisoned;
-    otherBits.shadowAngleDegrees = -std::nan("42");
+    otherBits.look.shadowAngleDegrees = -std::nan("42");
     otherBits.imageEditToneCurvePoints[0].x = -quietNaN;
 
     QVERIFY(poisoned == poisoned);
@@ -312,7 +314,7 @@ void TestPreviewSignature::recordsHoldingNaNStillFindThemselves()
     QVERIFY(keys.contains(otherBits));
 
     PreviewSignature number = poisoned;
-    number.shadowAngleDegrees = 45;
+    number.look.shadowAngleDegrees = 45;
     QVERIFY(!(number == poisoned));
     PreviewSignature curveNumber = poisoned;
     curveNumber.imageEditToneCurvePoints[0].x = 0;

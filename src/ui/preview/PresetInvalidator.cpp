@@ -11,40 +11,9 @@ PresetInvalidator::PresetInvalidator(AppSettings& settings, QWidget* host, std::
     , m_host(host)
     , m_invalidate(std::move(invalidate))
 {
-    // Every setter announces itself, also when it writes the value already there; the comparison
-    // with the last look tells a change from a rewrite.
-    const auto watch
-        = [this](auto signal) { connect(&m_settings, signal, this, &PresetInvalidator::scheduleCheck); };
-    watch(&AppSettings::primaryWidthPixelChanged);
-    watch(&AppSettings::primaryWidthPercentChanged);
-    watch(&AppSettings::primaryWidthUnitChanged);
-    watch(&AppSettings::primaryRedChanged);
-    watch(&AppSettings::primaryGreenChanged);
-    watch(&AppSettings::primaryBlueChanged);
-    watch(&AppSettings::doubleBorderEnabledChanged);
-    watch(&AppSettings::secondaryWidthPixelChanged);
-    watch(&AppSettings::secondaryWidthPercentChanged);
-    watch(&AppSettings::secondaryWidthUnitChanged);
-    watch(&AppSettings::secondaryRedChanged);
-    watch(&AppSettings::secondaryGreenChanged);
-    watch(&AppSettings::secondaryBlueChanged);
-    watch(&AppSettings::roundedCornersEnabledChanged);
-    watch(&AppSettings::cornerRadiusPercentChanged);
-    watch(&AppSettings::beveledCornersEnabledChanged);
-    watch(&AppSettings::bevelDepthPercentChanged);
-    watch(&AppSettings::shadowEnabledChanged);
-    watch(&AppSettings::shadowOffsetPercentChanged);
-    watch(&AppSettings::shadowBlurPercentChanged);
-    watch(&AppSettings::shadowOpacityPercentChanged);
-    watch(&AppSettings::shadowAngleDegreesChanged);
-    watch(&AppSettings::blackAndWhiteEnabledChanged);
-    watch(&AppSettings::blackAndWhiteLookChanged);
-    watch(&AppSettings::blackAndWhiteIntensityChanged);
-    watch(&AppSettings::blackAndWhiteColorFilterChanged);
-    watch(&AppSettings::outputAspectRatioPresetChanged);
-    watch(&AppSettings::outputAspectModeChanged);
-    watch(&AppSettings::smartColorModeChanged);
-    watch(&AppSettings::smartColorPairIndexChanged);
+    // Every operation that moves the look announces it once; the comparison of the watched rows
+    // with the last look tells whether one of them moved.
+    connect(&m_settings, &AppSettings::lookChanged, this, &PresetInvalidator::scheduleCheck);
 
     host->installEventFilter(this);
     if (host->isVisible()) {
@@ -53,41 +22,21 @@ PresetInvalidator::PresetInvalidator(AppSettings& settings, QWidget* host, std::
     }
 }
 
-PresetInvalidator::Values PresetInvalidator::watchedValues(const AppSettings& s)
+PresetInvalidator::Values PresetInvalidator::watchedValues(const AppSettings& settings)
 {
-    const auto index = [](auto value) { return double(static_cast<int>(value)); };
-    return {
-        double(s.primaryWidthPixel()),
-        s.primaryWidthPercent(),
-        index(s.primaryWidthUnit()),
-        double(s.primaryRed()),
-        double(s.primaryGreen()),
-        double(s.primaryBlue()),
-        index(s.doubleBorderEnabled()),
-        double(s.secondaryWidthPixel()),
-        s.secondaryWidthPercent(),
-        index(s.secondaryWidthUnit()),
-        double(s.secondaryRed()),
-        double(s.secondaryGreen()),
-        double(s.secondaryBlue()),
-        index(s.roundedCornersEnabled()),
-        s.cornerRadiusPercent(),
-        index(s.beveledCornersEnabled()),
-        s.bevelDepthPercent(),
-        index(s.shadowEnabled()),
-        s.shadowOffsetPercent(),
-        s.shadowBlurPercent(),
-        s.shadowOpacityPercent(),
-        s.shadowAngleDegrees(),
-        index(s.blackAndWhiteEnabled()),
-        index(s.blackAndWhiteLook()),
-        s.blackAndWhiteIntensity(),
-        index(s.blackAndWhiteColorFilter()),
-        index(s.outputAspectRatioPreset()),
-        index(s.outputAspectMode()),
-        index(s.smartColorMode()),
-        double(s.smartColorPairIndex()),
-    };
+    Values values {};
+    std::size_t next = 0;
+    forEachLookField([&](const auto& field) {
+        if (!field.is(presetWatched))
+            return;
+        const auto value = settings.look().*field.member;
+        if constexpr (kindOf<decltype(field)> == LookFieldKind::integer
+            || kindOf<decltype(field)> == LookFieldKind::real)
+            values[next++] = double(value);
+        else
+            values[next++] = double(static_cast<int>(value));
+    });
+    return values;
 }
 
 bool PresetInvalidator::eventFilter(QObject* watched, QEvent* event)

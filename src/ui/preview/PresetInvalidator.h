@@ -1,9 +1,10 @@
 #pragma once
-// The preset bar's watch of the look: thirty settings of the look, each compared with its value at
-// the last look, and one action (the model's settings-changed notification) when any of them moved,
-// whatever moved it. It watches only while its host widget is on screen; a change made while the
-// host is hidden is not seen. The outer-straight corner flag, the background and the nimbus values
-// are not watched: the panel's watch of the whole look covers them.
+// The preset bar's watch of the look: the settings of the look that its table marks as watched by the
+// presets, each compared with its value at the last look, and one action (the model's
+// settings-changed notification) when any of them moved, whatever moved it. It watches only while
+// its host widget is on screen; a change made while the host is hidden is not seen.
+
+#include "BorderLook.h"
 
 #include <QObject>
 
@@ -17,7 +18,11 @@ class PresetInvalidator : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int watchedCount = 30;
+    static constexpr int watchedCount = [] {
+        int count = 0;
+        forEachLookField([&count](const auto& field) { count += field.is(presetWatched) ? 1 : 0; });
+        return count;
+    }();
     using Values = std::array<double, watchedCount>;
 
     // Watches `settings` while `host` is shown; `invalidate` runs after a watched member changed.
