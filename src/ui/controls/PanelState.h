@@ -36,6 +36,8 @@ public:
         isPreviewSourceControlsHovered,
         isPreviewActionOverlayHovered,
         isPreviewToolOverlayHovered,
+        // the keyboard focus is on the preview zone or on one of its overlays' buttons
+        isPreviewFocused,
         // compact dropdowns
         showFormatPopover,
         showAuraPopover,

@@ -1,5 +1,6 @@
 #include "PreviewActionButton.h"
 
+#include "PanelColors.h"
 #include "PanelFonts.h"
 
 #include <QEvent>
@@ -28,7 +29,7 @@ PreviewActionButton::PreviewActionButton(const QString& title, const QColor& fil
     , m_fill(fill)
 {
     setText(title); // the screen reader's name as well
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -121,4 +122,9 @@ void PreviewActionButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::white);
     const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textArea.width());
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(PanelColors::accent(), 1.5));
+        painter.drawRoundedRect(capsule.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The capsule button shown on top of the preview: a short white title on a coloured capsule with a
 // soft shadow that deepens while the pointer is over it. The shadow is drawn in the button's margins.
+// Tab reaches it, and the focused one rings its capsule in the accent.
 
 #include "SelfDrawnText.h"
 

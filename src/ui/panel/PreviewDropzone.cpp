@@ -13,6 +13,7 @@
 #include "PreviewCanvasView.h"
 #include "Retranslate.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -57,6 +58,10 @@ PreviewDropzone::PreviewDropzone(BorderWorkflowModel& model, PanelState& panel, 
         else if (which == PanelState::Flag::isPreviewCropEditorVisible)
             refreshLiveTransform();
     });
+    // The overlays show while the keyboard is on the zone or on their buttons, so that Tab can reach
+    // them; the flag follows the focus wherever it goes next.
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { m_panel.setFlag(PanelState::Flag::isPreviewFocused, holds(now)); });
 
     retranslateWith(this, [this] {
         const QString text = L10n::t(L10nKey::previewDropHint);
@@ -306,6 +311,34 @@ void PreviewDropzone::keyPressEvent(QKeyEvent* event)
         choosePreviewImage();
     else
         QWidget::keyPressEvent(event);
+}
+
+bool PreviewDropzone::holds(const QWidget* widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+QWidget* PreviewDropzone::lastShownStop() const
+{
+    QWidget* last = nullptr;
+    for (QWidget* next = nextInFocusChain(); next != this && holds(next); next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+            last = next;
+    return last;
+}
+
+void PreviewDropzone::focusInEvent(QFocusEvent* event)
+{
+    const bool fromOutside = !m_panel.flag(PanelState::Flag::isPreviewFocused);
+    // Now, not once the focus change is announced: Tab looks for the next control among the shown.
+    m_panel.setFlag(PanelState::Flag::isPreviewFocused, true);
+    // Shift+Tab from what follows the zone reads its controls backwards: the last one comes first.
+    if (event->reason() == Qt::BacktabFocusReason && fromOutside)
+        if (QWidget* last = lastShownStop()) {
+            last->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    QWidget::focusInEvent(event);
 }
 
 void PreviewDropzone::choosePreviewImage()

@@ -2,7 +2,8 @@
 // The right drop zone of the panel: an image dropped on it, or chosen after a click on it, becomes
 // the preview image. It shows the live bordered preview, or a hint while there is none, and carries
 // the preview's overlays (source controls, save and share actions, Quick Look, session navigation),
-// which the preview section fills in.
+// which the preview section fills in. The overlays show while the pointer is over the zone or the
+// keyboard is on it or on their buttons, so Tab walks from the zone into them and back.
 
 #include "ColorScheme.h"
 
@@ -67,6 +68,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private Q_SLOTS:
     // What a click does: without a preview, and with no editor open, the user chooses one. The
@@ -82,6 +84,10 @@ private:
     void rebuildHint();
     void layoutChildren();
     void setHovered(bool hovered);
+    // Whether `widget` is the zone or one of the controls on it.
+    bool holds(const QWidget* widget) const;
+    // The zone's last control in the Tab chain that Tab can reach now, or nothing.
+    QWidget* lastShownStop() const;
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;

@@ -115,6 +115,7 @@ PreviewActionLayer::PreviewActionLayer(
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which) {
         switch (which) {
         case Flag::isPreviewHovered:
+        case Flag::isPreviewFocused:
         case Flag::isPreviewActionOverlayHovered:
         case Flag::isQuickLookHovered:
         case Flag::isResizingDropzones:
@@ -183,9 +184,10 @@ void PreviewActionLayer::refreshWarning()
 
 void PreviewActionLayer::refreshVisibility()
 {
-    const bool hovered = m_panel.flag(Flag::isPreviewHovered)
+    const bool attended = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewFocused)
         || m_panel.flag(Flag::isPreviewActionOverlayHovered) || m_panel.flag(Flag::isQuickLookHovered);
-    setShown(!m_model.previewBorderedImage().isNull() && hovered && !m_panel.flag(Flag::isResizingDropzones));
+    setShown(
+        !m_model.previewBorderedImage().isNull() && attended && !m_panel.flag(Flag::isResizingDropzones));
 }
 
 PreviewActionLayer::Placement PreviewActionLayer::place(int width) const

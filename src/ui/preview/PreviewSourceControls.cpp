@@ -30,6 +30,7 @@ PreviewSourceControls::PreviewSourceControls(BorderWorkflowModel& model, PanelSt
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which) {
         switch (which) {
         case Flag::isPreviewHovered:
+        case Flag::isPreviewFocused:
         case Flag::isPreviewSourceControlsHovered:
         case Flag::canLoadPreviewFromClipboard:
             refresh();
@@ -74,12 +75,12 @@ void PreviewSourceControls::retranslate()
 
 void PreviewSourceControls::refresh()
 {
-    const bool hovered
-        = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewSourceControlsHovered);
+    const bool attended = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewFocused)
+        || m_panel.flag(Flag::isPreviewSourceControlsHovered);
     const bool hasPreview = !m_model.previewBorderedImage().isNull();
-    m_choose->setVisible(hovered);
-    m_clipboard->setVisible(m_panel.flag(Flag::canLoadPreviewFromClipboard) && (!hasPreview || hovered));
-    m_clear->setVisible(hasPreview && hovered);
+    m_choose->setVisible(attended);
+    m_clipboard->setVisible(m_panel.flag(Flag::canLoadPreviewFromClipboard) && (!hasPreview || attended));
+    m_clear->setVisible(hasPreview && attended);
     setShown(!shownButtons().isEmpty());
     layoutButtons();
     refreshPlacement();

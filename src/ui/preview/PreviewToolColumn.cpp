@@ -145,6 +145,7 @@ PreviewToolColumn::PreviewToolColumn(
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which) {
         switch (which) {
         case Flag::isPreviewHovered:
+        case Flag::isPreviewFocused:
         case Flag::isPreviewToolOverlayHovered:
         case Flag::isResizingDropzones:
             refreshVisibility();
@@ -171,10 +172,10 @@ PreviewToolColumn::PreviewToolColumn(
 
 void PreviewToolColumn::refreshVisibility()
 {
-    const bool hovered = m_panel.flag(Flag::isPreviewHovered)
+    const bool attended = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewFocused)
         || m_panel.flag(Flag::isPreviewToolOverlayHovered) || m_panel.flag(Flag::isQuickLookHovered);
     const bool shown
-        = !m_model.previewBorderedImage().isNull() && hovered && !m_panel.flag(Flag::isResizingDropzones);
+        = !m_model.previewBorderedImage().isNull() && attended && !m_panel.flag(Flag::isResizingDropzones);
     setShown(shown);
     if (!shown)
         m_panel.setFlag(Flag::isQuickLookHovered, false);

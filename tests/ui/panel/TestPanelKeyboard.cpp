@@ -21,6 +21,7 @@
 #include "NSColorWellPicker.h"
 #include "PresetSlotButton.h"
 #include "PresetStore.h"
+#include "PreviewDropzone.h"
 #include "ShadowCompactToggle.h"
 #include "SmartColorChip.h"
 #include "SmartColorModeLabel.h"
@@ -43,7 +44,7 @@ namespace {
 
 enum class Control { presetSlot, colorSlot, smartColorChip };
 enum class Gesture { shiftSpace, shiftReturn, shiftKeypadEnter, screenReaderAction };
-enum class Drawn { presetTile, colorSlot, unitSegment, colorWell };
+enum class Drawn { presetTile, colorSlot, unitSegment, colorWell, previewAction };
 
 // The controls of `root`'s window that Tab should reach: they take Tab focus themselves (not through
 // a proxy), are enabled, shown and not clipped away.
@@ -117,6 +118,11 @@ QString describe(QWidget* root, QWidget* widget)
         .arg(place.height());
 }
 
+// The preview's overlay buttons that show while the keyboard is on the preview, in reading order.
+const char* const previewOverlayButtons[]
+    = {"previewQuickLookButton", "previewAirDropButton", "previewSaveButton", "previewPrintButton",
+        "previewCopyButton", "previewChooseButton", "previewClearButton"};
+
 QString hexOf(const QColor& color)
 {
     const RGBTriple rgb = BorderColorCoding::rgbComponents(color);
@@ -171,6 +177,7 @@ private Q_SLOTS:
 
     void tabWalksEveryControlInReadingOrder_data();
     void tabWalksEveryControlInReadingOrder();
+    void tabEntersThePreviewsOverlaysAndLeavesThem();
     void aFocusedControlShowsItsFocus_data();
     void aFocusedControlShowsItsFocus();
 
@@ -459,6 +466,16 @@ void TestPanelKeyboard::tabWalksEveryControlInReadingOrder()
                 qPrintable(QStringLiteral("Tab never stops at ") + describe(root, widget)));
     }
     QVERIFY(stops.size() > 20);
+    // The preview's overlays show only while the pointer or the keyboard is on the preview, so
+    // they are hidden as the walk begins; Tab must reach their buttons all the same.
+    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QList<QWidget*> overlayButtons;
+    for (const char* name : previewOverlayButtons) {
+        auto* button = root->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QVERIFY2(!button->isVisible(), name);
+        overlayButtons << button;
+    }
     // From the first control of the top row, once round the panel.
     QWidget* first = *std::min_element(stops.begin(), stops.end(), [root](QWidget* a, QWidget* b) {
         const QRect pa = placeIn(root, a);
@@ -482,12 +499,60 @@ void TestPanelKeyboard::tabWalksEveryControlInReadingOrder()
     if (!forward)
         std::reverse(walk.begin() + 1, walk.end());
 
-    for (QWidget* stop : stops)
+    for (QWidget* stop : stops + overlayButtons)
         QVERIFY2(walk.contains(stop), qPrintable(QStringLiteral("never reached: ") + describe(root, stop)));
     for (qsizetype i = 1; i < walk.size(); ++i)
         QVERIFY2(followsInSectionOrder(walk[i - 1], walk[i]),
             qPrintable(
                 describe(root, walk[i]) + QStringLiteral(" comes after ") + describe(root, walk[i - 1])));
+}
+
+void TestPanelKeyboard::tabEntersThePreviewsOverlaysAndLeavesThem()
+{
+    loadPhotoColours();
+    showPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+    PreviewDropzone* zone = m_panel->findChild<PreviewDropzone*>();
+    QVERIFY(zone);
+    const auto button
+        = [this](const char* name) { return m_panel->findChild<QWidget*>(QString::fromLatin1(name)); };
+    QWidget* quickLook = button("previewQuickLookButton");
+    QWidget* share = button("previewAirDropButton");
+    QWidget* save = button("previewSaveButton");
+    QWidget* clear = button("previewClearButton");
+    QVERIFY(quickLook && share && save && clear);
+    QVERIFY(!share->isVisible());
+
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        return QApplication::focusWidget();
+    };
+    zone->setFocus(Qt::TabFocusReason);
+    QVERIFY(zone->hasFocus());
+    QVERIFY(quickLook->isVisible() && share->isVisible() && save->isVisible() && clear->isVisible());
+    QCOMPARE(press(Qt::Key_Tab), quickLook);
+    QCOMPARE(press(Qt::Key_Tab), share);
+    QVERIFY(share->isVisible());
+    QCOMPARE(press(Qt::Key_Tab), save);
+    QVERIFY(save->isVisible());
+    QCOMPARE(press(Qt::Key_Backtab), share);
+    QCOMPARE(press(Qt::Key_Backtab), quickLook);
+    QCOMPARE(press(Qt::Key_Backtab), zone);
+
+    // Out of the preview the overlays go; Shift+Tab from what follows comes back to the last button.
+    zone->setFocus(Qt::TabFocusReason);
+    QWidget* after = nullptr;
+    for (int step = 0; step < 20 && !after; ++step)
+        if (QWidget* focused = press(Qt::Key_Tab); focused != zone && !zone->isAncestorOf(focused))
+            after = focused;
+    QVERIFY(after);
+    QVERIFY(!share->isVisible());
+    QCOMPARE(press(Qt::Key_Backtab), clear);
+    QVERIFY(share->isVisible());
+    QCOMPARE(press(Qt::Key_Tab), after);
+    QVERIFY(!share->isVisible());
 }
 
 void TestPanelKeyboard::aFocusedControlShowsItsFocus_data()
@@ -500,6 +565,7 @@ void TestPanelKeyboard::aFocusedControlShowsItsFocus_data()
         QTest::addRow("colour slot, %s", name) << Drawn::colorSlot << scheme;
         QTest::addRow("px/%% switch, %s", name) << Drawn::unitSegment << scheme;
         QTest::addRow("colour well, %s", name) << Drawn::colorWell << scheme;
+        QTest::addRow("preview's Save, %s", name) << Drawn::previewAction << scheme;
     }
 }
 
@@ -508,10 +574,14 @@ void TestPanelKeyboard::aFocusedControlShowsItsFocus()
     QFETCH(Drawn, control);
     QFETCH(ColorScheme, scheme);
     m_appearance.setScheme(scheme);
+    if (control == Drawn::previewAction)
+        loadPhotoColours();
     showPanel();
     m_panel->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
     QWidget* target = nullptr;
+    // Where the focus waits for the unfocused look.
+    QWidget* elsewhere = m_panel.get();
     switch (control) {
     case Drawn::presetTile:
         target = presetSlot(3);
@@ -528,9 +598,15 @@ void TestPanelKeyboard::aFocusedControlShowsItsFocus()
     case Drawn::colorWell:
         target = row(0)->colorWell()->findChild<ColorSwatchButton*>();
         break;
+    case Drawn::previewAction:
+        // Shown while the keyboard is on the preview, so the preview holds it for the unfocused look.
+        target = m_panel->findChild<QWidget*>(QStringLiteral("previewSaveButton"));
+        elsewhere = m_panel->findChild<PreviewDropzone*>();
+        elsewhere->setFocus(Qt::TabFocusReason);
+        break;
     }
     QVERIFY(target && target->isVisible());
-    m_panel->setFocus();
+    elsewhere->setFocus(Qt::TabFocusReason);
     QVERIFY(!target->hasFocus());
     const QImage unfocused = target->grab().toImage();
     target->setFocus(Qt::TabFocusReason);
