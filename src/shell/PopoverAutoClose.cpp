@@ -26,6 +26,13 @@ bool PopoverAutoClose::closesOnDeactivation(
     return !activatedOwnDialog;
 }
 
+bool PopoverAutoClose::closesOnRelease(
+    Clock::TimePoint now, bool autoCloseEnabled, bool activatedOwnDialog, bool releasedOverPopover) const
+{
+    // A suspension that began while the button was held (the drop opened an alert) still counts.
+    return !releasedOverPopover && closesOnDeactivation(now, autoCloseEnabled, activatedOwnDialog);
+}
+
 bool PopoverAutoClose::acceptToggle(Clock::TimePoint now)
 {
     // The distant past is the minimum of the clock: subtracting from it would overflow.

@@ -1,8 +1,11 @@
 #pragma once
 // When the popover closes by itself: on losing activation, unless auto close is off, a dialog or
 // panel has suspended it, a suspension ended less than 0.22 s ago, or activation went to one of the
-// application's own dialogs. Also reads a tray click against that: the click that took activation
-// away from the popover has already closed it and must not open it again.
+// application's own dialogs. A loss of activation that comes with a mouse button held is decided
+// at the release instead: a press in another application's window takes activation before a click
+// can be told from the start of a drag, and a drag of files toward the popover must find it open.
+// Also reads a tray click against that: the click that took activation away from the popover has
+// already closed it and must not open it again.
 
 #include "Clock.h"
 
@@ -32,6 +35,10 @@ public:
     Behavior behavior(bool autoCloseEnabled) const;
     // Whether losing activation closes the shown popover now.
     bool closesOnDeactivation(Clock::TimePoint now, bool autoCloseEnabled, bool activatedOwnDialog) const;
+    // Whether the release of the button that was held when the popover lost activation closes it
+    // now: not when the pointer came up over the popover, where the drag's files were dropped.
+    bool closesOnRelease(
+        Clock::TimePoint now, bool autoCloseEnabled, bool activatedOwnDialog, bool releasedOverPopover) const;
     void noteClosedOnDeactivation(Clock::TimePoint now) { m_lastDeactivationClose = now; }
 
     // A tray click at `now`: false when it is the debounced second of a pair; otherwise it is

@@ -18,15 +18,22 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
+// How often the button held at a loss of activation is looked at, until it is released.
+constexpr double deactivationReleasePollSeconds = 0.05;
+
 constexpr char lastPopoverScreenKey[] = "QuorvelProLastPopoverScreenDisplayID";
 
 std::optional<QRect> availableGeometry(const QScreen* screen)
@@ -150,6 +157,11 @@ void StatusBarController::openPopover()
         return;
     cancelIdleTrim();
     m_autoClose->reset();
+    // A release still awaited belongs to the popover's last showing.
+    if (m_deactivationReleasePoll) {
+        Clock::shared().cancel(*m_deactivationReleasePoll);
+        m_deactivationReleasePoll.reset();
+    }
     ensurePopoverContentLoaded();
 
     if (m_model.previewBorderedImage().isNull())
@@ -481,14 +493,19 @@ void StatusBarController::resumePopoverAutoClose()
         m_popover->activateWindow();
 }
 
+bool StatusBarController::activationWentToOwnDialog() const
+{
+    // Activation that went to an open or save dialog, the colour dialog or an alert stays with us.
+    return qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr
+        || FilePanelVisibility::hasVisibleFilePanel();
+}
+
 void StatusBarController::popoverDidDeactivate()
 {
     if (!isPopoverShown())
         return;
     const bool autoCloseEnabled = m_model.settings().autoCloseEnabled();
-    // Activation that went to an open or save dialog, the colour dialog or an alert stays with us.
-    const bool activatedOwnDialog = qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr
-        || FilePanelVisibility::hasVisibleFilePanel();
+    const bool activatedOwnDialog = activationWentToOwnDialog();
     const Clock::TimePoint now = Clock::shared().now();
     if (!m_autoClose->closesOnDeactivation(now, autoCloseEnabled, activatedOwnDialog)) {
         // With auto close off, leaving the application still puts the colour dialog away.
@@ -497,9 +514,75 @@ void StatusBarController::popoverDidDeactivate()
             orderColorPanelOut();
         return;
     }
+    // The press that took activation may be the start of a drag of files toward the popover:
+    // whether it was a click elsewhere shows only at the release.
+    if (isPointerButtonHeld()) {
+        if (!m_deactivationReleasePoll)
+            m_deactivationReleasePoll = Clock::shared().schedule(
+                seconds(deactivationReleasePollSeconds), this, [this] { pollDeactivationRelease(); });
+        return;
+    }
     orderColorPanelOut();
     m_autoClose->noteClosedOnDeactivation(now);
     closePopover();
+}
+
+void StatusBarController::pollDeactivationRelease()
+{
+    m_deactivationReleasePoll.reset();
+    // Closed meanwhile (the tray icon's press, a request): nothing left to decide.
+    if (!isPopoverShown())
+        return;
+    if (isPointerButtonHeld()) {
+        m_deactivationReleasePoll = Clock::shared().schedule(
+            seconds(deactivationReleasePollSeconds), this, [this] { pollDeactivationRelease(); });
+        return;
+    }
+    const bool activatedOwnDialog = activationWentToOwnDialog();
+    const bool releasedOverPopover = m_popover->frameGeometry().contains(pointerPosition());
+    const Clock::TimePoint now = Clock::shared().now();
+    if (!m_autoClose->closesOnRelease(
+            now, m_model.settings().autoCloseEnabled(), activatedOwnDialog, releasedOverPopover)) {
+        // Files were dropped on it: it takes activation back, so that the next click elsewhere
+        // closes it again.
+        if (releasedOverPopover && !activatedOwnDialog && !QApplication::activeWindow())
+            m_popover->activateWindow();
+        return;
+    }
+    orderColorPanelOut();
+    m_autoClose->noteClosedOnDeactivation(now);
+    closePopover();
+}
+
+void StatusBarController::setPointerHooks(PointerHooks hooks)
+{
+    m_pointerHooks = std::move(hooks);
+}
+
+bool StatusBarController::isPointerButtonHeld() const
+{
+    if (m_pointerHooks.isButtonHeld)
+        return m_pointerHooks.isButtonHeld();
+    // Qt knows the buttons only while the pointer is over our own windows; another application's
+    // drag holds the pointer in its own grab, which the X server still tells about.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            xcb_query_pointer_reply_t* pointer
+                = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+            const bool held
+                = pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+            std::free(pointer);
+            return held;
+        }
+    }
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+QPoint StatusBarController::pointerPosition() const
+{
+    return m_pointerHooks.position ? m_pointerHooks.position() : QCursor::pos();
 }
 
 void StatusBarController::popoverDidClose()

@@ -4,6 +4,7 @@
 // in the icon and the launcher. Main thread only.
 
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -74,8 +75,18 @@ public:
     int autoCloseSuspendCount() const;
     // Whether the popover closes when it loses activation (application-defined: only when asked).
     bool popoverClosesByItself() const;
-    // The shown popover lost activation: closes it when the auto-close rules allow.
+    // The shown popover lost activation: closes it when the auto-close rules allow; with a mouse
+    // button held, at its release unless it came up over the popover.
     void popoverDidDeactivate();
+    // Where the pointer is and whether a button is held, also over other applications' windows.
+    // An unset member keeps the controller's own (the X server's pointer, else Qt's).
+    struct PointerHooks
+    {
+        std::function<bool()> isButtonHeld;
+        std::function<QPoint()> position; // global
+    };
+    void setPointerHooks(PointerHooks hooks);
+    bool isAwaitingReleaseAfterDeactivation() const { return m_deactivationReleasePoll.has_value(); }
 
     // The handlers of the application-wide notifications.
     void popoverDidClose();
@@ -240,6 +251,11 @@ private:
     void installSharePickerAnchorProvider();
     void handleTrayActivation(int reason);
     void orderColorPanelOut();
+    // Looks at the held button every 50 ms; at its release closes the popover or keeps it.
+    void pollDeactivationRelease();
+    bool activationWentToOwnDialog() const;
+    bool isPointerButtonHeld() const;
+    QPoint pointerPosition() const;
     class QScreen* statusItemScreen() const;
     void openDetachedWindowPreferring(const class QRect* preferringFrame);
     // The main panel for one of the two containers.
@@ -253,6 +269,9 @@ private:
     std::unique_ptr<class QSystemTrayIcon> m_statusItem; // none in a session without a tray
     std::unique_ptr<class DetachedWindow> m_detachedWindow;
     std::unique_ptr<class PopoverAutoClose> m_autoClose;
+    PointerHooks m_pointerHooks;
+    // The next look at the button that was held when the popover lost activation; a Clock task.
+    std::optional<quint64> m_deactivationReleasePoll;
     bool m_trayAvailable = false;
     bool m_detachedWindowRestoredFrameFromDefaults = false;
     bool m_detachedWindowHasEverBeenShown = false;

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void rules();
 
     void losingActivationClosesTheShownPopover();
+    void heldButtonDefersTheDecisionToItsRelease_data();
+    void heldButtonDefersTheDecisionToItsRelease();
     void suspensionsArriveThroughTheHubAndEndWithAGrace();
     void colorPanelKeepsThePopoverUntilItIsOpenedAgain();
     void autoCloseOffKeepsThePopover();
@@ -118,6 +120,51 @@ void TestPopoverAutoClose::losingActivationClosesTheShownPopover()
     QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->popover());
     deactivate();
     QVERIFY(!m_controller->isPopoverShown());
+}
+
+void TestPopoverAutoClose::heldButtonDefersTheDecisionToItsRelease_data()
+{
+    // A press in another application's window takes activation from the popover; the press may
+    // be a click elsewhere or the start of a drag of files toward the popover.
+    QTest::addColumn<bool>("releasedOverPopover");
+    QTest::addColumn<bool>("suspendedWhileHeld");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("files dropped on the popover: stays") << true << false << false;
+    QTest::newRow("click or drag ending elsewhere: closes at the release") << false << false << true;
+    QTest::newRow("a dialog came up meanwhile: stays") << false << true << false;
+}
+
+void TestPopoverAutoClose::heldButtonDefersTheDecisionToItsRelease()
+{
+    QFETCH(bool, releasedOverPopover);
+    QFETCH(bool, suspendedWhileHeld);
+    QFETCH(bool, closes);
+
+    bool held = true;
+    QPoint pointer;
+    m_controller->setPointerHooks({[&] { return held; }, [&] { return pointer; }});
+    m_controller->openPopover();
+    const QRect frame = m_controller->popover()->frameGeometry();
+    pointer = frame.topLeft() - QPoint(200, 200);
+    m_clock->advanceSeconds(1);
+
+    deactivate();
+    QVERIFY(m_controller->isPopoverShown());
+    // The drag lasts; the popover waits for its end.
+    m_clock->advanceSeconds(3);
+    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->isAwaitingReleaseAfterDeactivation());
+
+    if (releasedOverPopover)
+        pointer = frame.center();
+    if (suspendedWhileHeld)
+        post(Notifications::suspendPopoverAutoClose);
+    held = false;
+    m_clock->advanceSeconds(0.1);
+    QCOMPARE(!m_controller->isPopoverShown(), closes);
+    QVERIFY(!m_controller->isAwaitingReleaseAfterDeactivation());
+    m_controller->setPointerHooks({});
 }
 
 void TestPopoverAutoClose::suspensionsArriveThroughTheHubAndEndWithAGrace()
