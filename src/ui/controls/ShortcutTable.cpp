@@ -44,6 +44,9 @@ constexpr std::array<Shortcut, 29> table {{
     {A::editorZoom, C::editor, Keys::z, 'z', 0, M::none, nullptr},
     {A::commitWorkspace, C::panel, 0, 0, Qt::Key_Return, M::none, nullptr},
 }};
+
+constexpr std::array<ShortcutAction, 6> lookLetterActions {A::cycleBlackAndWhite, A::nextSmartColor,
+    A::rerollRandomLook, A::toggleShadow, A::swapFrames, A::applyDefaultColors};
 } // namespace
 
 std::span<const Shortcut> ShortcutTable::all()
@@ -59,4 +62,19 @@ const Shortcut& ShortcutTable::of(ShortcutAction action)
     }
     // Every action has its entry; the table's test keeps it so.
     Q_UNREACHABLE();
+}
+
+std::span<const ShortcutAction> ShortcutTable::lookLetters()
+{
+    return lookLetterActions;
+}
+
+bool ShortcutTable::typesLetter(const Shortcut& shortcut, const std::optional<QString>& characters)
+{
+    return shortcut.letter != 0 && characters && characters->toLower() == QLatin1Char(shortcut.letter);
+}
+
+bool ShortcutTable::isKey(const Shortcut& shortcut, int keyCode, const std::optional<QString>& characters)
+{
+    return (shortcut.keyCode != 0 && keyCode == shortcut.keyCode) || typesLetter(shortcut, characters);
 }

@@ -4,8 +4,9 @@
 // The handlers and the sheet read their keys from here; what a key does stays with its handler.
 // Pure; any thread.
 
-#include <Qt>
+#include <QString>
 
+#include <optional>
 #include <span>
 
 enum class ShortcutContext { shell, panel, editor };
@@ -65,4 +66,13 @@ namespace ShortcutTable {
 std::span<const Shortcut> all();
 // The one entry for `action`.
 const Shortcut& of(ShortcutAction action);
+// The look's single letters. While the image editor is open they are kept from the panel, so that
+// they do not change the picture under the editor.
+std::span<const ShortcutAction> lookLetters();
+
+// `characters` as ShortcutKeyCodes gives them, compared lower-cased and as a whole.
+// The shortcut's letter is what the key types.
+bool typesLetter(const Shortcut& shortcut, const std::optional<QString>& characters);
+// The key is at the shortcut's place, or types its letter.
+bool isKey(const Shortcut& shortcut, int keyCode, const std::optional<QString>& characters);
 } // namespace ShortcutTable

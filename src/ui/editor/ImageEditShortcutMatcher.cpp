@@ -26,12 +26,8 @@ std::optional<ImageEditShortcutAction> ImageEditShortcutMatcher::plainAction(int
 
     // O before E before F, each by place and then by letter: a key at E's place that types "o" is O.
     // Whole strings only: a key that types two characters is none of the three letters.
-    const std::optional<QString> typed = charactersIgnoringModifiers
-        ? std::optional<QString>(charactersIgnoringModifiers->toLower())
-        : std::nullopt;
     for (const auto& [shortcut, action] : singleLetters) {
-        const Shortcut& key = ShortcutTable::of(shortcut);
-        if (keyCode == key.keyCode || (typed && *typed == QLatin1Char(key.letter)))
+        if (ShortcutTable::isKey(ShortcutTable::of(shortcut), keyCode, charactersIgnoringModifiers))
             return action;
     }
     return std::nullopt;

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void eachActionHasOneEntry();
     void placeAndLetterAgree();
     void sheetLabelsAreDistinct();
+    void isKey_data();
+    void isKey();
 };
 
 void TestShortcutTable::eachKeyMeansOneThingPerContext()
@@ -63,6 +65,35 @@ void TestShortcutTable::sheetLabelsAreDistinct()
         QVERIFY2(!labels.contains(label), qPrintable(label));
         labels.insert(label);
     }
+}
+
+void TestShortcutTable::isKey_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<QVariant>("characters");
+    QTest::addColumn<bool>("expected");
+
+    const int x = int(ShortcutAction::swapFrames);
+    QTest::newRow("by place") << x << ShortcutKeyCodes::x << QVariant() << true;
+    QTest::newRow("by letter elsewhere") << x << ShortcutKeyCodes::a << QVariant("x") << true;
+    QTest::newRow("capital letter") << x << ShortcutKeyCodes::a << QVariant("X") << true;
+    QTest::newRow("two characters") << x << 0 << QVariant("xx") << false;
+    QTest::newRow("another key") << x << ShortcutKeyCodes::a << QVariant("a") << false;
+    // A key the platform gave no place matches no entry that has none either.
+    QTest::newRow("no place, no letter") << int(ShortcutAction::openQuickLook) << 0 << QVariant() << false;
+    QTest::newRow("comma by letter") << int(ShortcutAction::openPreferences) << 0 << QVariant(",") << true;
+}
+
+void TestShortcutTable::isKey()
+{
+    QFETCH(int, action);
+    QFETCH(int, keyCode);
+    QFETCH(QVariant, characters);
+    QFETCH(bool, expected);
+    const std::optional<QString> typed
+        = characters.isValid() ? std::optional<QString>(characters.toString()) : std::nullopt;
+    QCOMPARE(ShortcutTable::isKey(ShortcutTable::of(ShortcutAction(action)), keyCode, typed), expected);
 }
 
 QTEST_GUILESS_MAIN(TestShortcutTable)
