@@ -14,6 +14,7 @@
 #include "PresetStore.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
+#include "ShortcutTable.h"
 #include "StatusBarController.h"
 #include "TextInputFocus.h"
 
@@ -176,7 +177,9 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         return false;
     // The panel's own popups (its About popup, a dropdown list) close on their Esc, not the panel
     // under them.
-    if (Keys::of(event) == Keys::escape && eventWindow && eventWindow->windowType() == Qt::Popup)
+    const int keyCode = Keys::of(event);
+    const bool escape = keyCode == ShortcutTable::of(ShortcutAction::closeTopmost).keyCode;
+    if (escape && eventWindow && eventWindow->windowType() == Qt::Popup)
         return false;
     if (!isPanelInFront(eventWindow))
         return false;
@@ -185,41 +188,41 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         return false;
 
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const int keyCode = Keys::of(event);
     const std::optional<QString> characters = Keys::charactersIgnoringModifiers(event);
-    const QString letters = characters ? characters->toLower() : QString();
-    const auto is = [&](int code, const char* letter) {
-        return keyCode == code || (characters && letters == QLatin1String(letter));
+    const auto is = [&](ShortcutAction action) {
+        return ShortcutTable::isKey(ShortcutTable::of(action), keyCode, characters);
     };
 
-    if ((modifiers & Qt::ControlModifier) && characters == QLatin1String(",")) {
+    if ((modifiers & Qt::ControlModifier)
+        && ShortcutTable::typesLetter(ShortcutTable::of(ShortcutAction::openPreferences), characters)) {
         post(Notifications::requestOpenPreferences);
         return true;
     }
     // Whatever the modifiers, and in a text field too.
-    if (keyCode == Keys::escape)
+    if (escape)
         return handleEscapeKey(eventWindow);
 
     const bool typing = isTypingInEditableTextInput(eventWindow);
     const bool editorShown = m_model.previewImageEditWorkspacePresented();
 
     if (editorShown && hasNoModifier(modifiers) && !typing) {
-        if (keyCode == Keys::tab) {
+        if (keyCode == ShortcutTable::of(ShortcutAction::editorPreviewStyle).keyCode) {
             post(Notifications::requestTogglePreviewImageEditPreviewStyle);
             return true;
         }
-        if (is(Keys::f, "f")) {
+        if (is(ShortcutAction::editorFullscreen)) {
             post(Notifications::requestTogglePreviewImageEditFullscreen);
             return true;
         }
-        if (is(Keys::z, "z")) {
+        if (is(ShortcutAction::editorZoom)) {
             post(Notifications::requestTogglePreviewImageEditZoom);
             return true;
         }
         // The look's single keys would change the picture under the editor.
-        if (is(Keys::b, "b") || is(Keys::h, "h") || is(Keys::r, "r") || is(Keys::s, "s") || is(Keys::x, "x")
-            || is(Keys::d, "d"))
-            return true;
+        for (const ShortcutAction letter : ShortcutTable::lookLetters()) {
+            if (is(letter))
+                return true;
+        }
     }
 
     if (const auto action = ImageEditShortcutMatcher::plainAction(keyCode, characters, modifiers)) {
@@ -235,19 +238,19 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     }
 
     if (hasNoModifier(modifiers)) {
-        if (is(Keys::x, "x")) {
+        if (is(ShortcutAction::swapFrames)) {
             if (typing)
                 return false;
             post(Notifications::requestAnimatedBorderSwap);
             return true;
         }
-        if (is(Keys::d, "d")) {
+        if (is(ShortcutAction::applyDefaultColors)) {
             if (typing)
                 return false;
             resetToDefaultColorsFromShortcut();
             return true;
         }
-        if (is(Keys::c, "c"))
+        if (is(ShortcutAction::copyPreview))
             return false;
     }
 
@@ -265,26 +268,26 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         return true;
     }
     const bool hasImage = hooks.hasPreviewImage();
-    if (is(Keys::s, "s")) {
+    if (is(ShortcutAction::savePreview)) {
         if (hasImage) {
             hooks.flashStatusIcon();
             hooks.processCurrentPreviewImage();
         }
         return true;
     }
-    if (is(Keys::p, "p")) {
+    if (is(ShortcutAction::printPreview)) {
         if (hasImage)
             hooks.printCurrentPreviewImage();
         return true;
     }
-    if (is(Keys::c, "c")) {
+    if (is(ShortcutAction::copyPreview)) {
         // The text field copies its selection.
         if (typing || !hasImage)
             return false;
         hooks.copyCurrentPreviewImageToClipboard();
         return true;
     }
-    if (is(Keys::v, "v")) {
+    if (is(ShortcutAction::pastePreview)) {
         if (typing)
             return false;
         // The paste itself looks at the clipboard and says when it holds no image; the panel's
@@ -298,9 +301,9 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         service();
         return true;
     };
-    if (is(Keys::i, "i"))
+    if (is(ShortcutAction::shareViaMessages))
         return share(hooks.shareViaMessages);
-    if (is(Keys::a, "a")) {
+    if (is(ShortcutAction::shareViaAirDrop)) {
         // In a text field Ctrl+A selects all, as Ctrl+C and Ctrl+V copy and paste there: a focused
         // field, editable or only selectable, keeps the key.
         const QWidget* window = eventWindow ? eventWindow : hooks.popoverWindow();
@@ -308,7 +311,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
             return false;
         return share(hooks.shareViaAirDrop);
     }
-    if (is(Keys::e, "e"))
+    if (is(ShortcutAction::shareViaMail))
         return share(hooks.shareViaMail);
     return false;
 }

@@ -1,6 +1,18 @@
 #include "ImageEditShortcutMatcher.h"
 
-#include "ShortcutKeyCodes.h"
+#include "ShortcutTable.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+// The editor's three letters as the shortcut table names them, in the order a key is tried.
+constexpr std::array<std::pair<ShortcutAction, ImageEditShortcutAction>, 3> singleLetters {{
+    {ShortcutAction::openImageOrCompare, ImageEditShortcutAction::keyO},
+    {ShortcutAction::editorE, ImageEditShortcutAction::keyE},
+    {ShortcutAction::editorFullscreen, ImageEditShortcutAction::keyF},
+}};
+} // namespace
 
 std::optional<ImageEditShortcutAction> ImageEditShortcutMatcher::plainAction(int keyCode,
     const std::optional<QString>& charactersIgnoringModifiers, Qt::KeyboardModifiers modifierFlags)
@@ -12,27 +24,11 @@ std::optional<ImageEditShortcutAction> ImageEditShortcutMatcher::plainAction(int
     if (modifierFlags & meaningModifiers)
         return std::nullopt;
 
-    if (!charactersIgnoringModifiers) {
-        switch (keyCode) {
-        case ShortcutKeyCodes::o:
-            return ImageEditShortcutAction::keyO;
-        case ShortcutKeyCodes::e:
-            return ImageEditShortcutAction::keyE;
-        case ShortcutKeyCodes::f:
-            return ImageEditShortcutAction::keyF;
-        default:
-            return std::nullopt;
-        }
-    }
-
     // O before E before F, each by place and then by letter: a key at E's place that types "o" is O.
     // Whole strings only: a key that types two characters is none of the three letters.
-    const QString typed = charactersIgnoringModifiers->toLower();
-    if (keyCode == ShortcutKeyCodes::o || typed == QLatin1String("o"))
-        return ImageEditShortcutAction::keyO;
-    if (keyCode == ShortcutKeyCodes::e || typed == QLatin1String("e"))
-        return ImageEditShortcutAction::keyE;
-    if (keyCode == ShortcutKeyCodes::f || typed == QLatin1String("f"))
-        return ImageEditShortcutAction::keyF;
+    for (const auto& [shortcut, action] : singleLetters) {
+        if (ShortcutTable::isKey(ShortcutTable::of(shortcut), keyCode, charactersIgnoringModifiers))
+            return action;
+    }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "ShortcutKeyCodes.h"
+#include "ShortcutTable.h"
 #include "SpaceKeyFocus.h"
 #include "TextInputFocus.h"
 
@@ -75,25 +76,33 @@ bool hasNoEditingModifier(const QKeyEvent& event)
     return !(event.modifiers() & editingModifiers);
 }
 
-// The letter by what the key types, whatever the modifiers; a key that types nothing is no letter.
-bool isLetter(const QKeyEvent& event, char letter)
+// The shortcut's letter by what the key types, whatever the modifiers; a key that types nothing is
+// no letter.
+bool isLetter(const QKeyEvent& event, ShortcutAction action)
 {
-    const std::optional<QString> characters = Keys::charactersIgnoringModifiers(event);
-    return characters && characters->toLower() == QLatin1Char(letter);
+    return ShortcutTable::typesLetter(ShortcutTable::of(action), Keys::charactersIgnoringModifiers(event));
 }
 
+// The shortcut's key by its place on the keyboard.
+bool isAtPlace(const QKeyEvent& event, ShortcutAction action)
+{
+    return Keys::of(event) == ShortcutTable::of(action).keyCode;
+}
+
+// Enter is Return's twin on the keypad.
 bool isReturnOrEnter(const QKeyEvent& event)
 {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return event.key() == ShortcutTable::of(ShortcutAction::commitWorkspace).qtKey
+        || event.key() == Qt::Key_Enter;
 }
 
 // The look's single letters, by place or by letter: they would change the picture under the editor.
 bool isEditorBlockedLetter(const QKeyEvent& event)
 {
     const int keyCode = Keys::of(event);
-    for (const auto& [code, letter] : {std::pair {Keys::b, 'b'}, {Keys::h, 'h'}, {Keys::r, 'r'},
-             {Keys::s, 's'}, {Keys::x, 'x'}, {Keys::d, 'd'}}) {
-        if (keyCode == code || isLetter(event, letter))
+    const std::optional<QString> characters = Keys::charactersIgnoringModifiers(event);
+    for (const ShortcutAction action : ShortcutTable::lookLetters()) {
+        if (ShortcutTable::isKey(ShortcutTable::of(action), keyCode, characters))
             return true;
     }
     return false;
@@ -261,8 +270,8 @@ bool PanelKeyMonitors::handlePreviewSpaceKey(const QKeyEvent& event, QWidget* wi
 {
     // A space typed into a text field is the field's, and Space on a focused button, slot, chip or
     // switch presses it: a keyboard user has no other way to press it.
-    if (event.key() != Qt::Key_Space || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
-        || SpaceKeyFocus::isOnControlOperatedBySpace(window))
+    if (event.key() != ShortcutTable::of(ShortcutAction::openQuickLook).qtKey || !hasNoFlagAtAll(event)
+        || isTypingInEditableTextInput(window) || SpaceKeyFocus::isOnControlOperatedBySpace(window))
         return false;
     if (m_model.previewBorderedImage().isNull())
         return false;
@@ -294,7 +303,7 @@ bool PanelKeyMonitors::handleWorkspaceKey(const QKeyEvent& event, QWidget* windo
         return false;
 
     // An open dropdown is the topmost layer, even over the editor.
-    if (Keys::of(event) == Keys::escape && hasNoEditingModifier(event)
+    if (isAtPlace(event, ShortcutAction::closeTopmost) && hasNoEditingModifier(event)
         && m_actions.isAnyCompactDropdownPresented && m_actions.isAnyCompactDropdownPresented()) {
         perform(m_actions.closeCompactDropdowns);
         return true;
@@ -310,7 +319,7 @@ bool PanelKeyMonitors::handleEditorKey(const QKeyEvent& event, bool typing)
 {
     const bool plain = hasNoEditingModifier(event);
     // A focused text field moves the focus on with its Tab.
-    if (plain && Keys::of(event) == Keys::tab) {
+    if (plain && isAtPlace(event, ShortcutAction::editorPreviewStyle)) {
         if (typing)
             return false;
         // Through the editor, so that it shows the style it stores.
@@ -322,7 +331,7 @@ bool PanelKeyMonitors::handleEditorKey(const QKeyEvent& event, bool typing)
     if (plain && isEditorBlockedLetter(event))
         return !typing;
     // Esc leaves the editor with any modifier held; Return only as itself.
-    if (Keys::of(event) == Keys::escape) {
+    if (isAtPlace(event, ShortcutAction::closeTopmost)) {
         perform(m_actions.cancelPreviewImageEditDraftAndClose);
         return true;
     }
@@ -335,7 +344,7 @@ bool PanelKeyMonitors::handleEditorKey(const QKeyEvent& event, bool typing)
 
 bool PanelKeyMonitors::handleCropKey(const QKeyEvent& event)
 {
-    if (Keys::of(event) == Keys::escape) {
+    if (isAtPlace(event, ShortcutAction::closeTopmost)) {
         perform(m_actions.cancelPreviewCropDraftAndClose);
         return true;
     }
@@ -348,7 +357,7 @@ bool PanelKeyMonitors::handleCropKey(const QKeyEvent& event)
 
 bool PanelKeyMonitors::handleRandomKey(const QKeyEvent& event, QWidget* window)
 {
-    if (isEditorOpen() || !isLetter(event, 'r'))
+    if (isEditorOpen() || !isLetter(event, ShortcutAction::rerollRandomLook))
         return false;
     if (hasNoFlagAtAll(event)) {
         // An "r" typed into a text field is the field's; Ctrl+R below types nothing.
@@ -370,7 +379,8 @@ bool PanelKeyMonitors::handleRandomKey(const QKeyEvent& event, QWidget* window)
 
 bool PanelKeyMonitors::handleSmartColorKey(const QKeyEvent& event, QWidget* window)
 {
-    if (isEditorOpen() || m_model.extractedColors().isEmpty() || !isLetter(event, 'h'))
+    if (isEditorOpen() || m_model.extractedColors().isEmpty()
+        || !isLetter(event, ShortcutAction::nextSmartColor))
         return false;
     // Caps Lock does not matter here: Qt reports no flag for it.
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -394,7 +404,7 @@ bool PanelKeyMonitors::handleSmartColorKey(const QKeyEvent& event, QWidget* wind
 bool PanelKeyMonitors::handleBlackAndWhiteKey(const QKeyEvent& event, QWidget* window)
 {
     if (isEditorOpen() || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
-        || !isLetter(event, 'b'))
+        || !isLetter(event, ShortcutAction::cycleBlackAndWhite))
         return false;
     cycleBlackAndWhiteFromShortcut();
     return true;
@@ -403,7 +413,7 @@ bool PanelKeyMonitors::handleBlackAndWhiteKey(const QKeyEvent& event, QWidget* w
 bool PanelKeyMonitors::handleShadowKey(const QKeyEvent& event, QWidget* window)
 {
     if (isEditorOpen() || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
-        || !isLetter(event, 's'))
+        || !isLetter(event, ShortcutAction::toggleShadow))
         return false;
     perform(m_actions.toggleShadowEnabledFromUI, !m_model.settings().shadowEnabled());
     return true;
@@ -412,7 +422,7 @@ bool PanelKeyMonitors::handleShadowKey(const QKeyEvent& event, QWidget* window)
 bool PanelKeyMonitors::handleFrameModeKey(const QKeyEvent& event, QWidget* window)
 {
     if (isEditorOpen() || !hasNoFlagAtAll(event) || isTypingInEditableTextInput(window)
-        || !isLetter(event, 'f'))
+        || !isLetter(event, ShortcutAction::toggleFrameMode))
         return false;
     perform(m_actions.setDoubleBorderEnabledFromUI, !m_model.settings().doubleBorderEnabled());
     return true;

@@ -1,6 +1,7 @@
 #include "ShortcutCheatSheetData.h"
 
 #include "L10n.h"
+#include "ShortcutTable.h"
 
 #include <array>
 #include <utility>
@@ -8,9 +9,10 @@
 
 namespace {
 
+// The keys come from the application's shortcut table; the sheet adds the words and the order.
 struct ItemEntry
 {
-    const char* keys;
+    ShortcutAction shortcut;
     ShortcutSheetTexts action;
 };
 
@@ -29,8 +31,6 @@ const ShortcutSheetTexts openShareMenu {"Teilen-Menü für die Vorschau öffnen"
     "Otwórz menu udostępniania podglądu", "プレビューの共有メニューを開く", "打开预览的分享菜单",
     "Öppna delningsmenyn för förhandsvisningen", "Önizlemenin paylaşım menüsünü aç"};
 
-// Ctrl stands where the first design had the Command key, as the application's keys do. Frame 2
-// follows the wheel turned sideways, which Shift does for a wheel that only turns one way.
 const std::array<GroupEntry, 5>& entries()
 {
     static const std::array<GroupEntry, 5> table {{
@@ -40,48 +40,48 @@ const std::array<GroupEntry, 5>& entries()
                 "Style i szablony", "スタイルとプリセット", "风格与预设", "Stilar och förinställningar",
                 "Stiller ve Ön Ayarlar"},
             {
-                {"Ctrl+1–8",
+                {ShortcutAction::loadPreset,
                     {"Presets direkt laden", "Load presets instantly", "Charger un préréglage instantanément",
                         "Cargar preajustes al instante", "Carica subito un preset",
                         "Carregar predefinições na hora", "Voorinstellingen direct laden",
                         "Natychmiast wczytaj szablon", "プリセットをすぐに読み込む", "立即载入预设",
                         "Läs in förinställningar direkt", "Ön ayarları anında yükle"}},
-                {"R",
+                {ShortcutAction::rerollRandomLook,
                     {"Neue Zufallswerte würfeln", "Reroll new random values",
                         "Tirer de nouvelles valeurs aléatoires", "Generar nuevos valores aleatorios",
                         "Genera nuovi valori casuali", "Sortear novos valores aleatórios",
                         "Nieuwe willekeurige waarden trekken", "Wylosuj nowe wartości",
                         "新しいランダム値を生成", "重新生成随机值", "Slumpa fram nya värden",
                         "Yeni rastgele değerler üret"}},
-                {"Ctrl+R",
+                {ShortcutAction::toggleRandomMode,
                     {"Zufallsmodus an oder aus", "Toggle random mode on or off",
                         "Activer ou désactiver le mode aléatoire", "Activar o desactivar el modo aleatorio",
                         "Attiva o disattiva la modalità casuale", "Ligar ou desligar o modo aleatório",
                         "Willekeurige modus aan of uit", "Włącz lub wyłącz tryb losowy",
                         "ランダムモードのオン／オフ", "开启或关闭随机模式", "Slå på eller av slumpläget",
                         "Rastgele modu aç veya kapat"}},
-                {"H",
+                {ShortcutAction::nextSmartColor,
                     {"Nächste Farbharmonie-Variante", "Next color harmony variant",
                         "Variante d’harmonie des couleurs suivante", "Siguiente variante de armonía de color",
                         "Variante di armonia colori successiva", "Próxima variante de harmonia de cores",
                         "Volgende kleurharmonievariant", "Następny wariant harmonii kolorów",
                         "次のカラーハーモニー", "下一个色彩和谐方案", "Nästa variant av färgharmoni",
                         "Sonraki renk uyumu çeşidi"}},
-                {"⇧H",
+                {ShortcutAction::previousSmartColor,
                     {"Vorherige Farbharmonie-Variante", "Previous color harmony variant",
                         "Variante d’harmonie des couleurs précédente",
                         "Variante anterior de armonía de color", "Variante di armonia colori precedente",
                         "Variante anterior de harmonia de cores", "Vorige kleurharmonievariant",
                         "Poprzedni wariant harmonii kolorów", "前のカラーハーモニー", "上一个色彩和谐方案",
                         "Föregående variant av färgharmoni", "Önceki renk uyumu çeşidi"}},
-                {"Ctrl+H",
+                {ShortcutAction::toggleSmartColor,
                     {"Farbharmonie an oder aus", "Toggle color harmony on or off",
                         "Activer ou désactiver l’harmonie des couleurs",
                         "Activar o desactivar la armonía de color", "Attiva o disattiva l’armonia colori",
                         "Ligar ou desligar a harmonia de cores", "Kleurharmonie aan of uit",
                         "Włącz lub wyłącz harmonię kolorów", "カラーハーモニーのオン／オフ",
                         "开启或关闭色彩和谐", "Slå på eller av färgharmoni", "Renk uyumunu aç veya kapat"}},
-                {"B",
+                {ShortcutAction::cycleBlackAndWhite,
                     {"S/W-Look weiterschalten", "Cycle the B/W look", "Passer au style noir et blanc suivant",
                         "Recorrer los estilos de blanco y negro", "Scorri gli stili bianco e nero",
                         "Alternar o estilo preto e branco", "Door de zwart-witstijlen bladeren",
@@ -93,13 +93,13 @@ const std::array<GroupEntry, 5>& entries()
                 "Controlli dal vivo", "Controles ao vivo", "Live-bediening", "Sterowanie na żywo",
                 "ライブ操作", "实时控制", "Livekontroller", "Canlı Kontroller"},
             {
-                {"S",
+                {ShortcutAction::toggleShadow,
                     {"Schatten an oder aus", "Toggle shadow on or off", "Activer ou désactiver l’ombre",
                         "Activar o desactivar la sombra", "Attiva o disattiva l’ombra",
                         "Ligar ou desligar a sombra", "Schaduw aan of uit", "Włącz lub wyłącz cień",
                         "影のオン／オフ", "开启或关闭阴影", "Slå på eller av skugga",
                         "Gölgeyi aç veya kapat"}},
-                {"F",
+                {ShortcutAction::toggleFrameMode,
                     {"Einzel- und Doppelrahmen umschalten", "Switch between single and double frame mode",
                         "Basculer entre cadre simple et cadre double", "Cambiar entre marco simple y doble",
                         "Passa tra cornice singola e doppia", "Alternar entre moldura simples e dupla",
@@ -107,27 +107,27 @@ const std::array<GroupEntry, 5>& entries()
                         "Przełącz między ramką pojedynczą a podwójną", "シングル／ダブルフレームを切り替え",
                         "在单框和双框模式之间切换", "Växla mellan enkel och dubbel ram",
                         "Tek ve çift çerçeve arasında geçiş yap"}},
-                {"X",
+                {ShortcutAction::swapFrames,
                     {"Rahmen 1 und 2 tauschen", "Swap frame 1 and frame 2",
                         "Échanger le cadre 1 et le cadre 2", "Intercambiar el marco 1 y el marco 2",
                         "Scambia la cornice 1 e la cornice 2", "Trocar a moldura 1 e a moldura 2",
                         "Kader 1 en kader 2 verwisselen", "Zamień ramkę 1 i ramkę 2",
                         "フレーム 1 と 2 を入れ替え", "交换边框 1 和边框 2", "Byt plats på ram 1 och ram 2",
                         "Çerçeve 1 ile çerçeve 2’yi değiştir"}},
-                {"D",
+                {ShortcutAction::applyDefaultColors,
                     {"Standardfarben setzen", "Apply the default colors", "Appliquer les couleurs par défaut",
                         "Aplicar los colores predeterminados", "Applica i colori predefiniti",
                         "Aplicar as cores padrão", "Standaardkleuren toepassen", "Zastosuj domyślne kolory",
                         "既定の色を適用", "应用默认颜色", "Använd standardfärgerna",
                         "Varsayılan renkleri uygula"}},
-                {"Ctrl+Scroll ↑↓",
+                {ShortcutAction::widenFirstFrame,
                     {"Rahmen 1 breiter oder schmaler", "Make border 1 wider or narrower",
                         "Élargir ou affiner le cadre 1", "Ensanchar o estrechar el marco 1",
                         "Allarga o restringi la cornice 1", "Alargar ou estreitar a moldura 1",
                         "Kader 1 breder of smaller maken", "Poszerz lub zwęź ramkę 1",
                         "フレーム 1 を太く／細くする", "加宽或收窄边框 1", "Gör ram 1 bredare eller smalare",
                         "Çerçeve 1’i genişlet veya daralt"}},
-                {"Ctrl+⇧+Scroll",
+                {ShortcutAction::widenSecondFrame,
                     {"Rahmen 2 anpassen (Doppelrahmen)", "Adjust border 2 in double-frame mode",
                         "Ajuster le cadre 2 en mode double cadre",
                         "Ajustar el marco 2 en modo de marco doble",
@@ -141,7 +141,7 @@ const std::array<GroupEntry, 5>& entries()
             {"Vorschau", "Preview", "Aperçu", "Vista previa", "Anteprima", "Pré-visualização", "Voorbeeld",
                 "Podgląd", "プレビュー", "预览", "Förhandsvisning", "Önizleme"},
             {
-                {"Space",
+                {ShortcutAction::openQuickLook,
                     {"Quick Look für die aktuelle Vorschau", "Open Quick Look for the current preview",
                         "Ouvrir Quick Look pour l’aperçu actuel",
                         "Abrir Quick Look de la vista previa actual",
@@ -158,28 +158,28 @@ const std::array<GroupEntry, 5>& entries()
                 "Zapis i udostępnianie", "出力と共有", "输出与分享", "Utdata och delning",
                 "Çıktı ve Paylaşım"},
             {
-                {"Ctrl+S",
+                {ShortcutAction::savePreview,
                     {"Aktuelle Vorschau speichern", "Save the current preview", "Enregistrer l’aperçu actuel",
                         "Guardar la vista previa actual", "Salva l’anteprima attuale",
                         "Guardar a pré-visualização atual", "Huidig voorbeeld opslaan",
                         "Zapisz bieżący podgląd", "現在のプレビューを保存", "保存当前预览",
                         "Spara den aktuella förhandsvisningen", "Geçerli önizlemeyi kaydet"}},
-                {"Ctrl+P",
+                {ShortcutAction::printPreview,
                     {"Aktuelle Vorschau drucken", "Print the current preview", "Imprimer l’aperçu actuel",
                         "Imprimir la vista previa actual", "Stampa l’anteprima attuale",
                         "Imprimir a pré-visualização atual", "Huidig voorbeeld afdrukken",
                         "Drukuj bieżący podgląd", "現在のプレビューを印刷", "打印当前预览",
                         "Skriv ut den aktuella förhandsvisningen", "Geçerli önizlemeyi yazdır"}},
-                {"Ctrl+A", openShareMenu},
-                {"Ctrl+E",
+                {ShortcutAction::shareViaAirDrop, openShareMenu},
+                {ShortcutAction::shareViaMail,
                     {"Vorschau per E-Mail teilen", "Share the preview via email",
                         "Partager l’aperçu par e-mail", "Compartir la vista previa por correo",
                         "Condividi l’anteprima via e-mail", "Compartilhar a pré-visualização por e-mail",
                         "Voorbeeld delen via e-mail", "Udostępnij podgląd e-mailem",
                         "プレビューをメールで共有", "通过电子邮件分享预览",
                         "Dela förhandsvisningen via e-post", "Önizlemeyi e-postayla paylaş"}},
-                {"Ctrl+I", openShareMenu},
-                {"Ctrl+C",
+                {ShortcutAction::shareViaMessages, openShareMenu},
+                {ShortcutAction::copyPreview,
                     {"Vorschau in die Zwischenablage kopieren", "Copy the preview to the clipboard",
                         "Copier l’aperçu dans le presse-papiers", "Copiar la vista previa al portapapeles",
                         "Copia l’anteprima negli appunti",
@@ -187,7 +187,7 @@ const std::array<GroupEntry, 5>& entries()
                         "Voorbeeld naar het klembord kopiëren", "Skopiuj podgląd do schowka",
                         "プレビューをクリップボードにコピー", "将预览复制到剪贴板",
                         "Kopiera förhandsvisningen till urklipp", "Önizlemeyi panoya kopyala"}},
-                {"Ctrl+V",
+                {ShortcutAction::pastePreview,
                     {"Bild aus der Zwischenablage laden", "Load an image from the clipboard",
                         "Charger une image depuis le presse-papiers", "Cargar una imagen del portapapeles",
                         "Carica un’immagine dagli appunti", "Carregar uma imagem da área de transferência",
@@ -200,12 +200,12 @@ const std::array<GroupEntry, 5>& entries()
                 "App e navigazione", "Programa e navegação", "App en navigatie", "Aplikacja i nawigacja",
                 "アプリと操作", "应用与导航", "App och navigering", "Uygulama ve Gezinme"},
             {
-                {"Ctrl+,",
+                {ShortcutAction::openPreferences,
                     {"Einstellungen öffnen", "Open preferences", "Ouvrir les préférences",
                         "Abrir las preferencias", "Apri le preferenze", "Abrir as preferências",
                         "Voorkeuren openen", "Otwórz preferencje", "環境設定を開く", "打开偏好设置",
                         "Öppna inställningar", "Tercihleri aç"}},
-                {"Esc",
+                {ShortcutAction::closeTopmost,
                     {"Offene Menüs schließen oder aktuelle Ansicht verlassen",
                         "Close open menus or leave the current view",
                         "Fermer les menus ouverts ou quitter la vue actuelle",
@@ -258,7 +258,8 @@ QList<ShortcutCheatSheetGroup> shortcutCheatSheetGroups()
         ShortcutCheatSheetGroup group;
         for (const ItemEntry& item : entry.items)
             group.items.append(
-                {QUuid::createUuid(), QString::fromUtf8(item.keys), shortcutSheetCopy(item.action)});
+                {QUuid::createUuid(), QString::fromUtf8(ShortcutTable::of(item.shortcut).sheetKeys),
+                    shortcutSheetCopy(item.action)});
         group.id = QUuid::createUuid();
         group.icon = entry.icon;
         group.title = shortcutSheetCopy(entry.title);

@@ -1,7 +1,7 @@
 #pragma once
 // What the shortcut sheet lists, on screen and on paper: five fixed groups of shortcuts, the keys as
-// this desktop names them (Ctrl in place of the Command key), the words in the current language.
-// The list is a fixed selection of what the application's key handlers do, not read from them.
+// the application's shortcut table writes them (Ctrl in place of the Command key), the words in the
+// current language. Which shortcuts are shown, and in what order, is the sheet's own choice.
 
 #include "ShortcutCheatSheetGroup.h"
 #include "ShortcutSheetTexts.h"
