@@ -75,8 +75,8 @@
 #include "PanelState.h"
 #include "PreviewImageEditHost.h"
 #include "PreviewSourceCache.h"
-#include "ResettableMacSlider.h"
-#include "ResettableNSSlider.h"
+#include "ResettableSlider.h"
+#include "ResettableSliderTrack.h"
 #include "StatusNotifierWatcherHost.h"
 #include "UserDefaults.h"
 #include "VipsRuntime.h"
@@ -953,7 +953,8 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
     ImageEditWorkspaceView* screen = panel.editHost().embeddedWorkspace();
     // Settled: laid out, painted, its histogram counted.
     waitFor([] { return false; }, 1.0);
-    ResettableNSSlider* track = screen->controlsView()->row(&ImageEditSettings::exposure)->slider()->slider();
+    ResettableSliderTrack* track
+        = screen->controlsView()->row(&ImageEditSettings::exposure)->slider()->slider();
     if (!track->isVisible() || track->width() < 20) {
         std::fprintf(stderr, "the editor's exposure slider is not on screen\n");
         return std::nullopt;

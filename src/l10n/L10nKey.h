@@ -213,11 +213,11 @@
     X(tooltipProcessingEtaFmt) \
     X(processPreviewNow) \
     X(printPreviewNow) \
-    X(airDropPreviewNow) \
+    X(sharePreviewNow) \
     X(copyPreviewNow) \
     X(saveBorderedImage) \
     X(printBorderedImage) \
-    X(airDropBorderedImage) \
+    X(shareBorderedImage) \
     X(copyBorderedImage) \
     X(saveOverlayButton) \
     X(processPreviewNowOverwrite) \
@@ -304,7 +304,7 @@
     X(statusDoneMovedFmt) \
     X(statusUnreadableNamesFmt) \
     X(statusNotImagesFmt) \
-    X(statusAirDropUnavailable) \
+    X(statusShareUnavailable) \
     X(statusCopiedToClipboard) \
     X(errLoadFailedFmt) \
     X(errRenderFailed) \

@@ -250,12 +250,12 @@ void AppSettings::writeText(const QString& key, const QString& value)
     m_defaults.setText(key, value);
 }
 
-QColor AppSettings::primaryNSColor() const
+QColor AppSettings::primaryColor() const
 {
     return BorderColorCoding::colorFromTriple({m_look.primaryRed, m_look.primaryGreen, m_look.primaryBlue});
 }
 
-QColor AppSettings::secondaryNSColor() const
+QColor AppSettings::secondaryColor() const
 {
     return BorderColorCoding::colorFromTriple(
         {m_look.secondaryRed, m_look.secondaryGreen, m_look.secondaryBlue});

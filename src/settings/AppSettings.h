@@ -197,8 +197,8 @@ public:
     }
 
     // Derived values, computed on each read.
-    QColor primaryNSColor() const;
-    QColor secondaryNSColor() const;
+    QColor primaryColor() const;
+    QColor secondaryColor() const;
     QString primaryHex() const;
     QString secondaryHex() const;
     // For `system` none: the windows follow the desktop.

@@ -1,17 +1,17 @@
 #include "QuickLookWindowPresenter.h"
 
-#include "FinderQuickLookController.h"
+#include "PreviewWindowController.h"
 
 BorderWorkflowModel::QuickLookPresenter quickLookWindowPresenter()
 {
     BorderWorkflowModel::QuickLookPresenter presenter;
     presenter.show = [](const QUrl& url, const QString& title) {
-        FinderQuickLookController::shared().show(url, title, false);
+        PreviewWindowController::shared().show(url, title, false);
     };
     presenter.isShown = [] {
-        const FinderQuickLookController& window = FinderQuickLookController::shared();
+        const PreviewWindowController& window = PreviewWindowController::shared();
         return window.panelExists() && window.isPanelVisible();
     };
-    presenter.hide = [] { FinderQuickLookController::shared().hide(); };
+    presenter.hide = [] { PreviewWindowController::shared().hide(); };
     return presenter;
 }

@@ -82,7 +82,7 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.shareViaMessages
         = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::messages); };
     hooks.shareViaMail = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail); };
-    hooks.shareViaAirDrop = [this] { m_model.airDropCurrentPreviewImage(); };
+    hooks.shareViaMenu = [this] { m_model.openShareMenuForCurrentPreviewImage(); };
     return hooks;
 }
 
@@ -105,7 +105,7 @@ void StatusBarController::setShortcutHooks(ShortcutHooks hooks)
     fillUnset(hooks.choosePreviewImage, own.choosePreviewImage);
     fillUnset(hooks.shareViaMessages, own.shareViaMessages);
     fillUnset(hooks.shareViaMail, own.shareViaMail);
-    fillUnset(hooks.shareViaAirDrop, own.shareViaAirDrop);
+    fillUnset(hooks.shareViaMenu, own.shareViaMenu);
     m_shortcutHooks = std::move(hooks);
 }
 
@@ -303,13 +303,13 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     };
     if (is(ShortcutAction::shareViaMessages))
         return share(hooks.shareViaMessages);
-    if (is(ShortcutAction::shareViaAirDrop)) {
+    if (is(ShortcutAction::shareViaMenu)) {
         // In a text field Ctrl+A selects all, as Ctrl+C and Ctrl+V copy and paste there: a focused
         // field, editable or only selectable, keeps the key.
         const QWidget* window = eventWindow ? eventWindow : hooks.popoverWindow();
         if (window && TextInputFocus::isTextInput(window->focusWidget()))
             return false;
-        return share(hooks.shareViaAirDrop);
+        return share(hooks.shareViaMenu);
     }
     if (is(ShortcutAction::shareViaMail))
         return share(hooks.shareViaMail);

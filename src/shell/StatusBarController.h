@@ -197,7 +197,7 @@ public:
         std::function<void()> shareViaMessages;
         std::function<void()> shareViaMail;
         // The share menu of the desktop, in place of the nearby-devices picker.
-        std::function<void()> shareViaAirDrop;
+        std::function<void()> shareViaMenu;
     };
     void setShortcutHooks(ShortcutHooks hooks);
     const ShortcutHooks& shortcutHooks() const { return m_shortcutHooks; }

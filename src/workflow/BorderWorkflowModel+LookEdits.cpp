@@ -16,9 +16,9 @@ void BorderWorkflowModel::followLookEdit(LookEdit edit)
     if (tellsPresets)
         m_presetStore->settingsDidChange(m_settings->currentPresetSnapshot(), true);
     if (firstColor)
-        m_colorSlotStore->settingsDidChange(m_settings->primaryNSColor(), 0, true);
+        m_colorSlotStore->settingsDidChange(m_settings->primaryColor(), 0, true);
     if (secondColor)
-        m_colorSlotStore->settingsDidChange(m_settings->secondaryNSColor(), 1, true);
+        m_colorSlotStore->settingsDidChange(m_settings->secondaryColor(), 1, true);
     if (edit == LookEdit::interactive || edit == LookEdit::interactiveWithPresets)
         scheduleInteractivePreviewRefresh(false);
     else

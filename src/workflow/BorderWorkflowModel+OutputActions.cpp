@@ -143,9 +143,9 @@ void BorderWorkflowModel::printCurrentPreviewImage()
     });
 }
 
-void BorderWorkflowModel::airDropCurrentPreviewImage()
+void BorderWorkflowModel::openShareMenuForCurrentPreviewImage()
 {
-    qCInfo(shareLog) << "▶︎ airDropCurrentPreviewImage() aufgerufen";
+    qCInfo(shareLog) << "▶︎ openShareMenuForCurrentPreviewImage() aufgerufen";
     if (m_activeSharePickerDelegate) {
         qCWarning(shareLog) << "✗ Guard: Share bereits aktiv";
         return;
@@ -241,7 +241,7 @@ void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
         return;
     }
     // Nowhere to anchor the menu: the copy goes straight to the default application.
-    qCWarning(shareLog) << "[Main] Kein Anker → AirDrop-Fallback";
+    qCWarning(shareLog) << "[Main] Kein Anker → Standardprogramm";
     m_activeSharePickerDelegate.reset();
     post(Notifications::resumePopoverAutoClose);
     ShareServices::perform(ShareServices::Service::openWithDefaultApplication, destination.toLocalFile(),
@@ -260,7 +260,7 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
     // Without the service the share menu takes over and makes its own copy; a copy made here too
     // would be rendered for nothing and left behind.
     if (service != SharingServiceName::mail || !ShareServices::isAvailable(ShareServices::Service::mail)) {
-        airDropCurrentPreviewImage();
+        openShareMenuForCurrentPreviewImage();
         return;
     }
     const QUrl source = m_previewSourceURL;

@@ -587,7 +587,7 @@ public:
     // Prints the framed preview on screen, fitted and centred on the page.
     void printCurrentPreviewImage();
     // A full-size copy handed to the share menu; one menu at a time.
-    void airDropCurrentPreviewImage();
+    void openShareMenuForCurrentPreviewImage();
     void sharePreviewImage(SharingServiceName service);
     // Shows the framed preview in the Quick Look window, reusing the prepared copy when it still
     // fits; with toggle true an open window is closed instead.
@@ -608,7 +608,7 @@ public:
     void setQuickLookPresenter(QuickLookPresenter presenter);
     void setShareExportFunction(ShareExportFunction exportFunction);
     void setQuickLookExportFunction(QuickLookExportFunction exportFunction);
-    // The share lock: set while a share menu opened by airDropCurrentPreviewImage is up.
+    // The share lock: set while a share menu opened by openShareMenuForCurrentPreviewImage is up.
     class SharePickerDelegateBridge* activeSharePickerDelegate() const
     {
         return m_activeSharePickerDelegate.get();

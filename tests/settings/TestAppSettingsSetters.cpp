@@ -202,7 +202,7 @@ void TestAppSettingsSetters::colorsAreQuantised()
     QCOMPARE(m_settings->secondaryRed(), 255);
     QCOMPARE(m_settings->secondaryGreen(), 128);
     QCOMPARE(m_settings->secondaryBlue(), 0);
-    QCOMPARE(m_settings->secondaryNSColor(), QColor(255, 128, 0));
+    QCOMPARE(m_settings->secondaryColor(), QColor(255, 128, 0));
 }
 
 void TestAppSettingsSetters::languageCodeIsLowerCasedOrCleared()

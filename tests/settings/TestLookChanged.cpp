@@ -81,7 +81,7 @@ void TestLookChanged::announcesOnceWhenTheLookChanges_data()
         s.setSecondaryWidthUnit(s.primaryWidthUnit());
         s.setSecondaryWidthPixel(s.primaryWidthPixel());
         s.setSecondaryWidthPercent(s.primaryWidthPercent());
-        s.setSecondaryColor(s.primaryNSColor());
+        s.setSecondaryColor(s.primaryColor());
     }) << SettingsEdit([](AppSettings& s) { s.swapBorderSettings(); })
                                                << 0;
 

@@ -127,7 +127,7 @@ void TestShortcuts::init()
     hooks.choosePreviewImage = record(QStringLiteral("choose"));
     hooks.shareViaMessages = record(QStringLiteral("share:messages"));
     hooks.shareViaMail = record(QStringLiteral("share:mail"));
-    hooks.shareViaAirDrop = record(QStringLiteral("share:menu"));
+    hooks.shareViaMenu = record(QStringLiteral("share:menu"));
     m_controller->setShortcutHooks(hooks);
     m_controller->installShortcutFilter();
 
@@ -451,7 +451,7 @@ void TestShortcuts::keyTable()
         m_log.append(QStringLiteral("editingEnded"));
 
     AppSettings& settings = m_model->settings();
-    if (settings.primaryNSColor() == QColor(Qt::black) && settings.secondaryNSColor() == QColor(Qt::white))
+    if (settings.primaryColor() == QColor(Qt::black) && settings.secondaryColor() == QColor(Qt::white))
         m_log.append(QStringLiteral("defaultColors"));
     QCOMPARE(takeLog(), effects);
 }

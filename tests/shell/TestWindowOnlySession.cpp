@@ -241,7 +241,7 @@ void TestWindowOnlySession::putThePanelAside(const QString& request)
         model.setSharePickerPresenter(
             [&menu](const QString&, const BorderWorkflowModel::SharePickerAnchor&,
                 std::shared_ptr<SharePickerDelegateBridge> bridge) { menu = std::move(bridge); });
-        model.airDropCurrentPreviewImage();
+        model.openShareMenuForCurrentPreviewImage();
         QTRY_VERIFY_WITH_TIMEOUT(menu != nullptr, ShellTestSupport::runTimeout);
         menu->sharingServicePickerDidChoose(true);
         QCoreApplication::processEvents();

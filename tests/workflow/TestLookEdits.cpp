@@ -36,8 +36,8 @@ void TestLookEdits::init()
     // each store's pause after the model's own change is still open.
     m_model->settings().apply(m_model->presetStore().presets().at(0));
     m_model->presetStore().setActive(0);
-    m_model->colorSlotStore().setColor(m_model->settings().primaryNSColor(), 0, 0);
-    m_model->colorSlotStore().setColor(m_model->settings().secondaryNSColor(), 0, 1);
+    m_model->colorSlotStore().setColor(m_model->settings().primaryColor(), 0, 0);
+    m_model->colorSlotStore().setColor(m_model->settings().secondaryColor(), 0, 1);
     QCOMPARE(m_clock.pendingTaskCount(), 0);
 }
 
@@ -48,8 +48,8 @@ void TestLookEdits::cleanup()
 
 void TestLookEdits::recolourBothFrames(AppSettings& settings) const
 {
-    const QColor first = settings.primaryNSColor();
-    const QColor second = settings.secondaryNSColor();
+    const QColor first = settings.primaryColor();
+    const QColor second = settings.secondaryColor();
     settings.setPrimaryColor(QColor(255 - first.red(), 255 - first.green(), (first.blue() + 128) % 256));
     settings.setSecondaryColor(QColor(255 - second.red(), 255 - second.green(), (second.blue() + 128) % 256));
 }

@@ -249,7 +249,7 @@ void TestOutputActions::withoutPreviewNothingIsSent()
     if (action == 0)
         m_model->printCurrentPreviewImage();
     else if (action == 1)
-        m_model->airDropCurrentPreviewImage();
+        m_model->openShareMenuForCurrentPreviewImage();
     else
         m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::noPreviewSelected));
@@ -301,7 +301,7 @@ void TestOutputActions::sharePickerHoldsTheLockUntilAnswered()
     m_model->settings().setAutoCloseEnabled(autoClose);
     showPreview();
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::suspendPopoverAutoClose)});
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
@@ -318,7 +318,7 @@ void TestOutputActions::sharePickerHoldsTheLockUntilAnswered()
     // The lock refuses a second request without a word.
     m_model->setStatusText(QStringLiteral("unchanged"));
     posts.clear();
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     finishBackgroundWork();
     QCOMPARE(m_model->statusText(), QStringLiteral("unchanged"));
     QVERIFY(posts.isEmpty());
@@ -331,14 +331,14 @@ void TestOutputActions::sharePickerHoldsTheLockUntilAnswered()
     QTEST(postedNames(posts), "afterAnswer");
 
     // Free again.
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 2, renderTimeout);
 }
 
 void TestOutputActions::safetyReleaseFreesAnUnansweredPicker()
 {
     showPreview();
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     const std::shared_ptr<SharePickerDelegateBridge> first = m_pickerBridge;
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
@@ -348,7 +348,7 @@ void TestOutputActions::safetyReleaseFreesAnUnansweredPicker()
     QVERIFY(!m_model->activeSharePickerDelegate());
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::resumePopoverAutoClose)});
 
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 2, renderTimeout);
     QCOMPARE(m_model->activeSharePickerDelegate(), m_pickerBridge.get());
     // The first menu answering late resumes once more but leaves the second menu's lock alone.
@@ -362,13 +362,13 @@ void TestOutputActions::safetyReleaseFreesAnUnansweredPicker()
 void TestOutputActions::answerBeforeTheSafetyReleaseWins()
 {
     showPreview();
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     const std::shared_ptr<SharePickerDelegateBridge> first = m_pickerBridge;
     first->sharingServicePickerDidChoose(false);
     QCoreApplication::processEvents();
     m_clock.advanceSeconds(10);
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 2, renderTimeout);
 
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
@@ -387,7 +387,7 @@ void TestOutputActions::withoutAnchorTheCopyOpensInTheDefaultApplication()
     m_anchorAvailable = false;
     showPreview();
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     finishBackgroundWork();
     QTRY_COMPARE_WITH_TIMEOUT(m_desktop.openedUrls.size(), 1, renderTimeout);
     QVERIFY(QFileInfo(m_desktop.openedUrls.first().toLocalFile())
@@ -411,7 +411,7 @@ void TestOutputActions::exportFailureIsReported()
         throw ProcessorError::encodeFailed(QStringLiteral("photo.jpg"));
     });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     finishBackgroundWork();
     QTRY_COMPARE(posts.size(), 2);
     QCOMPARE(postedNames(posts).last(), QLatin1String(Notifications::resumePopoverAutoClose));
@@ -444,7 +444,7 @@ void TestOutputActions::copyKeepsTheSourceExtension()
         destinations.append(destination.toLocalFile());
     });
     m_model->setPreviewSourceURL(QUrl::fromLocalFile(m_folder->filePath(sourceName)));
-    m_model->airDropCurrentPreviewImage();
+    m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     QCOMPARE(QFileInfo(m_pickerFiles.first()).suffix(), suffix);
     m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);

@@ -2,12 +2,12 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
-#include "FinderQuickLookController.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PreviewWindowController.h"
 #include "QuickLookWindowPresenter.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
@@ -144,7 +144,7 @@ void TestQuickLook::cleanup()
 {
     m_exports->open();
     finishBackgroundWork();
-    FinderQuickLookController::shared().hide();
+    PreviewWindowController::shared().hide();
     m_clock.advanceSeconds(1);
     m_model.reset();
     m_exports.reset();
@@ -180,7 +180,7 @@ void TestQuickLook::noSourceSaysSo()
 
 void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
 {
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     m_model->setPreviewSourceURL(m_photo);
     m_model->quickLookCurrentPreviewImage(false);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));
@@ -219,7 +219,7 @@ void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
 
 void TestQuickLook::toggleWhileVisibleOnlyCloses()
 {
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     m_model->setPreviewSourceURL(m_photo);
     m_model->quickLookCurrentPreviewImage(true); // not visible yet: opens
     finishBackgroundWork();
@@ -249,7 +249,7 @@ void TestQuickLook::sourceChangeDuringTheRenderDropsIt_data()
 void TestQuickLook::sourceChangeDuringTheRenderDropsIt()
 {
     QFETCH(bool, cancelToo);
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     const std::optional<QUrl> shownBefore = controller.itemURL();
     m_exports->close();
     m_model->setPreviewSourceURL(m_photo);
@@ -298,14 +298,14 @@ void TestQuickLook::prewarmPreparesTheCopyAfterIdle()
     QVERIFY(m_model->quickLookCachedURL());
     QCOMPARE(m_model->quickLookCachedMaxEdge(), m_model->quickLookTargetMaxEdge());
     QVERIFY(!m_model->isQuickLookPrewarmRunning());
-    QVERIFY(!FinderQuickLookController::shared().isPanelVisible()); // prepared, not shown
+    QVERIFY(!PreviewWindowController::shared().isPanelVisible()); // prepared, not shown
 
     // The request that follows opens the prepared copy without rendering.
     m_model->quickLookCurrentPreviewImage(false);
     finishBackgroundWork();
-    QTRY_VERIFY(FinderQuickLookController::shared().isPanelVisible());
+    QTRY_VERIFY(PreviewWindowController::shared().isPanelVisible());
     QCOMPARE(m_exports->started(), 1);
-    QCOMPARE(FinderQuickLookController::shared().itemURL(), m_model->quickLookCachedURL());
+    QCOMPARE(PreviewWindowController::shared().itemURL(), m_model->quickLookCachedURL());
 
     // Idle again with nothing changed: the prepared copy is kept.
     m_model->schedulePreviewRefresh(false);

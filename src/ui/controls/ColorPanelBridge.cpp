@@ -1,7 +1,7 @@
 #include "ColorPanelBridge.h"
 
 #include "ColorPanelPlacement.h"
-#include "NSColorWellPicker.h"
+#include "ColorWell.h"
 #include "UserDefaults.h"
 
 #include <QColorDialog>
@@ -40,7 +40,7 @@ void ColorPanelBridge::colorDidChange(const QColor& color)
         m_activeCoordinator->applyPickedColor(color);
 }
 
-QColorDialog* ColorPanelBridge::claim(NSColorWellPicker* well)
+QColorDialog* ColorPanelBridge::claim(ColorWell* well)
 {
     m_activeCoordinator = well;
     return colorPanel();

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-class NSColorWellPicker;
+class ColorWell;
 class QColorDialog;
 class QWidget;
 
@@ -20,10 +20,10 @@ public:
     QColorDialog* colorPanel();
 
     // The well the panel's colours go to; none before any opening and after the panel closed.
-    NSColorWellPicker* activeCoordinator() const { return m_activeCoordinator; }
+    ColorWell* activeCoordinator() const { return m_activeCoordinator; }
 
     // Gives the panel to `well`: from now on its colours go there and nowhere else.
-    QColorDialog* claim(NSColorWellPicker* well);
+    QColorDialog* claim(ColorWell* well);
     // Shows the panel above `hostWindow`, at the stored origin or else beside the window.
     void present(QWidget* hostWindow);
 
@@ -43,6 +43,6 @@ private:
     void panelWillClose();
 
     QPointer<QColorDialog> m_panel;
-    QPointer<NSColorWellPicker> m_activeCoordinator;
+    QPointer<ColorWell> m_activeCoordinator;
     QPointer<QWidget> m_parentWindow;
 };

@@ -29,7 +29,7 @@ constexpr std::array<Shortcut, 29> table {{
     {A::openQuickLook, C::panel, 0, 0, Qt::Key_Space, M::none, "Space"},
     {A::savePreview, C::shell, Keys::s, 's', 0, M::ctrl, "Ctrl+S"},
     {A::printPreview, C::shell, Keys::p, 'p', 0, M::ctrl, "Ctrl+P"},
-    {A::shareViaAirDrop, C::shell, Keys::a, 'a', 0, M::ctrl, "Ctrl+A"},
+    {A::shareViaMenu, C::shell, Keys::a, 'a', 0, M::ctrl, "Ctrl+A"},
     {A::shareViaMail, C::shell, Keys::e, 'e', 0, M::ctrl, "Ctrl+E"},
     {A::shareViaMessages, C::shell, Keys::i, 'i', 0, M::ctrl, "Ctrl+I"},
     {A::copyPreview, C::shell, Keys::c, 'c', 0, M::ctrl, "Ctrl+C"},

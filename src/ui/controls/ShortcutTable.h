@@ -31,7 +31,7 @@ enum class ShortcutAction {
     openQuickLook,
     savePreview,
     printPreview,
-    shareViaAirDrop,
+    shareViaMenu,
     shareViaMail,
     shareViaMessages,
     copyPreview,

@@ -3,8 +3,8 @@
 #include "PaddedTextButton.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
-#include "ResettableMacSlider.h"
-#include "ResettableNSSlider.h"
+#include "ResettableSlider.h"
+#include "ResettableSliderTrack.h"
 #include "Retranslate.h"
 
 #include <QFontDatabase>
@@ -165,7 +165,7 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderDefinition::Field field, double v
     // The slider and, above it, the tick that marks its zero.
     auto* layer = new QWidget(this);
     layer->setFixedHeight(sliderHeight);
-    m_slider = new ResettableMacSlider(layer);
+    m_slider = new ResettableSlider(layer);
     m_slider->setFixedHeight(sliderHeight);
     m_slider->setRange(m_definition.lowerBound, m_definition.upperBound);
     m_slider->slider()->setKeyStep(m_definition.keyStep());
@@ -181,11 +181,11 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderDefinition::Field field, double v
     layer->installEventFilter(this);
     column->addWidget(layer);
 
-    connect(m_slider, &ResettableMacSlider::valueEdited, this, [this](double proposed) {
+    connect(m_slider, &ResettableSlider::valueEdited, this, [this](double proposed) {
         if (const std::optional<double> rounded = m_definition.sliderInput(proposed, m_value))
             Q_EMIT valueEdited(*rounded);
     });
-    connect(m_slider, &ResettableMacSlider::doubleClicked, this, &AdjustmentSliderRow::resetRequested);
+    connect(m_slider, &ResettableSlider::doubleClicked, this, &AdjustmentSliderRow::resetRequested);
 
     retranslateWith(this, [this] {
         m_definition = SliderDefinition::forField(m_field);

@@ -11,7 +11,7 @@
 
 class QAbstractButton;
 class QLabel;
-class ResettableMacSlider;
+class ResettableSlider;
 
 class AdjustmentSliderRow : public QWidget
 {
@@ -30,7 +30,7 @@ public:
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* valueLabel() const { return m_valueText; }
-    ResettableMacSlider* slider() const { return m_slider; }
+    ResettableSlider* slider() const { return m_slider; }
     // None unless shown.
     QAbstractButton* autoButton() const;
     bool isDefaultDotShown() const;
@@ -56,6 +56,6 @@ private:
     QWidget* m_dot;
     QAbstractButton* m_auto = nullptr;
     QLabel* m_valueText;
-    ResettableMacSlider* m_slider;
+    ResettableSlider* m_slider;
     QWidget* m_zeroTick;
 };

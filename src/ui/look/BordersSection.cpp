@@ -254,7 +254,7 @@ void BordersSection::showColor(int frame)
         return;
     m_shownColors[frame] = rgb;
     FrameLayerRow* row = m_rows[frame];
-    row->setColor(first ? s.primaryNSColor() : s.secondaryNSColor());
+    row->setColor(first ? s.primaryColor() : s.secondaryColor());
     row->setHexValue(first ? s.primaryHex() : s.secondaryHex());
 }
 

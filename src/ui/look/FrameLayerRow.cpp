@@ -2,13 +2,13 @@
 
 #include "ArrowStepNumberField.h"
 #include "ColorSlotSwatches.h"
+#include "ColorWell.h"
 #include "ContentBlockTransition.h"
 #include "HexDigitsTextField.h"
 #include "L10n.h"
 #include "LogPercentSlider.h"
 #include "LogPixelSlider.h"
 #include "LookCard.h"
-#include "NSColorWellPicker.h"
 #include "NumberFormatter.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
@@ -209,14 +209,14 @@ QWidget* FrameLayerRow::buildContent()
 
     auto* colorLine = new QWidget(content);
     auto* colors = lineLayout(colorLine);
-    m_colorWell = new NSColorWellPicker(m_color, colorLine);
+    m_colorWell = new ColorWell(m_color, colorLine);
     m_colorSlots = new ColorSlotSwatches(m_store, m_frameIndex, m_color, colorLine);
     colors->addWidget(m_colorWell, 0, Qt::AlignVCenter);
     colors->addWidget(m_colorSlots, 0, Qt::AlignVCenter);
     colors->addWidget(buildHexBox(), 0, Qt::AlignVCenter);
     colors->addStretch(1);
     column->addWidget(colorLine);
-    connect(m_colorWell, &NSColorWellPicker::colorPicked, this, &FrameLayerRow::colorEdited);
+    connect(m_colorWell, &ColorWell::colorPicked, this, &FrameLayerRow::colorEdited);
     connect(m_colorSlots, &ColorSlotSwatches::picked, this, &FrameLayerRow::colorEdited);
 
     auto* hintLine = new QWidget(content);

@@ -21,7 +21,7 @@ class ContentBlockTransition;
 class HexDigitsTextField;
 class LogPercentSlider;
 class LogPixelSlider;
-class NSColorWellPicker;
+class ColorWell;
 class QLabel;
 class WidthUnitSwitch;
 
@@ -87,7 +87,7 @@ public:
     ArrowStepNumberField* pixelField() const { return m_pixelField; }
     LogPercentSlider* percentSlider() const { return m_percentSlider; }
     ArrowStepNumberField* percentField() const { return m_percentField; }
-    NSColorWellPicker* colorWell() const { return m_colorWell; }
+    ColorWell* colorWell() const { return m_colorWell; }
     ColorSlotSwatches* colorSlots() const { return m_colorSlots; }
     HexDigitsTextField* hexField() const { return m_hexField; }
     QWidget* hexBox() const { return m_hexBox; }
@@ -147,7 +147,7 @@ private:
     ArrowStepNumberField* m_pixelField = nullptr;
     LogPercentSlider* m_percentSlider = nullptr;
     ArrowStepNumberField* m_percentField = nullptr;
-    NSColorWellPicker* m_colorWell = nullptr;
+    ColorWell* m_colorWell = nullptr;
     ColorSlotSwatches* m_colorSlots = nullptr;
     QWidget* m_hexBox = nullptr;
     QLabel* m_hashMark = nullptr;

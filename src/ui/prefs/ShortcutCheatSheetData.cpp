@@ -170,7 +170,7 @@ const std::array<GroupEntry, 5>& entries()
                         "Imprimir a pré-visualização atual", "Huidig voorbeeld afdrukken",
                         "Drukuj bieżący podgląd", "現在のプレビューを印刷", "打印当前预览",
                         "Skriv ut den aktuella förhandsvisningen", "Geçerli önizlemeyi yazdır"}},
-                {ShortcutAction::shareViaAirDrop, openShareMenu},
+                {ShortcutAction::shareViaMenu, openShareMenu},
                 {ShortcutAction::shareViaMail,
                     {"Vorschau per E-Mail teilen", "Share the preview via email",
                         "Partager l’aperçu par e-mail", "Compartir la vista previa por correo",

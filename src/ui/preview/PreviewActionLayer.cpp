@@ -97,13 +97,13 @@ PreviewActionLayer::PreviewActionLayer(
     setObjectName(QStringLiteral("previewActionLayer"));
     const QColor fills[4] = {darkFill, darkFill, saveFill, darkFill};
     const char* names[4]
-        = {"previewAirDropButton", "previewPrintButton", "previewSaveButton", "previewCopyButton"};
+        = {"previewShareButton", "previewPrintButton", "previewSaveButton", "previewCopyButton"};
     for (int index = 0; index < 4; ++index) {
         m_buttons[index] = new PreviewActionButton(QString(), fills[index], content());
         m_buttons[index]->setObjectName(QString::fromLatin1(names[index]));
     }
-    connect(
-        airDropButton(), &QAbstractButton::clicked, this, [this] { m_model.airDropCurrentPreviewImage(); });
+    connect(shareButton(), &QAbstractButton::clicked, this,
+        [this] { m_model.openShareMenuForCurrentPreviewImage(); });
     connect(printButton(), &QAbstractButton::clicked, this, [this] { m_model.printCurrentPreviewImage(); });
     connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.processCurrentPreviewImage(); });
     connect(copyButton(), &QAbstractButton::clicked, this,
@@ -148,7 +148,7 @@ QColor PreviewActionLayer::warningFill() const
 void PreviewActionLayer::retranslate()
 {
     const std::pair<L10nKey, L10nKey> texts[4] = {
-        {L10nKey::airDropBorderedImage, L10nKey::airDropPreviewNow},
+        {L10nKey::shareBorderedImage, L10nKey::sharePreviewNow},
         {L10nKey::printBorderedImage, L10nKey::printPreviewNow},
         {L10nKey::saveOverlayButton, L10nKey::saveOverlayButton},
         {L10nKey::copyBorderedImage, L10nKey::copyPreviewNow},

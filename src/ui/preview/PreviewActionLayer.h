@@ -24,7 +24,7 @@ public:
     PreviewActionLayer(
         BorderWorkflowModel& model, PanelState& panel, PreviewOverlayHooks hooks, QWidget* parent = nullptr);
 
-    PreviewActionButton* airDropButton() const { return m_buttons[0]; }
+    PreviewActionButton* shareButton() const { return m_buttons[0]; }
     PreviewActionButton* printButton() const { return m_buttons[1]; }
     PreviewActionButton* saveButton() const { return m_buttons[2]; }
     PreviewActionButton* copyButton() const { return m_buttons[3]; }

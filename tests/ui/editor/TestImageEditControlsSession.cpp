@@ -4,8 +4,8 @@
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
-#include "ResettableMacSlider.h"
-#include "ResettableNSSlider.h"
+#include "ResettableSlider.h"
+#include "ResettableSliderTrack.h"
 #include "ToneCurvePreset.h"
 
 #include <QAbstractButton>
@@ -67,7 +67,7 @@ void TestImageEditControlsSession::cleanup()
 
 void TestImageEditControlsSession::anEditReachesTheDraftAndTheModel()
 {
-    ResettableNSSlider* exposure = m_view->row(&ImageEditSettings::exposure)->slider()->slider();
+    ResettableSliderTrack* exposure = m_view->row(&ImageEditSettings::exposure)->slider()->slider();
     exposure->setValue(exposure->maximum() * 7 / 10); // +1.0
     QCOMPARE(m_model->previewImageEditSettings().exposure, 1.0);
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 1.0);

@@ -5,8 +5,8 @@
 #include "ImageEditControlsView.h"
 #include "L10n.h"
 #include "PointerEvents.h"
-#include "ResettableMacSlider.h"
-#include "ResettableNSSlider.h"
+#include "ResettableSlider.h"
+#include "ResettableSliderTrack.h"
 #include "TestDefaults.h"
 #include "ToneCurveEditorView.h"
 #include "ToneCurvePreset.h"
@@ -41,7 +41,7 @@ QStringList rowTitles(const ImageEditControlsView& view)
 // Moves the row's slider as a hand would, to `value`.
 void slideTo(AdjustmentSliderRow* row, double value)
 {
-    ResettableNSSlider* track = row->slider()->slider();
+    ResettableSliderTrack* track = row->slider()->slider();
     const double fraction = (value - track->minValue()) / (track->maxValue() - track->minValue());
     track->setValue(int(std::lround(fraction * track->maximum())));
 }
@@ -306,7 +306,7 @@ void TestImageEditControlsView::doubleClicksWriteTheDefaultExactly()
     QCOMPARE(lastWritten(written).tint, 0.0);
     QCOMPARE(lastWritten(written).vignette, -30.0);
 
-    ResettableNSSlider* vignette = view->row(&S::vignette)->slider()->slider();
+    ResettableSliderTrack* vignette = view->row(&S::vignette)->slider()->slider();
     doubleClickEventAlone(vignette, vignette->rect().center());
     QCOMPARE(written.count(), 2);
     QCOMPARE(lastWritten(written).vignette, 0.0);

@@ -1,7 +1,7 @@
 #include "AdjustmentSliderRow.h"
 #include "Animations.h"
-#include "ResettableMacSlider.h"
-#include "ResettableNSSlider.h"
+#include "ResettableSlider.h"
+#include "ResettableSliderTrack.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,7 +31,7 @@ void release(QWidget* widget, const QPoint& at)
 }
 
 // Where the knob of `slider` sits, in its coordinates.
-QPoint knob(const ResettableNSSlider* slider)
+QPoint knob(const ResettableSliderTrack* slider)
 {
     const double span = slider->maxValue() - slider->minValue();
     const double fraction = (slider->doubleValue() - slider->minValue()) / span;
@@ -59,12 +59,12 @@ private Q_SLOTS:
     void aScreenReaderReadsARowAsShownAndKeysMoveItVisibly();
 
 private:
-    std::unique_ptr<ResettableMacSlider> m_slider;
+    std::unique_ptr<ResettableSlider> m_slider;
 };
 
 void TestResettableSlider::init()
 {
-    m_slider = std::make_unique<ResettableMacSlider>();
+    m_slider = std::make_unique<ResettableSlider>();
     m_slider->resize(216, 18);
     m_slider->setRange(-40, 40);
     m_slider->show();
@@ -81,10 +81,10 @@ void TestResettableSlider::aDoubleClickResetsWithoutMovingTheKnob()
 {
     Animations::setEnabled(false);
     m_slider->setValue(25);
-    ResettableNSSlider* track = m_slider->slider();
+    ResettableSliderTrack* track = m_slider->slider();
     const QPoint at = knob(track);
-    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
-    QSignalSpy resets(m_slider.get(), &ResettableMacSlider::doubleClicked);
+    QSignalSpy edited(m_slider.get(), &ResettableSlider::valueEdited);
+    QSignalSpy resets(m_slider.get(), &ResettableSlider::doubleClicked);
     // The first click is an ordinary one on the knob; the second arrives as the double-click.
     press(track, at);
     release(track, at);
@@ -98,9 +98,9 @@ void TestResettableSlider::aDoubleClickResetsWithoutMovingTheKnob()
 
 void TestResettableSlider::aTripleClickIsAnOrdinaryClick()
 {
-    ResettableNSSlider* track = m_slider->slider();
-    QSignalSpy resets(m_slider.get(), &ResettableMacSlider::doubleClicked);
-    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    ResettableSliderTrack* track = m_slider->slider();
+    QSignalSpy resets(m_slider.get(), &ResettableSlider::doubleClicked);
+    QSignalSpy edited(m_slider.get(), &ResettableSlider::valueEdited);
     // The third click of a triple click reaches the widget as a plain press.
     const QPoint right(track->width() - 20, track->height() / 2);
     press(track, right);
@@ -114,11 +114,11 @@ void TestResettableSlider::aTripleClickIsAnOrdinaryClick()
 
 void TestResettableSlider::withoutAnActionADoubleClickDoesNothing()
 {
-    ResettableNSSlider track;
+    ResettableSliderTrack track;
     track.resize(200, 18);
     track.setRange(-40, 40);
     track.setDoubleValue(10);
-    QSignalSpy actions(&track, &ResettableNSSlider::action);
+    QSignalSpy actions(&track, &ResettableSliderTrack::action);
     send(&track, QEvent::MouseButtonDblClick, QPoint(190, 9), Qt::LeftButton);
     release(&track, QPoint(190, 9));
     QCOMPARE(actions.count(), 0);
@@ -127,8 +127,8 @@ void TestResettableSlider::withoutAnActionADoubleClickDoesNothing()
 
 void TestResettableSlider::draggingPastTheEndReportsTheBound()
 {
-    ResettableNSSlider* track = m_slider->slider();
-    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    ResettableSliderTrack* track = m_slider->slider();
+    QSignalSpy edited(m_slider.get(), &ResettableSlider::valueEdited);
     press(track, knob(track));
     send(track, QEvent::MouseMove, QPoint(track->width() + 300, 9), Qt::LeftButton);
     send(track, QEvent::MouseMove, QPoint(-300, 9), Qt::LeftButton);
@@ -145,8 +145,8 @@ void TestResettableSlider::draggingPastTheEndReportsTheBound()
 void TestResettableSlider::aValueFromElsewhereGlidesUnlessItIsTiny()
 {
     Animations::setEnabled(true);
-    ResettableNSSlider* track = m_slider->slider();
-    QSignalSpy edited(m_slider.get(), &ResettableMacSlider::valueEdited);
+    ResettableSliderTrack* track = m_slider->slider();
+    QSignalSpy edited(m_slider.get(), &ResettableSlider::valueEdited);
     m_slider->setValue(0.00005);
     QCOMPARE(track->doubleValue(), 0.0);
     QVERIFY(track->findChildren<QPropertyAnimation*>().isEmpty());
@@ -167,9 +167,9 @@ void TestResettableSlider::aValueFromElsewhereGlidesUnlessItIsTiny()
 void TestResettableSlider::whileDraggingAFedBackValueSnaps()
 {
     Animations::setEnabled(true);
-    ResettableNSSlider* track = m_slider->slider();
+    ResettableSliderTrack* track = m_slider->slider();
     // The row's echo: the value rounded to whole numbers comes back at once.
-    connect(m_slider.get(), &ResettableMacSlider::valueEdited, m_slider.get(),
+    connect(m_slider.get(), &ResettableSlider::valueEdited, m_slider.get(),
         [this](double value) { m_slider->setValue(std::round(value)); });
     press(track, knob(track));
     send(track, QEvent::MouseMove, knob(track) + QPoint(37, 0), Qt::LeftButton);
@@ -228,7 +228,7 @@ void TestResettableSlider::aScreenReaderReadsARowAsShownAndKeysMoveItVisibly()
     row.show();
     QVERIFY(QTest::qWaitForWindowExposed(&row));
 
-    ResettableNSSlider* track = row.slider()->slider();
+    ResettableSliderTrack* track = row.slider()->slider();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(track);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Slider);

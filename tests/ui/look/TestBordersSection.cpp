@@ -5,6 +5,7 @@
 #include "ColorSlotButton.h"
 #include "ColorSlotStore.h"
 #include "ColorSlotSwatches.h"
+#include "ColorWell.h"
 #include "ContentBlockTransition.h"
 #include "FrameLayerRow.h"
 #include "FrameModeSwitch.h"
@@ -15,7 +16,6 @@
 #include "LogPixelSlider.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
-#include "NSColorWellPicker.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelActions.h"
@@ -183,8 +183,8 @@ void TestBordersSection::markCurrentLookAsSlots()
 {
     AppSettings& s = m_model->settings();
     m_model->presetStore().save(s.currentPresetSnapshot(), 0);
-    m_model->colorSlotStore().setColor(s.primaryNSColor(), 0, 0);
-    m_model->colorSlotStore().setColor(s.secondaryNSColor(), 0, 1);
+    m_model->colorSlotStore().setColor(s.primaryColor(), 0, 0);
+    m_model->colorSlotStore().setColor(s.secondaryColor(), 0, 1);
     // Past the stores' own pauses, so what follows counts as the user's change.
     m_clock.advanceSeconds(0.3);
 }
@@ -354,11 +354,11 @@ void TestBordersSection::aPixelWidthBeyondAnIntegerIsRefused()
 void TestBordersSection::aTypedHexTheSettingsRejectChangesNothing()
 {
     AppSettings& s = m_model->settings();
-    const QColor before = s.primaryNSColor();
+    const QColor before = s.primaryColor();
     const qint64 revision = m_model->previewRevision();
     // The row only hands on three or six digits; the settings reject anything else all the same.
     Q_EMIT m_section->firstRow()->hexChanged(QStringLiteral("#12"));
-    QCOMPARE(s.primaryNSColor(), before);
+    QCOMPARE(s.primaryColor(), before);
     QCOMPARE(m_model->previewRevision(), revision);
 
     typeInto(m_section->firstRow()->hexField(), QStringLiteral("abc"));

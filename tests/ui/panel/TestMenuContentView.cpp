@@ -7,7 +7,6 @@
 #include "CompactDropdownPresenter.h"
 #include "DropAndSaveSection.h"
 #include "EdgeContrast.h"
-#include "FinderQuickLookController.h"
 #include "HeaderBar.h"
 #include "L10n.h"
 #include "LookCard.h"
@@ -26,6 +25,7 @@
 #include "PreviewDropzone.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
+#include "PreviewWindowController.h"
 #include "QuickLookWindowPresenter.h"
 #include "ReviewPromptOverlayView.h"
 #include "RunningAnimation.h"
@@ -515,7 +515,7 @@ void TestMenuContentView::aDoubleClickOnThePreviewShowsQuickLookAndNeverClosesIt
     settle();
     QCoreApplication::sendPostedEvents();
     QVERIFY(!m_model->previewBorderedImage().isNull());
-    FinderQuickLookController& quickLook = FinderQuickLookController::shared();
+    PreviewWindowController& quickLook = PreviewWindowController::shared();
     quickLook.show(m_photo, QStringLiteral("harbour"), false);
     QTRY_VERIFY(quickLook.isPanelVisible());
 

@@ -1,6 +1,5 @@
 #include "Animations.h"
 #include "AppSettings.h"
-#include "FinderQuickLookController.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationLog.h"
@@ -8,6 +7,7 @@
 #include "PanelActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
+#include "PreviewWindowController.h"
 #include "QuickLookWindowPresenter.h"
 
 #include <QSignalSpy>
@@ -94,7 +94,7 @@ void TestPanelActions::init()
 
 void TestPanelActions::cleanup()
 {
-    FinderQuickLookController::shared().hide();
+    PreviewWindowController::shared().hide();
     m_actions.reset();
     m_heights.reset();
     m_panel.reset();
@@ -402,7 +402,7 @@ void TestPanelActions::quickLookWithoutAFramedPreviewDoesNothing()
     QCOMPARE(m_model->pendingCompactPopoverRestoreID(), QStringLiteral("format"));
     QCOMPARE(m_model->statusText(), status);
     QTest::qWait(20);
-    QVERIFY(!FinderQuickLookController::shared().isPanelVisible());
+    QVERIFY(!PreviewWindowController::shared().isPanelVisible());
 }
 
 void TestPanelActions::quickLookRemembersTheOpenDropdown_data()
@@ -430,7 +430,7 @@ void TestPanelActions::quickLookRemembersTheOpenDropdown()
     m_actions->openQuickLookPreview(false);
     QCOMPARE(m_model->pendingCompactPopoverRestoreID(),
         remembered.isEmpty() ? std::nullopt : std::optional(remembered));
-    QTRY_VERIFY(FinderQuickLookController::shared().isPanelVisible());
+    QTRY_VERIFY(PreviewWindowController::shared().isPanelVisible());
 
     // The panel comes back: the remembered dropdown opens again, once.
     m_actions->closeCompactDropdowns();

@@ -8,6 +8,7 @@
 #include "ColorSlotStore.h"
 #include "ColorSlotSwatches.h"
 #include "ColorSwatchButton.h"
+#include "ColorWell.h"
 #include "DropAndSaveSection.h"
 #include "DropdownChip.h"
 #include "FrameLayerRow.h"
@@ -18,7 +19,6 @@
 #include "L10n.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
-#include "NSColorWellPicker.h"
 #include "PresetSlotButton.h"
 #include "PresetStore.h"
 #include "PreviewDropzone.h"
@@ -120,7 +120,7 @@ QString describe(QWidget* root, QWidget* widget)
 
 // The preview's overlay buttons that show while the keyboard is on the preview, in reading order.
 const char* const previewOverlayButtons[]
-    = {"previewQuickLookButton", "previewAirDropButton", "previewSaveButton", "previewPrintButton",
+    = {"previewQuickLookButton", "previewShareButton", "previewSaveButton", "previewPrintButton",
         "previewCopyButton", "previewChooseButton", "previewClearButton"};
 
 QString hexOf(const QColor& color)
@@ -260,8 +260,8 @@ void TestPanelKeyboard::theSecondActionDoesWhatTheLongPressDoes()
     m_clock.advanceSeconds(0.3);
 
     const PresetData look = settings().currentPresetSnapshot();
-    const QColor first = settings().primaryNSColor();
-    const QColor second = settings().secondaryNSColor();
+    const QColor first = settings().primaryColor();
+    const QColor second = settings().secondaryColor();
     const QList<QColor> colors = m_model->extractedColors();
     QWidget* target = nullptr;
     L10nKey actionKey = L10nKey::presetSlotSaveA11yAction;
@@ -315,13 +315,13 @@ void TestPanelKeyboard::theSecondActionDoesWhatTheLongPressDoes()
         QCOMPARE(hexOf(store.color(2, 0)), hexOf(first));
         QCOMPARE(store.activeIndices().at(0), std::optional(2));
         QVERIFY(row(0)->colorSlots()->button(2)->isFlashing());
-        QCOMPARE(hexOf(settings().primaryNSColor()), hexOf(first));
+        QCOMPARE(hexOf(settings().primaryColor()), hexOf(first));
         break;
     }
     case Control::smartColorChip:
         // The second frame takes it, the first keeps its own.
-        QCOMPARE(hexOf(settings().secondaryNSColor()), hexOf(colors[3]));
-        QCOMPARE(hexOf(settings().primaryNSColor()), hexOf(first));
+        QCOMPARE(hexOf(settings().secondaryColor()), hexOf(colors[3]));
+        QCOMPARE(hexOf(settings().primaryColor()), hexOf(first));
         QVERIFY(strip()->chip(3)->isFlashingSecondary());
         break;
     }
@@ -339,7 +339,7 @@ void TestPanelKeyboard::aSmartColourWithOneFrameOffersNoSecondAction()
     // The keys still do what a hold does with one frame: the colour goes to the frame.
     chip->setFocus(Qt::TabFocusReason);
     QTest::keyClick(chip, Qt::Key_Space, Qt::ShiftModifier);
-    QCOMPARE(hexOf(settings().primaryNSColor()), hexOf(m_model->extractedColors().at(1)));
+    QCOMPARE(hexOf(settings().primaryColor()), hexOf(m_model->extractedColors().at(1)));
 }
 
 void TestPanelKeyboard::bothFramesControlsSayWhichFrame()
@@ -518,7 +518,7 @@ void TestPanelKeyboard::tabEntersThePreviewsOverlaysAndLeavesThem()
     const auto button
         = [this](const char* name) { return m_panel->findChild<QWidget*>(QString::fromLatin1(name)); };
     QWidget* quickLook = button("previewQuickLookButton");
-    QWidget* share = button("previewAirDropButton");
+    QWidget* share = button("previewShareButton");
     QWidget* save = button("previewSaveButton");
     QWidget* clear = button("previewClearButton");
     QVERIFY(quickLook && share && save && clear);
@@ -658,7 +658,7 @@ void TestPanelKeyboard::behindAFileDialogAScreenReaderPressesNothing()
         const auto* button = qobject_cast<QAbstractButton*>(target);
         QStringList print {QString::number(clicks), QString::number(choosers),
             QString::number(button && button->isChecked()), QString::number(settings().shadowEnabled()),
-            hexOf(settings().primaryNSColor()), hexOf(settings().secondaryNSColor()),
+            hexOf(settings().primaryColor()), hexOf(settings().secondaryColor()),
             QString::number(settings().doubleBorderEnabled()),
             QString::number(m_model->presetStore().activeIndex().value_or(-1)),
             QString::number(m_model->colorSlotStore().activeIndices().at(0).value_or(-1))};

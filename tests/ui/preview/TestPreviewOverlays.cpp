@@ -1,7 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "DropAndSaveSection.h"
-#include "FinderQuickLookController.h"
 #include "L10n.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
@@ -12,6 +11,7 @@
 #include "PreviewSourceButton.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
+#include "PreviewWindowController.h"
 #include "QuickLookWindowPresenter.h"
 #include "SharePickerDelegateBridge.h"
 #include "TemporaryFiles.h"
@@ -90,7 +90,7 @@ void TestPreviewOverlays::init()
 
 void TestPreviewOverlays::cleanup()
 {
-    FinderQuickLookController::shared().hide();
+    PreviewWindowController::shared().hide();
     m_panel.reset();
     if (m_model) {
         m_model->waitForPreviewRenders();
@@ -417,14 +417,14 @@ void TestPreviewOverlays::shareAndPrintCallTheModel()
     m_clock.advanceSeconds(1);
     QCOMPARE(printed, 1);
     QTest::mouseClick(
-        m_actions->airDropButton(), Qt::LeftButton, {}, m_actions->airDropButton()->capsuleRect().center());
+        m_actions->shareButton(), Qt::LeftButton, {}, m_actions->shareButton()->capsuleRect().center());
     QVERIFY(QTest::qWaitFor(
         [&] {
             m_model->waitForPreviewRenders();
             return !shared.isEmpty();
         },
         10000));
-    QCOMPARE(m_actions->airDropButton()->toolTip(), L10n::t(L10nKey::airDropPreviewNow));
+    QCOMPARE(m_actions->shareButton()->toolTip(), L10n::t(L10nKey::sharePreviewNow));
 }
 
 void TestPreviewOverlays::saveAndCopyCallTheModel()
@@ -460,7 +460,7 @@ void TestPreviewOverlays::quickLookRemembersTheDropdownAndShows()
     QVERIFY(QTest::qWaitFor(
         [] {
             QCoreApplication::processEvents();
-            return FinderQuickLookController::shared().isPanelVisible();
+            return PreviewWindowController::shared().isPanelVisible();
         },
         20000));
     QCOMPARE(m_tools->quickLookButton()->accessibleName(), L10n::t(L10nKey::quickLookHelp));
@@ -474,7 +474,7 @@ void TestPreviewOverlays::quickLookDoesNothingWithoutAPreview()
     // Hidden, the column takes no click; the button itself refuses one too.
     m_tools->quickLookButton()->click();
     QCOMPARE(m_model->pendingCompactPopoverRestoreID(), std::nullopt);
-    QVERIFY(!FinderQuickLookController::shared().isPanelVisible());
+    QVERIFY(!PreviewWindowController::shared().isPanelVisible());
 }
 
 void TestPreviewOverlays::theQuickLookTooltipShowsWhileOnTheButton()

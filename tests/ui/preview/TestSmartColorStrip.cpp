@@ -373,7 +373,7 @@ void TestSmartColorStrip::pickedColoursReachTheFramesWithAFullRender()
             == m_model->previewSignature(m_model->previewSourceURL(), std::nullopt);
     };
     QTest::mouseClick(strip->chip(3), Qt::LeftButton, {}, QPoint(12, 12));
-    QCOMPARE(settings.primaryNSColor(), BorderColorCoding::srgbColor(colors[3]));
+    QCOMPARE(settings.primaryColor(), BorderColorCoding::srgbColor(colors[3]));
     QCOMPARE(settings.secondaryHex(), QStringLiteral("#040506"));
     // A full render after the normal pause, not a small one at once.
     settle(0.02);
@@ -385,8 +385,8 @@ void TestSmartColorStrip::pickedColoursReachTheFramesWithAFullRender()
     press(strip->chip(6));
     m_clock.advanceSeconds(0.5);
     release(strip->chip(6));
-    QCOMPARE(settings.secondaryNSColor(), BorderColorCoding::srgbColor(colors[6]));
-    QCOMPARE(settings.primaryNSColor(), BorderColorCoding::srgbColor(colors[3]));
+    QCOMPARE(settings.secondaryColor(), BorderColorCoding::srgbColor(colors[6]));
+    QCOMPARE(settings.primaryColor(), BorderColorCoding::srgbColor(colors[3]));
     settle();
 }
 

@@ -1,4 +1,4 @@
-#include "ResettableNSSlider.h"
+#include "ResettableSliderTrack.h"
 
 #include "RealSliderAccessible.h"
 
@@ -40,21 +40,21 @@ QStyle* jumpToClickStyle()
 
 } // namespace
 
-ResettableNSSlider::ResettableNSSlider(QWidget* parent)
+ResettableSliderTrack::ResettableSliderTrack(QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
 {
-    RealSliderAccessible::describeEveryWidgetOfClass("ResettableNSSlider");
+    RealSliderAccessible::describeEveryWidgetOfClass("ResettableSliderTrack");
     setStyle(jumpToClickStyle());
     QSlider::setRange(0, trackSteps);
     applyKeyStep();
     setPageStep(trackSteps / 10);
     setTickPosition(QSlider::NoTicks);
     setTracking(true);
-    connect(this, &QSlider::valueChanged, this, &ResettableNSSlider::trackMoved);
+    connect(this, &QSlider::valueChanged, this, &ResettableSliderTrack::trackMoved);
     showDoubleValue();
 }
 
-void ResettableNSSlider::setRange(double minValue, double maxValue)
+void ResettableSliderTrack::setRange(double minValue, double maxValue)
 {
     if (minValue == m_minValue && maxValue == m_maxValue)
         return;
@@ -64,13 +64,13 @@ void ResettableNSSlider::setRange(double minValue, double maxValue)
     showDoubleValue();
 }
 
-void ResettableNSSlider::setKeyStep(double step)
+void ResettableSliderTrack::setKeyStep(double step)
 {
     m_keyStep = std::isfinite(step) ? std::max(0.0, step) : 0.0;
     applyKeyStep();
 }
 
-void ResettableNSSlider::applyKeyStep()
+void ResettableSliderTrack::applyKeyStep()
 {
     const double span = m_maxValue - m_minValue;
     if (m_keyStep > 0 && span > 0)
@@ -79,17 +79,17 @@ void ResettableNSSlider::applyKeyStep()
         setSingleStep(trackSteps / 200);
 }
 
-double ResettableNSSlider::realStep() const
+double ResettableSliderTrack::realStep() const
 {
     return m_keyStep > 0 ? m_keyStep : (m_maxValue - m_minValue) * singleStep() / trackSteps;
 }
 
-QString ResettableNSSlider::shownValueText() const
+QString ResettableSliderTrack::shownValueText() const
 {
     return valueText ? valueText(m_doubleValue) : QString::number(m_doubleValue);
 }
 
-void ResettableNSSlider::moveToRealValue(double value)
+void ResettableSliderTrack::moveToRealValue(double value)
 {
     if (!std::isfinite(value))
         return;
@@ -98,13 +98,13 @@ void ResettableNSSlider::moveToRealValue(double value)
     Q_EMIT action();
 }
 
-void ResettableNSSlider::setDoubleValue(double value)
+void ResettableSliderTrack::setDoubleValue(double value)
 {
     m_doubleValue = std::isfinite(value) ? value : m_minValue;
     showDoubleValue();
 }
 
-void ResettableNSSlider::mousePressEvent(QMouseEvent* event)
+void ResettableSliderTrack::mousePressEvent(QMouseEvent* event)
 {
     // A value gliding in from elsewhere gives way to the hand.
     const auto animations = findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly);
@@ -116,7 +116,7 @@ void ResettableNSSlider::mousePressEvent(QMouseEvent* event)
     QSlider::mousePressEvent(event);
 }
 
-void ResettableNSSlider::mouseDoubleClickEvent(QMouseEvent* event)
+void ResettableSliderTrack::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second click of a double-click never reaches the track, so it never moves the knob.
     event->accept();
@@ -124,13 +124,13 @@ void ResettableNSSlider::mouseDoubleClickEvent(QMouseEvent* event)
         doubleClickAction();
 }
 
-void ResettableNSSlider::mouseReleaseEvent(QMouseEvent* event)
+void ResettableSliderTrack::mouseReleaseEvent(QMouseEvent* event)
 {
     QSlider::mouseReleaseEvent(event);
     m_isUserInteracting = false;
 }
 
-void ResettableNSSlider::showDoubleValue()
+void ResettableSliderTrack::showDoubleValue()
 {
     const double span = m_maxValue - m_minValue;
     const double fraction = span > 0 ? std::clamp((m_doubleValue - m_minValue) / span, 0.0, 1.0) : 0.0;
@@ -139,7 +139,7 @@ void ResettableNSSlider::showDoubleValue()
     m_showing = false;
 }
 
-void ResettableNSSlider::trackMoved(int steps)
+void ResettableSliderTrack::trackMoved(int steps)
 {
     if (m_showing)
         return;

@@ -1,16 +1,16 @@
-#include "ResettableMacSlider.h"
+#include "ResettableSlider.h"
 
 #include "Animations.h"
-#include "ResettableNSSlider.h"
+#include "ResettableSliderTrack.h"
 
 #include <QHBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
-ResettableMacSlider::ResettableMacSlider(QWidget* parent)
+ResettableSlider::ResettableSlider(QWidget* parent)
     : QWidget(parent)
-    , m_slider(new ResettableNSSlider(this))
+    , m_slider(new ResettableSliderTrack(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -20,17 +20,17 @@ ResettableMacSlider::ResettableMacSlider(QWidget* parent)
     m_slider->setRange(m_lowerBound, m_upperBound);
     m_slider->setDoubleValue(m_value);
     m_slider->doubleClickAction = [this] { Q_EMIT doubleClicked(); };
-    connect(m_slider, &ResettableNSSlider::action, this, &ResettableMacSlider::sliderMoved);
+    connect(m_slider, &ResettableSliderTrack::action, this, &ResettableSlider::sliderMoved);
 }
 
-void ResettableMacSlider::setRange(double lowerBound, double upperBound)
+void ResettableSlider::setRange(double lowerBound, double upperBound)
 {
     m_lowerBound = lowerBound;
     m_upperBound = std::max(lowerBound, upperBound);
     m_slider->setRange(m_lowerBound, m_upperBound);
 }
 
-void ResettableMacSlider::setValue(double value)
+void ResettableSlider::setValue(double value)
 {
     m_value = value;
     if (std::abs(m_slider->doubleValue() - value) <= 1e-4)
@@ -41,13 +41,13 @@ void ResettableMacSlider::setValue(double value)
         Animations::animate(m_slider, "doubleValue", value, 0.16, Animations::easeInOut());
 }
 
-void ResettableMacSlider::setAccessibleLabel(const QString& name)
+void ResettableSlider::setAccessibleLabel(const QString& name)
 {
     setAccessibleName(name);
     m_slider->setAccessibleName(name);
 }
 
-void ResettableMacSlider::sliderMoved()
+void ResettableSlider::sliderMoved()
 {
     const double value = std::min(std::max(m_slider->doubleValue(), m_lowerBound), m_upperBound);
     if (std::abs(value - m_value) > 1e-4)

@@ -1,6 +1,6 @@
-#include "FinderQuickLookController.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PreviewWindowController.h"
 #include "VirtualClock.h"
 
 #include <QImage>
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestFinderQuickLookController : public QObject
+class TestPreviewWindowController : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -31,7 +31,7 @@ private:
     VirtualClock m_clock;
 };
 
-void TestFinderQuickLookController::init()
+void TestPreviewWindowController::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QImage image(300, 200, QImage::Format_RGB32);
@@ -40,20 +40,20 @@ void TestFinderQuickLookController::init()
     QVERIFY(image.save(path));
     m_picture = QUrl::fromLocalFile(path);
     // Leftovers of the previous case: the controller lives for the whole process.
-    FinderQuickLookController::shared().hide();
+    PreviewWindowController::shared().hide();
     m_clock.advanceSeconds(1);
     m_posts = std::make_unique<QSignalSpy>(&NotificationHub::shared(), &NotificationHub::posted);
 }
 
-void TestFinderQuickLookController::cleanup()
+void TestPreviewWindowController::cleanup()
 {
     m_posts.reset();
-    FinderQuickLookController::shared().hide();
+    PreviewWindowController::shared().hide();
     m_clock.advanceSeconds(1);
     m_folder.reset();
 }
 
-QStringList TestFinderQuickLookController::posted() const
+QStringList TestPreviewWindowController::posted() const
 {
     QStringList names;
     for (const QList<QVariant>& call : *m_posts)
@@ -61,7 +61,7 @@ QStringList TestFinderQuickLookController::posted() const
     return names;
 }
 
-void TestFinderQuickLookController::fittedWindowSize_data()
+void TestPreviewWindowController::fittedWindowSize_data()
 {
     QTest::addColumn<QSize>("image");
     QTest::addColumn<double>("ratio");
@@ -78,17 +78,17 @@ void TestFinderQuickLookController::fittedWindowSize_data()
     QTest::newRow("no picture is still a window") << QSize() << 1.0 << QSize(1000, 800) << QSize(1, 1);
 }
 
-void TestFinderQuickLookController::fittedWindowSize()
+void TestPreviewWindowController::fittedWindowSize()
 {
     QFETCH(QSize, image);
     QFETCH(double, ratio);
     QFETCH(QSize, available);
-    QTEST(FinderQuickLookController::fittedWindowSize(image, ratio, available), "expected");
+    QTEST(PreviewWindowController::fittedWindowSize(image, ratio, available), "expected");
 }
 
-void TestFinderQuickLookController::eachShowMakesThePanelStepAsideAndOneCloseBringsItBack()
+void TestPreviewWindowController::eachShowMakesThePanelStepAsideAndOneCloseBringsItBack()
 {
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     const QString close = QLatin1String(Notifications::requestClosePopover);
     const QString open = QLatin1String(Notifications::requestOpenPopover);
     controller.show(m_picture, QStringLiteral("photo.jpg"), false);
@@ -111,7 +111,7 @@ void TestFinderQuickLookController::eachShowMakesThePanelStepAsideAndOneCloseBri
     QCOMPARE(posted().size(), 3);
 }
 
-void TestFinderQuickLookController::closingKeys_data()
+void TestPreviewWindowController::closingKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
@@ -120,11 +120,11 @@ void TestFinderQuickLookController::closingKeys_data()
     QTest::newRow("a letter") << int(Qt::Key_A) << false;
 }
 
-void TestFinderQuickLookController::closingKeys()
+void TestPreviewWindowController::closingKeys()
 {
     QFETCH(int, key);
     QFETCH(bool, closes);
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     controller.show(m_picture, {}, false);
     m_clock.advanceSeconds(0.1);
     QTest::keyClick(controller.panel(), Qt::Key(key));
@@ -133,16 +133,16 @@ void TestFinderQuickLookController::closingKeys()
     QCOMPARE(posted().count(QLatin1String(Notifications::requestOpenPopover)), closes ? 1 : 0);
 }
 
-void TestFinderQuickLookController::hideWithoutShowPostsNothing()
+void TestPreviewWindowController::hideWithoutShowPostsNothing()
 {
-    FinderQuickLookController::shared().hide();
+    PreviewWindowController::shared().hide();
     m_clock.advanceSeconds(1);
     QVERIFY(posted().isEmpty());
 }
 
-void TestFinderQuickLookController::toggleWhileVisibleOnlyHides()
+void TestPreviewWindowController::toggleWhileVisibleOnlyHides()
 {
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     controller.show(m_picture, {}, false);
     m_clock.advanceSeconds(0.1);
     m_posts->clear();
@@ -152,9 +152,9 @@ void TestFinderQuickLookController::toggleWhileVisibleOnlyHides()
     QVERIFY(posted().isEmpty());
 }
 
-void TestFinderQuickLookController::dataSourceFollowsTheItem()
+void TestPreviewWindowController::dataSourceFollowsTheItem()
 {
-    auto& controller = FinderQuickLookController::shared();
+    auto& controller = PreviewWindowController::shared();
     controller.show(m_picture, {}, false);
     QCOMPARE(controller.numberOfPreviewItems(), 1);
     std::optional<QuickLookItem> item = controller.previewItem(0);
@@ -166,5 +166,5 @@ void TestFinderQuickLookController::dataSourceFollowsTheItem()
     QCOMPARE(controller.previewItem(3)->previewItemTitle, QStringLiteral("beach.jpg"));
 }
 
-QTEST_MAIN(TestFinderQuickLookController)
-#include "TestFinderQuickLookController.moc"
+QTEST_MAIN(TestPreviewWindowController)
+#include "TestPreviewWindowController.moc"

@@ -1,4 +1,4 @@
-#include "NSColorWellPicker.h"
+#include "ColorWell.h"
 
 #include "BorderColorCoding.h"
 #include "ColorPanelBridge.h"
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 
-NSColorWellPicker::NSColorWellPicker(const QColor& color, QWidget* parent)
+ColorWell::ColorWell(const QColor& color, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
     , m_button(new ColorSwatchButton(this))
@@ -26,20 +26,20 @@ NSColorWellPicker::NSColorWellPicker(const QColor& color, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
     m_button->setSwatchColor(m_color);
-    connect(m_button, &ColorSwatchButton::clicked, this, &NSColorWellPicker::openColorPanel);
+    connect(m_button, &ColorSwatchButton::clicked, this, &ColorWell::openColorPanel);
     retranslateWith(this, [this] {
         setAccessibleName(L10n::t(L10nKey::colorPickerLabel));
         m_button->setAccessibleName(L10n::t(L10nKey::colorPickerLabel));
     });
 }
 
-void NSColorWellPicker::setColor(const QColor& color)
+void ColorWell::setColor(const QColor& color)
 {
     m_color = color;
     m_button->setSwatchColor(color);
 }
 
-void NSColorWellPicker::setSpokenName(const QString& name, const QString& description)
+void ColorWell::setSpokenName(const QString& name, const QString& description)
 {
     for (QWidget* named : std::initializer_list<QWidget*> {this, m_button}) {
         named->setAccessibleName(name);
@@ -47,12 +47,12 @@ void NSColorWellPicker::setSpokenName(const QString& name, const QString& descri
     }
 }
 
-void NSColorWellPicker::setColorScheme(ColorScheme scheme)
+void ColorWell::setColorScheme(ColorScheme scheme)
 {
     m_button->setColorScheme(scheme);
 }
 
-void NSColorWellPicker::openColorPanel()
+void ColorWell::openColorPanel()
 {
     if (!window()->isVisible())
         return;
@@ -72,7 +72,7 @@ void NSColorWellPicker::openColorPanel()
     });
 }
 
-void NSColorWellPicker::applyPickedColor(const QColor& picked)
+void ColorWell::applyPickedColor(const QColor& picked)
 {
     if (m_suppressPanelEvents)
         return;
@@ -83,7 +83,7 @@ void NSColorWellPicker::applyPickedColor(const QColor& picked)
     Q_EMIT colorPicked(*chosen);
 }
 
-std::optional<QColor> NSColorWellPicker::colorToApply(const QColor& picked, const QColor& current)
+std::optional<QColor> ColorWell::colorToApply(const QColor& picked, const QColor& current)
 {
     const QColor candidate = BorderColorCoding::pickerColor(picked, current);
     if (colorsEqual(current, candidate))
@@ -95,7 +95,7 @@ std::optional<QColor> NSColorWellPicker::colorToApply(const QColor& picked, cons
     return candidate;
 }
 
-bool NSColorWellPicker::colorsEqual(const QColor& a, const QColor& b)
+bool ColorWell::colorsEqual(const QColor& a, const QColor& b)
 {
     const QColor x = BorderColorCoding::srgbColor(a);
     const QColor y = BorderColorCoding::srgbColor(b);

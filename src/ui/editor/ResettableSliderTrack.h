@@ -2,6 +2,7 @@
 // A horizontal slider over a range of reals that tells when the user drags it and turns a
 // double-click into a reset instead of a second drag. A click on the track puts the knob there and
 // drags from it. The arrow keys move it by its key step, Page Up and Down by a tenth of the range.
+// Formerly ResettableNSSlider.
 
 #include "RealValueSlider.h"
 
@@ -9,13 +10,13 @@
 
 #include <functional>
 
-class ResettableNSSlider : public QSlider, public RealValueSlider
+class ResettableSliderTrack : public QSlider, public RealValueSlider
 {
     Q_OBJECT
     // Animatable, so a value set from elsewhere can glide to its place.
     Q_PROPERTY(double doubleValue READ doubleValue WRITE setDoubleValue)
 public:
-    explicit ResettableNSSlider(QWidget* parent = nullptr);
+    explicit ResettableSliderTrack(QWidget* parent = nullptr);
 
     double minValue() const { return m_minValue; }
     double maxValue() const { return m_maxValue; }

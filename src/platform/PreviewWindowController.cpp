@@ -1,4 +1,4 @@
-#include "FinderQuickLookController.h"
+#include "PreviewWindowController.h"
 
 #include "Clock.h"
 #include "NotificationHub.h"
@@ -69,31 +69,31 @@ private:
 
 } // namespace
 
-FinderQuickLookController& FinderQuickLookController::shared()
+PreviewWindowController& PreviewWindowController::shared()
 {
     // Never destroyed: its window may outlive the application object at exit.
-    static auto* controller = new FinderQuickLookController;
+    static auto* controller = new PreviewWindowController;
     return *controller;
 }
 
-bool FinderQuickLookController::panelExists() const
+bool PreviewWindowController::panelExists() const
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-QWidget* FinderQuickLookController::panel()
+QWidget* PreviewWindowController::panel()
 {
     if (!m_panel && panelExists())
         m_panel = new QuickLookWindow;
     return m_panel;
 }
 
-bool FinderQuickLookController::isPanelVisible() const
+bool PreviewWindowController::isPanelVisible() const
 {
     return m_panel && m_panel->isVisible();
 }
 
-void FinderQuickLookController::show(const QUrl& url, const QString& title, bool toggle)
+void PreviewWindowController::show(const QUrl& url, const QString& title, bool toggle)
 {
     QWidget* window = panel();
     if (!window)
@@ -114,7 +114,7 @@ void FinderQuickLookController::show(const QUrl& url, const QString& title, bool
         [] { NotificationHub::shared().post(QLatin1String(Notifications::requestClosePopover)); });
 }
 
-void FinderQuickLookController::hide()
+void PreviewWindowController::hide()
 {
     if (!panelExists())
         return;
@@ -128,14 +128,14 @@ void FinderQuickLookController::hide()
     }
 }
 
-std::optional<QuickLookItem> FinderQuickLookController::previewItem(int) const
+std::optional<QuickLookItem> PreviewWindowController::previewItem(int) const
 {
     if (!m_itemURL)
         return std::nullopt;
     return QuickLookItem(*m_itemURL, m_itemTitle);
 }
 
-QSize FinderQuickLookController::fittedWindowSize(
+QSize PreviewWindowController::fittedWindowSize(
     const QSize& imagePixels, qreal devicePixelRatio, const QSize& available)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
@@ -147,7 +147,7 @@ QSize FinderQuickLookController::fittedWindowSize(
         std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
 }
 
-void FinderQuickLookController::installCloseObserverIfNeeded(QWidget* window)
+void PreviewWindowController::installCloseObserverIfNeeded(QWidget* window)
 {
     if (m_closeObserverInstalled)
         return;
@@ -155,14 +155,14 @@ void FinderQuickLookController::installCloseObserverIfNeeded(QWidget* window)
     m_closeObserverInstalled = true;
 }
 
-bool FinderQuickLookController::eventFilter(QObject* watched, QEvent* event)
+bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_panel && event->type() == QEvent::Close)
         reopenPopoverIfNeeded();
     return QObject::eventFilter(watched, event);
 }
 
-void FinderQuickLookController::reopenPopoverIfNeeded()
+void PreviewWindowController::reopenPopoverIfNeeded()
 {
     if (!m_reopenPopoverOnClose)
         return;
@@ -171,7 +171,7 @@ void FinderQuickLookController::reopenPopoverIfNeeded()
         [] { NotificationHub::shared().post(QLatin1String(Notifications::requestOpenPopover)); });
 }
 
-void FinderQuickLookController::reloadData()
+void PreviewWindowController::reloadData()
 {
     auto* window = static_cast<QuickLookWindow*>(m_panel.data());
     const std::optional<QuickLookItem> item = previewItem(0);

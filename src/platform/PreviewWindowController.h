@@ -1,7 +1,7 @@
 #pragma once
 // The application's one Quick Look window: a picture fitted to the screen, closed with Space or Esc.
 // Showing it makes the panel step aside ("requestClosePopover"); closing it brings the panel back
-// once ("requestOpenPopover"). Main thread only.
+// once ("requestOpenPopover"). Main thread only. Formerly FinderQuickLookController.
 
 #include "QuickLookItem.h"
 
@@ -14,11 +14,11 @@
 
 #include <optional>
 
-class FinderQuickLookController : public QObject
+class PreviewWindowController : public QObject
 {
     Q_OBJECT
 public:
-    static FinderQuickLookController& shared();
+    static PreviewWindowController& shared();
 
     // Shows the file; with toggle true and the window already up, only hides the window.
     void show(const QUrl& url, const QString& title, bool toggle);
@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    FinderQuickLookController() = default;
+    PreviewWindowController() = default;
     void installCloseObserverIfNeeded(QWidget* window);
     void reopenPopoverIfNeeded();
     void reloadData();

@@ -2,17 +2,18 @@
 // One adjustment row's slider: shows the row's value and reports the values the user drags it to.
 // A value set from elsewhere (a reset, a preset, Auto, pasted adjustments) glides to its place; the
 // rounded value the row writes back while the user drags snaps to it at once, so the knob never lags
-// behind the hand. A double-click asks for a reset instead of moving the knob.
+// behind the hand. A double-click asks for a reset instead of moving the knob. Formerly
+// ResettableMacSlider.
 
 #include <QWidget>
 
-class ResettableNSSlider;
+class ResettableSliderTrack;
 
-class ResettableMacSlider : public QWidget
+class ResettableSlider : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ResettableMacSlider(QWidget* parent = nullptr);
+    explicit ResettableSlider(QWidget* parent = nullptr);
 
     double value() const { return m_value; }
     double lowerBound() const { return m_lowerBound; }
@@ -24,7 +25,7 @@ public:
     // The name a screen reader gives the track.
     void setAccessibleLabel(const QString& name);
 
-    ResettableNSSlider* slider() const { return m_slider; }
+    ResettableSliderTrack* slider() const { return m_slider; }
 
 Q_SIGNALS:
     // The user moved the knob to `value`, within the range and more than 1e-4 from value().
@@ -34,7 +35,7 @@ Q_SIGNALS:
 private:
     void sliderMoved();
 
-    ResettableNSSlider* m_slider;
+    ResettableSliderTrack* m_slider;
     double m_value = 0;
     double m_lowerBound = 0;
     double m_upperBound = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The colour well of a frame row: a swatch that opens the shared colour panel and takes the colours
-// picked there, unless a pick is too close to the current colour to be a change.
+// picked there, unless a pick is too close to the current colour to be a change. Formerly
+// NSColorWellPicker.
 
 #include "ColorScheme.h"
 #include "ScheduledStep.h"
@@ -12,11 +13,11 @@
 
 class ColorSwatchButton;
 
-class NSColorWellPicker : public QWidget
+class ColorWell : public QWidget
 {
     Q_OBJECT
 public:
-    explicit NSColorWellPicker(const QColor& color, QWidget* parent = nullptr);
+    explicit ColorWell(const QColor& color, QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
     // A change from the owner: the swatch shows it, nothing is reported.

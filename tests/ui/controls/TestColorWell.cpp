@@ -1,7 +1,7 @@
 #include "ColorPanelBridge.h"
 #include "ColorPanelPlacement.h"
 #include "ColorSwatchButton.h"
-#include "NSColorWellPicker.h"
+#include "ColorWell.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "TestDefaults.h"
@@ -19,7 +19,7 @@
 
 // Which well the shared colour panel's colours go to, which picks count as a change, and where the
 // panel opens.
-class TestNSColorWellPicker : public QObject
+class TestColorWell : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,8 +38,8 @@ private Q_SLOTS:
 
 private:
     // A shown window holding one well per colour.
-    QList<NSColorWellPicker*> makeWells(const QList<QColor>& colors, const QPoint& at = {100, 100});
-    void click(NSColorWellPicker* well);
+    QList<ColorWell*> makeWells(const QList<QColor>& colors, const QPoint& at = {100, 100});
+    void click(ColorWell* well);
     QColorDialog* panel() { return ColorPanelBridge::shared().colorPanel(); }
 
     std::unique_ptr<VirtualClock> m_clock;
@@ -47,13 +47,13 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_windows;
 };
 
-void TestNSColorWellPicker::init()
+void TestColorWell::init()
 {
     m_clock = std::make_unique<VirtualClock>();
     m_defaults = std::make_unique<TestDefaults>();
 }
 
-void TestNSColorWellPicker::cleanup()
+void TestColorWell::cleanup()
 {
     panel()->hide();
     m_windows.clear();
@@ -61,13 +61,13 @@ void TestNSColorWellPicker::cleanup()
     m_clock.reset();
 }
 
-QList<NSColorWellPicker*> TestNSColorWellPicker::makeWells(const QList<QColor>& colors, const QPoint& at)
+QList<ColorWell*> TestColorWell::makeWells(const QList<QColor>& colors, const QPoint& at)
 {
     auto window = std::make_unique<QWidget>();
     auto* layout = new QHBoxLayout(window.get());
-    QList<NSColorWellPicker*> wells;
+    QList<ColorWell*> wells;
     for (const QColor& color : colors) {
-        wells << new NSColorWellPicker(color, window.get());
+        wells << new ColorWell(color, window.get());
         layout->addWidget(wells.last());
     }
     window->move(at);
@@ -78,13 +78,13 @@ QList<NSColorWellPicker*> TestNSColorWellPicker::makeWells(const QList<QColor>& 
     return wells;
 }
 
-void TestNSColorWellPicker::click(NSColorWellPicker* well)
+void TestColorWell::click(ColorWell* well)
 {
     auto* swatch = well->findChild<ColorSwatchButton*>();
     QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
 }
 
-void TestNSColorWellPicker::colorToApply_data()
+void TestColorWell::colorToApply_data()
 {
     QTest::addColumn<QColor>("picked");
     QTest::addColumn<QColor>("current");
@@ -102,31 +102,31 @@ void TestNSColorWellPicker::colorToApply_data()
         << QColor::fromHsv(0, 255, 255) << current << std::optional<QColor>(QColor(255, 0, 0));
 }
 
-void TestNSColorWellPicker::colorToApply()
+void TestColorWell::colorToApply()
 {
     QFETCH(QColor, picked);
     QFETCH(QColor, current);
     QFETCH(std::optional<QColor>, applied);
-    const auto result = NSColorWellPicker::colorToApply(picked, current);
+    const auto result = ColorWell::colorToApply(picked, current);
     QCOMPARE(result.has_value(), applied.has_value());
     if (applied)
         QCOMPARE(result->toRgb(), applied->toRgb());
 }
 
-void TestNSColorWellPicker::aWellInNoShownWindowDoesNothing()
+void TestColorWell::aWellInNoShownWindowDoesNothing()
 {
     int announcements = 0;
     QObject context;
     NotificationHub::shared().subscribe(QString::fromLatin1(Notifications::colorPanelDidOpen), &context,
         [&](const QVariantMap&) { ++announcements; });
-    NSColorWellPicker well(Qt::red);
+    ColorWell well(Qt::red);
     well.openColorPanel();
     QCOMPARE(announcements, 0);
     QVERIFY(!ColorPanelBridge::shared().activeCoordinator());
     QVERIFY(!panel()->isVisible());
 }
 
-void TestNSColorWellPicker::openingAnnouncesThePanelAndWritesNothingBack()
+void TestColorWell::openingAnnouncesThePanelAndWritesNothingBack()
 {
     int announcements = 0;
     QObject context;
@@ -135,8 +135,8 @@ void TestNSColorWellPicker::openingAnnouncesThePanelAndWritesNothingBack()
             ++announcements;
             QVERIFY(info.isEmpty());
         });
-    NSColorWellPicker* well = makeWells({QColor(10, 20, 30)}).first();
-    QSignalSpy picks(well, &NSColorWellPicker::colorPicked);
+    ColorWell* well = makeWells({QColor(10, 20, 30)}).first();
+    QSignalSpy picks(well, &ColorWell::colorPicked);
     click(well);
     QCOMPARE(announcements, 1);
     QVERIFY(panel()->isVisible());
@@ -146,9 +146,9 @@ void TestNSColorWellPicker::openingAnnouncesThePanelAndWritesNothingBack()
     QCOMPARE(picks.count(), 0);
 }
 
-void TestNSColorWellPicker::aScreenReaderPressesTheSwatchAsAButton()
+void TestColorWell::aScreenReaderPressesTheSwatchAsAButton()
 {
-    NSColorWellPicker* well = makeWells({QColor(10, 20, 30)}).first();
+    ColorWell* well = makeWells({QColor(10, 20, 30)}).first();
     auto* swatch = well->findChild<ColorSwatchButton*>();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(swatch);
     QVERIFY(accessible);
@@ -161,10 +161,10 @@ void TestNSColorWellPicker::aScreenReaderPressesTheSwatchAsAButton()
     QCOMPARE(ColorPanelBridge::shared().activeCoordinator(), well);
 }
 
-void TestNSColorWellPicker::picksWhileThePanelSettlesAreIgnored()
+void TestColorWell::picksWhileThePanelSettlesAreIgnored()
 {
-    NSColorWellPicker* well = makeWells({QColor(Qt::white)}).first();
-    QSignalSpy picks(well, &NSColorWellPicker::colorPicked);
+    ColorWell* well = makeWells({QColor(Qt::white)}).first();
+    QSignalSpy picks(well, &ColorWell::colorPicked);
     click(well);
     m_clock->advanceSeconds(0.01);
     panel()->setCurrentColor(Qt::blue);
@@ -176,11 +176,11 @@ void TestNSColorWellPicker::picksWhileThePanelSettlesAreIgnored()
     QCOMPARE(well->color().toRgb(), QColor(Qt::green));
 }
 
-void TestNSColorWellPicker::theLastOpenedWellTakesThePanel()
+void TestColorWell::theLastOpenedWellTakesThePanel()
 {
     const auto wells = makeWells({QColor(Qt::red), QColor(Qt::blue)});
-    NSColorWellPicker* first = wells[0];
-    NSColorWellPicker* second = wells[1];
+    ColorWell* first = wells[0];
+    ColorWell* second = wells[1];
     click(first);
     m_clock->advanceSeconds(0.02);
     panel()->setCurrentColor(Qt::green);
@@ -196,9 +196,9 @@ void TestNSColorWellPicker::theLastOpenedWellTakesThePanel()
     QCOMPARE(first->color().toRgb(), QColor(Qt::green));
 }
 
-void TestNSColorWellPicker::closingThePanelReleasesTheWell()
+void TestColorWell::closingThePanelReleasesTheWell()
 {
-    NSColorWellPicker* well = makeWells({QColor(Qt::red)}).first();
+    ColorWell* well = makeWells({QColor(Qt::red)}).first();
     click(well);
     m_clock->advanceSeconds(0.02);
     panel()->close();
@@ -207,9 +207,9 @@ void TestNSColorWellPicker::closingThePanelReleasesTheWell()
     QCOMPARE(well->color(), QColor(Qt::red));
 }
 
-void TestNSColorWellPicker::aDestroyedWellDropsThePick()
+void TestColorWell::aDestroyedWellDropsThePick()
 {
-    NSColorWellPicker* well = makeWells({QColor(Qt::red)}).first();
+    ColorWell* well = makeWells({QColor(Qt::red)}).first();
     click(well);
     m_clock->advanceSeconds(0.02);
     m_windows.clear();
@@ -218,9 +218,9 @@ void TestNSColorWellPicker::aDestroyedWellDropsThePick()
     QVERIFY(panel()->isVisible());
 }
 
-void TestNSColorWellPicker::thePanelOpensBesideItsWindowThenWhereItWasLeft()
+void TestColorWell::thePanelOpensBesideItsWindowThenWhereItWasLeft()
 {
-    NSColorWellPicker* first = makeWells({QColor(Qt::red)}, QPoint(300, 50)).first();
+    ColorWell* first = makeWells({QColor(Qt::red)}, QPoint(300, 50)).first();
     click(first);
     const QRect visible = first->screen()->availableGeometry();
     const QPoint beside = ColorPanelPlacement::defaultOrigin(
@@ -234,10 +234,10 @@ void TestNSColorWellPicker::thePanelOpensBesideItsWindowThenWhereItWasLeft()
         std::optional<double>(beside.y() + 30));
     panel()->close();
 
-    NSColorWellPicker* second = makeWells({QColor(Qt::blue)}, QPoint(10, 10)).first();
+    ColorWell* second = makeWells({QColor(Qt::blue)}, QPoint(10, 10)).first();
     click(second);
     QCOMPARE(panel()->pos(), beside + QPoint(40, 30));
 }
 
-QTEST_MAIN(TestNSColorWellPicker)
-#include "TestNSColorWellPicker.moc"
+QTEST_MAIN(TestColorWell)
+#include "TestColorWell.moc"
