@@ -60,8 +60,13 @@ PreviewDropzone::PreviewDropzone(BorderWorkflowModel& model, PanelState& panel, 
     });
     // The overlays show while the keyboard is on the zone or on their buttons, so that Tab can reach
     // them; the flag follows the focus wherever it goes next.
-    connect(qApp, &QApplication::focusChanged, this,
-        [this](QWidget*, QWidget* now) { m_panel.setFlag(PanelState::Flag::isPreviewFocused, holds(now)); });
+    // The panel's state goes before its widgets, so a focus change while they are deleted must not
+    // reach it.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+        [this, panel = QPointer<PanelState>(&m_panel)](QWidget*, QWidget* now) {
+            if (panel)
+                panel->setFlag(PanelState::Flag::isPreviewFocused, holds(now));
+        });
 
     retranslateWith(this, [this] {
         const QString text = L10n::t(L10nKey::previewDropHint);
@@ -70,6 +75,11 @@ PreviewDropzone::PreviewDropzone(BorderWorkflowModel& model, PanelState& panel, 
         rebuildHint();
     });
     refreshContent();
+}
+
+PreviewDropzone::~PreviewDropzone()
+{
+    disconnect(m_focusWatch);
 }
 
 ColorScheme PreviewDropzone::scheme() const

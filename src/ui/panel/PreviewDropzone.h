@@ -33,6 +33,7 @@ public:
     static constexpr int overlaySlotCount = 5;
 
     PreviewDropzone(BorderWorkflowModel& model, PanelState& panel, QWidget* parent = nullptr);
+    ~PreviewDropzone() override;
 
     // The zone takes the overlay as a child, in place of what the slot held, and keeps it at the
     // slot's place at its own preferred size.
@@ -91,6 +92,9 @@ private:
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;
+    // The application's focus watch; ended before this zone or its panel's state is taken down, as
+    // the focus moves while widgets are being deleted.
+    QMetaObject::Connection m_focusWatch;
     PreviewCanvasView* m_canvas = nullptr;
     DropHintText* m_hint = nullptr;
     std::array<QPointer<QWidget>, overlaySlotCount> m_overlays;
