@@ -59,7 +59,7 @@ private:
     // user sees, and its answer would overwrite the right one.
     void refresh(ImageEditWorkspaceView* workspace, bool expanded, bool shown);
     void followVisibility();
-    void writeSettings(const class ImageEditSettings& settings);
+    void writeSettings(const struct ImageEditSettings& settings);
     void copySettings();
     void pasteSettings();
     void resetSettings();
