@@ -115,8 +115,7 @@ FrameModeSwitch::Colors FrameModeSwitch::colors(ColorScheme scheme)
     colors.stroke = dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.09f);
     colors.seam = withOpacity(colors.stroke, 0.9);
     colors.glyph = dark ? QColor::fromRgbF(1, 1, 1, 0.92f * 0.78f) : QColor::fromRgbF(0, 0, 0, 0.92f * 0.78f);
-    colors.glyphBackground = dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
-                                  : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
+    colors.glyphBackground = PanelColors::cardFill(scheme);
     colors.activeHalf = withOpacity(PanelColors::accent(), 0.2);
     return colors;
 }

@@ -19,8 +19,8 @@ QColor rgb(double r, double g, double b, double opacity)
 // and then at the one the panel lays over that.
 QColor panelFill(ColorScheme scheme, double darkOpacity, double lightOpacity)
 {
-    return scheme == ColorScheme::dark ? withOpacity(rgb(0.18, 0.19, 0.22, 0.98), darkOpacity)
-                                       : withOpacity(rgb(0.95, 0.958, 0.972, 0.99), lightOpacity);
+    return withOpacity(
+        PanelColors::cardFill(scheme), scheme == ColorScheme::dark ? darkOpacity : lightOpacity);
 }
 
 // The raised panels of the toolbar and the controls: the panel fill, an outline and a shadow below.

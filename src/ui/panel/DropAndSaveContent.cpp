@@ -244,8 +244,7 @@ ZoneColors overwriteToggleColors(ColorScheme scheme, bool on)
 {
     if (on)
         return {red(0.12), red(0.36)};
-    return isDark(scheme) ? ZoneColors {srgb(0.18, 0.19, 0.22, 0.98), srgb(1, 1, 1, 0.1)}
-                          : ZoneColors {srgb(0.95, 0.958, 0.972, 0.99), srgb(0, 0, 0, 0.09)};
+    return {PanelColors::cardFill(scheme), isDark(scheme) ? srgb(1, 1, 1, 0.1) : srgb(0, 0, 0, 0.09)};
 }
 
 ZoneColors settingsButtonColors(ColorScheme scheme)

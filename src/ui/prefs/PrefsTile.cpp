@@ -1,5 +1,7 @@
 #include "PrefsTile.h"
 
+#include "PanelColors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,8 +39,7 @@ QColor PrefsTile::fill(Kind kind, ColorScheme scheme)
         return dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f, 0.98f)
                     : QColor::fromRgbF(0.98f, 0.985f, 0.992f, 0.99f);
     case Kind::section:
-        return dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
-                    : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
+        return PanelColors::cardFill(scheme);
     case Kind::inset:
         return dark ? QColor::fromRgbF(1, 1, 1, 0.06f) : QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f);
     }

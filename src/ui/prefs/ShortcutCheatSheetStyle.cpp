@@ -1,6 +1,7 @@
 #include "ShortcutCheatSheetStyle.h"
 
 #include "AppThemePalette.h"
+#include "PanelColors.h"
 #include "PanelFonts.h"
 
 #include <QFontDatabase>
@@ -32,8 +33,7 @@ ShortcutCheatSheetStyle ShortcutCheatSheetStyle::overlay(ColorScheme scheme, dou
     const AppThemePalette theme {scheme};
     const bool dark = theme.isDark();
     ShortcutCheatSheetStyle style;
-    style.cardFill = dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
-                          : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
+    style.cardFill = PanelColors::cardFill(scheme);
     style.cardStroke = dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
     style.titleFont = panelFont(17, QFont::Bold);
     style.titleColor = faded(theme.primaryText(), 0.97);
