@@ -195,6 +195,12 @@ public:
         const LookChangeScope scope(*this);
         publishLook(member, value);
     }
+    // The same for a value the render takes as it is, which lives in the look's engine half.
+    template <typename T>
+    void setLookValue(T EngineLook::*member, T value)
+    {
+        setLookValue(static_cast<T BorderLook::*>(member), value);
+    }
 
     // Derived values, computed on each read.
     QColor primaryColor() const;
@@ -398,6 +404,11 @@ private:
                 writeLook(field);
             }
         });
+    }
+    template <typename T>
+    void publishLook(T EngineLook::*member, T value)
+    {
+        publishLook(static_cast<T BorderLook::*>(member), value);
     }
     void announceLook(const char* key, const void* value, QMetaType type);
     template <typename T>

@@ -34,7 +34,7 @@ PresetValue<T> presetValue(T value)
 
 struct PresetData
 {
-#define TESSALINE_PRESET_MEMBER(name, type, initial, lower, upper, flags, presetInitial)                     \
+#define TESSALINE_PRESET_MEMBER(name, type, initial, lower, upper, flags, presetInitial, place)              \
     PresetValue<type> name = presetValue<type>(                                                              \
         TESSALINE_LOOK_FIELD_ROW(name, type, initial, lower, upper, flags, presetInitial).presetDefault());
     TESSALINE_BORDER_LOOK_FIELDS(TESSALINE_PRESET_MEMBER)
@@ -66,7 +66,7 @@ struct PresetData
 template <typename Visitor>
 void forEachPresetField(Visitor&& visit)
 {
-#define TESSALINE_PRESET_VISIT(name, type, initial, lower, upper, flags, presetInitial)                      \
+#define TESSALINE_PRESET_VISIT(name, type, initial, lower, upper, flags, presetInitial, place)               \
     visit(TESSALINE_LOOK_FIELD_ROW(name, type, initial, lower, upper, flags, presetInitial),                 \
         &PresetData::name);
     TESSALINE_BORDER_LOOK_FIELDS(TESSALINE_PRESET_VISIT)

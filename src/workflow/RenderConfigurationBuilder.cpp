@@ -29,30 +29,12 @@ void applyLook(BorderConfiguration& configuration, const BorderLook& look)
             look.secondaryWidthPercent, look.secondaryRed, look.secondaryGreen, look.secondaryBlue));
     }
 
-    configuration.roundedCornersEnabled = look.roundedCornersEnabled;
-    configuration.cornerRadiusPercent = look.cornerRadiusPercent;
-    configuration.roundedCornersOuterBorderStraight = look.roundedCornersOuterBorderStraight;
-    configuration.beveledCornersEnabled = look.beveledCornersEnabled;
-    configuration.bevelDepthPercent = look.bevelDepthPercent;
-    configuration.shadowEnabled = look.shadowEnabled;
-    configuration.shadowOffsetPercent = look.shadowOffsetPercent;
-    configuration.shadowBlurPercent = look.shadowBlurPercent;
-    configuration.shadowOpacityPercent = look.shadowOpacityPercent;
-    configuration.shadowAngleDegrees = look.shadowAngleDegrees;
-    configuration.blackAndWhiteEnabled = look.blackAndWhiteEnabled;
-    configuration.blackAndWhiteLook = look.blackAndWhiteLook;
-    configuration.blackAndWhiteIntensity = look.blackAndWhiteIntensity;
-    configuration.blackAndWhiteColorFilter = look.blackAndWhiteColorFilter;
+    static_cast<EngineLook&>(configuration) = look;
 
     configuration.outputAspectRatio = aspectRatio(look.outputAspectRatioPreset);
-    configuration.outputAspectMode = look.outputAspectMode;
-    // The nimbus background is not part of what the model renders; its values travel along as set so
-    // the configuration still describes the user's whole look.
+    // The nimbus background is not part of what the model renders; its values travel along as set (in
+    // the engine look above) so the configuration still describes the user's whole look.
     configuration.outputBackgroundStyle = OutputBackgroundStyle::solid;
-    configuration.nimbusTone = look.nimbusTone;
-    configuration.nimbusIntensityPercent = look.nimbusIntensityPercent;
-    configuration.nimbusSpreadPercent = look.nimbusSpreadPercent;
-    configuration.nimbusFocusPercent = look.nimbusFocusPercent;
 }
 
 BorderConfiguration buildConfiguration(const AppSettings& settings,
