@@ -70,6 +70,7 @@
 #include "HistogramData.h"
 #include "ImageEditControlsView.h"
 #include "ImageEditWorkspaceView.h"
+#include "LivePreview.h"
 #include "LogPixelSlider.h"
 #include "MenuContentView.h"
 #include "PanelState.h"
@@ -405,14 +406,14 @@ int runModelPreview(const QStringList& arguments)
     AppSettings& settings = model.settings();
     int pictures = 0;
     QObject::connect(
-        &model, &BorderWorkflowModel::previewBorderedImageChanged, [&pictures](const QImage& image) {
+        &model.livePreview(), &LivePreview::previewBorderedImageChanged, [&pictures](const QImage& image) {
             if (!image.isNull())
                 ++pictures;
         });
-    model.setPreviewSourceURL(QUrl::fromLocalFile(file));
+    model.livePreview().setPreviewSourceURL(QUrl::fromLocalFile(file));
     QElapsedTimer first;
     first.start();
-    model.schedulePreviewRefresh(false);
+    model.livePreview().schedulePreviewRefresh(false);
     if (!waitFor([&] { return pictures > 0; }, 30))
         return 1;
     std::printf("model_preview_first_ms=%.1f\n", first.nsecsElapsed() / 1e6);
@@ -423,7 +424,7 @@ int runModelPreview(const QStringList& arguments)
         QElapsedTimer timer;
         timer.start();
         settings.setPrimaryWidthPercent(2.0 + step * 0.05);
-        model.scheduleInteractivePreviewRefresh(false);
+        model.livePreview().scheduleInteractivePreviewRefresh(false);
         if (!waitFor([&] { return pictures > before; }, 10))
             return 1;
         interactive.append(timer.nsecsElapsed() / 1e6);
@@ -434,7 +435,8 @@ int runModelPreview(const QStringList& arguments)
     if (!waitFor(
             [&] {
                 return pictures > before
-                    && model.lastRenderedPreviewQuality() == BorderWorkflowModel::PreviewRenderQuality::full;
+                    && model.livePreview().lastRenderedPreviewQuality()
+                    == LivePreview::PreviewRenderQuality::full;
             },
             10))
         return 1;
@@ -1004,14 +1006,14 @@ std::optional<std::pair<double, double>> measureEditorDrag(BorderWorkflowModel& 
         }
     });
     QTimer::singleShot(120 * 1000, &loop, [&loop] { loop.exit(1); });
-    const double exposureBefore = model.previewImageEditSettings().exposure;
+    const double exposureBefore = model.livePreview().previewImageEditSettings().exposure;
     sinceTick.start();
     ticks.start();
     send(QEvent::MouseButtonPress, knob, Qt::LeftButton);
     hand.start();
     const int timedOut = loop.exec();
     ticks.stop();
-    const double exposureAfter = model.previewImageEditSettings().exposure;
+    const double exposureAfter = model.livePreview().previewImageEditSettings().exposure;
     panel.cancelPreviewImageEditDraftAndClose();
     if (timedOut || exposureAfter == exposureBefore) {
         std::fprintf(
@@ -1055,9 +1057,9 @@ int runPanel(const QStringList& arguments)
     settings.setPrimaryWidthPixel(120);
 
     // A photo in the live preview before the panel is built, as when the user left one there.
-    model.setPreviewSourceURL(QUrl::fromLocalFile(files.first()));
-    model.schedulePreviewRefresh(false);
-    if (!waitFor([&] { return !model.previewBorderedImage().isNull(); }, 60)) {
+    model.livePreview().setPreviewSourceURL(QUrl::fromLocalFile(files.first()));
+    model.livePreview().schedulePreviewRefresh(false);
+    if (!waitFor([&] { return !model.livePreview().previewBorderedImage().isNull(); }, 60)) {
         std::fprintf(stderr, "the preview did not render\n");
         return 1;
     }
@@ -1116,10 +1118,10 @@ int runPanel(const QStringList& arguments)
     // The model tells the picture's quality only after it has announced the picture: look once the
     // announcement is over.
     const auto isFullQuality = [&model] {
-        return model.lastRenderedPreviewQuality() == BorderWorkflowModel::PreviewRenderQuality::full;
+        return model.livePreview().lastRenderedPreviewQuality() == LivePreview::PreviewRenderQuality::full;
     };
     QObject::connect(
-        &model, &BorderWorkflowModel::previewBorderedImageChanged, &loop, [&](const QImage& image) {
+        &model.livePreview(), &LivePreview::previewBorderedImageChanged, &loop, [&](const QImage& image) {
             if (moves < moveCount || fullAfterDragMilliseconds || image.isNull())
                 return;
             const double milliseconds = sinceLastMove.nsecsElapsed() / 1e6;
@@ -1197,19 +1199,20 @@ int runPanel(const QStringList& arguments)
     // The same look rendered again from scratch, by way of another width so that nothing cached
     // answers: the picture after the drag must be this one.
     int freshPictures = 0;
-    QObject::connect(&model, &BorderWorkflowModel::previewBorderedImageChanged, [&](const QImage& image) {
-        if (!image.isNull())
-            QMetaObject::invokeMethod(
-                qApp, [&] { freshPictures += isFullQuality() ? 1 : 0; }, Qt::QueuedConnection);
-    });
+    QObject::connect(
+        &model.livePreview(), &LivePreview::previewBorderedImageChanged, [&](const QImage& image) {
+            if (!image.isNull())
+                QMetaObject::invokeMethod(
+                    qApp, [&] { freshPictures += isFullQuality() ? 1 : 0; }, Qt::QueuedConnection);
+        });
     const int finalWidth = settings.primaryWidthPixel();
     for (const int width : {finalWidth + 1, finalWidth}) {
         const int before = freshPictures;
         settings.setPrimaryWidthPixel(width);
-        model.schedulePreviewRefresh(false);
+        model.livePreview().schedulePreviewRefresh(false);
         waitFor([&] { return freshPictures > before; }, 10);
     }
-    const bool matches = freshPictures == 2 && model.previewBorderedImage() == fullAfterDrag;
+    const bool matches = freshPictures == 2 && model.livePreview().previewBorderedImage() == fullAfterDrag;
     std::printf("preview_full_after_drag_ms=%.1f\n", *fullAfterDragMilliseconds);
     std::printf("preview_full_after_drag_matches=%d\n", matches ? 1 : 0);
     const std::optional<std::pair<double, double>> editorStalls = measureEditorDrag(model, *panel);

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
+#include "LivePreview.h"
 #include "MenuContentView.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -164,10 +165,10 @@ void StatusBarController::openPopover()
     }
     ensurePopoverContentLoaded();
 
-    if (m_model.previewBorderedImage().isNull())
-        m_model.schedulePreviewRefresh(false);
-    if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
-        m_model.extractColorsFromPreview(m_model.previewSourceURL());
+    if (m_model.livePreview().previewBorderedImage().isNull())
+        m_model.livePreview().schedulePreviewRefresh(false);
+    if (m_model.extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
+        m_model.extractColorsFromPreview(m_model.livePreview().previewSourceURL());
 
     m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
     alignPopoverToAnchor();
@@ -258,8 +259,8 @@ void StatusBarController::openDetachedWindowPreferring(const QRect* preferringFr
     if (!m_detachedWindow)
         return;
     cancelIdleTrim();
-    if (m_model.previewBorderedImage().isNull())
-        m_model.schedulePreviewRefresh(false);
+    if (m_model.livePreview().previewBorderedImage().isNull())
+        m_model.livePreview().schedulePreviewRefresh(false);
 
     if (!m_detachedWindow->isVisible() && !m_detachedWindowHasEverBeenShown
         && !m_detachedWindowRestoredFrameFromDefaults) {

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "L10n.h"
 #include "LauncherEntry.h"
+#include "LivePreview.h"
 #include "ProcessingEstimate.h"
 #include "StatusBarController.h"
 #include "StatusIconPainter.h"
@@ -239,7 +240,7 @@ void StatusBarController::scheduleIdleTrim(bool dropPreview)
         m_idleTrimWorkItem.reset();
         if (m_model.isProcessing() || progressPanelIsShowing())
             return;
-        m_model.releaseIdleMemory(dropPreview);
+        m_model.livePreview().releaseIdleMemory(dropPreview);
     });
 }
 

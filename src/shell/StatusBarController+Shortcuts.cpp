@@ -7,6 +7,7 @@
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelKeyWindow.h"
@@ -72,7 +73,7 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.closePopover = [this] { closePopover(); };
     hooks.closeDetachedWindow = [this] { closeDetachedWindowByUser(); };
     hooks.hasVisibleFilePanel = [] { return FilePanelVisibility::hasVisibleFilePanel(); };
-    hooks.hasPreviewImage = [this] { return !m_model.previewBorderedImage().isNull(); };
+    hooks.hasPreviewImage = [this] { return !m_model.livePreview().previewBorderedImage().isNull(); };
     hooks.flashStatusIcon = [this] { flashStatusIcon(); };
     hooks.processCurrentPreviewImage = [this] { m_model.processCurrentPreviewImage(); };
     hooks.printCurrentPreviewImage = [this] { m_model.printCurrentPreviewImage(); };
@@ -203,7 +204,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
         return handleEscapeKey(eventWindow);
 
     const bool typing = isTypingInEditableTextInput(eventWindow);
-    const bool editorShown = m_model.previewImageEditWorkspacePresented();
+    const bool editorShown = m_model.livePreview().previewImageEditWorkspacePresented();
 
     if (editorShown && hasNoModifier(modifiers) && !typing) {
         if (keyCode == ShortcutTable::of(ShortcutAction::editorPreviewStyle).keyCode) {
@@ -321,7 +322,7 @@ bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
     // The topmost layer goes first; one Esc closes one thing.
     if (m_model.shortcutCheatSheetPresented())
         post(Notifications::requestCloseShortcutCheatSheet);
-    else if (m_model.previewImageEditWorkspacePresented())
+    else if (m_model.livePreview().previewImageEditWorkspacePresented())
         post(Notifications::requestCancelPreviewImageEdit);
     else if (m_model.previewCropEditorPresented())
         post(Notifications::requestCancelPreviewCropEdit);
@@ -368,7 +369,7 @@ void StatusBarController::loadPreset(int index)
     QPointer<StatusBarController> self(this);
     m_model.settings().apply(preset, [self] {
         if (self)
-            self->m_model.schedulePreviewRefresh(false);
+            self->m_model.livePreview().schedulePreviewRefresh(false);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 
@@ -60,13 +61,13 @@ void BorderWorkflowModel::resolveBatchContentTransformDecision(
         completion(BatchContentTransformDecision::proceed());
         return;
     case InputProcessingTrigger::currentPreview:
-        completion(BatchContentTransformDecision::proceed(m_previewImageContentTransform));
+        completion(BatchContentTransformDecision::proceed(livePreview().previewImageContentTransform()));
         return;
     case InputProcessingTrigger::dropzone:
         break;
     }
     // Read once: the second button gives the crop the user saw when asked.
-    const std::optional<ImageContentTransform> transform = m_previewImageContentTransform;
+    const std::optional<ImageContentTransform> transform = livePreview().previewImageContentTransform();
     if (!transform || isIdentity(*transform)) {
         completion(BatchContentTransformDecision::proceed());
         return;

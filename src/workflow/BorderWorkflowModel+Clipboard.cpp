@@ -15,6 +15,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 #include "TaskPriority.h"
@@ -265,7 +266,7 @@ void BorderWorkflowModel::loadPreviewFromClipboard()
         return;
     }
     // A copied folder is resolved in full, which takes long for a large one.
-    const QUrl sourceAtPaste = m_previewSourceURL;
+    const QUrl sourceAtPaste = livePreview().previewSourceURL();
     runInBackground(
         clipboardPool(), TaskPriority::background, this, [files] { return firstImageURL(files); },
         [this, image](const std::optional<QUrl>& file) {
@@ -275,7 +276,7 @@ void BorderWorkflowModel::loadPreviewFromClipboard()
                 loadPreviewFromClipboardImage(image);
         },
         {{}, [this, paste, sourceAtPaste] {
-             return m_clipboardPasteGeneration == paste && m_previewSourceURL == sourceAtPaste;
+             return m_clipboardPasteGeneration == paste && livePreview().previewSourceURL() == sourceAtPaste;
          }});
 }
 
@@ -318,24 +319,12 @@ void BorderWorkflowModel::clearPreviewSession()
     }
     cancelQuickLookPrewarm();
     discardQuickLookCache();
-    for (std::optional<Clock::TaskId>* item : {&m_previewRefreshWorkItem, &m_previewFinalizeWorkItem}) {
-        if (*item)
-            Clock::shared().cancel(**item);
-        item->reset();
-    }
-    // A render cannot be interrupted; a new revision makes its result stale on arrival.
-    ++m_previewRevision;
-
     m_previewSessionStore->clear();
-    m_previewSourcePixelMaxEdgeCache.clear();
-    setPreviewSourceURL(QUrl());
+    livePreview().clearPreviewSource();
     setPreviewSourceName(QString());
-    clearVisiblePreview(true);
-    setPreviewImageContentTransform(std::nullopt);
-    if (!(m_previewImageEditSettings == ImageEditSettings::neutral())) {
-        m_previewImageEditSettings = ImageEditSettings::neutral();
-        Q_EMIT previewImageEditSettingsChanged(m_previewImageEditSettings);
-    }
+    livePreview().clearVisiblePreview(true);
+    livePreview().setPreviewImageContentTransform(std::nullopt);
+    livePreview().resetPreviewImageEditSettings();
     setExtractedColors({});
     m_extractedResult.reset();
     setStatusText(L10n::t(L10nKey::statusReady));
@@ -344,14 +333,14 @@ void BorderWorkflowModel::clearPreviewSession()
 
 void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
 {
-    if (m_previewSourceURL.isEmpty()) {
+    if (livePreview().previewSourceURL().isEmpty()) {
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     // The whole photo in the current frame look: no crop and no adjustments reach the copy.
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(
         *m_settings, std::nullopt, std::nullopt, OutputFormatMode::png, std::nullopt, std::nullopt);
-    const QUrl source = m_previewSourceURL;
+    const QUrl source = livePreview().previewSourceURL();
     setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
 
     struct Copy
@@ -364,7 +353,7 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
     QPointer<BorderWorkflowModel> self(this);
     // The application is the context: a finished copy reaches the clipboard even without the model.
     runInBackground(
-        *m_previewPool, TaskPriority::userInitiated, QCoreApplication::instance(),
+        livePreview().previewPool(), TaskPriority::userInitiated, QCoreApplication::instance(),
         [source, configuration] {
             Copy copy;
             try {

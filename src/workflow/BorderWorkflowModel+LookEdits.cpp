@@ -1,10 +1,13 @@
 // What follows a look edit made by the user: the preset bar and the colour slots hear of it at once
-// where the control says so, then the preview renders.
+// where the control says so, then the preview renders. And any change of the look, the model's own
+// included, handed to the preset store and the selected preview image.
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "ColorSlotStore.h"
+#include "LivePreview.h"
 #include "PresetStore.h"
+#include "PreviewSessionStore.h"
 
 void BorderWorkflowModel::followLookEdit(LookEdit edit)
 {
@@ -20,7 +23,18 @@ void BorderWorkflowModel::followLookEdit(LookEdit edit)
     if (secondColor)
         m_colorSlotStore->settingsDidChange(m_settings->secondaryColor(), 1, true);
     if (edit == LookEdit::interactive || edit == LookEdit::interactiveWithPresets)
-        scheduleInteractivePreviewRefresh(false);
+        m_livePreview->scheduleInteractivePreviewRefresh(false);
     else
-        schedulePreviewRefresh(false);
+        m_livePreview->schedulePreviewRefresh(false);
+}
+
+void BorderWorkflowModel::notifySettingsChanged()
+{
+    // Writing a session item's look back into the settings must not write it into the item again.
+    if (m_isRestoringPreviewSessionItem)
+        return;
+    const PresetData snapshot = m_settings->currentPresetSnapshot();
+    m_presetStore->settingsDidChange(snapshot, false);
+    m_previewSessionStore->applyFramePreset(snapshot);
+    m_previewSessionStore->syncPresetSelection(m_presetStore->activeIndex(), m_presetStore->modifiedIndex());
 }

@@ -6,6 +6,7 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "RenderConfigurationBuilder.h"
@@ -126,13 +127,13 @@ QRectF BorderWorkflowModel::printTargetRect(const QSizeF& imageSize, const QRect
 
 void BorderWorkflowModel::printCurrentPreviewImage()
 {
-    if (m_previewBorderedImage.isNull()) {
+    if (livePreview().previewBorderedImage().isNull()) {
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     post(Notifications::requestClosePopover);
     // The picture of the moment of the request, even if the preview changes while the panel closes.
-    const QImage image = m_previewBorderedImage;
+    const QImage image = livePreview().previewBorderedImage();
     const QString sourceName = m_previewSourceName;
     Clock::shared().schedule(seconds(printDelay), this, [this, image, sourceName] {
         if (!m_printPresenter) {
@@ -150,17 +151,17 @@ void BorderWorkflowModel::openShareMenuForCurrentPreviewImage()
         qCWarning(shareLog) << "✗ Guard: Share bereits aktiv";
         return;
     }
-    if (m_previewBorderedImage.isNull()) {
+    if (livePreview().previewBorderedImage().isNull()) {
         qCWarning(shareLog) << "✗ Guard: kein previewBorderedImage";
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
-    if (m_previewSourceURL.isEmpty()) {
+    if (livePreview().previewSourceURL().isEmpty()) {
         qCWarning(shareLog) << "✗ Guard: kein previewSourceURL";
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
-    const QUrl source = m_previewSourceURL;
+    const QUrl source = livePreview().previewSourceURL();
     qCInfo(shareLog).noquote() << "  sourceURL:" << QFileInfo(source.toLocalFile()).fileName();
     m_shareClickScreenPoint = QCursor::pos();
     post(Notifications::suspendPopoverAutoClose);
@@ -171,7 +172,7 @@ void BorderWorkflowModel::openShareMenuForCurrentPreviewImage()
     setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
     qCInfo(shareLog) << "  [BG] Export startet...";
     QPointer<BorderWorkflowModel> self(this);
-    exportInBackground(*m_previewPool, m_shareExport, source, configuration, path,
+    exportInBackground(livePreview().previewPool(), m_shareExport, source, configuration, path,
         [self, path](std::optional<QString> failure) {
             if (failure) {
                 qCWarning(shareLog).noquote() << "  [BG] Export FEHLER:" << *failure;
@@ -253,7 +254,7 @@ void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
 
 void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
 {
-    if (m_previewBorderedImage.isNull() || m_previewSourceURL.isEmpty()) {
+    if (livePreview().previewBorderedImage().isNull() || livePreview().previewSourceURL().isEmpty()) {
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
@@ -263,13 +264,13 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
         openShareMenuForCurrentPreviewImage();
         return;
     }
-    const QUrl source = m_previewSourceURL;
+    const QUrl source = livePreview().previewSourceURL();
     const QString path
         = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Share-"), shareExtension(source));
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
     setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
     QPointer<BorderWorkflowModel> self(this);
-    exportInBackground(*m_previewPool, m_shareExport, source, configuration, path,
+    exportInBackground(livePreview().previewPool(), m_shareExport, source, configuration, path,
         [self, path](std::optional<QString> failure) {
             if (!self)
                 return;
@@ -282,7 +283,8 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
                 if (!ok)
                     qCWarning(shareLog).noquote() << "[Mail] failed:" << error;
             });
-            if (self->m_settings->autoCloseEnabled() && !self->m_previewImageEditWorkspacePresented) {
+            if (self->m_settings->autoCloseEnabled()
+                && !self->livePreview().previewImageEditWorkspacePresented()) {
                 Clock::shared().schedule(
                     seconds(mailClosePopoverDelay), self, [] { post(Notifications::requestClosePopover); });
             }

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PresetData.h"
 #include "PresetStore.h"
 #include "PreviewSessionItem.h"
@@ -47,17 +48,17 @@ QUrl standardized(const QUrl& url)
 
 void BorderWorkflowModel::processCurrentPreviewImage()
 {
-    if (m_previewSourceURL.isEmpty()) {
+    if (livePreview().previewSourceURL().isEmpty()) {
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
     const std::optional<PreviewSessionItem> selected = previewSessionStore().selectedItem();
-    if (selected && selected->sourceURL == m_previewSourceURL) {
+    if (selected && selected->sourceURL == livePreview().previewSourceURL()) {
         startProcessingPreviewSessionItems({*selected});
         return;
     }
-    processInputURLs({m_previewSourceURL}, InputProcessingTrigger::currentPreview);
+    processInputURLs({livePreview().previewSourceURL()}, InputProcessingTrigger::currentPreview);
 }
 
 void BorderWorkflowModel::processAllPreviewSessionItems()
@@ -78,8 +79,9 @@ void BorderWorkflowModel::syncCurrentPreviewStateIntoSelectedPreviewSessionItem(
         return;
     store.applyFramePreset(settings().currentPresetSnapshot());
     store.syncPresetSelection(presetStore().activeIndex(), presetStore().modifiedIndex());
-    store.applyImageEditSettings(m_previewImageEditSettings);
-    store.applyContentTransform(m_previewImageContentTransform.value_or(ImageContentTransform::identity()));
+    store.applyImageEditSettings(livePreview().previewImageEditSettings());
+    store.applyContentTransform(
+        livePreview().previewImageContentTransform().value_or(ImageContentTransform::identity()));
 }
 
 BorderConfiguration BorderWorkflowModel::buildConfiguration(

@@ -7,6 +7,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
@@ -70,8 +71,8 @@ void BorderWorkflowModel::setPreviewSourceName(const QString& name)
 
 bool BorderWorkflowModel::hasPreviewSourceLoaded() const
 {
-    return !m_previewSourceURL.isEmpty() || !m_previewOriginalImage.isNull()
-        || !m_previewBorderedImage.isNull();
+    return !livePreview().previewSourceURL().isEmpty() || !livePreview().previewOriginalImage().isNull()
+        || !livePreview().previewBorderedImage().isNull();
 }
 
 void BorderWorkflowModel::setPreviewSources(const QList<QUrl>& urls, int)
@@ -134,16 +135,11 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
     // A Quick Look picture of the previous image must never be shown for this one.
     cancelQuickLookPrewarm();
     discardQuickLookCache();
-    if (m_previewFinalizeWorkItem)
-        Clock::shared().cancel(*m_previewFinalizeWorkItem);
-    m_previewFinalizeWorkItem.reset();
+    livePreview().cancelScheduledFinalizeRefresh();
 
-    setPreviewSourceURL(item->sourceURL);
+    livePreview().setPreviewSourceURL(item->sourceURL);
     setPreviewSourceName(QFileInfo(item->sourceURL.toLocalFile()).fileName());
-    if (m_previewImageEditRenderOverride) {
-        m_previewImageEditRenderOverride.reset();
-        Q_EMIT previewImageEditRenderOverrideChanged(m_previewImageEditRenderOverride);
-    }
+    livePreview().dropPreviewImageEditRenderOverride();
 
     // Writing the item's look must neither flow back into the item nor mark the active slot modified.
     m_isRestoringPreviewSessionItem = true;
@@ -153,30 +149,13 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
         item->activePresetSlotIndex, item->modifiedPresetSlotIndex, item->framePreset);
     m_isRestoringPreviewSessionItem = false;
 
-    setPreviewImageContentTransform(std::nullopt);
-    if (!(m_previewImageEditSettings == ImageEditSettings::neutral())) {
-        m_previewImageEditSettings = ImageEditSettings::neutral();
-        Q_EMIT previewImageEditSettingsChanged(m_previewImageEditSettings);
-    }
-    m_previewContentRect = QRect();
-    Q_EMIT previewContentRectChanged(m_previewContentRect);
-    m_lastRenderedPreviewSignature.reset();
-    m_lastRenderedPreviewQuality = PreviewRenderQuality::full;
-    m_lastRenderedPreviewMaxEdge.reset();
-
-    const PreviewSignature signature = previewSignature(item->sourceURL, std::nullopt);
-    if (const PreviewCacheEntry* entry = findInPreviewCache(signature)) {
-        const PreviewCacheEntry kept = *entry;
-        applyPreviewResult(kept.original, kept.bordered, kept.contentRect);
-        m_lastRenderedPreviewSignature = signature;
-        m_lastRenderedPreviewQuality
-            = kept.isFullQuality ? PreviewRenderQuality::full : PreviewRenderQuality::interactive;
-        m_lastRenderedPreviewMaxEdge = kept.maxEdge;
-    } else if (!(m_previewImageEditWorkspacePresented && !m_previewImageEditComparePresented)) {
-        // In the open editor without its comparison the old picture stays until the new one arrives,
-        // so the workspace does not flash empty.
-        clearVisiblePreview(false);
-    }
+    livePreview().setPreviewImageContentTransform(std::nullopt);
+    livePreview().resetPreviewImageEditSettings();
+    // In the open editor without its comparison the old picture stays until the new one arrives, so
+    // the workspace does not flash empty.
+    if (!livePreview().showCachedPreview(item->sourceURL)
+        && !(livePreview().previewImageEditWorkspacePresented() && !m_previewImageEditComparePresented))
+        livePreview().clearVisiblePreview(false);
 
     const auto cachedColors = m_extractedColorCache.constFind(item->sourceURL.toLocalFile());
     if (cachedColors != m_extractedColorCache.constEnd()) {
@@ -191,7 +170,7 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
         }
     }
     extractColorsFromPreview(item->sourceURL);
-    schedulePreviewRefresh(false);
+    livePreview().schedulePreviewRefresh(false);
     prewarmAdjacentPreviewItems();
 }
 
@@ -203,24 +182,24 @@ void BorderWorkflowModel::prewarmAdjacentPreviewItems()
         return;
     const int selected = m_previewSessionStore->selectedIndex();
     // The same edge a full-quality refresh of that item would ask for, so its kept render suffices.
-    const int targetEdge = currentPreviewRenderEdges().full;
+    const int targetEdge = livePreview().currentPreviewRenderEdges().full;
 
     for (int index = std::max(0, selected - 1); index <= std::min(selected + 1, count - 1); ++index) {
         if (index == selected)
             continue;
         const QUrl source = items.at(index).sourceURL;
-        const PreviewSignature signature = previewSignature(source, items.at(index).imageEditSettings);
-        if (const PreviewCacheEntry* entry = findInPreviewCache(signature);
+        const PreviewSignature signature
+            = livePreview().previewSignature(source, items.at(index).imageEditSettings);
+        if (const LivePreview::PreviewCacheEntry* entry = livePreview().findInPreviewCache(signature);
             entry && entry->isFullQuality && entry->maxEdge >= targetEdge)
             continue;
-        if (m_previewSnapshotPrewarmTasks.contains(signature))
+        if (!livePreview().beginPreviewSnapshotPrewarm(signature))
             continue;
-        m_previewSnapshotPrewarmTasks.insert(signature);
 
         const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
         // Below the live preview and the snapshots: the neighbours are only a guess at what comes next.
         runInBackground(
-            *m_previewPool, TaskPriority::background, this,
+            livePreview().previewPool(), TaskPriority::background, this,
             [source, configuration, targetEdge] {
                 std::optional<BorderProcessor::PreviewResult> result;
                 try {
@@ -232,7 +211,7 @@ void BorderWorkflowModel::prewarmAdjacentPreviewItems()
             },
             [this, source, signature, targetEdge](
                 const std::optional<BorderProcessor::PreviewResult>& result) {
-                m_previewSnapshotPrewarmTasks.remove(signature);
+                livePreview().endPreviewSnapshotPrewarm(signature);
                 if (!result)
                     return;
                 // The session may have moved on while this rendered.
@@ -240,7 +219,7 @@ void BorderWorkflowModel::prewarmAdjacentPreviewItems()
                 const bool stillLoaded = std::any_of(current.begin(), current.end(),
                     [&source](const PreviewSessionItem& item) { return item.sourceURL == source; });
                 if (stillLoaded) {
-                    storeInPreviewCache(signature,
+                    livePreview().storeInPreviewCache(signature,
                         {result->original, result->bordered, result->contentRect, true, targetEdge});
                 }
             });

@@ -6,6 +6,7 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "RenderConfigurationBuilder.h"
 #include "TemporaryFiles.h"
 
@@ -115,11 +116,11 @@ void BorderWorkflowModel::scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceUR
 void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl& sourceURL)
 {
     // A batch has the machine; the copy is made on request instead.
-    if (generation != m_quickLookPrewarmGeneration || !samePath(m_previewSourceURL, sourceURL)
+    if (generation != m_quickLookPrewarmGeneration || !samePath(livePreview().previewSourceURL(), sourceURL)
         || m_isProcessing)
         return;
-    const PreviewSignature signature = previewSignature(sourceURL, std::nullopt);
-    const int edge = quickLookTargetMaxEdge();
+    const PreviewSignature signature = livePreview().previewSignature(sourceURL, std::nullopt);
+    const int edge = livePreview().quickLookTargetMaxEdge();
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile()))
@@ -128,7 +129,7 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
 
     const QuickLookExportFunction exportFunction = m_quickLookExport;
     runInBackground(
-        *m_previewPool, TaskPriority::utility, this,
+        livePreview().previewPool(), TaskPriority::utility, this,
         [exportFunction, sourceURL, configuration, edge](std::stop_token stop) {
             QuickLookCopy copy(newQuickLookPath());
             if (!copy.isMade())
@@ -150,8 +151,9 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
                 return;
             }
             // Anything that changed the look since the start makes the copy worthless.
-            if (m_quickLookPrewarmGeneration != generation || !samePath(m_previewSourceURL, sourceURL)
-                || previewSignature(sourceURL, std::nullopt) != signature)
+            if (m_quickLookPrewarmGeneration != generation
+                || !samePath(livePreview().previewSourceURL(), sourceURL)
+                || livePreview().previewSignature(sourceURL, std::nullopt) != signature)
                 return;
             adoptQuickLookFile(copy.adopt(), signature, edge);
             m_quickLookPrewarmTask.reset();
@@ -222,13 +224,13 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
             m_quickLookPresenter.hide();
         return;
     }
-    if (m_previewSourceURL.isEmpty()) {
+    if (livePreview().previewSourceURL().isEmpty()) {
         setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
-    const QUrl source = m_previewSourceURL;
-    const PreviewSignature signature = previewSignature(source, std::nullopt);
-    const int edge = quickLookTargetMaxEdge();
+    const QUrl source = livePreview().previewSourceURL();
+    const PreviewSignature signature = livePreview().previewSignature(source, std::nullopt);
+    const int edge = livePreview().quickLookTargetMaxEdge();
     const QString title = m_previewSourceName;
 
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
@@ -238,13 +240,14 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
     }
 
     // The picture on screen is already the right one at the right size: no render needed.
-    if (m_lastRenderedPreviewSignature == signature
-        && m_lastRenderedPreviewQuality == PreviewRenderQuality::full && m_lastRenderedPreviewMaxEdge == edge
-        && !m_previewBorderedImage.isNull()) {
+    if (livePreview().lastRenderedPreviewSignature() == signature
+        && livePreview().lastRenderedPreviewQuality() == LivePreview::PreviewRenderQuality::full
+        && livePreview().lastRenderedPreviewMaxEdge() == edge
+        && !livePreview().previewBorderedImage().isNull()) {
         const QString path = newQuickLookPath();
         if (!path.isEmpty()) {
             try {
-                writeQuickLookJPEG(m_previewBorderedImage, QUrl::fromLocalFile(path));
+                writeQuickLookJPEG(livePreview().previewBorderedImage(), QUrl::fromLocalFile(path));
                 adoptQuickLookFile(QUrl::fromLocalFile(path), signature, edge);
                 presentQuickLook(QUrl::fromLocalFile(path), title);
                 return;
@@ -273,7 +276,7 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
         std::optional<QString> failure;
     };
     runInBackground(
-        *m_previewPool, TaskPriority::userInitiated, this,
+        livePreview().previewPool(), TaskPriority::userInitiated, this,
         [exportFunction, stop, source, configuration, edge] {
             Outcome outcome;
             QuickLookCopy copy(newQuickLookPath());
@@ -301,8 +304,9 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
                     settleStatus(this);
                 return;
             }
-            if (m_quickLookPrewarmGeneration != generation || !samePath(m_previewSourceURL, source)
-                || previewSignature(source, std::nullopt) != signature) {
+            if (m_quickLookPrewarmGeneration != generation
+                || !samePath(livePreview().previewSourceURL(), source)
+                || livePreview().previewSignature(source, std::nullopt) != signature) {
                 settleStatus(this);
                 return;
             }

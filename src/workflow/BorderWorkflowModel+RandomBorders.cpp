@@ -6,6 +6,7 @@
 #include "BorderColorCoding.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "LivePreview.h"
 #include "PresetData.h"
 #include "RandomBorderStyleFactory.h"
 #include "RenderConfigurationBuilder.h"
@@ -78,7 +79,7 @@ void BorderWorkflowModel::setRandomizeBordersEnabledFromUI(bool enabled)
         m_randomLookAspectChosenByUser = false;
     }
     notifySettingsChanged();
-    schedulePreviewRefresh(false);
+    livePreview().schedulePreviewRefresh(false);
 }
 
 void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool force)
@@ -101,7 +102,8 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
         = s.smartColorPairIndex() >= 1 ? s.smartColorPairIndex() : std::max(m_lastActivePairIndex, 1);
 
     // Seeded exactly as the batch seeds this file, so the preview shows what the batch will write.
-    const QString path = m_previewSourceURL.isEmpty() ? noSourceSeedPath : m_previewSourceURL.path();
+    const QString path = livePreview().previewSourceURL().isEmpty() ? noSourceSeedPath
+                                                                    : livePreview().previewSourceURL().path();
     const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(s);
     const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
     // A new look draws its own aspect, from the one the user has.
@@ -112,10 +114,10 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
     // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
     // than the batch writes. The preview picture serves only while the file's size is unreadable.
     std::optional<QSize> referenceSize;
-    if (!m_previewSourceURL.isEmpty())
-        referenceSize = BorderProcessor::sourcePixelSize(m_previewSourceURL);
-    if (!referenceSize && !m_previewOriginalImage.isNull())
-        referenceSize = m_previewOriginalImage.size();
+    if (!livePreview().previewSourceURL().isEmpty())
+        referenceSize = BorderProcessor::sourcePixelSize(livePreview().previewSourceURL());
+    if (!referenceSize && !livePreview().previewOriginalImage().isNull())
+        referenceSize = livePreview().previewOriginalImage().size();
 
     applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
     // After the look's own aspect is written: writing it is no choice of the user's.

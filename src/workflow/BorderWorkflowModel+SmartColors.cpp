@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BorderWorkflowModel.h"
+#include "LivePreview.h"
 #include "PresetStore.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
@@ -101,7 +102,7 @@ void BorderWorkflowModel::applyPairIfActive(int index)
         m_settings->setPrimaryColor(*color);
     if (const std::optional<QColor> color = extractedColor(*m_extractedResult, pair->secondaryMode))
         m_settings->setSecondaryColor(*color);
-    schedulePreviewRefresh(false);
+    livePreview().schedulePreviewRefresh(false);
 }
 
 void BorderWorkflowModel::applyExtractedIfActive(SmartColorMode mode)
@@ -125,7 +126,7 @@ void BorderWorkflowModel::applyExtractedIfActive(SmartColorMode mode)
         m_settings->setSecondaryColor(*color);
         break;
     }
-    schedulePreviewRefresh(false);
+    livePreview().schedulePreviewRefresh(false);
 }
 
 void BorderWorkflowModel::toggleFarbklang()

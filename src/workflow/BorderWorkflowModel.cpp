@@ -4,6 +4,7 @@
 #include "ColorSlotStore.h"
 #include "ImageEditCopyPasteStore.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
@@ -15,8 +16,6 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     , m_statusText(L10n::t(L10nKey::statusReady))
     , m_alertPresenter(defaultAlertPresenter())
     , m_batchRender(ParallelBatchRunner::defaultRender())
-    , m_previewPool(std::make_unique<QThreadPool>())
-    , m_livePreviewPool(std::make_unique<QThreadPool>())
     , m_batchPool(std::make_unique<QThreadPool>())
 {
     m_settings = std::make_unique<AppSettings>();
@@ -24,11 +23,10 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_colorSlotStore = std::make_unique<ColorSlotStore>();
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
+    m_livePreview = std::make_unique<LivePreview>(*this);
     forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
-    // Two: a render superseded while running may finish next to the newest one.
-    m_livePreviewPool->setMaxThreadCount(2);
     presentPendingReviewPromptIfNeeded();
 }
 
@@ -37,9 +35,8 @@ BorderWorkflowModel::~BorderWorkflowModel()
     if (m_processingCancelFlag)
         m_processingCancelFlag->store(true);
     // Quitting waits for the tasks already running, never for queued work whose result nobody
-    // would see: the pools' destructors wait for everything still in them.
-    m_previewPool->clear();
-    m_livePreviewPool->clear();
+    // would see: the pools' destructors wait for everything still in them. The live preview
+    // clears its own.
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->clear();
     if (m_quickLookPrewarmTask)
@@ -97,15 +94,6 @@ void BorderWorkflowModel::setLastOutputCount(int value)
 {
     m_lastOutputCount = value;
     Q_EMIT lastOutputCountChanged(value);
-}
-
-void BorderWorkflowModel::setPreviewImageContentTransform(
-    const std::optional<ImageContentTransform>& transform)
-{
-    if (m_previewImageContentTransform == transform)
-        return;
-    m_previewImageContentTransform = transform;
-    Q_EMIT previewImageContentTransformChanged(transform);
 }
 
 void BorderWorkflowModel::setAlertPresenter(AlertPresenter presenter)

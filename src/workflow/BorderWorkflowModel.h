@@ -32,7 +32,6 @@
 #include <atomic>
 #include <concepts>
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -41,6 +40,7 @@
 class AppSettings;
 class ColorSlotStore;
 class ImageEditCopyPasteStore;
+class LivePreview;
 class PresetStore;
 class PreviewSessionStore;
 class QThreadPool;
@@ -67,18 +67,6 @@ class BorderWorkflowModel : public QObject
     Q_PROPERTY(int lastOutputCount READ lastOutputCount NOTIFY lastOutputCountChanged)
     Q_PROPERTY(
         int processingCompletionPulse READ processingCompletionPulse NOTIFY processingCompletionPulseChanged)
-    Q_PROPERTY(std::optional<ImageContentTransform> previewImageContentTransform READ
-            previewImageContentTransform NOTIFY previewImageContentTransformChanged)
-    Q_PROPERTY(QUrl previewSourceURL READ previewSourceURL NOTIFY previewSourceURLChanged)
-    Q_PROPERTY(QImage previewOriginalImage READ previewOriginalImage NOTIFY previewOriginalImageChanged)
-    Q_PROPERTY(QImage previewBorderedImage READ previewBorderedImage NOTIFY previewBorderedImageChanged)
-    Q_PROPERTY(QRect previewContentRect READ previewContentRect NOTIFY previewContentRectChanged)
-    Q_PROPERTY(bool previewImageEditWorkspacePresented READ previewImageEditWorkspacePresented NOTIFY
-            previewImageEditWorkspacePresentedChanged)
-    Q_PROPERTY(ImageEditSettings previewImageEditSettings READ previewImageEditSettings NOTIFY
-            previewImageEditSettingsChanged)
-    Q_PROPERTY(std::optional<ImageEditSettings> previewImageEditRenderOverride READ
-            previewImageEditRenderOverride NOTIFY previewImageEditRenderOverrideChanged)
 
 public:
     // Where a list of files came from. Only the panel's drop zone may ask about the preview's crop.
@@ -88,39 +76,6 @@ public:
         currentPreview, // saving the current preview image
     };
     Q_ENUM(InputProcessingTrigger)
-
-    // How a live-preview render is made: small and soon while the user drags, or at the full edge.
-    enum class PreviewRenderQuality { interactive, full };
-    Q_ENUM(PreviewRenderQuality)
-
-    // One rendered preview: the adjusted photo without frame, the framed picture, and where the photo
-    // lies in the framed picture.
-    struct PreviewSnapshot
-    {
-        QImage original;
-        QImage bordered;
-        QRect contentRect;
-    };
-
-    // A render kept for its signature, with how it was made.
-    struct PreviewCacheEntry
-    {
-        QImage original;
-        QImage bordered;
-        QRect contentRect;
-        bool isFullQuality = true; // not an interactive render
-        int maxEdge = 0; // the long-edge bound it was rendered with
-    };
-
-    // The two long-edge bounds of a preview render.
-    struct PreviewRenderEdges
-    {
-        int full = 1000;
-        int interactive = 460;
-    };
-
-    // The default memory budget of the preview cache: a few dozen full renders of a large screen.
-    static constexpr qint64 defaultPreviewCacheByteBudget = qint64(256) * 1024 * 1024;
 
     // The answer to the crop question of a batch.
     struct BatchContentTransformDecision
@@ -207,6 +162,9 @@ public:
     ImageEditCopyPasteStore& imageEditCopyPasteStore() const { return *m_imageEditCopyPasteStore; }
     PreviewSessionStore& previewSessionStore() const { return *m_previewSessionStore; }
 
+    // The model's parts.
+    LivePreview& livePreview() const { return *m_livePreview; }
+
     QString statusText() const { return m_statusText; }
     void setStatusText(const QString& text);
     // Whether the status is the ready text of the language it was written in: the status line then
@@ -219,35 +177,6 @@ public:
     std::optional<Clock::TimePoint> processingStartedAt() const { return m_processingStartedAt; }
     int lastOutputCount() const { return m_lastOutputCount; }
     int processingCompletionPulse() const { return m_processingCompletionPulse; }
-    std::optional<ImageContentTransform> previewImageContentTransform() const
-    {
-        return m_previewImageContentTransform;
-    }
-    void setPreviewImageContentTransform(const std::optional<ImageContentTransform>& transform);
-    // The crop tool's entry: a crop within 0.0001 of none is none, zoom 1...4 and offsets -1...1;
-    // a change goes to the selected preview image. Always requests a refresh.
-    void setPreviewImageContentTransform(
-        const std::optional<ImageContentTransform>& transform, bool interactive);
-
-    // The live preview.
-    QUrl previewSourceURL() const { return m_previewSourceURL; } // empty: no preview source
-    void setPreviewSourceURL(const QUrl& url);
-    QImage previewOriginalImage() const { return m_previewOriginalImage; } // null: none
-    QImage previewBorderedImage() const { return m_previewBorderedImage; } // null: none
-    QRect previewContentRect() const { return m_previewContentRect; }
-    bool previewImageEditWorkspacePresented() const { return m_previewImageEditWorkspacePresented; }
-    void setPreviewImageEditWorkspacePresented(bool presented);
-    ImageEditSettings previewImageEditSettings() const { return m_previewImageEditSettings; }
-    // Clamps; a change goes to the selected preview image. Always requests a refresh.
-    void setPreviewImageEditSettings(const ImageEditSettings& settings, bool interactive);
-    std::optional<ImageEditSettings> previewImageEditRenderOverride() const
-    {
-        return m_previewImageEditRenderOverride;
-    }
-    // Renders the preview with these adjustments instead of the stored ones (the editor's "before"
-    // picture); none ends it. Only a change requests a refresh.
-    void setPreviewImageEditRenderOverride(const std::optional<ImageEditSettings>& settings);
-
     // Hands the current look to the preset store and the selected preview image.
     void notifySettingsChanged();
     bool isRestoringPreviewSessionItem() const { return m_isRestoringPreviewSessionItem; }
@@ -270,67 +199,11 @@ public:
         return true;
     }
 
-    // Asks for a render of the current source and look after a short debounce; dropped when that
-    // picture is already on screen at a sufficient edge.
-    void schedulePreviewRefresh(bool interactive);
-    // For continuous gestures: a small render at once and a full one 0.2 s after the last call.
-    void scheduleInteractivePreviewRefresh(bool finalizeFullQuality);
-    void clearVisiblePreview(bool resetRenderedState);
-    // After the panel has been idle: pending refreshes and the Quick Look copy go, the unframed
-    // picture is dropped (and with dropPreview the framed one too), free memory returns to the
-    // system. The preview cache and the extracted colours stay.
-    void releaseIdleMemory(bool dropPreview);
-    PreviewSignature previewSignature(
-        const QUrl& sourceURL, const std::optional<ImageEditSettings>& imageEditSettingsOverride) const;
-    qint64 previewRevision() const { return m_previewRevision; }
-    std::optional<PreviewSignature> lastRenderedPreviewSignature() const
-    {
-        return m_lastRenderedPreviewSignature;
-    }
-    PreviewRenderQuality lastRenderedPreviewQuality() const { return m_lastRenderedPreviewQuality; }
-    std::optional<int> lastRenderedPreviewMaxEdge() const { return m_lastRenderedPreviewMaxEdge; }
-
-    // The edges of the next render: from the screen, the source's size and the editor's state.
-    PreviewRenderEdges currentPreviewRenderEdges();
-    static PreviewRenderEdges previewRenderEdges(
-        int quickLookTargetMaxEdge, std::optional<int> sourcePixelMaxEdge, bool workspacePresented);
-    // The long side of the screen's visible area in device pixels, with some headroom, 1400...5200.
-    int quickLookTargetMaxEdge() const;
-    // The preview source's long edge in pixels, read from the file's header once per path.
-    std::optional<int> currentPreviewSourcePixelMaxEdge();
-
-    // A kept render of the current source and look with these adjustments.
-    std::optional<PreviewSnapshot> cachedPreviewSnapshot(
-        const ImageEditSettings& imageEditSettings, bool requireFullQuality);
-    // The same, rendered in the background when not kept; `completion` runs on the main thread,
-    // and not at all when the model is gone first.
-    void renderPreviewSnapshot(const ImageEditSettings& imageEditSettings, std::optional<int> maxEdge,
-        std::function<void(std::optional<PreviewSnapshot>)> completion);
-    // Renders that snapshot into the cache ahead of need (the editor's comparison picture), once per
-    // signature at a time; a result for an image no longer shown is dropped.
-    void prewarmPreviewSnapshot(const ImageEditSettings& imageEditSettings, bool requireFullQuality);
-
-    // The preview cache is bounded in bytes; the least recently used renders go first, never the
-    // one on screen.
-    qint64 previewCacheByteBudget() const { return m_previewCacheByteBudget; }
-    void setPreviewCacheByteBudget(qint64 bytes);
-    qint64 previewCacheByteCount() const { return m_previewCacheBytes; }
-    int previewCacheEntryCount() const { return int(m_previewCache.size()); }
-    // Blocks until the renders already started have ended; their results still arrive through the
-    // event loop. For an orderly quit and for tests.
-    void waitForPreviewRenders();
-
     // The alerts go through here; the shell installs its dialogs, and without them the default
     // button answers.
     void setAlertPresenter(AlertPresenter presenter);
     // The engine call of every batch file (the engine's own by default).
     void setBatchRenderFunction(BatchRenderFunction render);
-    // The engine call of the live preview (the engine's own by default); called off the main thread,
-    // throws ProcessorError.
-    using PreviewRenderFunction = std::function<PreviewSnapshot(
-        const QUrl& source, const BorderConfiguration&, int maxEdge, bool preferFullResolutionSource)>;
-    void setPreviewRenderFunction(PreviewRenderFunction render);
-
     // Resolves the files and folders off the main thread, then starts a batch or queues it behind
     // the running one. Returns at once.
     void processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
@@ -439,11 +312,6 @@ public:
     void applySelectedPreviewSessionItem();
     // Renders the items beside the selected one into the preview cache, in the background.
     void prewarmAdjacentPreviewItems();
-    // Signatures whose neighbour render is running: none is rendered twice at once.
-    const QSet<PreviewSignature>& previewSnapshotPrewarmTasks() const
-    {
-        return m_previewSnapshotPrewarmTasks;
-    }
 
     // The open panel for one preview image.
     void choosePreviewImage();
@@ -720,14 +588,6 @@ Q_SIGNALS:
     void processingStartedAtChanged(const std::optional<Clock::TimePoint>& value);
     void lastOutputCountChanged(int value);
     void processingCompletionPulseChanged(int value);
-    void previewImageContentTransformChanged(const std::optional<ImageContentTransform>& value);
-    void previewSourceURLChanged(const QUrl& url);
-    void previewOriginalImageChanged(const QImage& image);
-    void previewBorderedImageChanged(const QImage& image);
-    void previewContentRectChanged(const QRect& rect);
-    void previewImageEditWorkspacePresentedChanged(bool presented);
-    void previewImageEditSettingsChanged(const ImageEditSettings& settings);
-    void previewImageEditRenderOverrideChanged(const std::optional<ImageEditSettings>& settings);
 
 private:
     struct BatchResult;
@@ -761,23 +621,13 @@ private:
     int presentAlert(const Alert& alert);
     static AlertPresenter defaultAlertPresenter();
 
-    struct CachedPreview
-    {
-        PreviewCacheEntry entry;
-        std::list<PreviewSignature>::iterator recency;
-    };
-    void renderPreviewAsync(const QUrl& sourceURL, const BorderConfiguration& configuration,
-        const PreviewSignature& signature, qint64 revision, PreviewRenderQuality quality, int renderMaxEdge);
-    void applyPreviewResult(const QImage& original, const QImage& bordered, const QRect& contentRect);
-    void storeInPreviewCache(const PreviewSignature& signature, const PreviewCacheEntry& entry);
-    const PreviewCacheEntry* findInPreviewCache(const PreviewSignature& signature);
-    void trimPreviewCache();
-
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<PresetStore> m_presetStore;
     std::unique_ptr<ColorSlotStore> m_colorSlotStore;
     std::unique_ptr<ImageEditCopyPasteStore> m_imageEditCopyPasteStore;
     std::unique_ptr<PreviewSessionStore> m_previewSessionStore;
+
+    std::unique_ptr<LivePreview> m_livePreview;
 
     QString m_statusText;
     bool m_statusIsReady = true;
@@ -789,31 +639,7 @@ private:
     std::optional<Clock::TimePoint> m_processingStartedAt;
     int m_lastOutputCount = 0;
     int m_processingCompletionPulse = 0;
-    std::optional<ImageContentTransform> m_previewImageContentTransform;
-
-    QUrl m_previewSourceURL;
-    QImage m_previewOriginalImage;
-    QImage m_previewBorderedImage;
-    QRect m_previewContentRect;
-    bool m_previewImageEditWorkspacePresented = false;
-    ImageEditSettings m_previewImageEditSettings;
-    std::optional<ImageEditSettings> m_previewImageEditRenderOverride;
     bool m_isRestoringPreviewSessionItem = false;
-    std::optional<Clock::TaskId> m_previewRefreshWorkItem;
-    std::optional<Clock::TaskId> m_previewFinalizeWorkItem;
-    qint64 m_previewRevision = 0;
-    // The revision whose answer is on screen, and the signature of the newest scheduled request:
-    // while they differ from the current ones, a request is still pending or rendering.
-    qint64 m_shownPreviewRevision = 0;
-    std::optional<PreviewSignature> m_scheduledPreviewSignature;
-    std::optional<PreviewSignature> m_lastRenderedPreviewSignature;
-    PreviewRenderQuality m_lastRenderedPreviewQuality = PreviewRenderQuality::full;
-    std::optional<int> m_lastRenderedPreviewMaxEdge;
-    QHash<PreviewSignature, CachedPreview> m_previewCache;
-    std::list<PreviewSignature> m_previewCacheRecency; // least recently used first
-    qint64 m_previewCacheBytes = 0;
-    qint64 m_previewCacheByteBudget = defaultPreviewCacheByteBudget;
-    QHash<QString, int> m_previewSourcePixelMaxEdgeCache;
 
     QList<QueuedBatch> m_queuedBatches;
     QList<ProcessingNotice> m_pendingProcessingNotices; // of the whole run
@@ -831,17 +657,6 @@ private:
     quint64 m_batchGeneration = 0; // results of any other batch are stale
     int m_progressBase = 0; // outputs of the run before the running batch
     int m_runningBatchFileCount = 0;
-    // Live-preview and snapshot renders; destroyed before the batch pool, it waits for the renders
-    // still running (the destructor drops the queued ones), which touch nothing of the model, so no
-    // render outlives the application's engine.
-    std::unique_ptr<QThreadPool> m_previewPool;
-    // The live preview's own few threads: the engine spreads each render over threads of its own,
-    // and a drag asks for a render every few milliseconds.
-    std::unique_ptr<QThreadPool> m_livePreviewPool;
-    // Stops the newest live render asked for when a newer one is asked for: a render that is
-    // superseded before it starts is not made at all.
-    std::stop_source m_livePreviewStop;
-    PreviewRenderFunction m_previewRender;
     // ==== preview sources: private ====
     QString m_previewSourceName;
     bool m_previewImageEditComparePresented = false;
@@ -850,7 +665,6 @@ private:
     bool m_compactDropdownPresented = false;
     bool m_shortcutCheatSheetPresented = false;
     std::optional<QString> m_pendingCompactPopoverRestoreID;
-    QSet<PreviewSignature> m_previewSnapshotPrewarmTasks;
     std::optional<QUrl> m_clipboardPreviewTempURL;
     std::optional<QUrl> m_clipboardExportTempDirectoryURL;
     // The clipboard decision: made once per change, off the main thread; a look whose generation is

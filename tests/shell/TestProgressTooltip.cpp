@@ -2,6 +2,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
@@ -254,8 +255,8 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
     m_held->letThrough(1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
     QVERIFY(m_controller->hasPendingIdleTrim());
-    QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
-    QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
+    QSignalSpy released(&m_model->livePreview(), &LivePreview::previewOriginalImageChanged);
+    QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
     m_popoverShown = popoverLater;
     m_detachedVisible = detachedLater;
 
@@ -269,8 +270,8 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
 
 void TestProgressTooltip::closingAPanelReplacesThePendingTrim()
 {
-    QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
-    QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
+    QSignalSpy released(&m_model->livePreview(), &LivePreview::previewOriginalImageChanged);
+    QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
     makeController(); // at rest: arms a trim that would drop the preview at 12 s
     QVERIFY(m_controller->hasPendingIdleTrim());
     m_clock->advanceSeconds(6);
@@ -284,8 +285,8 @@ void TestProgressTooltip::closingAPanelReplacesThePendingTrim()
 
 void TestProgressTooltip::processingCancelsTheTrimAndItsEndArmsIt()
 {
-    QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
-    QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
+    QSignalSpy released(&m_model->livePreview(), &LivePreview::previewOriginalImageChanged);
+    QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
     makeController();
     startHeldRun(1);
     QVERIFY(!m_controller->hasPendingIdleTrim());

@@ -2,6 +2,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelKeyWindow.h"
@@ -172,7 +173,7 @@ void TestShortcuts::applyState(const QStringList& state)
 {
     for (const QString& word : state) {
         if (word == QLatin1String("editor"))
-            m_model->setPreviewImageEditWorkspacePresented(true);
+            m_model->livePreview().setPreviewImageEditWorkspacePresented(true);
         else if (word == QLatin1String("crop"))
             m_model->setPreviewCropEditorPresented(true);
         else if (word == QLatin1String("sheet"))
@@ -522,7 +523,7 @@ void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
     const QKeyEvent paste(
         QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, K::v, 0, 0, QStringLiteral("\x16"));
     QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
-    QTRY_COMPARE(m_model->previewSourceURL(), QUrl::fromLocalFile(photo));
+    QTRY_COMPARE(m_model->livePreview().previewSourceURL(), QUrl::fromLocalFile(photo));
     QVERIFY(!takeLog().contains(QStringLiteral("status:noClipboardImage")));
     m_model->waitForClipboardChecks();
 }
@@ -537,7 +538,7 @@ void TestShortcuts::ctrlVWithoutAnImageSaysSo()
         QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, K::v, 0, 0, QStringLiteral("\x16"));
     QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
     QTRY_VERIFY(m_log.contains(QStringLiteral("status:noClipboardImage")));
-    QVERIFY(m_model->previewSourceURL().isEmpty());
+    QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
 }
 
 void TestShortcuts::clickOutsideTextFieldsEndsEditing_data()

@@ -4,6 +4,7 @@
 #include "DetachedWindow.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "MenuContentView.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -275,10 +276,12 @@ void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown(
     launch(tray);
     BorderWorkflowModel& model = m_delegate->model();
     model.settings().setAutoCloseEnabled(true);
-    model.setPreviewSourceURL(QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "p.jpg", 64, 48)));
-    model.schedulePreviewRefresh(false);
+    model.livePreview().setPreviewSourceURL(
+        QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "p.jpg", 64, 48)));
+    model.livePreview().schedulePreviewRefresh(false);
     m_clock->advanceSeconds(0.2);
-    QTRY_VERIFY_WITH_TIMEOUT(!model.previewBorderedImage().isNull(), ShellTestSupport::runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !model.livePreview().previewBorderedImage().isNull(), ShellTestSupport::runTimeout);
 
     putThePanelAside(request);
     QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);

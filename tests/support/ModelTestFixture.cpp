@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -44,7 +45,7 @@ QUrl ModelTestFixture::photoFixture(const QString& name, int width, int height) 
 void ModelTestFixture::settle(double seconds)
 {
     m_clock.advanceSeconds(seconds);
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
 }
 
@@ -54,7 +55,7 @@ void ModelTestFixture::loadPhotoColours()
     QVERIFY(QTest::qWaitFor(
         [this] {
             m_clock.advanceSeconds(0.2);
-            m_model->waitForPreviewRenders();
+            m_model->livePreview().waitForPreviewRenders();
             return !m_model->extractedColors().isEmpty();
         },
         20000));

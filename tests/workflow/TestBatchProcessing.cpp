@@ -4,6 +4,7 @@
 #include "ImageFixtures.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "ParallelBatchRunner.h"
@@ -787,7 +788,7 @@ void TestBatchProcessing::dropZoneAsksAboutTheCrop()
     const QString a = photo(QDir(m_root).filePath("in"), "a.jpg");
     m_answer = answer;
     auto model = makeModel();
-    model->setPreviewImageContentTransform(crop);
+    model->livePreview().setPreviewImageContentTransform(crop);
     QSignalSpy processing(model.get(), &Model::isProcessingChanged);
     model->processInputURLs({fileURL(a)}, trigger);
     if (runs) {

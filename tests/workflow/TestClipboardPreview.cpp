@@ -4,6 +4,7 @@
 #include "ImageFixtures.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PreviewSessionStore.h"
 #include "TemporaryFiles.h"
@@ -108,7 +109,7 @@ void TestClipboardPreview::init()
 void TestClipboardPreview::cleanup()
 {
     if (m_model) {
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
         m_model->waitForClipboardChecks();
     }
     m_model.reset();
@@ -267,7 +268,7 @@ void TestClipboardPreview::pastingAFileUsesItWhereItIs()
 {
     offer({m_photo}, pngBytes(solid(8, 8, Qt::green)));
     paste();
-    QCOMPARE(m_model->previewSourceURL(), m_photo);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), m_photo);
     QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(privateEntries().isEmpty());
 }
@@ -279,10 +280,10 @@ void TestClipboardPreview::pastingAFolderResolvesItOffTheMainThread()
     const QString photo = ImageFixtures::jpeg(folder + QStringLiteral("/inner"), "only.jpg", 20, 20);
     offer({QUrl::fromLocalFile(folder)});
     m_model->loadPreviewFromClipboard();
-    QVERIFY(m_model->previewSourceURL().isEmpty()); // nothing resolved on the main thread
+    QVERIFY(m_model->livePreview().previewSourceURL().isEmpty()); // nothing resolved on the main thread
     m_model->waitForClipboardChecks();
     QCoreApplication::processEvents();
-    QCOMPARE(m_model->previewSourceURL().toLocalFile(), photo);
+    QCOMPARE(m_model->livePreview().previewSourceURL().toLocalFile(), photo);
 }
 
 void TestClipboardPreview::aPasteOvertakenByAnotherIsDropped_data()
@@ -316,7 +317,7 @@ void TestClipboardPreview::aPasteOvertakenByAnotherIsDropped()
     }
     m_model->waitForClipboardChecks();
     QCoreApplication::processEvents();
-    QCOMPARE(m_model->previewSourceURL(), expected);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), expected);
 }
 
 void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
@@ -333,14 +334,14 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
                 .match(QFileInfo(path).fileName())
                 .hasMatch());
     QVERIFY(ownerOnly(path));
-    QCOMPARE(m_model->previewSourceURL(), *pasted);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), *pasted);
     QCOMPARE(m_model->previewSourceName(), QFileInfo(path).fileName());
     const std::vector<double> pixel = ImageFixtures::pixelAt(path, 20, 15);
     QCOMPARE(pixel.size(), size_t(3));
     QCOMPARE(pixel[0], 250.0);
     QCOMPARE(pixel[2], 10.0);
     settle();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
 
     // Showing the pasted image again keeps its file.
     m_model->applySelectedPreviewSessionItem();
@@ -365,7 +366,7 @@ void TestClipboardPreview::pastingANonImageFileWithImageDataUsesTheData()
     QVERIFY(decided());
     paste();
     QVERIFY(m_model->clipboardPreviewTempURL());
-    QCOMPARE(m_model->previewSourceURL(), *m_model->clipboardPreviewTempURL());
+    QCOMPARE(m_model->livePreview().previewSourceURL(), *m_model->clipboardPreviewTempURL());
 }
 
 void TestClipboardPreview::pastingNothingReportsIt()
@@ -374,7 +375,7 @@ void TestClipboardPreview::pastingNothingReportsIt()
     offer({QUrl::fromLocalFile(makeFile(QStringLiteral("notes.txt")))});
     paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
-    QCOMPARE(m_model->previewSourceURL(), m_photo);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), m_photo);
     QCOMPARE(m_model->previewSessionStore().items().size(), 1);
 }
 
@@ -394,7 +395,7 @@ void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
         L10n::t(L10nKey::statusPreviewFailedFmt).section(QLatin1String("%1"), 0, 0)));
     QCOMPARE(m_model->clipboardPreviewTempURL(), previous);
     QVERIFY(QFile::exists(previous->toLocalFile()));
-    QCOMPARE(m_model->previewSourceURL(), *previous);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), *previous);
 }
 
 void TestClipboardPreview::clearingRemovesEverythingDerived()
@@ -407,8 +408,8 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     const std::optional<QUrl> exportFolder = m_model->clipboardExportTempDirectoryURL();
     QVERIFY(exportFolder);
     const QString pasted = m_model->clipboardPreviewTempURL()->toLocalFile();
-    m_model->setPreviewImageContentTransform(ImageContentTransform {2.0, 0.0, 0.0});
-    m_model->schedulePreviewRefresh(false); // pending when the preview is cleared
+    m_model->livePreview().setPreviewImageContentTransform(ImageContentTransform {2.0, 0.0, 0.0});
+    m_model->livePreview().schedulePreviewRefresh(false); // pending when the preview is cleared
 
     m_model->clearPreviewSession();
 
@@ -416,18 +417,18 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     QVERIFY(!QFile::exists(pasted));
     QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(m_model->previewSessionStore().items().isEmpty());
-    QVERIFY(m_model->previewSourceURL().isEmpty());
+    QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
     QCOMPARE(m_model->previewSourceName(), QString());
-    QVERIFY(m_model->previewBorderedImage().isNull());
-    QVERIFY(m_model->previewOriginalImage().isNull());
-    QCOMPARE(m_model->previewImageContentTransform(), std::nullopt);
-    QCOMPARE(m_model->lastRenderedPreviewSignature(), std::nullopt);
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewOriginalImage().isNull());
+    QCOMPARE(m_model->livePreview().previewImageContentTransform(), std::nullopt);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(), std::nullopt);
     QVERIFY(m_model->extractedColors().isEmpty());
     QCOMPARE(m_model->extractedResult(), std::nullopt);
     QVERIFY(!m_model->hasPreviewSourceLoaded());
     QCOMPARE(m_model->quickLookCachedURL(), std::nullopt);
     settle(1);
-    QVERIFY(m_model->previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
     // The last copy stays for the clipboard that offers it, and the clipboard still offers an image.
     QVERIFY(QFileInfo(exportFolder->toLocalFile()).isDir());
     QVERIFY(decided());
@@ -438,9 +439,9 @@ void TestClipboardPreview::clearingDropsARenderStillRunning()
     m_model->setPreviewSources({m_photo});
     m_clock.advanceSeconds(0.2); // the render has started
     m_model->clearPreviewSession();
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
-    QVERIFY(m_model->previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
 }
 
@@ -542,7 +543,7 @@ void TestClipboardPreview::choosingAPreviewImage()
     QCOMPARE(asked->allowedExtensions, sorted);
     QVERIFY(asked->allowedExtensions.contains(QStringLiteral("jpg")));
     QVERIFY(asked->allowedExtensions.contains(QStringLiteral("heic")));
-    QCOMPARE(m_model->previewSourceURL() == m_photo, loaded);
+    QCOMPARE(m_model->livePreview().previewSourceURL() == m_photo, loaded);
     if (reportsUnsupported)
         QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoSupportedImages));
     else if (!loaded)

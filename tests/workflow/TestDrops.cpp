@@ -3,6 +3,7 @@
 #include "DropEvents.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "RenderGate.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
@@ -145,7 +146,7 @@ void TestDrops::refusedDrops()
     QVERIFY(!model->processPreviewDroppedProviders(data.get()));
     QTest::qWait(100);
     QVERIFY(status.isEmpty());
-    QVERIFY(model->previewSourceURL().isEmpty());
+    QVERIFY(model->livePreview().previewSourceURL().isEmpty());
 }
 
 void TestDrops::acceptedDropForms_data()
@@ -298,7 +299,7 @@ void TestDrops::previewDropLoadsThePreviewOnly()
     QVERIFY(model->processPreviewDroppedProviders(data.get()));
 
     if (supported)
-        QTRY_COMPARE_WITH_TIMEOUT(model->previewSourceURL(), dropped, runTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(model->livePreview().previewSourceURL(), dropped, runTimeout);
     else
         QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), L10n::t(L10nKey::statusNoSupportedImages), runTimeout);
     QTest::qWait(100);
@@ -338,7 +339,7 @@ void TestDrops::brokenPhotoDroppedOnThePreviewIsNamed()
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
         L10n::tf(L10nKey::statusNotImagesFmt, 1, QStringLiteral("broken.jpg")), runTimeout);
     if (withAPhoto)
-        QTRY_COMPARE_WITH_TIMEOUT(model->previewSourceURL(), fileURL(shown), runTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(model->livePreview().previewSourceURL(), fileURL(shown), runTimeout);
 }
 
 QTEST_MAIN(TestDrops)

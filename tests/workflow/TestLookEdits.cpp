@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "ColorSlotStore.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PresetStore.h"
 
@@ -30,7 +31,7 @@ void TestLookEdits::init()
     setUpModelTest();
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     settle(1);
     // Slot 0 of the preset bar and of each frame's colours is active and holds the current look;
     // each store's pause after the model's own change is still open.
@@ -79,7 +80,7 @@ void TestLookEdits::eachKindTellsItsStoresAndRefreshes()
     QFETCH(bool, firstSlotMarked);
     QFETCH(bool, secondSlotMarked);
     QFETCH(bool, interactive);
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     const bool followed = m_model->editLook(edit, [this](AppSettings& s) { recolourBothFrames(s); });
 
@@ -92,20 +93,20 @@ void TestLookEdits::eachKindTellsItsStoresAndRefreshes()
     QCOMPARE(slots.modifiedIndices().at(1), secondSlotMarked ? std::optional<int>(0) : std::nullopt);
 
     // One render is asked for; an interactive one comes at once and brings a full one after it.
-    QCOMPARE(m_model->previewRevision(), revision + 1);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision + 1);
     QCOMPARE(m_clock.pendingTaskCountWithin(0.05), interactive ? 1 : 0);
     QCOMPARE(m_clock.pendingTaskCountWithin(0.5), interactive ? 2 : 1);
 }
 
 void TestLookEdits::aChangeOfNothingIsNotFollowed()
 {
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     const bool followed = m_model->editLook(LookEdit::bothFrameColors, [](AppSettings&) { return false; });
     QVERIFY(!followed);
     QCOMPARE(m_model->presetStore().activeIndex(), std::optional<int>(0));
     QCOMPARE(m_model->presetStore().isUserActive(), true); // from setActive, not from the edit
     QCOMPARE(m_model->colorSlotStore().activeIndices().at(0), std::optional<int>(0));
-    QCOMPARE(m_model->previewRevision(), revision);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision);
     QCOMPARE(m_clock.pendingTaskCount(), 0);
 }
 

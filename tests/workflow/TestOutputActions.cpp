@@ -3,6 +3,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -166,17 +167,17 @@ void TestOutputActions::cleanup()
 void TestOutputActions::finishBackgroundWork()
 {
     if (m_model)
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
 void TestOutputActions::showPreview()
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     m_clock.advanceSeconds(0.2);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->previewBorderedImage().isNull(), renderTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->livePreview().previewBorderedImage().isNull(), renderTimeout);
 }
 
 QStringList TestOutputActions::copies(const QString& prefix) const
@@ -242,7 +243,7 @@ void TestOutputActions::withoutPreviewNothingIsSent()
     QFETCH(int, action);
     QFETCH(bool, sourceOnly);
     if (sourceOnly)
-        m_model->setPreviewSourceURL(m_photo);
+        m_model->livePreview().setPreviewSourceURL(m_photo);
     bool dialogShown = false;
     m_model->setPrintPresenter([&](const QImage&, const QString&) { dialogShown = true; });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
@@ -264,7 +265,7 @@ void TestOutputActions::withoutPreviewNothingIsSent()
 void TestOutputActions::printsThePictureOfTheRequestAfterThePanelCloses()
 {
     showPreview();
-    const QImage requested = m_model->previewBorderedImage();
+    const QImage requested = m_model->livePreview().previewBorderedImage();
     QVERIFY(!requested.isNull());
     QStringList jobTitles;
     QImage printed;
@@ -443,7 +444,7 @@ void TestOutputActions::copyKeepsTheSourceExtension()
             file.write("copy");
         destinations.append(destination.toLocalFile());
     });
-    m_model->setPreviewSourceURL(QUrl::fromLocalFile(m_folder->filePath(sourceName)));
+    m_model->livePreview().setPreviewSourceURL(QUrl::fromLocalFile(m_folder->filePath(sourceName)));
     m_model->openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     QCOMPARE(QFileInfo(m_pickerFiles.first()).suffix(), suffix);
@@ -471,7 +472,7 @@ void TestOutputActions::mailAttachesTheCopy()
     QFETCH(bool, panelCloses);
     m_model->settings().setAutoCloseEnabled(autoClose);
     showPreview();
-    m_model->setPreviewImageEditWorkspacePresented(workspace);
+    m_model->livePreview().setPreviewImageEditWorkspacePresented(workspace);
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
     m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));

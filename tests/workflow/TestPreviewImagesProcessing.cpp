@@ -3,6 +3,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ParallelBatchRunner.h"
 #include "PresetData.h"
 #include "PreviewSessionItem.h"
@@ -170,7 +171,7 @@ void TestPreviewImagesProcessing::load(
         items.append(itemFor(urls.at(i), looks.at(i)));
     model.previewSessionStore().setItems(items);
     model.previewSessionStore().setSelectedIndex(selected);
-    model.setPreviewSourceURL(urls.at(selected));
+    model.livePreview().setPreviewSourceURL(urls.at(selected));
 }
 
 void TestPreviewImagesProcessing::ringsOfAStoredLook_data()
@@ -240,7 +241,7 @@ void TestPreviewImagesProcessing::restOfTheConfiguration()
     settings.setOutputFormatMode(OutputFormatMode::png);
     settings.setJPEGQuality(0.5);
     settings.setOutputMaxLongEdge(1234);
-    model->setPreviewImageContentTransform(ImageContentTransform {2, 0.5, 0}, false);
+    model->livePreview().setPreviewImageContentTransform(ImageContentTransform {2, 0.5, 0}, false);
 
     PresetData look = lookOf(1, 2);
     look.shadowEnabled = false;
@@ -350,9 +351,9 @@ void TestPreviewImagesProcessing::saveCurrent()
     if (shown != QLatin1String("nothing"))
         load(*model, {a, b}, {lookOf(1, 11), lookOf(2, 12)}, 0);
     if (shown == QLatin1String("other file"))
-        model->setPreviewSourceURL(loose);
+        model->livePreview().setPreviewSourceURL(loose);
     else if (shown == QLatin1String("nothing"))
-        model->setPreviewSourceURL(QUrl());
+        model->livePreview().setPreviewSourceURL(QUrl());
 
     QSignalSpy processing(model.get(), &Model::isProcessingChanged);
     model->processCurrentPreviewImage();

@@ -3,6 +3,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <mutex>
 
-using Quality = BorderWorkflowModel::PreviewRenderQuality;
+using Quality = LivePreview::PreviewRenderQuality;
 
 class TestPreviewRefresh : public QObject, public ModelTestFixture
 {
@@ -89,7 +90,7 @@ void TestPreviewRefresh::renderEdges()
     QFETCH(int, base);
     QFETCH(int, source);
     QFETCH(bool, workspace);
-    const auto edges = BorderWorkflowModel::previewRenderEdges(
+    const auto edges = LivePreview::previewRenderEdges(
         base, source > 0 ? std::optional<int>(source) : std::nullopt, workspace);
     QTEST(edges.full, "full");
     QTEST(edges.interactive, "interactive");
@@ -97,11 +98,11 @@ void TestPreviewRefresh::renderEdges()
 
 void TestPreviewRefresh::noSourceRendersNothing()
 {
-    m_model->schedulePreviewRefresh(false);
-    m_model->scheduleInteractivePreviewRefresh(true);
+    m_model->livePreview().schedulePreviewRefresh(false);
+    m_model->livePreview().scheduleInteractivePreviewRefresh(true);
     settle(1);
-    QCOMPARE(m_model->previewRevision(), 0);
-    QVERIFY(m_model->previewBorderedImage().isNull());
+    QCOMPARE(m_model->livePreview().previewRevision(), 0);
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
 }
 
 void TestPreviewRefresh::debounceDelays_data()
@@ -117,50 +118,52 @@ void TestPreviewRefresh::debounceDelays()
 {
     QFETCH(bool, interactive);
     QFETCH(double, delay);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(interactive);
-    QCOMPARE(m_model->previewRevision(), 1);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(interactive);
+    QCOMPARE(m_model->livePreview().previewRevision(), 1);
     settle(delay - 0.002);
     QCOMPARE(m_clock.pendingTaskCountWithin(1), 1);
-    QVERIFY(m_model->previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
     settle(0.004);
     QCOMPARE(m_clock.pendingTaskCountWithin(1), 0);
-    QTRY_VERIFY(!m_model->previewBorderedImage().isNull());
-    QTEST(m_model->lastRenderedPreviewQuality(), "quality");
-    QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), interactive ? 460 : 1000);
-    QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
-    QVERIFY(!m_model->previewOriginalImage().isNull());
-    QVERIFY(m_model->previewBorderedImage().rect().contains(m_model->previewContentRect()));
+    QTRY_VERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    QTEST(m_model->livePreview().lastRenderedPreviewQuality(), "quality");
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), interactive ? 460 : 1000);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(),
+        m_model->livePreview().previewSignature(m_photo, std::nullopt));
+    QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
+    QVERIFY(m_model->livePreview().previewBorderedImage().rect().contains(
+        m_model->livePreview().previewContentRect()));
 }
 
 void TestPreviewRefresh::finalizeFollowsTheLastGestureCall()
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->scheduleInteractivePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().scheduleInteractivePreviewRefresh(false);
     settle(0.015);
-    QCOMPARE(m_model->lastRenderedPreviewQuality(), Quality::interactive);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::interactive);
     // A burst of further calls on the same look renders nothing but pushes the finalize back.
     for (int i = 0; i < 3; ++i) {
         settle(0.1);
-        m_model->scheduleInteractivePreviewRefresh(false);
+        m_model->livePreview().scheduleInteractivePreviewRefresh(false);
     }
-    QCOMPARE(m_model->previewRevision(), 1);
+    QCOMPARE(m_model->livePreview().previewRevision(), 1);
     settle(0.19);
-    QCOMPARE(m_model->previewRevision(), 1);
+    QCOMPARE(m_model->livePreview().previewRevision(), 1);
     settle(0.02); // 0.2 s after the last call the full render is requested ...
-    QCOMPARE(m_model->previewRevision(), 2);
+    QCOMPARE(m_model->livePreview().previewRevision(), 2);
     settle(0.12); // ... and runs after its own debounce.
-    QTRY_COMPARE(m_model->lastRenderedPreviewQuality(), Quality::full);
-    QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), 1000);
+    QTRY_COMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::full);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), 1000);
 }
 
 void TestPreviewRefresh::workspaceGestureWithoutFinalize()
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->setPreviewImageEditWorkspacePresented(true);
-    m_model->scheduleInteractivePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewImageEditWorkspacePresented(true);
+    m_model->livePreview().scheduleInteractivePreviewRefresh(false);
     QCOMPARE(m_clock.pendingTaskCountWithin(1), 1); // the refresh only
-    m_model->scheduleInteractivePreviewRefresh(true);
+    m_model->livePreview().scheduleInteractivePreviewRefresh(true);
     QCOMPARE(m_clock.pendingTaskCountWithin(1), 2);
 }
 
@@ -191,52 +194,53 @@ void TestPreviewRefresh::dropRules()
     QFETCH(bool, clearPreview);
     QFETCH(bool, secondInteractive);
     QFETCH(bool, dropped);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(firstInteractive);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(firstInteractive);
     settle();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     if (openWorkspace)
-        m_model->setPreviewImageEditWorkspacePresented(true);
+        m_model->livePreview().setPreviewImageEditWorkspacePresented(true);
     if (clearPreview)
-        m_model->clearVisiblePreview(false);
-    const qint64 revision = m_model->previewRevision();
-    m_model->schedulePreviewRefresh(secondInteractive);
-    QCOMPARE(m_model->previewRevision() == revision, dropped);
+        m_model->livePreview().clearVisiblePreview(false);
+    const qint64 revision = m_model->livePreview().previewRevision();
+    m_model->livePreview().schedulePreviewRefresh(secondInteractive);
+    QCOMPARE(m_model->livePreview().previewRevision() == revision, dropped);
     QCOMPARE(m_clock.pendingTaskCountWithin(1) == 0, dropped);
 }
 
 void TestPreviewRefresh::staleRenderIsNeitherShownNorCached()
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     m_clock.advanceSeconds(0.12); // the render of the first look is under way
     m_model->settings().setPrimaryWidthPixel(90);
-    m_model->schedulePreviewRefresh(false);
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().schedulePreviewRefresh(false);
+    m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
-    QVERIFY(m_model->previewBorderedImage().isNull());
-    QVERIFY(!m_model->lastRenderedPreviewSignature());
-    QCOMPARE(m_model->previewCacheEntryCount(), 0);
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().lastRenderedPreviewSignature());
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 0);
     settle();
-    QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
-    QCOMPARE(m_model->previewCacheEntryCount(), 1);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(),
+        m_model->livePreview().previewSignature(m_photo, std::nullopt));
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 1);
 }
 
 void TestPreviewRefresh::failureClearsThePreviewAndReports()
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     QVERIFY(QFile::remove(m_photo.toLocalFile()));
     QVERIFY(ImageFixtures::textFileNamedJpeg(m_folder->path(), "photo.jpg") == m_photo.toLocalFile());
     m_model->settings().setPrimaryWidthPixel(90);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QVERIFY(m_model->previewBorderedImage().isNull());
-    QVERIFY(m_model->previewOriginalImage().isNull());
-    QCOMPARE(m_model->previewContentRect(), QRect());
-    QVERIFY(!m_model->lastRenderedPreviewSignature());
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewOriginalImage().isNull());
+    QCOMPARE(m_model->livePreview().previewContentRect(), QRect());
+    QVERIFY(!m_model->livePreview().lastRenderedPreviewSignature());
     QVERIFY2(m_model->statusText().startsWith("Preview failed: "), qPrintable(m_model->statusText()));
 }
 
@@ -244,17 +248,17 @@ void TestPreviewRefresh::staleFailureLeavesTheStatusAlone()
 {
     const QUrl broken = QUrl::fromLocalFile(ImageFixtures::textFileNamedJpeg(m_folder->path(), "broken.jpg"));
     const QString status = m_model->statusText();
-    m_model->setPreviewSourceURL(broken);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(broken);
+    m_model->livePreview().schedulePreviewRefresh(false);
     m_clock.advanceSeconds(0.12);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
+    m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
     QCOMPARE(m_model->statusText(), status);
     settle();
     QCOMPARE(m_model->statusText(), status);
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
 }
 
 void TestPreviewRefresh::changingTheLookBackShowsTheCurrentLook_data()
@@ -270,58 +274,59 @@ void TestPreviewRefresh::changingTheLookBackShowsTheCurrentLook()
 {
     QFETCH(bool, interactive);
     QFETCH(bool, intermediateRenderStarted);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    const PreviewSignature look = m_model->previewSignature(m_photo, std::nullopt);
-    const qint64 shownImage = m_model->previewBorderedImage().cacheKey();
+    const PreviewSignature look = m_model->livePreview().previewSignature(m_photo, std::nullopt);
+    const qint64 shownImage = m_model->livePreview().previewBorderedImage().cacheKey();
 
     m_model->settings().setShadowEnabled(true);
-    m_model->schedulePreviewRefresh(interactive);
+    m_model->livePreview().schedulePreviewRefresh(interactive);
     if (intermediateRenderStarted)
         m_clock.advanceSeconds(interactive ? 0.015 : 0.12);
     else
         m_clock.advanceSeconds(0.05);
     m_model->settings().setShadowEnabled(false);
-    m_model->schedulePreviewRefresh(interactive);
+    m_model->livePreview().schedulePreviewRefresh(interactive);
     settle(1);
 
-    QCOMPARE(m_model->previewSignature(m_photo, std::nullopt), look);
-    QCOMPARE(m_model->lastRenderedPreviewSignature(), look);
-    QCOMPARE(m_model->previewBorderedImage().cacheKey(), shownImage);
+    QCOMPARE(m_model->livePreview().previewSignature(m_photo, std::nullopt), look);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(), look);
+    QCOMPARE(m_model->livePreview().previewBorderedImage().cacheKey(), shownImage);
 }
 
 void TestPreviewRefresh::snapshotsComeFromTheCache()
 {
     const ImageEditSettings neutral;
-    std::optional<BorderWorkflowModel::PreviewSnapshot> received;
+    std::optional<LivePreview::PreviewSnapshot> received;
     bool called = false;
-    m_model->renderPreviewSnapshot(neutral, std::nullopt, [&](auto snapshot) {
+    m_model->livePreview().renderPreviewSnapshot(neutral, std::nullopt, [&](auto snapshot) {
         called = true;
         received = snapshot;
     });
     QVERIFY(called); // no source: at once, with none
     QVERIFY(!received);
 
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(true);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(true);
     settle();
-    QVERIFY(m_model->cachedPreviewSnapshot(neutral, false));
-    QVERIFY(!m_model->cachedPreviewSnapshot(neutral, true)); // an interactive render is not enough
+    QVERIFY(m_model->livePreview().cachedPreviewSnapshot(neutral, false));
+    QVERIFY(
+        !m_model->livePreview().cachedPreviewSnapshot(neutral, true)); // an interactive render is not enough
 
     called = false;
-    m_model->renderPreviewSnapshot(neutral, 800, [&](auto snapshot) {
+    m_model->livePreview().renderPreviewSnapshot(neutral, 800, [&](auto snapshot) {
         called = true;
         received = snapshot;
     });
     QVERIFY(!called);
     QTRY_VERIFY(called);
     QVERIFY(received && !received->bordered.isNull());
-    QVERIFY(m_model->cachedPreviewSnapshot(neutral, true));
+    QVERIFY(m_model->livePreview().cachedPreviewSnapshot(neutral, true));
 
     // A full entry of a larger edge answers a smaller request at once.
     called = false;
-    m_model->renderPreviewSnapshot(neutral, 500, [&](auto snapshot) {
+    m_model->livePreview().renderPreviewSnapshot(neutral, 500, [&](auto snapshot) {
         called = true;
         received = snapshot;
     });
@@ -347,11 +352,11 @@ void TestPreviewRefresh::snapshotCompletionDoesNotOutliveTheModel()
         broken.close();
         source = QUrl::fromLocalFile(broken.fileName());
     }
-    m_model->setPreviewSourceURL(source);
+    m_model->livePreview().setPreviewSourceURL(source);
     bool called = false;
-    m_model->renderPreviewSnapshot(ImageEditSettings(), 500, [&](auto) { called = true; });
+    m_model->livePreview().renderPreviewSnapshot(ImageEditSettings(), 500, [&](auto) { called = true; });
     // The render has ended and its answer waits in the event loop when the model goes.
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().waitForPreviewRenders();
     m_model.reset();
     QCoreApplication::processEvents();
     QVERIFY(!called);
@@ -359,24 +364,25 @@ void TestPreviewRefresh::snapshotCompletionDoesNotOutliveTheModel()
 
 void TestPreviewRefresh::cacheEvictsLeastRecentlyUsedButNotTheScreen()
 {
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     const auto showWidth = [this](int width) {
         m_model->settings().setPrimaryWidthPixel(width);
-        m_model->schedulePreviewRefresh(false);
+        m_model->livePreview().schedulePreviewRefresh(false);
         settle();
-        QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(),
+            m_model->livePreview().previewSignature(m_photo, std::nullopt));
     };
     const auto cachedWidth = [this](int width) {
         m_model->settings().setPrimaryWidthPixel(width);
-        return m_model->cachedPreviewSnapshot(ImageEditSettings {}, false).has_value();
+        return m_model->livePreview().cachedPreviewSnapshot(ImageEditSettings {}, false).has_value();
     };
     showWidth(10);
-    const qint64 entrySize = m_model->previewCacheByteCount();
+    const qint64 entrySize = m_model->livePreview().previewCacheByteCount();
     QVERIFY(entrySize > 0);
-    m_model->setPreviewCacheByteBudget(entrySize * 5 / 2); // two entries of this size
+    m_model->livePreview().setPreviewCacheByteBudget(entrySize * 5 / 2); // two entries of this size
     showWidth(11);
     showWidth(12);
-    QCOMPARE(m_model->previewCacheEntryCount(), 2);
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 2);
     QVERIFY(!cachedWidth(10));
     QVERIFY(cachedWidth(11)); // now more recent than 12
     showWidth(13);
@@ -385,28 +391,30 @@ void TestPreviewRefresh::cacheEvictsLeastRecentlyUsedButNotTheScreen()
     QVERIFY(cachedWidth(13));
 
     // Even a budget smaller than one picture keeps the one on screen.
-    m_model->setPreviewCacheByteBudget(1);
-    QCOMPARE(m_model->previewCacheEntryCount(), 1);
+    m_model->livePreview().setPreviewCacheByteBudget(1);
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 1);
     QVERIFY(cachedWidth(13));
 }
 
 void TestPreviewRefresh::cacheStaysWithinItsBudgetOverManySliderSteps()
 {
-    QCOMPARE(m_model->previewCacheByteBudget(), BorderWorkflowModel::defaultPreviewCacheByteBudget);
-    m_model->setPreviewSourceURL(m_photo);
+    QCOMPARE(m_model->livePreview().previewCacheByteBudget(), LivePreview::defaultPreviewCacheByteBudget);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     qint64 largest = 0;
     for (int width = 1; width <= 300; ++width) {
         m_model->settings().setPrimaryWidthPixel(width);
-        m_model->scheduleInteractivePreviewRefresh(false);
+        m_model->livePreview().scheduleInteractivePreviewRefresh(false);
         settle(0.015);
-        QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
-        QVERIFY(m_model->previewCacheByteCount() <= m_model->previewCacheByteBudget());
-        largest = std::max(largest, m_model->previewCacheByteCount());
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(),
+            m_model->livePreview().previewSignature(m_photo, std::nullopt));
+        QVERIFY(m_model->livePreview().previewCacheByteCount()
+            <= m_model->livePreview().previewCacheByteBudget());
+        largest = std::max(largest, m_model->livePreview().previewCacheByteCount());
     }
     // Hundreds of steps are more than the budget holds, so eviction really happened.
-    QVERIFY(m_model->previewCacheEntryCount() < 300);
-    QVERIFY(largest > m_model->previewCacheByteBudget() * 9 / 10);
-    QVERIFY(m_model->cachedPreviewSnapshot(ImageEditSettings {}, false));
+    QVERIFY(m_model->livePreview().previewCacheEntryCount() < 300);
+    QVERIFY(largest > m_model->livePreview().previewCacheByteBudget() * 9 / 10);
+    QVERIFY(m_model->livePreview().cachedPreviewSnapshot(ImageEditSettings {}, false));
 }
 
 void TestPreviewRefresh::newestInteractiveRequestWinsBeforeItStarts()
@@ -416,35 +424,37 @@ void TestPreviewRefresh::newestInteractiveRequestWinsBeforeItStarts()
     int running = 0;
     int mostAtOnce = 0;
     QList<int> widths;
-    m_model->setPreviewRenderFunction([&](const QUrl&, const BorderConfiguration& configuration, int, bool) {
-        {
+    m_model->livePreview().setPreviewRenderFunction(
+        [&](const QUrl&, const BorderConfiguration& configuration, int, bool) {
+            {
+                std::lock_guard lock(mutex);
+                ++renders;
+                mostAtOnce = std::max(mostAtOnce, ++running);
+                widths.append(configuration.layers.first().width.pixels());
+            }
+            QThread::msleep(40);
             std::lock_guard lock(mutex);
-            ++renders;
-            mostAtOnce = std::max(mostAtOnce, ++running);
-            widths.append(configuration.layers.first().width.pixels());
-        }
-        QThread::msleep(40);
-        std::lock_guard lock(mutex);
-        --running;
-        return BorderWorkflowModel::PreviewSnapshot {
-            QImage(8, 8, QImage::Format_RGB32), QImage(10, 10, QImage::Format_RGB32), QRect(1, 1, 8, 8)};
-    });
-    m_model->setPreviewSourceURL(m_photo);
+            --running;
+            return LivePreview::PreviewSnapshot {
+                QImage(8, 8, QImage::Format_RGB32), QImage(10, 10, QImage::Format_RGB32), QRect(1, 1, 8, 8)};
+        });
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     // A slider drag: every step's render is asked for while earlier ones still run.
     constexpr int steps = 30;
     for (int step = 1; step <= steps; ++step) {
         m_model->settings().setPrimaryWidthPixel(10 + step);
-        m_model->schedulePreviewRefresh(true);
+        m_model->livePreview().schedulePreviewRefresh(true);
         m_clock.advanceSeconds(0.015);
     }
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
 
     QVERIFY2(mostAtOnce <= 3, QByteArray::number(mostAtOnce));
     // The superseded steps never rendered; the last one did, and it is on screen.
     QVERIFY2(renders < steps / 2, QByteArray::number(renders));
     QCOMPARE(widths.last(), 10 + steps);
-    QCOMPARE(m_model->lastRenderedPreviewSignature(), m_model->previewSignature(m_photo, std::nullopt));
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(),
+        m_model->livePreview().previewSignature(m_photo, std::nullopt));
 }
 
 QTEST_MAIN(TestPreviewRefresh)
@@ -471,9 +481,10 @@ void TestPreviewRefresh::cropIsNormalized()
     QFETCH(double, offsetX);
     QFETCH(double, offsetY);
     QFETCH(bool, none);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->setPreviewImageContentTransform(ImageContentTransform {zoom, offsetX, offsetY}, false);
-    const auto stored = m_model->previewImageContentTransform();
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewImageContentTransform(
+        ImageContentTransform {zoom, offsetX, offsetY}, false);
+    const auto stored = m_model->livePreview().previewImageContentTransform();
     QCOMPARE(!stored.has_value(), none);
     if (stored) {
         QTEST(stored->zoom, "storedZoom");
@@ -481,9 +492,10 @@ void TestPreviewRefresh::cropIsNormalized()
         QTEST(stored->offsetY, "storedOffsetY");
     }
     // Every call asks for a picture of the new crop.
-    const qint64 before = m_model->previewRevision();
+    const qint64 before = m_model->livePreview().previewRevision();
     settle();
-    QVERIFY(m_model->previewRevision() > before || !m_model->previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewRevision() > before
+        || !m_model->livePreview().previewBorderedImage().isNull());
 }
 
 void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture_data()
@@ -496,26 +508,26 @@ void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture_data()
 void TestPreviewRefresh::idleReleaseKeepsTheFramedPicture()
 {
     QFETCH(bool, dropPreview);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
-    QVERIFY(!m_model->previewOriginalImage().isNull());
-    const int cached = m_model->previewCacheEntryCount();
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
+    const int cached = m_model->livePreview().previewCacheEntryCount();
 
-    m_model->releaseIdleMemory(dropPreview);
-    QVERIFY(m_model->previewOriginalImage().isNull());
-    QCOMPARE(m_model->previewContentRect(), QRect());
-    QCOMPARE(m_model->previewBorderedImage().isNull(), dropPreview);
-    QCOMPARE(m_model->lastRenderedPreviewSignature().has_value(), !dropPreview);
-    QCOMPARE(m_model->previewCacheEntryCount(), cached);
+    m_model->livePreview().releaseIdleMemory(dropPreview);
+    QVERIFY(m_model->livePreview().previewOriginalImage().isNull());
+    QCOMPARE(m_model->livePreview().previewContentRect(), QRect());
+    QCOMPARE(m_model->livePreview().previewBorderedImage().isNull(), dropPreview);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature().has_value(), !dropPreview);
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), cached);
 
     // The same look asked for again brings back what the release dropped.
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QVERIFY(!m_model->previewOriginalImage().isNull());
-    QVERIFY(!m_model->previewBorderedImage().isNull());
-    QVERIFY(!m_model->previewContentRect().isEmpty());
+    QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewContentRect().isEmpty());
 }
 
 void TestPreviewRefresh::idleReleaseLeavesAnOpenEditorItsPictures_data()
@@ -526,38 +538,38 @@ void TestPreviewRefresh::idleReleaseLeavesAnOpenEditorItsPictures_data()
 void TestPreviewRefresh::idleReleaseLeavesAnOpenEditorItsPictures()
 {
     QFETCH(bool, dropPreview);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
     // The editor in its large window, the panel closed: the idle release must not empty it.
-    m_model->setPreviewImageEditWorkspacePresented(true);
+    m_model->livePreview().setPreviewImageEditWorkspacePresented(true);
     settle();
-    QVERIFY(!m_model->previewOriginalImage().isNull());
-    m_model->releaseIdleMemory(dropPreview);
-    QVERIFY(!m_model->previewOriginalImage().isNull());
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
+    m_model->livePreview().releaseIdleMemory(dropPreview);
+    QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
 }
 
 void TestPreviewRefresh::prewarmFillsTheCacheOnce()
 {
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     ImageEditSettings edits;
     edits.exposure = 0.5;
-    QVERIFY(!m_model->cachedPreviewSnapshot(edits, true));
-    m_model->prewarmPreviewSnapshot(edits, true);
-    m_model->prewarmPreviewSnapshot(edits, true); // already running: not started again
-    QCOMPARE(m_model->previewSnapshotPrewarmTasks().size(), 1);
-    m_model->waitForPreviewRenders();
-    QTRY_VERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
-    QVERIFY(m_model->cachedPreviewSnapshot(edits, true));
-    const int entries = m_model->previewCacheEntryCount();
+    QVERIFY(!m_model->livePreview().cachedPreviewSnapshot(edits, true));
+    m_model->livePreview().prewarmPreviewSnapshot(edits, true);
+    m_model->livePreview().prewarmPreviewSnapshot(edits, true); // already running: not started again
+    QCOMPARE(m_model->livePreview().previewSnapshotPrewarmTasks().size(), 1);
+    m_model->livePreview().waitForPreviewRenders();
+    QTRY_VERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
+    QVERIFY(m_model->livePreview().cachedPreviewSnapshot(edits, true));
+    const int entries = m_model->livePreview().previewCacheEntryCount();
 
     // A prewarm for an image that is no longer shown keeps nothing.
     edits.exposure = -0.5;
-    m_model->prewarmPreviewSnapshot(edits, true);
-    m_model->setPreviewSourceURL(
+    m_model->livePreview().prewarmPreviewSnapshot(edits, true);
+    m_model->livePreview().setPreviewSourceURL(
         QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "other.jpg", 300, 200)));
-    m_model->waitForPreviewRenders();
-    QTRY_VERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
-    QCOMPARE(m_model->previewCacheEntryCount(), entries);
+    m_model->livePreview().waitForPreviewRenders();
+    QTRY_VERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), entries);
 }

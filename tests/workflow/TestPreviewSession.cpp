@@ -3,6 +3,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
@@ -14,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Quality = BorderWorkflowModel::PreviewRenderQuality;
+using Quality = LivePreview::PreviewRenderQuality;
 
 namespace {
 
@@ -66,7 +67,7 @@ void TestPreviewSession::init()
 void TestPreviewSession::cleanup()
 {
     if (m_model)
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
     tearDownModelTest();
 }
 
@@ -143,7 +144,7 @@ void TestPreviewSession::sourcesLoadOnlyTheFirstSupportedFile()
     QCOMPARE(items.first().displayName, QStringLiteral("a.final"));
     QVERIFY(items.first().imageEditSettings == ImageEditSettings::neutral());
     QCOMPARE(items.first().contentTransform, ImageContentTransform {});
-    QCOMPARE(m_model->previewSourceURL(), m_photos[0]);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), m_photos[0]);
     QCOMPARE(m_model->previewSourceName(), QStringLiteral("a.final.jpg"));
     QCOMPARE(names.count(), 1);
     QVERIFY(m_model->hasPreviewSourceLoaded());
@@ -160,7 +161,7 @@ void TestPreviewSession::unsupportedSourcesKeepThePreview()
 
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoSupportedImages));
     QCOMPARE(m_model->previewSessionStore().items(), QList<PreviewSessionItem> {before});
-    QCOMPARE(m_model->previewSourceURL(), m_photos[1]);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), m_photos[1]);
 }
 
 void TestPreviewSession::baseSelection_data()
@@ -214,9 +215,9 @@ void TestPreviewSession::restoreWritesTheItemsLookWithoutEchoes()
     second.activePresetSlotIndex = 5;
     m_model->previewSessionStore().setItems({first, second});
     m_model->previewSessionStore().setSelectedIndex(1);
-    m_model->setPreviewImageEditSettings(ImageEditSettings {.exposure = 0.5}, false);
-    m_model->setPreviewImageContentTransform(ImageContentTransform {2.0, 0.1, 0.1});
-    m_model->setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
+    m_model->livePreview().setPreviewImageEditSettings(ImageEditSettings {.exposure = 0.5}, false);
+    m_model->livePreview().setPreviewImageContentTransform(ImageContentTransform {2.0, 0.1, 0.1});
+    m_model->livePreview().setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
     m_model->previewSessionStore().setItems({first, second}); // the edits above reached the item
 
     m_model->applySelectedPreviewSessionItem();
@@ -227,11 +228,11 @@ void TestPreviewSession::restoreWritesTheItemsLookWithoutEchoes()
     QCOMPARE(m_model->presetStore().activeIndex(), 5);
     QCOMPARE(m_model->presetStore().modifiedIndex(), std::nullopt);
     QVERIFY(!m_model->isRestoringPreviewSessionItem());
-    QCOMPARE(m_model->previewSourceURL(), m_photos[1]);
+    QCOMPARE(m_model->livePreview().previewSourceURL(), m_photos[1]);
     QCOMPARE(m_model->previewSourceName(), QStringLiteral("b.jpg"));
-    QVERIFY(m_model->previewImageEditSettings() == ImageEditSettings::neutral());
-    QCOMPARE(m_model->previewImageContentTransform(), std::nullopt);
-    QCOMPARE(m_model->previewImageEditRenderOverride(), std::nullopt);
+    QVERIFY(m_model->livePreview().previewImageEditSettings() == ImageEditSettings::neutral());
+    QCOMPARE(m_model->livePreview().previewImageContentTransform(), std::nullopt);
+    QCOMPARE(m_model->livePreview().previewImageEditRenderOverride(), std::nullopt);
     // A settings change right after the restore is still the restore's own echo.
     settings.setPrimaryWidthPixel(30);
     QCOMPARE(m_model->presetStore().modifiedIndex(), std::nullopt);
@@ -261,32 +262,33 @@ void TestPreviewSession::restoreShowsAKeptRenderAtOnce()
     QFETCH(bool, pictureShown);
     m_model->setPreviewSources({m_photos[0]});
     settle();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
-    const QImage first = m_model->previewBorderedImage();
-    const PreviewSignature firstSignature = m_model->previewSignature(m_photos[0], std::nullopt);
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    const QImage first = m_model->livePreview().previewBorderedImage();
+    const PreviewSignature firstSignature
+        = m_model->livePreview().previewSignature(m_photos[0], std::nullopt);
     m_model->setPreviewSources({m_photos[1]});
     settle();
-    const QImage second = m_model->previewBorderedImage();
-    m_model->setPreviewImageEditWorkspacePresented(workspace);
+    const QImage second = m_model->livePreview().previewBorderedImage();
+    m_model->livePreview().setPreviewImageEditWorkspacePresented(workspace);
     m_model->setPreviewImageEditComparePresented(compare);
 
     m_model->setPreviewSources({cached ? m_photos[0] : m_photos[2]});
 
-    QCOMPARE(!m_model->previewBorderedImage().isNull(), pictureShown);
+    QCOMPARE(!m_model->livePreview().previewBorderedImage().isNull(), pictureShown);
     if (cached) {
-        QCOMPARE(m_model->previewBorderedImage(), first);
-        QCOMPARE(m_model->lastRenderedPreviewSignature(), firstSignature);
-        QCOMPARE(m_model->lastRenderedPreviewQuality(), Quality::full);
-        QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), 1000);
+        QCOMPARE(m_model->livePreview().previewBorderedImage(), first);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(), firstSignature);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::full);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), 1000);
     } else {
         if (pictureShown)
-            QCOMPARE(m_model->previewBorderedImage(), second);
-        QCOMPARE(m_model->lastRenderedPreviewSignature(), std::nullopt);
-        QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), std::nullopt);
+            QCOMPARE(m_model->livePreview().previewBorderedImage(), second);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(), std::nullopt);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), std::nullopt);
     }
     settle();
-    QCOMPARE(m_model->lastRenderedPreviewSignature(),
-        m_model->previewSignature(cached ? m_photos[0] : m_photos[2], std::nullopt));
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(),
+        m_model->livePreview().previewSignature(cached ? m_photos[0] : m_photos[2], std::nullopt));
 }
 
 void TestPreviewSession::restoreWithoutSelectionDoesNothing()
@@ -295,7 +297,7 @@ void TestPreviewSession::restoreWithoutSelectionDoesNothing()
     m_model->previewSessionStore().setSelectedIndex(4);
     const int pending = m_clock.pendingTaskCount();
     m_model->applySelectedPreviewSessionItem();
-    QVERIFY(m_model->previewSourceURL().isEmpty());
+    QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
     QCOMPARE(m_clock.pendingTaskCount(), pending); // no refresh asked for
 }
 
@@ -325,18 +327,19 @@ void TestPreviewSession::neighboursArePrewarmed()
 
     QSet<PreviewSignature> expected;
     for (int index : rendered)
-        expected.insert(m_model->previewSignature(m_photos[index], items[index].imageEditSettings));
-    QCOMPARE(m_model->previewSnapshotPrewarmTasks(), expected);
+        expected.insert(
+            m_model->livePreview().previewSignature(m_photos[index], items[index].imageEditSettings));
+    QCOMPARE(m_model->livePreview().previewSnapshotPrewarmTasks(), expected);
     settle(0);
-    QVERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
-    QCOMPARE(m_model->previewCacheEntryCount(), int(rendered.size()));
+    QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), int(rendered.size()));
     // Kept at the full preview edge: showing the neighbour needs no new render.
     for (int index : rendered) {
         m_model->previewSessionStore().setSelectedIndex(index);
         m_model->applySelectedPreviewSessionItem();
-        QVERIFY(!m_model->previewBorderedImage().isNull());
-        QCOMPARE(m_model->lastRenderedPreviewMaxEdge(), 1000);
-        QCOMPARE(m_model->lastRenderedPreviewQuality(), Quality::full);
+        QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), 1000);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::full);
     }
 }
 
@@ -346,12 +349,12 @@ void TestPreviewSession::prewarmStartsEachNeighbourOnce()
     m_model->previewSessionStore().setSelectedIndex(0);
     m_model->prewarmAdjacentPreviewItems();
     m_model->prewarmAdjacentPreviewItems();
-    QCOMPARE(m_model->previewSnapshotPrewarmTasks().size(), 1);
+    QCOMPARE(m_model->livePreview().previewSnapshotPrewarmTasks().size(), 1);
     settle(0);
-    QCOMPARE(m_model->previewCacheEntryCount(), 1);
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 1);
     // Kept now: nothing is started again.
     m_model->prewarmAdjacentPreviewItems();
-    QVERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
+    QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
 }
 
 void TestPreviewSession::prewarmResultOfARemovedImageIsDropped()
@@ -361,8 +364,8 @@ void TestPreviewSession::prewarmResultOfARemovedImageIsDropped()
     m_model->prewarmAdjacentPreviewItems();
     m_model->previewSessionStore().setItems({itemFor(m_photos[0])});
     settle(0);
-    QVERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
-    QCOMPARE(m_model->previewCacheEntryCount(), 0);
+    QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 0);
 }
 
 void TestPreviewSession::failedPrewarmLeavesTheCacheAlone()
@@ -371,10 +374,10 @@ void TestPreviewSession::failedPrewarmLeavesTheCacheAlone()
     m_model->previewSessionStore().setItems({itemFor(m_photos[0]), itemFor(broken)});
     m_model->previewSessionStore().setSelectedIndex(0);
     m_model->prewarmAdjacentPreviewItems();
-    QCOMPARE(m_model->previewSnapshotPrewarmTasks().size(), 1);
+    QCOMPARE(m_model->livePreview().previewSnapshotPrewarmTasks().size(), 1);
     settle(0);
-    QVERIFY(m_model->previewSnapshotPrewarmTasks().isEmpty());
-    QCOMPARE(m_model->previewCacheEntryCount(), 0);
+    QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
+    QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 0);
 }
 
 QTEST_MAIN(TestPreviewSession)

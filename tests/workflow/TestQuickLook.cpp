@@ -4,6 +4,7 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
@@ -155,7 +156,7 @@ void TestQuickLook::cleanup()
 
 void TestQuickLook::finishBackgroundWork()
 {
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
@@ -163,10 +164,10 @@ void TestQuickLook::finishBackgroundWork()
 // A full preview of the photo on screen; the Quick Look idle timer it starts is left pending.
 void TestQuickLook::showPreview()
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     m_clock.advanceSeconds(0.2);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->previewBorderedImage().isNull(), renderTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->livePreview().previewBorderedImage().isNull(), renderTimeout);
 }
 
 void TestQuickLook::noSourceSaysSo()
@@ -181,13 +182,13 @@ void TestQuickLook::noSourceSaysSo()
 void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
 {
     auto& controller = PreviewWindowController::shared();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->quickLookCurrentPreviewImage(false);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));
     finishBackgroundWork();
     QTRY_VERIFY(controller.isPanelVisible());
     QCOMPARE(m_exports->started(), 1);
-    QCOMPARE(m_exports->lastEdge(), m_model->quickLookTargetMaxEdge());
+    QCOMPARE(m_exports->lastEdge(), m_model->livePreview().quickLookTargetMaxEdge());
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
     const std::optional<QUrl> first = m_model->quickLookCachedURL();
     QVERIFY(first);
@@ -195,7 +196,8 @@ void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
     QCOMPARE(
         QFileInfo(first->toLocalFile()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
         QFileDevice::Permissions());
-    QCOMPARE(m_model->quickLookCachedSignature(), m_model->previewSignature(m_photo, std::nullopt));
+    QCOMPARE(
+        m_model->quickLookCachedSignature(), m_model->livePreview().previewSignature(m_photo, std::nullopt));
 
     // Unchanged look: the same file again, no render.
     controller.hide();
@@ -220,7 +222,7 @@ void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
 void TestQuickLook::toggleWhileVisibleOnlyCloses()
 {
     auto& controller = PreviewWindowController::shared();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->quickLookCurrentPreviewImage(true); // not visible yet: opens
     finishBackgroundWork();
     QTRY_VERIFY(controller.isPanelVisible());
@@ -252,12 +254,12 @@ void TestQuickLook::sourceChangeDuringTheRenderDropsIt()
     auto& controller = PreviewWindowController::shared();
     const std::optional<QUrl> shownBefore = controller.itemURL();
     m_exports->close();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->quickLookCurrentPreviewImage(false);
     QTRY_COMPARE(m_exports->started(), 1);
     const QString renderFile = m_exports->lastDestination();
 
-    m_model->setPreviewSourceURL(m_otherPhoto);
+    m_model->livePreview().setPreviewSourceURL(m_otherPhoto);
     if (cancelToo)
         m_model->cancelQuickLookPrewarm();
     m_exports->open();
@@ -276,7 +278,7 @@ void TestQuickLook::sourceChangeDuringTheRenderDropsIt()
 void TestQuickLook::renderFailureIsReported()
 {
     m_exports->setFails(true);
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->quickLookCurrentPreviewImage(false);
     finishBackgroundWork();
     QCOMPARE(m_model->statusText(),
@@ -296,7 +298,7 @@ void TestQuickLook::prewarmPreparesTheCopyAfterIdle()
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 1);
     QVERIFY(m_model->quickLookCachedURL());
-    QCOMPARE(m_model->quickLookCachedMaxEdge(), m_model->quickLookTargetMaxEdge());
+    QCOMPARE(m_model->quickLookCachedMaxEdge(), m_model->livePreview().quickLookTargetMaxEdge());
     QVERIFY(!m_model->isQuickLookPrewarmRunning());
     QVERIFY(!PreviewWindowController::shared().isPanelVisible()); // prepared, not shown
 
@@ -308,7 +310,7 @@ void TestQuickLook::prewarmPreparesTheCopyAfterIdle()
     QCOMPARE(PreviewWindowController::shared().itemURL(), m_model->quickLookCachedURL());
 
     // Idle again with nothing changed: the prepared copy is kept.
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     m_clock.advanceSeconds(2);
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 1);
@@ -319,14 +321,15 @@ void TestQuickLook::prewarmWaitsForTheLookToSettle()
     showPreview();
     m_clock.advanceSeconds(1.0);
     m_model->settings().setPrimaryWidthPixel(m_model->settings().primaryWidthPixel() + 10);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     m_clock.advanceSeconds(1.0); // 2 s after the first request, 1 s after the last
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 0);
     m_clock.advanceSeconds(0.6);
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 1);
-    QCOMPARE(m_model->quickLookCachedSignature(), m_model->previewSignature(m_photo, std::nullopt));
+    QCOMPARE(
+        m_model->quickLookCachedSignature(), m_model->livePreview().previewSignature(m_photo, std::nullopt));
 }
 
 void TestQuickLook::prewarmSkipsWhileABatchRuns()
@@ -369,7 +372,7 @@ void TestQuickLook::prewarmFinishingAfterARefreshDeletesItsFile()
     QVERIFY(m_model->isQuickLookPrewarmRunning());
     const QString prewarmFile = m_exports->lastDestination();
 
-    m_model->schedulePreviewRefresh(false); // same look, but any request makes the export stale
+    m_model->livePreview().schedulePreviewRefresh(false); // same look, but any request makes the export stale
     QVERIFY(!m_model->isQuickLookPrewarmRunning());
     m_exports->open();
     finishBackgroundWork();

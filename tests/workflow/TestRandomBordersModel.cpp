@@ -5,6 +5,7 @@
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "ParallelBatchRunner.h"
 #include "PresetData.h"
@@ -103,19 +104,19 @@ void TestRandomBordersModel::makeModel(quint64 seed, SmartColorTarget target, bo
 void TestRandomBordersModel::settle()
 {
     m_clock.advanceSeconds(0.25);
-    m_model->waitForPreviewRenders();
+    m_model->livePreview().waitForPreviewRenders();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 }
 
 void TestRandomBordersModel::showPhoto()
 {
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->extractColorsFromPreview(m_photo);
     settle(); // the colours may recolour the frames, which asks for a render of its own
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QVERIFY(!m_model->previewOriginalImage().isNull());
+    QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
     QVERIFY(m_model->extractedResult());
 }
 
@@ -316,7 +317,7 @@ void TestRandomBordersModel::previewLookIsTheBatchLook()
         if (QTest::currentTestFailed())
             return;
         // The picture on screen is smaller than the photo: widths must not be converted against it.
-        QVERIFY2(m_model->previewOriginalImage().height() < m_photoSize.height(), where);
+        QVERIFY2(m_model->livePreview().previewOriginalImage().height() < m_photoSize.height(), where);
 
         s.setRandomizeBordersEnabled(true);
         m_model->applyRandomBordersToSettingsForCurrentContext(false);
@@ -365,7 +366,7 @@ void TestRandomBordersModel::batchSnapshotSeedsTheLooksAspect()
     makeModel(seed);
     m_model->settings().setOutputAspectRatioPreset(OutputAspectRatioPreset::original);
     m_model->settings().setOutputAspectMode(OutputAspectMode::fit);
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->settings().setRandomizeBordersEnabled(true);
     m_model->applyRandomBordersToSettingsForCurrentContext(false);
 
@@ -407,7 +408,7 @@ void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect()
     AppSettings& s = m_model->settings();
     s.setOutputAspectRatioPreset(OutputAspectRatioPreset::original);
     s.setOutputAspectMode(OutputAspectMode::fit);
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     s.setRandomizeBordersEnabled(true);
     m_model->applyRandomBordersToSettingsForCurrentContext(false);
     QVERIFY(m_model->randomLookBaseAspect());
@@ -445,7 +446,7 @@ void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
         AppSettings& s = m_model->settings();
         s.setOutputAspectRatioPreset(OutputAspectRatioPreset::landscape16x9);
         s.setOutputAspectMode(OutputAspectMode::fit);
-        m_model->setPreviewSourceURL(m_photo);
+        m_model->livePreview().setPreviewSourceURL(m_photo);
         s.setRandomizeBordersEnabled(true);
         m_model->applyRandomBordersToSettingsForCurrentContext(false);
 

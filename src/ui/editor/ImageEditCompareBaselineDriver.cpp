@@ -1,6 +1,7 @@
 #include "ImageEditCompareBaselineDriver.h"
 
 #include "ImageEditCompareController.h"
+#include "LivePreview.h"
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
 #include "PreviewSessionStore.h"
@@ -21,14 +22,15 @@ ImageEditCompareBaselineDriver::ImageEditCompareBaselineDriver(BorderWorkflowMod
     , m_controller(controller)
 {
     m_renders.prepare = [this](bool requireFullQuality) {
-        m_model.prewarmPreviewSnapshot(ImageEditSettings::neutral(), requireFullQuality);
+        m_model.livePreview().prewarmPreviewSnapshot(ImageEditSettings::neutral(), requireFullQuality);
     };
     m_renders.render
         = [this](bool requireFullQuality, std::function<void(std::optional<PreviewSnapshot>)> completion) {
               const std::optional<int> edge = requireFullQuality
                   ? std::nullopt
-                  : std::optional<int>(m_model.currentPreviewRenderEdges().interactive);
-              m_model.renderPreviewSnapshot(ImageEditSettings::neutral(), edge, std::move(completion));
+                  : std::optional<int>(m_model.livePreview().currentPreviewRenderEdges().interactive);
+              m_model.livePreview().renderPreviewSnapshot(
+                  ImageEditSettings::neutral(), edge, std::move(completion));
           };
 
     connect(&m_session, &PreviewImageEditSession::compareBaselineRearmRequested, this,
@@ -43,7 +45,7 @@ ImageEditCompareBaselineDriver::ImageEditCompareBaselineDriver(BorderWorkflowMod
             editorVisibilityChanged(on);
     });
     // After the session has taken the new photo's adjustments, which it does on the next turn.
-    connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, [this] {
+    connect(&m_model.livePreview(), &LivePreview::previewSourceURLChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { previewSourceChanged(); }, Qt::QueuedConnection);
     });
@@ -56,7 +58,7 @@ void ImageEditCompareBaselineDriver::setNeutralRenders(NeutralRenders renders)
 
 std::optional<QString> ImageEditCompareBaselineDriver::currentSourcePath() const
 {
-    const QUrl url = m_model.previewSourceURL();
+    const QUrl url = m_model.livePreview().previewSourceURL();
     if (url.isEmpty())
         return std::nullopt;
     return url.isLocalFile() ? url.toLocalFile() : url.path();
@@ -113,14 +115,15 @@ void ImageEditCompareBaselineDriver::refreshPreviewImageEditCompareBaseline(bool
     // which would let a render that keeps failing be retried for ever: the count of this round stays.
     const int retries = m_controller.retryCount();
     const ImageEditSettings& neutral = ImageEditSettings::neutral();
-    if (m_panel.draftPreviewImageEditSettings.clamped() == neutral && !m_model.previewBorderedImage().isNull()
-        && !m_model.previewOriginalImage().isNull()) {
-        m_controller.useCurrentPreviewAsBaseline(
-            m_model.previewBorderedImage(), m_model.previewOriginalImage(), *path);
-    } else if (const auto full = m_model.cachedPreviewSnapshot(neutral, true)) {
+    if (m_panel.draftPreviewImageEditSettings.clamped() == neutral
+        && !m_model.livePreview().previewBorderedImage().isNull()
+        && !m_model.livePreview().previewOriginalImage().isNull()) {
+        m_controller.useCurrentPreviewAsBaseline(m_model.livePreview().previewBorderedImage(),
+            m_model.livePreview().previewOriginalImage(), *path);
+    } else if (const auto full = m_model.livePreview().cachedPreviewSnapshot(neutral, true)) {
         m_controller.useSnapshotAsBaseline(*full, *path, false);
     } else if (requireFullQuality) {
-        if (const auto lower = m_model.cachedPreviewSnapshot(neutral, false))
+        if (const auto lower = m_model.livePreview().cachedPreviewSnapshot(neutral, false))
             m_controller.useSnapshotAsBaseline(*lower, *path, true);
     }
 
@@ -215,7 +218,7 @@ void ImageEditCompareBaselineDriver::mirrorComparisonIntoModel(bool showingBefor
     if (!m_session.isPanelShown())
         return;
     m_model.setPreviewImageEditComparePresented(showingBefore);
-    m_model.setPreviewImageEditRenderOverride(std::nullopt);
+    m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
 }
 
 bool ImageEditCompareBaselineDriver::baselineMatchesCurrentSource() const
@@ -241,7 +244,8 @@ bool ImageEditCompareBaselineDriver::hasBaseline() const
 
 bool ImageEditCompareBaselineDriver::hasCurrentPreview() const
 {
-    return !m_model.previewBorderedImage().isNull() || !m_model.previewOriginalImage().isNull();
+    return !m_model.livePreview().previewBorderedImage().isNull()
+        || !m_model.livePreview().previewOriginalImage().isNull();
 }
 
 bool ImageEditCompareBaselineDriver::compareRenderable() const

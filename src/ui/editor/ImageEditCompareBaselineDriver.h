@@ -9,6 +9,7 @@
 
 #include "BorderWorkflowModel.h"
 #include "ImageEditSessionTransition.h"
+#include "LivePreview.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,7 +27,7 @@ class ImageEditCompareBaselineDriver : public QObject
 {
     Q_OBJECT
 public:
-    using PreviewSnapshot = BorderWorkflowModel::PreviewSnapshot;
+    using PreviewSnapshot = LivePreview::PreviewSnapshot;
     // How the neutral picture of the current photo is made: `prepare` renders it into the model's
     // cache ahead of need, `render` calls back on the main thread with it (none when it could not be
     // rendered). The model's background renders by default.

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "ImageEditEnums.h"
 #include "ImageEditSessionTransition.h"
+#include "LivePreview.h"
 
 #include <QImage>
 #include <QObject>
@@ -32,7 +33,7 @@ class ImageEditCompareController : public QObject
     Q_PROPERTY(bool requestInFlight READ requestInFlight NOTIFY requestInFlightChanged)
 
 public:
-    using PreviewSnapshot = BorderWorkflowModel::PreviewSnapshot;
+    using PreviewSnapshot = LivePreview::PreviewSnapshot;
 
     explicit ImageEditCompareController(QObject* parent = nullptr);
     ~ImageEditCompareController() override;

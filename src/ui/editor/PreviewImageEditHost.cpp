@@ -8,6 +8,7 @@
 #include "ImageEditWorkspaceOverlay.h"
 #include "ImageEditWorkspaceView.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PanelState.h"
 #include "PreviewImageEditFullscreenWindow.h"
 #include "PreviewImageEditFullscreenWindowPresenter.h"
@@ -130,9 +131,9 @@ void PreviewImageEditHost::connectSources()
 {
     const auto update = [this] { refresh(); };
     connect(&m_model, &BorderWorkflowModel::previewSourceNameChanged, this, update);
-    connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, update);
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, update);
-    connect(&m_model, &BorderWorkflowModel::previewOriginalImageChanged, this, update);
+    connect(&m_model.livePreview(), &LivePreview::previewSourceURLChanged, this, update);
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this, update);
+    connect(&m_model.livePreview(), &LivePreview::previewOriginalImageChanged, this, update);
     connect(
         &m_model.imageEditCopyPasteStore(), &ImageEditCopyPasteStore::copiedSettingsChanged, this, update);
     connect(m_compare, &ImageEditCompareController::beforeBorderedPreviewChanged, this, update);
@@ -234,8 +235,8 @@ void PreviewImageEditHost::refresh()
 void PreviewImageEditHost::refresh(ImageEditWorkspaceView* workspace, bool expanded, bool shown)
 {
     workspace->setImageName(imageName());
-    workspace->setBorderedPreview(m_model.previewBorderedImage());
-    workspace->setImageOnlyPreview(m_model.previewOriginalImage());
+    workspace->setBorderedPreview(m_model.livePreview().previewBorderedImage());
+    workspace->setImageOnlyPreview(m_model.livePreview().previewOriginalImage());
     workspace->setBeforeBorderedPreview(m_driver->beforeBorderedPreview());
     workspace->setBeforeImageOnlyPreview(m_driver->beforeImageOnlyPreview());
     workspace->setCompareRenderable(m_driver->compareRenderable());
@@ -270,7 +271,7 @@ void PreviewImageEditHost::writeSettings(const ImageEditSettings& settings)
 
 void PreviewImageEditHost::copySettings()
 {
-    m_model.imageEditCopyPasteStore().copy(m_model.previewImageEditSettings().clamped());
+    m_model.imageEditCopyPasteStore().copy(m_model.livePreview().previewImageEditSettings().clamped());
 }
 
 void PreviewImageEditHost::pasteSettings()

@@ -1,6 +1,7 @@
 #include "PreviewImageEditSession.h"
 
 #include "BorderWorkflowModel.h"
+#include "LivePreview.h"
 #include "PanelState.h"
 #include "PreviewSessionStore.h"
 
@@ -16,16 +17,16 @@ PreviewImageEditSession::PreviewImageEditSession(
 {
     // The model announces a new source before it gives the new image its adjustments; reading them
     // once it has finished keeps an open editor from holding the previous image's.
-    connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, [this] {
+    connect(&m_model.livePreview(), &LivePreview::previewSourceURLChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { syncPreviewImageEditStateFromModel(); }, Qt::QueuedConnection);
     });
     // While the editor is open the model's adjustments are the editor's own.
-    connect(&m_model, &BorderWorkflowModel::previewImageEditSettingsChanged, this, [this] {
+    connect(&m_model.livePreview(), &LivePreview::previewImageEditSettingsChanged, this, [this] {
         if (!m_panel.flag(Flag::isPreviewImageEditVisible))
             syncPreviewImageEditStateFromModel();
     });
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this,
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this,
         [this](const QImage& image) { borderedPreviewChanged(!image.isNull()); });
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which, bool on) {
         if (which == Flag::isPreviewImageEditVisible)
@@ -35,7 +36,7 @@ PreviewImageEditSession::PreviewImageEditSession(
 
 void PreviewImageEditSession::syncPreviewImageEditStateFromModel()
 {
-    const ImageEditSettings settings = m_model.previewImageEditSettings();
+    const ImageEditSettings settings = m_model.livePreview().previewImageEditSettings();
     const ImageEditWorkspaceTab tab = settings.blackAndWhiteEnabled ? ImageEditWorkspaceTab::blackAndWhite
                                                                     : ImageEditWorkspaceTab::basics;
     const bool tabChanged = m_panel.previewImageEditSelectedTab != tab;
@@ -51,24 +52,24 @@ void PreviewImageEditSession::syncPreviewImageEditStateFromModel()
 void PreviewImageEditSession::setPreviewImageEditDraft(const ImageEditSettings& settings, bool interactive)
 {
     setDraftAndInitial(settings.clamped(), m_panel.previewImageEditInitialSettings);
-    m_model.setPreviewImageEditSettings(m_panel.draftPreviewImageEditSettings, interactive);
+    m_model.livePreview().setPreviewImageEditSettings(m_panel.draftPreviewImageEditSettings, interactive);
     if (!m_panel.flag(Flag::isPreviewImageEditShowingBefore))
         return;
     Q_EMIT draftEditedWhileShowingBefore();
     // Beside the before picture the after picture must end sharp, not stay at the drag's size.
     if (interactive)
-        m_model.scheduleInteractivePreviewRefresh(true);
+        m_model.livePreview().scheduleInteractivePreviewRefresh(true);
 }
 
 void PreviewImageEditSession::setPreviewImageEditComparisonVisible(bool visible)
 {
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, visible);
     m_model.setPreviewImageEditComparePresented(visible);
-    m_model.setPreviewImageEditRenderOverride(std::nullopt);
+    m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
     if (!visible)
         return;
     Q_EMIT compareBaselineRearmRequested(true);
-    m_model.schedulePreviewRefresh(false);
+    m_model.livePreview().schedulePreviewRefresh(false);
 }
 
 void PreviewImageEditSession::cancelPreviewImageEditDraftAndClose()
@@ -76,7 +77,7 @@ void PreviewImageEditSession::cancelPreviewImageEditDraftAndClose()
     endComparisonForClose();
     const ImageEditSettings initial = m_panel.previewImageEditInitialSettings;
     setDraftAndInitial(initial, initial);
-    m_model.setPreviewImageEditSettings(initial, false);
+    m_model.livePreview().setPreviewImageEditSettings(initial, false);
     close();
 }
 
@@ -106,11 +107,12 @@ void PreviewImageEditSession::setPreviewStyle(ImageEditPreviewStyle style)
 void PreviewImageEditSession::panelDidAppear()
 {
     m_panelShown = true;
-    const bool editorOpen = m_model.previewImageEditWorkspacePresented();
+    const bool editorOpen = m_model.livePreview().previewImageEditWorkspacePresented();
     if (m_panel.flag(Flag::isPreviewImageEditVisible) && editorOpen) {
         // The editor this panel left open goes on: the draft follows the model, but what Cancel
         // returns to stays what the editor opened with, not what it held when the panel hid.
-        setDraftAndInitial(m_model.previewImageEditSettings(), m_panel.previewImageEditInitialSettings);
+        setDraftAndInitial(
+            m_model.livePreview().previewImageEditSettings(), m_panel.previewImageEditInitialSettings);
     } else {
         syncPreviewImageEditStateFromModel();
     }
@@ -124,7 +126,8 @@ void PreviewImageEditSession::panelDidAppear()
 
 void PreviewImageEditSession::panelDidDisappear()
 {
-    m_panel.setFlag(Flag::isPreviewImageEditVisible, m_model.previewImageEditWorkspacePresented());
+    m_panel.setFlag(
+        Flag::isPreviewImageEditVisible, m_model.livePreview().previewImageEditWorkspacePresented());
     m_panelShown = false;
 }
 
@@ -144,7 +147,7 @@ void PreviewImageEditSession::endComparisonForClose()
     m_panel.setFlag(Flag::previewImageEditResetToFitPending, false);
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, false);
     m_model.setPreviewImageEditComparePresented(false);
-    m_model.setPreviewImageEditRenderOverride(std::nullopt);
+    m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
 }
 
 void PreviewImageEditSession::close()
@@ -156,14 +159,14 @@ void PreviewImageEditSession::close()
 void PreviewImageEditSession::editorVisibilityChanged(bool visible)
 {
     if (m_panelShown)
-        m_model.setPreviewImageEditWorkspacePresented(visible);
+        m_model.livePreview().setPreviewImageEditWorkspacePresented(visible);
     if (visible)
         return;
     m_panel.setFlag(Flag::previewImageEditFullscreenPresented, false);
     m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
     if (m_panelShown) {
         m_model.setPreviewImageEditComparePresented(false);
-        m_model.schedulePreviewRefresh(false);
+        m_model.livePreview().schedulePreviewRefresh(false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "FrameRowsArea.h"
 #include "FrameSwapButton.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "LookCard.h"
 #include "PanelState.h"
 #include "Retranslate.h"
@@ -126,15 +127,16 @@ BordersSection::BordersSection(
     });
     connect(&settings, &AppSettings::popoverHeightChanged, this, &BordersSection::refreshRowHeight);
     connect(&settings, &AppSettings::detachedWindowModeChanged, this, &BordersSection::refreshRowHeight);
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this](const QImage& image) {
-        // Only whether there is a framed preview counts; each new render of it does not.
-        const bool present = !image.isNull();
-        if (present == m_hadBorderedPreview)
-            return;
-        m_hadBorderedPreview = present;
-        refreshRowHeight();
-    });
-    m_hadBorderedPreview = !m_model.previewBorderedImage().isNull();
+    connect(
+        &m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this, [this](const QImage& image) {
+            // Only whether there is a framed preview counts; each new render of it does not.
+            const bool present = !image.isNull();
+            if (present == m_hadBorderedPreview)
+                return;
+            m_hadBorderedPreview = present;
+            refreshRowHeight();
+        });
+    m_hadBorderedPreview = !m_model.livePreview().previewBorderedImage().isNull();
 
     showFrame(0);
     showFrame(1);

@@ -4,6 +4,7 @@
 #include "DropAndSaveContent.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NativeDropzoneSplitView.h"
 #include "PanelState.h"
 
@@ -39,7 +40,7 @@ DropAndSaveSection::DropAndSaveSection(BorderWorkflowModel& model, PanelState& p
         if (which == PanelState::Measure::previewPaneFraction)
             m_split->setFraction(value);
     });
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this,
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this,
         [this] { refreshMinimumPreviewWidth(); });
 
     connect(m_immediate, &ImmediateDropzone::preferencesRequested, this,
@@ -56,7 +57,7 @@ void DropAndSaveSection::refreshMinimumPreviewWidth()
 {
     // The split view moves a divider that now leaves the preview too little room.
     m_split->setMinTrailingWidth(
-        DropAndSaveContent::minimumPreviewWidth(!m_model.previewBorderedImage().isNull()));
+        DropAndSaveContent::minimumPreviewWidth(!m_model.livePreview().previewBorderedImage().isNull()));
 }
 
 void DropAndSaveSection::setPreviewContainerHeight(double height)

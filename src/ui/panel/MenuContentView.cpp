@@ -14,6 +14,7 @@
 #include "HeaderBar.h"
 #include "ImageEditWorkspaceOverlay.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "OptionsSection.h"
@@ -228,12 +229,12 @@ bool MenuContentView::belongsToCurrentWindowMode() const
 
 bool MenuContentView::isPreviewCropWorkspaceVisible() const
 {
-    return m_panel.isPreviewCropWorkspaceVisible(!m_model.previewBorderedImage().isNull());
+    return m_panel.isPreviewCropWorkspaceVisible(!m_model.livePreview().previewBorderedImage().isNull());
 }
 
 bool MenuContentView::isOverlayWorkspaceVisible() const
 {
-    return m_panel.isOverlayWorkspaceVisible(!m_model.previewBorderedImage().isNull());
+    return m_panel.isOverlayWorkspaceVisible(!m_model.livePreview().previewBorderedImage().isNull());
 }
 
 bool MenuContentView::isReviewPromptVisible() const
@@ -247,14 +248,15 @@ bool MenuContentView::isReviewPromptVisible() const
 
 void MenuContentView::connectModel()
 {
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this](const QImage& image) {
-        const bool present = !image.isNull();
-        refreshSizes();
-        refreshInteractivity();
-        if (m_onScreen && present != m_hadBorderedPreview)
-            m_heights->publishPreferredHeightIfNeeded(true);
-        m_hadBorderedPreview = present;
-    });
+    connect(
+        &m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this, [this](const QImage& image) {
+            const bool present = !image.isNull();
+            refreshSizes();
+            refreshInteractivity();
+            if (m_onScreen && present != m_hadBorderedPreview)
+                m_heights->publishPreferredHeightIfNeeded(true);
+            m_hadBorderedPreview = present;
+        });
     connect(&m_model, &BorderWorkflowModel::reviewPromptStateChanged, this,
         &MenuContentView::refreshReviewPrompt);
     // The shop page follows the language, and a build may have a page for one language only.
@@ -403,7 +405,7 @@ void MenuContentView::subscribeToRequests()
 void MenuContentView::appear()
 {
     using Flag = PanelState::Flag;
-    m_hadBorderedPreview = !m_model.previewBorderedImage().isNull();
+    m_hadBorderedPreview = !m_model.livePreview().previewBorderedImage().isNull();
     settleHeight();
     m_onScreen = true;
     measureContentHeight();
@@ -419,15 +421,16 @@ void MenuContentView::appear()
     if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
         m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
     m_panel.setFlag(Flag::showAuraPopover, false);
-    if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
-        m_model.extractColorsFromPreview(m_model.previewSourceURL());
+    if (m_model.extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
+        m_model.extractColorsFromPreview(m_model.livePreview().previewSourceURL());
     refreshClipboardAvailability();
     // The draft crop, the editor's adjustments and style, and whether the editor is open.
     m_crop->panelDidAppear();
     m_edit->panelDidAppear();
     // A test hook, not a control: the application offers nothing that opens the image editor, so
     // with this variable set, showing the panel over a loaded preview opens it.
-    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.previewBorderedImage().isNull())
+    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR")
+        && !m_model.livePreview().previewBorderedImage().isNull())
         m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
     // The model held the other instance's flags, or this one's from before it hid: the tray
     // controller's keys must see what this panel shows now.
@@ -562,7 +565,7 @@ void MenuContentView::measureContentHeight()
 {
     // While a framed preview shows in the popover the height stays where it is, so the popover does
     // not jump as preview images arrive.
-    if (!m_model.previewBorderedImage().isNull() && !m_settings.detachedWindowMode())
+    if (!m_model.livePreview().previewBorderedImage().isNull() && !m_settings.detachedWindowMode())
         return;
     const double rounded = std::round(double(sizeHint().height()));
     if (std::abs(m_panel.measure(PanelState::Measure::measuredContentHeight) - rounded) >= 1)
@@ -697,7 +700,7 @@ void MenuContentView::handleAppDidBecomeActive()
 {
     m_model.presentPendingReviewPromptIfNeeded();
     refreshClipboardAvailability();
-    if (m_model.previewBorderedImage().isNull())
-        m_model.schedulePreviewRefresh(true);
+    if (m_model.livePreview().previewBorderedImage().isNull())
+        m_model.livePreview().schedulePreviewRefresh(true);
     restoreCompactPopoverIfNeeded(0.1);
 }

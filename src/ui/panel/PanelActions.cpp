@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelHeightPublisher.h"
@@ -105,15 +106,15 @@ void PanelActions::setDoubleBorderEnabledFromUI(bool on)
             [this] { m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, true); });
         clock.schedule(seconds(swapControlAppearsAt), this,
             [this] { m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, true); });
-        clock.schedule(
-            seconds(renderAfterTurningOnAt), this, [this] { m_model.schedulePreviewRefresh(false); });
+        clock.schedule(seconds(renderAfterTurningOnAt), this,
+            [this] { m_model.livePreview().schedulePreviewRefresh(false); });
     } else {
         m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, false);
         m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, false);
         m_frameModeSettingOff.schedule(
             settingOffAt, [this] { m_model.settings().setDoubleBorderEnabled(false); });
-        clock.schedule(
-            seconds(renderAfterTurningOffAt), this, [this] { m_model.schedulePreviewRefresh(false); });
+        clock.schedule(seconds(renderAfterTurningOffAt), this,
+            [this] { m_model.livePreview().schedulePreviewRefresh(false); });
     }
     clock.schedule(seconds(frameModeTransitionSeconds), this, [this] { finishFrameModeTransition(); });
 }
@@ -141,7 +142,7 @@ void PanelActions::toggleShadowEnabledFromUI(bool on)
 
 void PanelActions::openQuickLookPreview(bool toggle)
 {
-    if (m_model.previewBorderedImage().isNull())
+    if (m_model.livePreview().previewBorderedImage().isNull())
         return;
     m_model.setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
     m_model.quickLookCurrentPreviewImage(toggle);

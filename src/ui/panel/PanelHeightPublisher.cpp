@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 
@@ -69,7 +70,7 @@ PanelSizeInputs PanelHeightPublisher::inputs() const
 {
     const AppSettings& s = m_model.settings();
     return {s.detachedWindowMode(), m_panel.measure(PanelState::Measure::measuredContentHeight),
-        s.popoverHeight(), !m_model.previewBorderedImage().isNull(), m_screenHeight()};
+        s.popoverHeight(), !m_model.livePreview().previewBorderedImage().isNull(), m_screenHeight()};
 }
 
 void PanelHeightPublisher::publishPreferredHeightIfNeeded(bool force)

@@ -4,6 +4,7 @@
 #include "BorderWorkflowModel.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
+#include "LivePreview.h"
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "ShortcutKeyCodes.h"
@@ -273,7 +274,7 @@ bool PanelKeyMonitors::handlePreviewSpaceKey(const QKeyEvent& event, QWidget* wi
     if (event.key() != ShortcutTable::of(ShortcutAction::openQuickLook).qtKey || !hasNoFlagAtAll(event)
         || isTypingInEditableTextInput(window) || SpaceKeyFocus::isOnControlOperatedBySpace(window))
         return false;
-    if (m_model.previewBorderedImage().isNull())
+    if (m_model.livePreview().previewBorderedImage().isNull())
         return false;
     perform(m_actions.openQuickLookPreview, true);
     return true;

@@ -7,6 +7,7 @@
 #include "DropzoneSurface.h"
 #include "ImageContentTransform.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PanelColors.h"
 #include "PanelState.h"
 #include "PressableAccessible.h"
@@ -38,9 +39,12 @@ PreviewDropzone::PreviewDropzone(BorderWorkflowModel& model, PanelState& panel, 
     PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "choosePreviewImage");
 
     AppSettings& settings = m_model.settings();
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this] { refreshContent(); });
-    connect(&m_model, &BorderWorkflowModel::previewOriginalImageChanged, this, [this] { refreshCanvas(); });
-    connect(&m_model, &BorderWorkflowModel::previewContentRectChanged, this, [this] { refreshCanvas(); });
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this,
+        [this] { refreshContent(); });
+    connect(
+        &m_model.livePreview(), &LivePreview::previewOriginalImageChanged, this, [this] { refreshCanvas(); });
+    connect(
+        &m_model.livePreview(), &LivePreview::previewContentRectChanged, this, [this] { refreshCanvas(); });
     const auto mask = [this] { refreshMask(); };
     connect(&settings, &AppSettings::roundedCornersEnabledChanged, this, mask);
     connect(&settings, &AppSettings::cornerRadiusPercentChanged, this, mask);
@@ -95,7 +99,7 @@ bool PreviewDropzone::editorOpen() const
 
 void PreviewDropzone::refreshContent()
 {
-    const bool hasPreview = !m_model.previewBorderedImage().isNull();
+    const bool hasPreview = !m_model.livePreview().previewBorderedImage().isNull();
     if (hasPreview && !m_canvas) {
         m_canvas = new PreviewCanvasView(this);
         m_canvas->setObjectName(QStringLiteral("previewCanvas"));
@@ -124,12 +128,12 @@ void PreviewDropzone::refreshCanvas()
 {
     if (!m_canvas)
         return;
-    const QImage bordered = m_model.previewBorderedImage();
+    const QImage bordered = m_model.livePreview().previewBorderedImage();
     m_canvas->setBorderedImage(bordered);
     m_previewEdges = DropAndSaveContent::outerEdgeColors(bordered);
     update();
-    m_canvas->setEditableImage(m_model.previewOriginalImage());
-    m_canvas->setContentRectInImage(QRectF(m_model.previewContentRect()));
+    m_canvas->setEditableImage(m_model.livePreview().previewOriginalImage());
+    m_canvas->setContentRectInImage(QRectF(m_model.livePreview().previewContentRect()));
     layoutChildren();
 }
 
@@ -354,7 +358,7 @@ void PreviewDropzone::focusInEvent(QFocusEvent* event)
 void PreviewDropzone::choosePreviewImage()
 {
     // The editors' own gestures run on the zone; a press on a shown preview does nothing.
-    if (editorOpen() || !m_model.previewBorderedImage().isNull())
+    if (editorOpen() || !m_model.livePreview().previewBorderedImage().isNull())
         return;
     m_model.choosePreviewImage();
 }

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PanelState.h"
@@ -141,7 +142,7 @@ void PresetBarView::activatePreset(int index)
         if (!model)
             return;
         model->reapplyFarbklangColorsIfActive();
-        model->scheduleInteractivePreviewRefresh(false);
+        model->livePreview().scheduleInteractivePreviewRefresh(false);
     });
 }
 

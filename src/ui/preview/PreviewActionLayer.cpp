@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PanelFonts.h"
 #include "PreviewActionButton.h"
 #include "Retranslate.h"
@@ -125,8 +126,8 @@ PreviewActionLayer::PreviewActionLayer(
             break;
         }
     });
-    connect(
-        &m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this] { refreshVisibility(); });
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this,
+        [this] { refreshVisibility(); });
     AppSettings& settings = m_model.settings();
     connect(&settings, &AppSettings::overwriteOriginalChanged, this, [this] { refreshWarning(); });
     connect(&settings, &AppSettings::exportModeEnabledChanged, this, [this] { refreshWarning(); });
@@ -186,8 +187,8 @@ void PreviewActionLayer::refreshVisibility()
 {
     const bool attended = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewFocused)
         || m_panel.flag(Flag::isPreviewActionOverlayHovered) || m_panel.flag(Flag::isQuickLookHovered);
-    setShown(
-        !m_model.previewBorderedImage().isNull() && attended && !m_panel.flag(Flag::isResizingDropzones));
+    setShown(!m_model.livePreview().previewBorderedImage().isNull() && attended
+        && !m_panel.flag(Flag::isResizingDropzones));
 }
 
 PreviewActionLayer::Placement PreviewActionLayer::place(int width) const

@@ -1,6 +1,7 @@
 #include "PreviewCropSession.h"
 
 #include "BorderWorkflowModel.h"
+#include "LivePreview.h"
 #include "PanelState.h"
 
 using Flag = PanelState::Flag;
@@ -11,11 +12,11 @@ PreviewCropSession::PreviewCropSession(BorderWorkflowModel& model, PanelState& p
     , m_panel(panel)
     , m_commit(this)
 {
-    connect(
-        &m_model, &BorderWorkflowModel::previewSourceURLChanged, this, [this] { resetForSourceChange(); });
+    connect(&m_model.livePreview(), &LivePreview::previewSourceURLChanged, this,
+        [this] { resetForSourceChange(); });
     // A crop that changed elsewhere (another preview image, a cleared preview) leaves nothing to
     // return to; while the workspace is open the change is its own.
-    connect(&m_model, &BorderWorkflowModel::previewImageContentTransformChanged, this, [this] {
+    connect(&m_model.livePreview(), &LivePreview::previewImageContentTransformChanged, this, [this] {
         if (!m_panel.flag(Flag::isPreviewCropEditorVisible))
             setDraftAndInitial(ImageContentTransform::identity(), ImageContentTransform::identity());
     });
@@ -31,11 +32,11 @@ void PreviewCropSession::setPreviewCropDraft(const ImageContentTransform& transf
     m_commit.cancel();
     setDraftAndInitial(draft, m_panel.previewCropInitialTransform);
     if (!interactive) {
-        m_model.setPreviewImageContentTransform(draft, false);
+        m_model.livePreview().setPreviewImageContentTransform(draft, false);
         return;
     }
-    m_commit.schedule(
-        interactiveCommitDelay, [this, draft] { m_model.setPreviewImageContentTransform(draft, true); });
+    m_commit.schedule(interactiveCommitDelay,
+        [this, draft] { m_model.livePreview().setPreviewImageContentTransform(draft, true); });
 }
 
 void PreviewCropSession::cancelPreviewCropDraftAndClose()
@@ -43,7 +44,7 @@ void PreviewCropSession::cancelPreviewCropDraftAndClose()
     m_commit.cancel();
     const ImageContentTransform initial = m_panel.previewCropInitialTransform;
     setDraftAndInitial(initial, initial);
-    m_model.setPreviewImageContentTransform(initial, false);
+    m_model.livePreview().setPreviewImageContentTransform(initial, false);
     close();
 }
 
@@ -51,7 +52,7 @@ void PreviewCropSession::commitPreviewCropDraftAndClose()
 {
     m_commit.cancel();
     const ImageContentTransform draft = m_panel.draftPreviewContentTransform;
-    m_model.setPreviewImageContentTransform(draft, false);
+    m_model.livePreview().setPreviewImageContentTransform(draft, false);
     setDraftAndInitial(draft, draft);
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PreviewSourceButton.h"
 #include "Retranslate.h"
 
@@ -39,7 +40,7 @@ PreviewSourceControls::PreviewSourceControls(BorderWorkflowModel& model, PanelSt
             break;
         }
     });
-    connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this] { refresh(); });
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this, [this] { refresh(); });
     retranslateWith(this, [this] { retranslate(); });
     refresh();
 }
@@ -77,7 +78,7 @@ void PreviewSourceControls::refresh()
 {
     const bool attended = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewFocused)
         || m_panel.flag(Flag::isPreviewSourceControlsHovered);
-    const bool hasPreview = !m_model.previewBorderedImage().isNull();
+    const bool hasPreview = !m_model.livePreview().previewBorderedImage().isNull();
     m_choose->setVisible(attended);
     m_clipboard->setVisible(m_panel.flag(Flag::canLoadPreviewFromClipboard) && (!hasPreview || attended));
     m_clear->setVisible(hasPreview && attended);

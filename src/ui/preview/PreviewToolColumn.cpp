@@ -3,6 +3,7 @@
 #include "Animations.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "PanelFonts.h"
 #include "PreviewGlyph.h"
 #include "Retranslate.h"
@@ -133,7 +134,7 @@ PreviewToolColumn::PreviewToolColumn(
     m_button = button;
     button->onHoverChanged = [this](bool hovering) { m_panel.setFlag(Flag::isQuickLookHovered, hovering); };
     connect(m_button, &QAbstractButton::clicked, this, [this] {
-        if (m_model.previewBorderedImage().isNull())
+        if (m_model.livePreview().previewBorderedImage().isNull())
             return;
         if (m_hooks.toggleQuickLookPreview)
             m_hooks.toggleQuickLookPreview();
@@ -158,8 +159,8 @@ PreviewToolColumn::PreviewToolColumn(
             break;
         }
     });
-    connect(
-        &m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, [this] { refreshVisibility(); });
+    connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this,
+        [this] { refreshVisibility(); });
     retranslateWith(this, [this] {
         const QString text = L10n::t(L10nKey::quickLookHelp);
         m_bubble->setText(text);
@@ -174,8 +175,8 @@ void PreviewToolColumn::refreshVisibility()
 {
     const bool attended = m_panel.flag(Flag::isPreviewHovered) || m_panel.flag(Flag::isPreviewFocused)
         || m_panel.flag(Flag::isPreviewToolOverlayHovered) || m_panel.flag(Flag::isQuickLookHovered);
-    const bool shown
-        = !m_model.previewBorderedImage().isNull() && attended && !m_panel.flag(Flag::isResizingDropzones);
+    const bool shown = !m_model.livePreview().previewBorderedImage().isNull() && attended
+        && !m_panel.flag(Flag::isResizingDropzones);
     setShown(shown);
     if (!shown)
         m_panel.setFlag(Flag::isQuickLookHovered, false);

@@ -1,5 +1,6 @@
 #include "ImageEditCompareBaselineDriver.h"
 #include "ImageEditCompareController.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
@@ -10,7 +11,7 @@
 #include <memory>
 
 using Flag = PanelState::Flag;
-using Completion = std::function<void(std::optional<BorderWorkflowModel::PreviewSnapshot>)>;
+using Completion = std::function<void(std::optional<LivePreview::PreviewSnapshot>)>;
 
 namespace {
 
@@ -21,7 +22,7 @@ ImageEditSettings withExposure(double exposure)
     return settings;
 }
 
-BorderWorkflowModel::PreviewSnapshot neutralSnapshot()
+LivePreview::PreviewSnapshot neutralSnapshot()
 {
     QImage framed(40, 30, QImage::Format_RGB32);
     framed.fill(Qt::white);
@@ -105,13 +106,13 @@ void TestImageEditCompareBaselineDriver::openEditor()
 {
     m_photo = photoFixture("a.jpg", 90, 60);
     // Edited from the start, so no neutral picture is kept in the model's cache.
-    m_model->setPreviewImageEditSettings(withExposure(1), false);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewImageEditSettings(withExposure(1), false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
     turn();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
-    QVERIFY(!m_model->cachedPreviewSnapshot(ImageEditSettings::neutral(), false));
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().cachedPreviewSnapshot(ImageEditSettings::neutral(), false));
     m_panel->setFlag(Flag::isPreviewImageEditVisible, true);
     m_session->syncPreviewImageEditStateFromModel();
 }
@@ -221,7 +222,7 @@ void TestImageEditCompareBaselineDriver::afterGivingUpAFreshStart()
         m_session->setPreviewImageEditComparisonVisible(false);
         m_session->setPreviewImageEditComparisonVisible(true);
     } else {
-        m_model->setPreviewSourceURL(photoFixture("b.jpg", 60, 90));
+        m_model->livePreview().setPreviewSourceURL(photoFixture("b.jpg", 60, 90));
         turn();
     }
     turn();
@@ -235,7 +236,7 @@ void TestImageEditCompareBaselineDriver::anUneditedPhotoShowsItsPreviewAtOnce()
     m_session->setPreviewImageEditDraft(ImageEditSettings::neutral(), false);
     showBefore();
     // The current preview stands in while the neutral render confirms it.
-    QCOMPARE(m_driver->beforeBorderedPreview(), m_model->previewBorderedImage());
+    QCOMPARE(m_driver->beforeBorderedPreview(), m_model->livePreview().previewBorderedImage());
     QVERIFY(m_driver->compareRenderable());
     QVERIFY(!m_driver->compareLoadingVisible());
     // Its failures end like any other: the stand-in stays.
@@ -274,7 +275,7 @@ void TestImageEditCompareBaselineDriver::anotherPhotoDropsTheOldPictureAndItsRen
     showBefore();
     const Completion oldRender = m_waiting.takeFirst();
     const QUrl other = photoFixture("b.jpg", 60, 90);
-    m_model->setPreviewSourceURL(other);
+    m_model->livePreview().setPreviewSourceURL(other);
     turn();
     turn();
     QVERIFY(m_panel->flag(Flag::previewImageEditResetToFitPending));

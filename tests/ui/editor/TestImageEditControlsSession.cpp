@@ -1,6 +1,7 @@
 #include "AdjustmentSliderRow.h"
 #include "Animations.h"
 #include "ImageEditControlsView.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
@@ -69,14 +70,14 @@ void TestImageEditControlsSession::anEditReachesTheDraftAndTheModel()
 {
     ResettableSliderTrack* exposure = m_view->row(&ImageEditSettings::exposure)->slider()->slider();
     exposure->setValue(exposure->maximum() * 7 / 10); // +1.0
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 1.0);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 1.0);
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 1.0);
     QCOMPARE(m_view->row(&ImageEditSettings::exposure)->value(), 1.0);
 
     QLabel* exposureText = m_view->row(&ImageEditSettings::exposure)->valueLabel();
     QCOMPARE(exposureText->text(), QStringLiteral("+1.00"));
     QTest::mouseDClick(exposureText, Qt::LeftButton);
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 0.0);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 0.0);
     QCOMPARE(exposureText->text(), QStringLiteral("0"));
 }
 
@@ -89,19 +90,20 @@ void TestImageEditControlsSession::chooseTab(ImageEditWorkspaceTab tab)
 void TestImageEditControlsSession::theBlackAndWhiteTabReachesTheModel()
 {
     chooseTab(ImageEditWorkspaceTab::blackAndWhite);
-    QVERIFY(m_model->previewImageEditSettings().blackAndWhiteEnabled);
+    QVERIFY(m_model->livePreview().previewImageEditSettings().blackAndWhiteEnabled);
     QVERIFY(m_panel->draftPreviewImageEditSettings.blackAndWhiteEnabled);
     QCOMPARE(m_view->rows().last()->titleLabel()->text(), QStringLiteral("Blue"));
     chooseTab(ImageEditWorkspaceTab::toneCurve);
-    QVERIFY(!m_model->previewImageEditSettings().blackAndWhiteEnabled);
+    QVERIFY(!m_model->livePreview().previewImageEditSettings().blackAndWhiteEnabled);
 }
 
 void TestImageEditControlsSession::aPresetReachesTheModel()
 {
     m_view->curvePresetButtons().at(0)->click();
-    QCOMPARE(m_model->previewImageEditSettings().toneCurvePoints, ToneCurvePreset::all().at(0).points);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().toneCurvePoints,
+        ToneCurvePreset::all().at(0).points);
     m_view->curveResetButton()->click();
-    QCOMPARE(m_model->previewImageEditSettings(), ImageEditSettings::neutral());
+    QCOMPARE(m_model->livePreview().previewImageEditSettings(), ImageEditSettings::neutral());
 }
 
 QTEST_MAIN(TestImageEditControlsSession)

@@ -6,6 +6,7 @@
 #include "ImageEditWorkspaceView.h"
 #include "ImageEditZoom.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewImageEditFullscreenWindow.h"
@@ -82,12 +83,12 @@ void TestPreviewImageEditHost::cleanup()
 void TestPreviewImageEditHost::openEditor()
 {
     m_photo = photoFixture("harbour.jpg", 90, 60);
-    m_model->setPreviewImageEditSettings(withExposure(0.5), false);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewImageEditSettings(withExposure(0.5), false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
     QCoreApplication::sendPostedEvents();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     m_session->syncPreviewImageEditStateFromModel();
     m_panel->setFlag(Flag::isPreviewImageEditVisible, true);
 }
@@ -135,12 +136,13 @@ void TestPreviewImageEditHost::withoutAPreviewNothingIsCompared()
     ImageEditCompareController& compare = m_host->compareController();
     QImage before(40, 30, QImage::Format_RGB32);
     before.fill(Qt::gray);
-    m_model->setPreviewSourceURL(QUrl::fromLocalFile(QStringLiteral("/nowhere/lost.jpg")));
+    m_model->livePreview().setPreviewSourceURL(QUrl::fromLocalFile(QStringLiteral("/nowhere/lost.jpg")));
     compare.setBaselineSourcePath(QStringLiteral("/nowhere/lost.jpg"));
     compare.setBeforeBorderedPreview(before);
     compare.setBaselineNeedsRefresh(true);
     m_panel->setFlag(Flag::isPreviewImageEditShowingBefore, true);
-    QVERIFY(m_model->previewBorderedImage().isNull() && m_model->previewOriginalImage().isNull());
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull()
+        && m_model->livePreview().previewOriginalImage().isNull());
     QVERIFY(!screen()->compareRenderable());
     QVERIFY(!screen()->compareLoadingVisible());
 }
@@ -160,7 +162,7 @@ void TestPreviewImageEditHost::pasteTakesTheBufferAndItsTab()
     QVERIFY(screen()->canPasteSettings());
     Q_EMIT screen()->pasteSettingsRequested();
     QCOMPARE(m_panel->draftPreviewImageEditSettings, blackAndWhite);
-    QCOMPARE(m_model->previewImageEditSettings(), blackAndWhite);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings(), blackAndWhite);
     QCOMPARE(m_panel->previewImageEditSelectedTab, ImageEditWorkspaceTab::blackAndWhite);
     QCOMPARE(screen()->selectedTab(), ImageEditWorkspaceTab::blackAndWhite);
 }
@@ -190,14 +192,15 @@ void TestPreviewImageEditHost::resetIsUndoneByCancelAndKeptByDone()
     QFETCH(bool, done);
     openEditor();
     Q_EMIT screen()->resetSettingsRequested();
-    QCOMPARE(m_model->previewImageEditSettings(), ImageEditSettings::neutral());
+    QCOMPARE(m_model->livePreview().previewImageEditSettings(), ImageEditSettings::neutral());
     QCOMPARE(screen()->settings(), ImageEditSettings::neutral());
     if (done)
         Q_EMIT screen()->doneRequested();
     else
         Q_EMIT screen()->cancelRequested();
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
-    QCOMPARE(m_model->previewImageEditSettings(), done ? ImageEditSettings::neutral() : withExposure(0.5));
+    QCOMPARE(m_model->livePreview().previewImageEditSettings(),
+        done ? ImageEditSettings::neutral() : withExposure(0.5));
 }
 
 void TestPreviewImageEditHost::editsReachTheDraftAndTheModel()
@@ -205,7 +208,7 @@ void TestPreviewImageEditHost::editsReachTheDraftAndTheModel()
     openEditor();
     Q_EMIT screen()->settingsWritten(withExposure(1.25));
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 1.25);
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 1.25);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 1.25);
     QCOMPARE(screen()->settings().exposure, 1.25);
     // Out of range, the draft holds the clamped value, and so does the screen.
     ImageEditSettings wild = withExposure(1e9);

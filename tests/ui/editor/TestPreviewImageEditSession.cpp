@@ -1,3 +1,4 @@
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
@@ -70,7 +71,7 @@ void TestPreviewImageEditSession::cleanup()
 
 void TestPreviewImageEditSession::openEditorOver(const ImageEditSettings& settings)
 {
-    m_model->setPreviewImageEditSettings(settings, false);
+    m_model->livePreview().setPreviewImageEditSettings(settings, false);
     m_panel->setFlag(Flag::isPreviewImageEditVisible, true);
     m_session->syncPreviewImageEditStateFromModel();
 }
@@ -83,7 +84,7 @@ void TestPreviewImageEditSession::theDraftIsStoredClampedAndReachesTheModel()
     m_session->setPreviewImageEditDraft(withExposure(9), true);
 
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 2.5);
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 2.5);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 2.5);
     QVERIFY(m_panel->previewImageEditInitialSettings == ImageEditSettings::neutral());
     QCOMPARE(draftChanges.count(), 1);
 }
@@ -103,7 +104,7 @@ void TestPreviewImageEditSession::syncChoosesTheTab()
     m_panel->previewImageEditSelectedTab = ImageEditWorkspaceTab::toneCurve;
     ImageEditSettings settings = withExposure(1);
     settings.blackAndWhiteEnabled = blackAndWhite;
-    m_model->setPreviewImageEditSettings(settings, false);
+    m_model->livePreview().setPreviewImageEditSettings(settings, false);
 
     m_session->syncPreviewImageEditStateFromModel();
 
@@ -127,7 +128,7 @@ void TestPreviewImageEditSession::theModelsAdjustmentsAreFollowedOnlyWhileClosed
     openEditorOver(withExposure(0.5));
     m_panel->setFlag(Flag::isPreviewImageEditVisible, editorOpen);
 
-    m_model->setPreviewImageEditSettings(withExposure(1.5), false);
+    m_model->livePreview().setPreviewImageEditSettings(withExposure(1.5), false);
 
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, draftExposure);
     QCOMPARE(m_panel->previewImageEditInitialSettings.exposure, draftExposure);
@@ -140,19 +141,19 @@ void TestPreviewImageEditSession::cancelRestoresTheOpeningAdjustments()
     m_session->setPreviewImageEditComparisonVisible(true);
     m_panel->setFlag(Flag::previewImageEditFullscreenPresented, true);
     m_panel->setFlag(Flag::previewImageEditResetToFitPending, true);
-    QCOMPARE(m_model->previewImageEditWorkspacePresented(), true);
+    QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), true);
 
     m_session->cancelPreviewImageEditDraftAndClose();
 
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 0.5);
     QCOMPARE(m_panel->previewImageEditInitialSettings.exposure, 0.5);
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 0.5);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 0.5);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QVERIFY(!m_panel->flag(Flag::previewImageEditResetToFitPending));
     QVERIFY(!m_panel->flag(Flag::previewImageEditFullscreenPresented));
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
     QCOMPARE(m_model->previewImageEditComparePresented(), false);
-    QCOMPARE(m_model->previewImageEditWorkspacePresented(), false);
+    QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), false);
 }
 
 void TestPreviewImageEditSession::commitKeepsTheDraft()
@@ -165,7 +166,7 @@ void TestPreviewImageEditSession::commitKeepsTheDraft()
 
     QCOMPARE(m_panel->previewImageEditInitialSettings.exposure, 2.0);
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 2.0);
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 2.0);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 2.0);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
     QCOMPARE(m_model->previewImageEditComparePresented(), false);
@@ -174,24 +175,24 @@ void TestPreviewImageEditSession::commitKeepsTheDraft()
 void TestPreviewImageEditSession::theComparisonSetsItsFlagsAndAsksForABaseline()
 {
     openEditorOver(withExposure(0.5));
-    m_model->setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
+    m_model->livePreview().setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
     QSignalSpy rearms(m_session.get(), &PreviewImageEditSession::compareBaselineRearmRequested);
     QSignalSpy edits(m_session.get(), &PreviewImageEditSession::draftEditedWhileShowingBefore);
 
     m_session->setPreviewImageEditComparisonVisible(true);
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QCOMPARE(m_model->previewImageEditComparePresented(), true);
-    QVERIFY(!m_model->previewImageEditRenderOverride());
+    QVERIFY(!m_model->livePreview().previewImageEditRenderOverride());
     QCOMPARE(rearms.count(), 1);
     QCOMPARE(rearms.first().at(0).toBool(), true);
     m_session->setPreviewImageEditDraft(withExposure(1), true);
     QCOMPARE(edits.count(), 1);
 
-    m_model->setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
+    m_model->livePreview().setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
     m_session->setPreviewImageEditComparisonVisible(false);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QCOMPARE(m_model->previewImageEditComparePresented(), false);
-    QVERIFY(!m_model->previewImageEditRenderOverride());
+    QVERIFY(!m_model->livePreview().previewImageEditRenderOverride());
     QCOMPARE(rearms.count(), 1);
     m_session->setPreviewImageEditDraft(withExposure(1.2), true);
     QCOMPARE(edits.count(), 1);
@@ -226,11 +227,11 @@ void TestPreviewImageEditSession::showingAgainKeepsAnOpenEditor()
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditVisible));
     m_session->panelDidAppear();
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditVisible));
-    QCOMPARE(m_model->previewImageEditWorkspacePresented(), true);
+    QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), true);
     QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 2.0);
 
     m_session->cancelPreviewImageEditDraftAndClose();
-    QCOMPARE(m_model->previewImageEditSettings().exposure, 0.5);
+    QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 0.5);
 }
 
 void TestPreviewImageEditSession::aNewSourceWithTheEditorOpenTakesItsAdjustments()
@@ -243,8 +244,8 @@ void TestPreviewImageEditSession::aNewSourceWithTheEditorOpenTakesItsAdjustments
     settle();
 
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditVisible));
-    QVERIFY(m_panel->draftPreviewImageEditSettings == m_model->previewImageEditSettings());
-    QVERIFY(m_panel->previewImageEditInitialSettings == m_model->previewImageEditSettings());
+    QVERIFY(m_panel->draftPreviewImageEditSettings == m_model->livePreview().previewImageEditSettings());
+    QVERIFY(m_panel->previewImageEditInitialSettings == m_model->livePreview().previewImageEditSettings());
     QVERIFY(m_panel->draftPreviewImageEditSettings == ImageEditSettings::neutral());
 }
 
@@ -260,7 +261,7 @@ void TestPreviewImageEditSession::onlyTheShownPanelTellsTheModelTheEditorClosed(
     hiddenPanel.setFlag(Flag::isPreviewImageEditVisible, false);
 
     QVERIFY(!hiddenPanel.flag(Flag::previewImageEditFullscreenWindowVisible));
-    QCOMPARE(m_model->previewImageEditWorkspacePresented(), true);
+    QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), true);
     QCOMPARE(m_model->previewImageEditComparePresented(), true);
 }
 
@@ -273,7 +274,7 @@ void TestPreviewImageEditSession::aPendingFitWaitsForTheFramedPreview()
     m_model->setPreviewSources({photoFixture("photo.jpg", 60, 40)});
     settle();
 
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     QVERIFY(!m_panel->flag(Flag::previewImageEditResetToFitPending));
     QCOMPARE(m_panel->previewImageEditResetToFitToken, 1);
     QCOMPARE(fits.count(), 1);

@@ -5,6 +5,7 @@
 #include "CornerPercentSlider.h"
 #include "DropdownChip.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "LookControlHost.h"
 #include "ModelTestFixture.h"
 #include "PresetStore.h"
@@ -212,7 +213,7 @@ void TestBlackAndWhiteCompactControl::eachChoiceStoresRendersAndStaysOpen()
     QFETCH(BlackAndWhiteColorFilter, filter);
     QFETCH(double, intensity);
     m_photo = photoFixture("photo.jpg", 600, 400);
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     settle(1);
     AppSettings& settings = m_model->settings();
     settings.apply(m_model->presetStore().presets().at(0));
@@ -223,7 +224,7 @@ void TestBlackAndWhiteCompactControl::eachChoiceStoresRendersAndStaysOpen()
     m_model->presetStore().setActive(0);
     open();
     settle(1);
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     switch (choice) {
     case Choice::colorChip:
@@ -251,7 +252,7 @@ void TestBlackAndWhiteCompactControl::eachChoiceStoresRendersAndStaysOpen()
     QCOMPARE(settings.blackAndWhiteColorFilter(), filter);
     QCOMPARE(settings.blackAndWhiteIntensity(), intensity);
     // One full render after the debounce; the preset bar hears of it through its own watch only.
-    QCOMPARE(m_model->previewRevision(), revision + 1);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision + 1);
     QCOMPARE(m_clock.pendingTaskCountWithin(0.05), 0);
     QCOMPARE(m_clock.pendingTaskCountWithin(0.5), 1);
     QCOMPARE(m_model->presetStore().activeIndex(), std::optional<int>(0));

@@ -12,6 +12,7 @@
 #include "FrameRowsArea.h"
 #include "FrameSwapButton.h"
 #include "HexDigitsTextField.h"
+#include "LivePreview.h"
 #include "LogPercentSlider.h"
 #include "LogPixelSlider.h"
 #include "MenuContentView.h"
@@ -32,7 +33,7 @@
 #include <QVBoxLayout>
 
 using Flag = PanelState::Flag;
-using Quality = BorderWorkflowModel::PreviewRenderQuality;
+using Quality = LivePreview::PreviewRenderQuality;
 
 enum class Refresh { none, interactive, full };
 enum class Control {
@@ -106,7 +107,7 @@ void TestBordersSection::init()
     setUpModelTest();
     m_photo = photoFixture("photo.jpg", 300, 200);
     makePixelModel();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_panel = std::make_unique<PanelState>();
     m_heights = std::make_unique<PanelHeightPublisher>(*m_model, *m_panel, [] { return 2000.0; });
     m_actions = std::make_unique<PanelActions>(*m_model, *m_panel, *m_heights);
@@ -130,7 +131,7 @@ void TestBordersSection::cleanup()
     m_heights.reset();
     m_panel.reset();
     if (m_model)
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
     tearDownModelTest();
 }
 
@@ -155,28 +156,30 @@ void TestBordersSection::build()
 
 void TestBordersSection::renderPreview()
 {
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QTRY_VERIFY(!m_model->previewBorderedImage().isNull());
-    QCOMPARE(m_model->lastRenderedPreviewQuality(), Quality::full);
+    QTRY_VERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::full);
 }
 
 Refresh TestBordersSection::refreshThatFollows()
 {
     const auto current = [this] {
-        return m_model->lastRenderedPreviewSignature() == m_model->previewSignature(m_photo, std::nullopt);
+        return m_model->livePreview().lastRenderedPreviewSignature()
+            == m_model->livePreview().previewSignature(m_photo, std::nullopt);
     };
     if (current())
         return Refresh::none;
     settle(0.02);
-    if (current() && m_model->lastRenderedPreviewQuality() == Quality::interactive) {
+    if (current() && m_model->livePreview().lastRenderedPreviewQuality() == Quality::interactive) {
         // The full picture comes 0.2 s after the last change and its own pause.
         settle(0.2 + 0.12);
-        return m_model->lastRenderedPreviewQuality() == Quality::full ? Refresh::interactive : Refresh::none;
+        return m_model->livePreview().lastRenderedPreviewQuality() == Quality::full ? Refresh::interactive
+                                                                                    : Refresh::none;
     }
     settle(0.11);
-    return current() && m_model->lastRenderedPreviewQuality() == Quality::full ? Refresh::full
-                                                                               : Refresh::none;
+    return current() && m_model->livePreview().lastRenderedPreviewQuality() == Quality::full ? Refresh::full
+                                                                                             : Refresh::none;
 }
 
 void TestBordersSection::markCurrentLookAsSlots()
@@ -339,14 +342,14 @@ void TestBordersSection::aTypedPixelWidthIsHeldToTheRange()
 void TestBordersSection::aPixelWidthBeyondAnIntegerIsRefused()
 {
     ArrowStepNumberField* field = m_section->firstRow()->pixelField();
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     field->setFocus();
     field->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999999"));
     QTest::keySequence(field, QKeySequence::Paste);
     // Nothing is written, nothing renders, and the field shows the width that stands.
     QCOMPARE(m_model->settings().primaryWidthPixel(), 40);
-    QCOMPARE(m_model->previewRevision(), revision);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision);
     QCOMPARE(field->text(), QStringLiteral("40"));
     QCOMPARE(field->value(), 40.0);
 }
@@ -355,11 +358,11 @@ void TestBordersSection::aTypedHexTheSettingsRejectChangesNothing()
 {
     AppSettings& s = m_model->settings();
     const QColor before = s.primaryColor();
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     // The row only hands on three or six digits; the settings reject anything else all the same.
     Q_EMIT m_section->firstRow()->hexChanged(QStringLiteral("#12"));
     QCOMPARE(s.primaryColor(), before);
-    QCOMPARE(m_model->previewRevision(), revision);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision);
 
     typeInto(m_section->firstRow()->hexField(), QStringLiteral("abc"));
     m_clock.advanceSeconds(FrameLayerRow::shortHexDelaySeconds);
@@ -545,7 +548,7 @@ void TestBordersSection::rowsFollowTheStagedSwitch()
         setDoubleBorder(true);
         renderPreview();
     }
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     QTest::mouseClick(m_section->frameModeSwitch(), Qt::LeftButton);
     m_clock.advanceSeconds(at);
@@ -559,9 +562,9 @@ void TestBordersSection::rowsFollowTheStagedSwitch()
     QCOMPARE(
         m_section->frameModeSwitch()->isDoubleBorderEnabled(), m_model->settings().doubleBorderEnabled());
     // The render waits for the rows to settle.
-    QCOMPARE(m_model->previewRevision(), revision);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision);
     m_clock.advanceSeconds(PanelActions::frameModeTransitionSeconds - at);
-    QVERIFY(m_model->previewRevision() > revision);
+    QVERIFY(m_model->livePreview().previewRevision() > revision);
     QCOMPARE(m_section->secondRow()->isVisible(), on);
     QCOMPARE(m_section->firstRow()->width(), on ? 273 : 600);
 }

@@ -4,6 +4,7 @@
 #include "CompactDropdownPresenter.h"
 #include "DropdownChip.h"
 #include "FormatCompactControl.h"
+#include "LivePreview.h"
 #include "LookControlHost.h"
 #include "ModelTestFixture.h"
 #include "PresetStore.h"
@@ -321,21 +322,21 @@ void TestFormatCompactControl::aScreenReaderPressesAChipAsAClick()
 void TestFormatCompactControl::aChoiceTellsThePresetBarRendersAndStaysOpen()
 {
     m_photo = photoFixture("photo.jpg", 600, 400);
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     settle(1);
     AppSettings& settings = m_model->settings();
     settings.apply(m_model->presetStore().presets().at(0));
     m_model->presetStore().setActive(0);
     const Preset current = settings.outputAspectRatioPreset();
     open();
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     // The highlighted cell again: nothing changes, yet the tap counts as the user's edit.
     m_host->click(m_format->cell(FormatCompactControl::selectedAspectMenuPreset(current)));
 
     QCOMPARE(settings.outputAspectRatioPreset(), current);
     QCOMPARE(m_model->presetStore().isUserActive(), true);
-    QCOMPARE(m_model->previewRevision(), revision + 1);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision + 1);
     QCOMPARE(m_clock.pendingTaskCountWithin(0.05), 0);
     QCOMPARE(m_clock.pendingTaskCountWithin(0.5), 1);
     QVERIFY(m_format->isOpen());

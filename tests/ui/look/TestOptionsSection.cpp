@@ -3,6 +3,7 @@
 #include "ArrowStepNumberField.h"
 #include "CornerPercentSlider.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "LogBevelSlider.h"
 #include "LookRenderChecks.h"
 #include "LookToggleChip.h"
@@ -62,7 +63,7 @@ void TestOptionsSection::init()
     L10n::setManualLanguageCode(QStringLiteral("en"));
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     settle(1);
     m_model->settings().apply(m_model->presetStore().presets().at(0));
     // Plain corners and no shadow, whatever the first preset holds; the first slot holds this look.
@@ -217,7 +218,7 @@ void TestOptionsSection::cornerTogglesHoldTheHeightAndRender()
     auto section = makeSection();
     LookToggleChip* chips[]
         = {section->roundedToggle(), section->outerStraightToggle(), section->beveledToggle()};
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     QTest::mouseClick(chips[toggle], Qt::LeftButton);
 
@@ -275,7 +276,7 @@ void TestOptionsSection::sharedValueEditsTheActiveStyle()
     settings.setBevelDepthPercent(12);
     settle(1);
     auto section = makeSection();
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     if (bySlider) {
         section->cornerSlider()->moveTo(input);

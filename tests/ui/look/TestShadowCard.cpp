@@ -3,6 +3,7 @@
 #include "ArrowStepNumberField.h"
 #include "ContinuousSlider.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "LogSmallPercentSlider.h"
 #include "LookRenderChecks.h"
 #include "LookToggleChip.h"
@@ -100,7 +101,7 @@ void TestShadowCard::init()
     L10n::setManualLanguageCode(QStringLiteral("en"));
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     settle(1);
     AppSettings& settings = m_model->settings();
     m_model->settings().apply(m_model->presetStore().presets().at(0));
@@ -266,7 +267,7 @@ void TestShadowCard::typedValuesAreClampedAndStored()
     QVERIFY(field->hasFocus());
     m_clock.advanceSeconds(0.1);
     QCOMPARE(field->selectedText(), field->text());
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     QTest::keyClicks(field, typed);
     QCOMPARE(settingValue(m_model->settings(), which), stored);
     expectOneFullRender(*m_model, m_clock, revision);
@@ -289,7 +290,7 @@ void TestShadowCard::arrowKeysStepWithoutRounding()
     QFETCH(ShadowCard::Value, which);
     QFETCH(bool, shift);
     m_model->settings().setShadowOpacityPercent(28.4);
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     QTest::keyClick(control(which)->field(), Qt::Key_Up, shift ? Qt::ShiftModifier : Qt::NoModifier);
     QFETCH(double, expected);
     // The opacity starts off a whole number and keeps its fraction.
@@ -317,7 +318,7 @@ void TestShadowCard::slidersWriteTheirKindOfValue()
     QFETCH(ShadowCard::Value, which);
     QFETCH(double, position);
     QFETCH(double, stored);
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     control(which)->slider()->moveTo(position);
     QCOMPARE(settingValue(m_model->settings(), which), stored);
     QTEST(control(which)->field()->text(), "shown");
@@ -335,7 +336,7 @@ void TestShadowCard::zeroRestsTheLogSliderAtItsLeftEnd()
 void TestShadowCard::valuesFromElsewhereAreShown()
 {
     AppSettings& settings = m_model->settings();
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     settings.setShadowBlurPercent(12.5);
     settings.setShadowAngleDegrees(90);
     QCOMPARE(control(ShadowCard::blur)->field()->text(), QStringLiteral("12.5"));
@@ -343,7 +344,7 @@ void TestShadowCard::valuesFromElsewhereAreShown()
     QCOMPARE(control(ShadowCard::angle)->slider()->position(), 0.25);
     // Showing a value writes nothing back.
     QCOMPARE(settings.shadowBlurPercent(), 12.5);
-    QCOMPARE(m_model->previewRevision(), revision);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision);
 }
 
 void TestShadowCard::emptiedFieldShowsThePlaceholder()

@@ -10,6 +10,7 @@
 #include "EdgeContrast.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "NativeDropzoneSplitView.h"
 #include "PanelColors.h"
@@ -115,8 +116,8 @@ void TestDropAndSaveSection::clickRequests(QList<Model::OpenPanelRequest>& into)
 
 bool TestDropAndSaveSection::showsThePhoto(PreviewDropzone& zone)
 {
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     return QTest::qWaitFor(
         [&] {
             settle();

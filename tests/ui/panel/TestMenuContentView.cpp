@@ -9,6 +9,7 @@
 #include "EdgeContrast.h"
 #include "HeaderBar.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "LookCard.h"
 #include "LookToggleChip.h"
 #include "MappedSlider.h"
@@ -348,7 +349,7 @@ void TestMenuContentView::anOpenEditorStaysOpenWhenThePanelIsShownAgain()
 {
     auto popover = shownPanel(false);
     popover->panelState().setFlag(Flag::isPreviewImageEditVisible, true);
-    QVERIFY(m_model->previewImageEditWorkspacePresented());
+    QVERIFY(m_model->livePreview().previewImageEditWorkspacePresented());
 
     popover->hide();
     QVERIFY(popover->panelState().flag(Flag::isPreviewImageEditVisible));
@@ -510,11 +511,11 @@ void TestMenuContentView::aDoubleClickOnThePreviewShowsQuickLookAndNeverClosesIt
 {
     auto panel = shownPanel(false);
     m_photo = photoFixture(QStringLiteral("harbour.jpg"), 90, 60);
-    m_model->setPreviewSourceURL(m_photo);
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
     QCoreApplication::sendPostedEvents();
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     PreviewWindowController& quickLook = PreviewWindowController::shared();
     quickLook.show(m_photo, QStringLiteral("harbour"), false);
     QTRY_VERIFY(quickLook.isPanelVisible());

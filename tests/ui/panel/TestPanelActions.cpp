@@ -1,5 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationLog.h"
@@ -73,7 +74,7 @@ void TestPanelActions::init()
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
     m_model->setQuickLookPresenter(quickLookWindowPresenter());
-    m_model->setPreviewSourceURL(m_photo);
+    m_model->livePreview().setPreviewSourceURL(m_photo);
     m_panel = std::make_unique<PanelState>();
     m_heights = std::make_unique<PanelHeightPublisher>(*m_model, *m_panel, [] { return 2000.0; });
     m_actions = std::make_unique<PanelActions>(*m_model, *m_panel, *m_heights);
@@ -99,15 +100,15 @@ void TestPanelActions::cleanup()
     m_heights.reset();
     m_panel.reset();
     if (m_model)
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
     tearDownModelTest();
 }
 
 void TestPanelActions::renderPreview()
 {
-    m_model->schedulePreviewRefresh(false);
+    m_model->livePreview().schedulePreviewRefresh(false);
     settle();
-    QTRY_VERIFY(!m_model->previewBorderedImage().isNull());
+    QTRY_VERIFY(!m_model->livePreview().previewBorderedImage().isNull());
 }
 
 void TestPanelActions::setDropdowns(bool format, bool aura, bool blackAndWhite)
@@ -240,7 +241,7 @@ void TestPanelActions::frameModeSwitchesInSteps()
     QFETCH(bool, switching);
     QFETCH(int, renders);
     m_model->settings().setDoubleBorderEnabled(!turnOn);
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     const Clock::TimePoint start = m_clock.now();
 
     m_actions->setDoubleBorderEnabledFromUI(turnOn);
@@ -251,7 +252,7 @@ void TestPanelActions::frameModeSwitchesInSteps()
     QCOMPARE(m_panel->flag(Flag::isDoubleBorderSwapControlVisible), swapControl);
     QCOMPARE(m_panel->flag(Flag::isFrameModeTransitionAnimating), switching);
     QCOMPARE(m_panel->frozenIOSectionHeight.has_value(), switching);
-    QCOMPARE(m_model->previewRevision() - revision, renders);
+    QCOMPARE(m_model->livePreview().previewRevision() - revision, renders);
 }
 
 void TestPanelActions::theSectionHeightIsFrozenBeforeTheFlagTurns()
@@ -327,13 +328,13 @@ void TestPanelActions::aSecondRequestDuringTheSwitchIsIgnored()
 
 void TestPanelActions::theModeAlreadySetIsIgnored()
 {
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
     m_actions->setDoubleBorderEnabledFromUI(false);
     QVERIFY(!m_panel->flag(Flag::isFrameModeTransitionAnimating));
     QVERIFY(!m_panel->frozenIOSectionHeight);
     QCOMPARE(m_panel->suppressHeightPublishUntil, Clock::distantPast());
     m_clock.advanceSeconds(1);
-    QCOMPARE(m_model->previewRevision(), revision);
+    QCOMPARE(m_model->livePreview().previewRevision(), revision);
 }
 
 void TestPanelActions::aPresetDuringTheSwitchKeepsItsFrameMode_data()
@@ -383,13 +384,13 @@ void TestPanelActions::shadowSwitch()
     QFETCH(bool, on);
     m_model->settings().setDetachedWindowMode(detached);
     m_model->settings().setShadowEnabled(!on);
-    const qint64 revision = m_model->previewRevision();
+    const qint64 revision = m_model->livePreview().previewRevision();
 
     m_actions->toggleShadowEnabledFromUI(on);
     QCOMPARE(m_model->settings().shadowEnabled(), on);
     QCOMPARE(
         m_panel->suppressHeightPublishUntil, detached ? Clock::distantPast() : m_clock.now() + seconds(0.4));
-    QCOMPARE(m_model->previewRevision() - revision, 1);
+    QCOMPARE(m_model->livePreview().previewRevision() - revision, 1);
 }
 
 void TestPanelActions::quickLookWithoutAFramedPreviewDoesNothing()

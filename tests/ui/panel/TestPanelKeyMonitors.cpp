@@ -2,6 +2,7 @@
 #include "BorderWorkflowModel.h"
 #include "ColorSwatchButton.h"
 #include "FrameModeSwitch.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PanelKeyMonitors.h"
 #include "PanelKeyWindow.h"
@@ -222,19 +223,19 @@ void TestPanelKeyMonitors::applyState(const QStringList& state)
             m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
             m_fileDialog->show();
         } else if (word == QLatin1String("colors")) {
-            m_model->setPreviewSourceURL(m_photo);
+            m_model->livePreview().setPreviewSourceURL(m_photo);
             m_model->extractColorsFromPreview(m_photo);
             QThreadPool::globalInstance()->waitForDone();
             QTRY_VERIFY(!m_model->extractedColors().isEmpty());
             // A mode in the middle, so that next, previous and off each land elsewhere.
             settings.setSmartColorMode(SmartColorMode::vibrant);
         } else if (word == QLatin1String("image")) {
-            m_model->setPreviewSourceURL(m_photo);
-            m_model->schedulePreviewRefresh(false);
+            m_model->livePreview().setPreviewSourceURL(m_photo);
+            m_model->livePreview().schedulePreviewRefresh(false);
             QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
                     settle();
-                    return !m_model->previewBorderedImage().isNull();
+                    return !m_model->livePreview().previewBorderedImage().isNull();
                 }(),
                 20000);
         } else if (word == QLatin1String("randomOn"))

@@ -17,6 +17,7 @@
 #include "HexDigitsTextField.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "PresetSlotButton.h"
@@ -468,7 +469,7 @@ void TestPanelKeyboard::tabWalksEveryControlInReadingOrder()
     QVERIFY(stops.size() > 20);
     // The preview's overlays show only while the pointer or the keyboard is on the preview, so
     // they are hidden as the walk begins; Tab must reach their buttons all the same.
-    QVERIFY(!m_model->previewBorderedImage().isNull());
+    QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     QList<QWidget*> overlayButtons;
     for (const char* name : previewOverlayButtons) {
         auto* button = root->findChild<QWidget*>(QString::fromLatin1(name));

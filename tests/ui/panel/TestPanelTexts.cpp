@@ -15,6 +15,7 @@
 #include "HeaderBar.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "NativeDropzoneSplitView.h"
@@ -386,7 +387,8 @@ void TestPanelTexts::arrange(Scene scene)
         QVERIFY(QTest::qWaitFor(
             [this] {
                 settle(0.2);
-                return !m_model->previewBorderedImage().isNull() && !m_model->extractedColors().isEmpty();
+                return !m_model->livePreview().previewBorderedImage().isNull()
+                    && !m_model->extractedColors().isEmpty();
             },
             20000));
         break;

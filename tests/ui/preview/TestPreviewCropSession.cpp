@@ -1,3 +1,4 @@
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewCropSession.h"
@@ -19,7 +20,7 @@ const ImageContentTransform elsewhere {1.5, 0.1, 0.1}; // a crop the model got f
 
 ImageContentTransform modelCrop(const BorderWorkflowModel& model)
 {
-    return model.previewImageContentTransform().value_or(ImageContentTransform::identity());
+    return model.livePreview().previewImageContentTransform().value_or(ImageContentTransform::identity());
 }
 
 } // namespace
@@ -73,7 +74,7 @@ void TestPreviewCropSession::cleanup()
 
 void TestPreviewCropSession::openWorkspaceOver(const ImageContentTransform& crop)
 {
-    m_model->setPreviewImageContentTransform(crop, false);
+    m_model->livePreview().setPreviewImageContentTransform(crop, false);
     m_panel->setFlag(Flag::isPreviewCropEditorVisible, true);
     m_panel->draftPreviewContentTransform = crop;
     m_panel->previewCropInitialTransform = crop;
@@ -111,7 +112,7 @@ void TestPreviewCropSession::clampsTheDraft()
 void TestPreviewCropSession::aGestureReachesTheModelAfterTheDelay()
 {
     openWorkspaceOver(opened);
-    QSignalSpy modelChanges(m_model.get(), &BorderWorkflowModel::previewImageContentTransformChanged);
+    QSignalSpy modelChanges(&m_model->livePreview(), &LivePreview::previewImageContentTransformChanged);
 
     m_session->setPreviewCropDraft({2.2, 0, 0}, true);
     m_clock.advanceSeconds(PreviewCropSession::interactiveCommitDelay / 2);
@@ -130,7 +131,7 @@ void TestPreviewCropSession::aGestureReachesTheModelAfterTheDelay()
 void TestPreviewCropSession::aFinalDraftReplacesThePendingOne()
 {
     openWorkspaceOver(opened);
-    QSignalSpy modelChanges(m_model.get(), &BorderWorkflowModel::previewImageContentTransformChanged);
+    QSignalSpy modelChanges(&m_model->livePreview(), &LivePreview::previewImageContentTransformChanged);
 
     m_session->setPreviewCropDraft(dragged, true);
     const ImageContentTransform released {3.5, -0.6, 0.4};
@@ -169,12 +170,12 @@ void TestPreviewCropSession::aPendingCommitDiesWith()
         m_session->panelDidDisappear();
         break;
     case 3:
-        m_model->setPreviewSourceURL(photoFixture("next.jpg", 40, 30));
+        m_model->livePreview().setPreviewSourceURL(photoFixture("next.jpg", 40, 30));
         break;
     }
     QVERIFY(!m_session->hasPendingCommit());
     // A crop the model takes afterwards is never overwritten by the gesture's late hand-over.
-    m_model->setPreviewImageContentTransform(elsewhere, false);
+    m_model->livePreview().setPreviewImageContentTransform(elsewhere, false);
     m_clock.advanceSeconds(1);
     QCOMPARE(modelCrop(*m_model), elsewhere);
 }
@@ -213,7 +214,7 @@ void TestPreviewCropSession::aNewSourceResetsEverything()
     m_session->setPreviewCropDraft(dragged, false);
     QSignalSpy draftChanges(m_session.get(), &PreviewCropSession::draftChanged);
 
-    m_model->setPreviewSourceURL(photoFixture("next.jpg", 40, 30));
+    m_model->livePreview().setPreviewSourceURL(photoFixture("next.jpg", 40, 30));
 
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
     QCOMPARE(m_panel->draftPreviewContentTransform, ImageContentTransform::identity());
@@ -237,7 +238,7 @@ void TestPreviewCropSession::aCropChangedElsewhere()
     m_session->setPreviewCropDraft(dragged, false);
     m_panel->setFlag(Flag::isPreviewCropEditorVisible, workspaceOpen);
 
-    m_model->setPreviewImageContentTransform(elsewhere, false);
+    m_model->livePreview().setPreviewImageContentTransform(elsewhere, false);
 
     QCOMPARE(m_panel->draftPreviewContentTransform, draftAfter);
     QCOMPARE(

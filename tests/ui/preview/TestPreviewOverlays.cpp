@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "DropAndSaveSection.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
 #include "PanelState.h"
@@ -93,7 +94,7 @@ void TestPreviewOverlays::cleanup()
     PreviewWindowController::shared().hide();
     m_panel.reset();
     if (m_model) {
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
         m_model->waitForClipboardChecks();
         QVERIFY(QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 20000));
     }
@@ -109,7 +110,7 @@ void TestPreviewOverlays::loadPreview()
     QVERIFY(QTest::qWaitFor(
         [this] {
             settle(0.2);
-            return !m_model->previewBorderedImage().isNull();
+            return !m_model->livePreview().previewBorderedImage().isNull();
         },
         20000));
 }
@@ -345,7 +346,7 @@ void TestPreviewOverlays::clipboardLoadsItsImageAndLooksAgain()
     state.setFlag(Flag::canLoadPreviewFromClipboard, true);
     QCOMPARE(shownSourceButtons(), QStringList {QStringLiteral("previewClipboardButton")});
     QTest::mouseClick(m_source->clipboardButton(), Qt::LeftButton);
-    QVERIFY(!m_model->previewSourceURL().isEmpty());
+    QVERIFY(!m_model->livePreview().previewSourceURL().isEmpty());
     QCOMPARE(state.flag(Flag::canLoadPreviewFromClipboard), m_model->canLoadPreviewFromClipboard());
 
     // Once the clipboard is empty, the look right after the paste hides the button.
@@ -384,8 +385,8 @@ void TestPreviewOverlays::clearEmptiesThePreview()
     m_panel->panelState().setFlag(Flag::isPreviewHovered, true);
     QVERIFY(m_source->clearButton()->isVisible());
     QTest::mouseClick(m_source->clearButton(), Qt::LeftButton);
-    QVERIFY(m_model->previewBorderedImage().isNull());
-    QVERIFY(m_model->previewSourceURL().isEmpty());
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
+    QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
     // With the preview gone go the clear button, the actions and the tools.
     QVERIFY(!m_source->clearButton()->isVisible());
     QVERIFY(!m_actions->isShown());
@@ -420,7 +421,7 @@ void TestPreviewOverlays::shareAndPrintCallTheModel()
         m_actions->shareButton(), Qt::LeftButton, {}, m_actions->shareButton()->capsuleRect().center());
     QVERIFY(QTest::qWaitFor(
         [&] {
-            m_model->waitForPreviewRenders();
+            m_model->livePreview().waitForPreviewRenders();
             return !shared.isEmpty();
         },
         10000));
@@ -442,7 +443,7 @@ void TestPreviewOverlays::saveAndCopyCallTheModel()
         m_actions->copyButton(), Qt::LeftButton, {}, m_actions->copyButton()->capsuleRect().center());
     QVERIFY(QTest::qWaitFor(
         [this] {
-            m_model->waitForPreviewRenders();
+            m_model->livePreview().waitForPreviewRenders();
             return m_model->clipboardExportTempDirectoryURL().has_value();
         },
         20000));

@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "BorderColorCoding.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "SmartColorChip.h"
 #include "SmartColorDots.h"
@@ -95,7 +96,7 @@ void TestSmartColorStrip::cleanup()
 {
     m_strip.reset();
     if (m_model)
-        m_model->waitForPreviewRenders();
+        m_model->livePreview().waitForPreviewRenders();
     tearDownModelTest();
 }
 
@@ -369,8 +370,9 @@ void TestSmartColorStrip::pickedColoursReachTheFramesWithAFullRender()
     QCOMPARE(strip->content().colors, colors);
 
     const auto current = [this] {
-        return m_model->lastRenderedPreviewSignature()
-            == m_model->previewSignature(m_model->previewSourceURL(), std::nullopt);
+        return m_model->livePreview().lastRenderedPreviewSignature()
+            == m_model->livePreview().previewSignature(
+                m_model->livePreview().previewSourceURL(), std::nullopt);
     };
     QTest::mouseClick(strip->chip(3), Qt::LeftButton, {}, QPoint(12, 12));
     QCOMPARE(settings.primaryColor(), BorderColorCoding::srgbColor(colors[3]));
@@ -380,7 +382,7 @@ void TestSmartColorStrip::pickedColoursReachTheFramesWithAFullRender()
     QVERIFY(!current());
     settle(0.11);
     QVERIFY(current());
-    QCOMPARE(m_model->lastRenderedPreviewQuality(), BorderWorkflowModel::PreviewRenderQuality::full);
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), LivePreview::PreviewRenderQuality::full);
 
     press(strip->chip(6));
     m_clock.advanceSeconds(0.5);

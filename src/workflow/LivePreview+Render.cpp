@@ -6,6 +6,7 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "RenderConfigurationBuilder.h"
 
 #include <QThreadPool>
@@ -14,20 +15,15 @@
 
 namespace {
 
-qint64 entryBytes(const BorderWorkflowModel::PreviewCacheEntry& entry)
-{
-    return qint64(entry.original.sizeInBytes()) + qint64(entry.bordered.sizeInBytes());
-}
-
 // Renders a snapshot of another adjustment of source on the pool, behind the live preview, and
-// hands the result to done on the main thread while the model lives: none when the engine could
+// hands the result to done on the main thread while `owner` lives: none when the engine could
 // not make it.
-void renderSnapshotInBackground(QThreadPool& pool, QObject* model, const QUrl& source,
+void renderSnapshotInBackground(QThreadPool& pool, QObject* owner, const QUrl& source,
     const BorderConfiguration& configuration, int edge, bool preferFullResolutionSource,
     std::function<void(const std::optional<BorderProcessor::PreviewResult>&)> done)
 {
     runInBackground(
-        pool, TaskPriority::utility, model,
+        pool, TaskPriority::utility, owner,
         [source, configuration, edge, preferFullResolutionSource] {
             std::optional<BorderProcessor::PreviewResult> result;
             try {
@@ -43,12 +39,12 @@ void renderSnapshotInBackground(QThreadPool& pool, QObject* model, const QUrl& s
 
 } // namespace
 
-void BorderWorkflowModel::setPreviewRenderFunction(PreviewRenderFunction render)
+void LivePreview::setPreviewRenderFunction(PreviewRenderFunction render)
 {
     m_previewRender = std::move(render);
 }
 
-void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const BorderConfiguration& configuration,
+void LivePreview::renderPreviewAsync(const QUrl& sourceURL, const BorderConfiguration& configuration,
     const PreviewSignature& signature, qint64 revision, PreviewRenderQuality quality, int renderMaxEdge)
 {
     const bool preferFullResolutionSource
@@ -88,7 +84,7 @@ void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const Border
             m_shownPreviewRevision = revision;
             if (!rendered.result) {
                 clearVisiblePreview(true);
-                setStatusText(L10n::t(L10nKey::statusPreviewFailedFmt).arg(rendered.failure));
+                m_model.setStatusText(L10n::t(L10nKey::statusPreviewFailedFmt).arg(rendered.failure));
                 return;
             }
             const BorderProcessor::PreviewResult& result = *rendered.result;
@@ -104,8 +100,7 @@ void BorderWorkflowModel::renderPreviewAsync(const QUrl& sourceURL, const Border
         {m_livePreviewStop.get_token(), [this, revision] { return m_previewRevision == revision; }});
 }
 
-void BorderWorkflowModel::applyPreviewResult(
-    const QImage& original, const QImage& bordered, const QRect& contentRect)
+void LivePreview::applyPreviewResult(const QImage& original, const QImage& bordered, const QRect& contentRect)
 {
     m_previewOriginalImage = original;
     Q_EMIT previewOriginalImageChanged(original);
@@ -115,7 +110,7 @@ void BorderWorkflowModel::applyPreviewResult(
     Q_EMIT previewContentRectChanged(contentRect);
 }
 
-std::optional<BorderWorkflowModel::PreviewSnapshot> BorderWorkflowModel::cachedPreviewSnapshot(
+std::optional<LivePreview::PreviewSnapshot> LivePreview::cachedPreviewSnapshot(
     const ImageEditSettings& imageEditSettings, bool requireFullQuality)
 {
     if (m_previewSourceURL.isEmpty())
@@ -127,7 +122,7 @@ std::optional<BorderWorkflowModel::PreviewSnapshot> BorderWorkflowModel::cachedP
     return PreviewSnapshot {entry->original, entry->bordered, entry->contentRect};
 }
 
-void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEditSettings,
+void LivePreview::renderPreviewSnapshot(const ImageEditSettings& imageEditSettings,
     std::optional<int> maxEdge, std::function<void(std::optional<PreviewSnapshot>)> completion)
 {
     if (m_previewSourceURL.isEmpty()) {
@@ -146,7 +141,8 @@ void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEd
         return;
     }
     // The adjustments only pick the cache entry through the signature: the render carries none.
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
     // The caller's completion may refer to what went with the model, a failure included: it is
     // dropped with the model.
     renderSnapshotInBackground(*m_previewPool, this, source, configuration, edge, preferFullResolutionSource,
@@ -162,8 +158,7 @@ void BorderWorkflowModel::renderPreviewSnapshot(const ImageEditSettings& imageEd
         });
 }
 
-void BorderWorkflowModel::prewarmPreviewSnapshot(
-    const ImageEditSettings& imageEditSettings, bool requireFullQuality)
+void LivePreview::prewarmPreviewSnapshot(const ImageEditSettings& imageEditSettings, bool requireFullQuality)
 {
     if (m_previewSourceURL.isEmpty())
         return;
@@ -175,16 +170,16 @@ void BorderWorkflowModel::prewarmPreviewSnapshot(
     if (const PreviewCacheEntry* entry = findInPreviewCache(signature);
         entry && entry->maxEdge >= edge && (entry->isFullQuality || !requireFullQuality))
         return;
-    if (m_previewSnapshotPrewarmTasks.contains(signature))
+    if (!beginPreviewSnapshotPrewarm(signature))
         return;
-    m_previewSnapshotPrewarmTasks.insert(signature);
 
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
     // A prewarm is a guess: a failed one stores nothing, and the real request reports its own failure.
     renderSnapshotInBackground(*m_previewPool, this, source, configuration, edge, preferFullResolutionSource,
         [this, source, signature, edge, requireFullQuality](
             const std::optional<BorderProcessor::PreviewResult>& result) {
-            m_previewSnapshotPrewarmTasks.remove(signature);
+            endPreviewSnapshotPrewarm(signature);
             // The user may have moved on to another image meanwhile.
             if (result && m_previewSourceURL.path() == source.path()) {
                 storeInPreviewCache(signature,
@@ -193,56 +188,36 @@ void BorderWorkflowModel::prewarmPreviewSnapshot(
         });
 }
 
-void BorderWorkflowModel::waitForPreviewRenders()
+bool LivePreview::beginPreviewSnapshotPrewarm(const PreviewSignature& signature)
+{
+    if (m_previewSnapshotPrewarmTasks.contains(signature))
+        return false;
+    m_previewSnapshotPrewarmTasks.insert(signature);
+    return true;
+}
+
+void LivePreview::endPreviewSnapshotPrewarm(const PreviewSignature& signature)
+{
+    m_previewSnapshotPrewarmTasks.remove(signature);
+}
+
+void LivePreview::waitForPreviewRenders()
 {
     m_livePreviewPool->waitForDone();
     m_previewPool->waitForDone();
 }
 
-void BorderWorkflowModel::setPreviewCacheByteBudget(qint64 bytes)
+void LivePreview::setPreviewCacheByteBudget(qint64 bytes)
 {
-    m_previewCacheByteBudget = std::max<qint64>(bytes, 0);
-    trimPreviewCache();
+    m_previewCache.setByteBudget(bytes, m_lastRenderedPreviewSignature);
 }
 
-void BorderWorkflowModel::storeInPreviewCache(
-    const PreviewSignature& signature, const PreviewCacheEntry& entry)
+void LivePreview::storeInPreviewCache(const PreviewSignature& signature, const PreviewCacheEntry& entry)
 {
-    auto existing = m_previewCache.find(signature);
-    if (existing != m_previewCache.end()) {
-        m_previewCacheBytes -= entryBytes(existing->entry);
-        m_previewCacheRecency.erase(existing->recency);
-        m_previewCache.erase(existing);
-    }
-    m_previewCacheRecency.push_back(signature);
-    m_previewCache.insert(signature, CachedPreview {entry, std::prev(m_previewCacheRecency.end())});
-    m_previewCacheBytes += entryBytes(entry);
-    trimPreviewCache();
+    m_previewCache.store(signature, entry, m_lastRenderedPreviewSignature);
 }
 
-const BorderWorkflowModel::PreviewCacheEntry* BorderWorkflowModel::findInPreviewCache(
-    const PreviewSignature& signature)
+const LivePreview::PreviewCacheEntry* LivePreview::findInPreviewCache(const PreviewSignature& signature)
 {
-    auto found = m_previewCache.find(signature);
-    if (found == m_previewCache.end())
-        return nullptr;
-    m_previewCacheRecency.splice(m_previewCacheRecency.end(), m_previewCacheRecency, found->recency);
-    return &found->entry;
-}
-
-void BorderWorkflowModel::trimPreviewCache()
-{
-    // Every slider step is a new signature; without a bound the cache would keep each of them.
-    // The picture on screen stays: navigation and Quick Look rely on finding it.
-    auto candidate = m_previewCacheRecency.begin();
-    while (m_previewCacheBytes > m_previewCacheByteBudget && candidate != m_previewCacheRecency.end()) {
-        if (m_lastRenderedPreviewSignature && *candidate == *m_lastRenderedPreviewSignature) {
-            ++candidate;
-            continue;
-        }
-        const auto found = m_previewCache.find(*candidate);
-        m_previewCacheBytes -= entryBytes(found->entry);
-        m_previewCache.erase(found);
-        candidate = m_previewCacheRecency.erase(candidate);
-    }
+    return m_previewCache.find(signature);
 }

@@ -3,7 +3,7 @@
 #include "AppSettings.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
-#include "PresetStore.h"
+#include "LivePreview.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 
@@ -23,7 +23,7 @@ constexpr double finalizeFullQualityDelay = 0.2;
 
 } // namespace
 
-void BorderWorkflowModel::setPreviewSourceURL(const QUrl& url)
+void LivePreview::setPreviewSourceURL(const QUrl& url)
 {
     if (m_previewSourceURL == url)
         return;
@@ -31,7 +31,7 @@ void BorderWorkflowModel::setPreviewSourceURL(const QUrl& url)
     Q_EMIT previewSourceURLChanged(url);
 }
 
-void BorderWorkflowModel::setPreviewImageEditWorkspacePresented(bool presented)
+void LivePreview::setPreviewImageEditWorkspacePresented(bool presented)
 {
     if (m_previewImageEditWorkspacePresented == presented)
         return;
@@ -39,7 +39,7 @@ void BorderWorkflowModel::setPreviewImageEditWorkspacePresented(bool presented)
     Q_EMIT previewImageEditWorkspacePresentedChanged(presented);
 }
 
-void BorderWorkflowModel::setPreviewImageContentTransform(
+void LivePreview::setPreviewImageContentTransform(
     const std::optional<ImageContentTransform>& transform, bool interactive)
 {
     std::optional<ImageContentTransform> normalized;
@@ -52,7 +52,7 @@ void BorderWorkflowModel::setPreviewImageContentTransform(
     }
     if (normalized != m_previewImageContentTransform) {
         setPreviewImageContentTransform(normalized);
-        m_previewSessionStore->applyContentTransform(normalized.value_or(ImageContentTransform {}));
+        m_model.previewSessionStore().applyContentTransform(normalized.value_or(ImageContentTransform {}));
     }
     if (interactive)
         scheduleInteractivePreviewRefresh(false);
@@ -60,13 +60,13 @@ void BorderWorkflowModel::setPreviewImageContentTransform(
         schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::setPreviewImageEditSettings(const ImageEditSettings& settings, bool interactive)
+void LivePreview::setPreviewImageEditSettings(const ImageEditSettings& settings, bool interactive)
 {
     const ImageEditSettings clamped = settings.clamped();
     if (!(clamped == m_previewImageEditSettings)) {
         m_previewImageEditSettings = clamped;
         Q_EMIT previewImageEditSettingsChanged(clamped);
-        m_previewSessionStore->applyImageEditSettings(clamped);
+        m_model.previewSessionStore().applyImageEditSettings(clamped);
     }
     if (interactive)
         scheduleInteractivePreviewRefresh(false);
@@ -74,7 +74,7 @@ void BorderWorkflowModel::setPreviewImageEditSettings(const ImageEditSettings& s
         schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::setPreviewImageEditRenderOverride(const std::optional<ImageEditSettings>& settings)
+void LivePreview::setPreviewImageEditRenderOverride(const std::optional<ImageEditSettings>& settings)
 {
     std::optional<ImageEditSettings> clamped;
     if (settings)
@@ -86,25 +86,14 @@ void BorderWorkflowModel::setPreviewImageEditRenderOverride(const std::optional<
     schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::notifySettingsChanged()
-{
-    // Writing a session item's look back into the settings must not write it into the item again.
-    if (m_isRestoringPreviewSessionItem)
-        return;
-    const PresetData snapshot = m_settings->currentPresetSnapshot();
-    m_presetStore->settingsDidChange(snapshot, false);
-    m_previewSessionStore->applyFramePreset(snapshot);
-    m_previewSessionStore->syncPresetSelection(m_presetStore->activeIndex(), m_presetStore->modifiedIndex());
-}
-
-PreviewSignature BorderWorkflowModel::previewSignature(
+PreviewSignature LivePreview::previewSignature(
     const QUrl& sourceURL, const std::optional<ImageEditSettings>& imageEditSettingsOverride) const
 {
-    return PreviewSignature::build(*m_settings, sourceURL, imageEditSettingsOverride,
+    return PreviewSignature::build(m_model.settings(), sourceURL, imageEditSettingsOverride,
         m_previewImageEditRenderOverride, m_previewImageEditSettings, m_previewImageContentTransform);
 }
 
-BorderWorkflowModel::PreviewRenderEdges BorderWorkflowModel::previewRenderEdges(
+LivePreview::PreviewRenderEdges LivePreview::previewRenderEdges(
     int quickLookTargetMaxEdge, std::optional<int> sourcePixelMaxEdge, bool workspacePresented)
 {
     const int base = quickLookTargetMaxEdge;
@@ -120,14 +109,14 @@ BorderWorkflowModel::PreviewRenderEdges BorderWorkflowModel::previewRenderEdges(
     return edges;
 }
 
-BorderWorkflowModel::PreviewRenderEdges BorderWorkflowModel::currentPreviewRenderEdges()
+LivePreview::PreviewRenderEdges LivePreview::currentPreviewRenderEdges()
 {
     const bool open = m_previewImageEditWorkspacePresented;
     return previewRenderEdges(
         quickLookTargetMaxEdge(), open ? currentPreviewSourcePixelMaxEdge() : std::nullopt, open);
 }
 
-int BorderWorkflowModel::quickLookTargetMaxEdge() const
+int LivePreview::quickLookTargetMaxEdge() const
 {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
@@ -140,7 +129,7 @@ int BorderWorkflowModel::quickLookTargetMaxEdge() const
     return std::clamp(int(std::lround(longSide * 1.25)), 1400, 5200);
 }
 
-std::optional<int> BorderWorkflowModel::currentPreviewSourcePixelMaxEdge()
+std::optional<int> LivePreview::currentPreviewSourcePixelMaxEdge()
 {
     if (m_previewSourceURL.isEmpty())
         return std::nullopt;
@@ -157,16 +146,16 @@ std::optional<int> BorderWorkflowModel::currentPreviewSourcePixelMaxEdge()
     return value;
 }
 
-void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
+void LivePreview::schedulePreviewRefresh(bool interactive)
 {
     if (m_previewSourceURL.isEmpty()) {
-        cancelQuickLookPrewarm();
+        m_model.cancelQuickLookPrewarm();
         return;
     }
     const QUrl source = m_previewSourceURL;
     // Every request restarts the idle wait, also one dropped below: the Quick Look picture is
     // prepared only once the look has stopped changing.
-    scheduleQuickLookPrewarmAfterIdle(source);
+    m_model.scheduleQuickLookPrewarmAfterIdle(source);
     const PreviewSignature signature = previewSignature(source, std::nullopt);
     const PreviewRenderEdges edges = currentPreviewRenderEdges();
     const int maxEdge = interactive ? edges.interactive : edges.full;
@@ -199,8 +188,9 @@ void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
     const PreviewRenderQuality quality
         = interactive ? PreviewRenderQuality::interactive : PreviewRenderQuality::full;
     // Fixed now: the render must show the look of the moment it was asked for.
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
-    // The clock drops the item when the model goes first.
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
+    // The clock drops the item when the live preview goes first.
     m_previewRefreshWorkItem
         = Clock::shared().schedule(seconds(interactive ? interactiveRefreshDelay : fullRefreshDelay), this,
             [this, source, configuration, signature, revision, quality, maxEdge] {
@@ -208,7 +198,7 @@ void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
             });
 }
 
-void BorderWorkflowModel::scheduleInteractivePreviewRefresh(bool finalizeFullQuality)
+void LivePreview::scheduleInteractivePreviewRefresh(bool finalizeFullQuality)
 {
     schedulePreviewRefresh(true);
     if (m_previewFinalizeWorkItem)
@@ -222,15 +212,11 @@ void BorderWorkflowModel::scheduleInteractivePreviewRefresh(bool finalizeFullQua
         seconds(finalizeFullQualityDelay), this, [this] { schedulePreviewRefresh(false); });
 }
 
-void BorderWorkflowModel::releaseIdleMemory(bool dropPreview)
+void LivePreview::releaseIdleMemory(bool dropPreview)
 {
-    for (std::optional<Clock::TaskId>* item : {&m_previewRefreshWorkItem, &m_previewFinalizeWorkItem}) {
-        if (*item)
-            Clock::shared().cancel(**item);
-        item->reset();
-    }
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
+    cancelScheduledRefreshes();
+    m_model.cancelQuickLookPrewarm();
+    m_model.discardQuickLookCache();
     // The framed picture stays on screen; the unframed one is only needed while editing and is
     // rendered again with the next refresh. An open editor shows both, in the panel or in its large
     // window while the panel is closed, so neither goes then.
@@ -245,7 +231,7 @@ void BorderWorkflowModel::releaseIdleMemory(bool dropPreview)
     malloc_trim(0);
 }
 
-void BorderWorkflowModel::clearVisiblePreview(bool resetRenderedState)
+void LivePreview::clearVisiblePreview(bool resetRenderedState)
 {
     m_previewOriginalImage = QImage();
     Q_EMIT previewOriginalImageChanged(m_previewOriginalImage);
