@@ -15,6 +15,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "OutputActions.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 #include "TaskPriority.h"
@@ -316,8 +317,8 @@ void BorderWorkflowModel::clearPreviewSession()
         QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
         m_clipboardPreviewTempURL.reset();
     }
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
+    outputActions().cancelQuickLookPrewarm();
+    outputActions().discardQuickLookCache();
     for (std::optional<Clock::TaskId>* item : {&m_previewRefreshWorkItem, &m_previewFinalizeWorkItem}) {
         if (*item)
             Clock::shared().cancel(**item);

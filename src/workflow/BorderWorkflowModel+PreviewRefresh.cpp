@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "OutputActions.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
@@ -160,13 +161,13 @@ std::optional<int> BorderWorkflowModel::currentPreviewSourcePixelMaxEdge()
 void BorderWorkflowModel::schedulePreviewRefresh(bool interactive)
 {
     if (m_previewSourceURL.isEmpty()) {
-        cancelQuickLookPrewarm();
+        outputActions().cancelQuickLookPrewarm();
         return;
     }
     const QUrl source = m_previewSourceURL;
     // Every request restarts the idle wait, also one dropped below: the Quick Look picture is
     // prepared only once the look has stopped changing.
-    scheduleQuickLookPrewarmAfterIdle(source);
+    outputActions().scheduleQuickLookPrewarmAfterIdle(source);
     const PreviewSignature signature = previewSignature(source, std::nullopt);
     const PreviewRenderEdges edges = currentPreviewRenderEdges();
     const int maxEdge = interactive ? edges.interactive : edges.full;
@@ -229,8 +230,8 @@ void BorderWorkflowModel::releaseIdleMemory(bool dropPreview)
             Clock::shared().cancel(**item);
         item->reset();
     }
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
+    outputActions().cancelQuickLookPrewarm();
+    outputActions().discardQuickLookCache();
     // The framed picture stays on screen; the unframed one is only needed while editing and is
     // rendered again with the next refresh. An open editor shows both, in the panel or in its large
     // window while the panel is closed, so neither goes then.

@@ -7,6 +7,7 @@
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "OutputActions.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
@@ -132,8 +133,8 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
         m_clipboardPreviewTempURL.reset();
     }
     // A Quick Look picture of the previous image must never be shown for this one.
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
+    outputActions().cancelQuickLookPrewarm();
+    outputActions().discardQuickLookCache();
     if (m_previewFinalizeWorkItem)
         Clock::shared().cancel(*m_previewFinalizeWorkItem);
     m_previewFinalizeWorkItem.reset();

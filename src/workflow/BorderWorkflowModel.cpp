@@ -4,6 +4,7 @@
 #include "ColorSlotStore.h"
 #include "ImageEditCopyPasteStore.h"
 #include "L10n.h"
+#include "OutputActions.h"
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
@@ -24,6 +25,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_colorSlotStore = std::make_unique<ColorSlotStore>();
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
+    m_outputActions = std::make_unique<OutputActions>(*this);
     forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
@@ -42,8 +44,6 @@ BorderWorkflowModel::~BorderWorkflowModel()
     m_livePreviewPool->clear();
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->clear();
-    if (m_quickLookPrewarmTask)
-        m_quickLookPrewarmTask->request_stop();
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

@@ -5,6 +5,7 @@
 #include "ImageInputResolver.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
+#include "OutputActions.h"
 #include "PreviewSessionStore.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
@@ -425,7 +426,7 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     QVERIFY(m_model->extractedColors().isEmpty());
     QCOMPARE(m_model->extractedResult(), std::nullopt);
     QVERIFY(!m_model->hasPreviewSourceLoaded());
-    QCOMPARE(m_model->quickLookCachedURL(), std::nullopt);
+    QCOMPARE(m_model->outputActions().quickLookCachedURL(), std::nullopt);
     settle(1);
     QVERIFY(m_model->previewBorderedImage().isNull());
     // The last copy stays for the clipboard that offers it, and the clipboard still offers an image.

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
 
@@ -144,7 +145,7 @@ void PanelActions::openQuickLookPreview(bool toggle)
     if (m_model.previewBorderedImage().isNull())
         return;
     m_model.setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
-    m_model.quickLookCurrentPreviewImage(toggle);
+    m_model.outputActions().quickLookCurrentPreviewImage(toggle);
 }
 
 void PanelActions::updateReviewPromptAutoCloseSuspension(bool isVisible)

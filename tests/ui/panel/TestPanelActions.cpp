@@ -4,6 +4,7 @@
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
@@ -72,7 +73,7 @@ void TestPanelActions::init()
     setUpModelTest();
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
-    m_model->setQuickLookPresenter(quickLookWindowPresenter());
+    m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
     m_model->setPreviewSourceURL(m_photo);
     m_panel = std::make_unique<PanelState>();
     m_heights = std::make_unique<PanelHeightPublisher>(*m_model, *m_panel, [] { return 2000.0; });
