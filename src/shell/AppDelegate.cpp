@@ -10,6 +10,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PrintDialogPrintPresenter.h"
 #include "QuickLookWindowPresenter.h"
 #include "ShareMenuPresenter.h"
@@ -30,9 +31,9 @@ AppDelegate::AppDelegate(QObject* parent)
 {
     m_model->setAlertPresenter(messageBoxAlertPresenter());
     m_model->setOpenPanelRunner(fileDialogOpenPanelRunner());
-    m_model->setPrintPresenter(printDialogPrintPresenter());
-    m_model->setSharePickerPresenter(shareMenuPresenter());
-    m_model->setQuickLookPresenter(quickLookWindowPresenter());
+    m_model->outputActions().setPrintPresenter(printDialogPrintPresenter());
+    m_model->outputActions().setSharePickerPresenter(shareMenuPresenter());
+    m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
     // Copies that a crash or a kill left behind; the folder is the user's own, so a slow disk must
     // not hold up the start.
     runInBackground(*QThreadPool::globalInstance(), TaskPriority::background,

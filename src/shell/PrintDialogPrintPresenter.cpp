@@ -9,7 +9,7 @@ namespace {
 Q_LOGGING_CATEGORY(printLog, "tessaline.share")
 } // namespace
 
-BorderWorkflowModel::PrintPresenter printDialogPrintPresenter(PrintDialogRunner runner)
+OutputActions::PrintPresenter printDialogPrintPresenter(PrintDialogRunner runner)
 {
     if (!runner) {
         runner = [](QPrinter& printer) {
@@ -35,7 +35,7 @@ BorderWorkflowModel::PrintPresenter printDialogPrintPresenter(PrintDialogRunner 
         painter.scale(devicePerPoint, devicePerPoint);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!image.isNull())
-            painter.drawImage(BorderWorkflowModel::printTargetRect(imagePoints, printable), image);
+            painter.drawImage(OutputActions::printTargetRect(imagePoints, printable), image);
         painter.end();
     };
 }

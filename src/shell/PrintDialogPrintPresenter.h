@@ -1,7 +1,7 @@
 #pragma once
 // The model's printing through the print dialog: the picture fitted and centred on the page.
 
-#include "BorderWorkflowModel.h"
+#include "OutputActions.h"
 
 #include <functional>
 
@@ -11,4 +11,4 @@ class QPrinter;
 using PrintDialogRunner = std::function<bool(QPrinter& printer)>;
 
 // `runner` replaces the print dialog (tests print into a PDF file); none: QPrintDialog.
-BorderWorkflowModel::PrintPresenter printDialogPrintPresenter(PrintDialogRunner runner = {});
+OutputActions::PrintPresenter printDialogPrintPresenter(PrintDialogRunner runner = {});

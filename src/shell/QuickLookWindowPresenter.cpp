@@ -2,9 +2,9 @@
 
 #include "PreviewWindowController.h"
 
-BorderWorkflowModel::QuickLookPresenter quickLookWindowPresenter()
+OutputActions::QuickLookPresenter quickLookWindowPresenter()
 {
-    BorderWorkflowModel::QuickLookPresenter presenter;
+    OutputActions::QuickLookPresenter presenter;
     presenter.show = [](const QUrl& url, const QString& title) {
         PreviewWindowController::shared().show(url, title, false);
     };

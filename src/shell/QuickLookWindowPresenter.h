@@ -1,6 +1,6 @@
 #pragma once
 // The model's Quick Look: the application's one preview window.
 
-#include "BorderWorkflowModel.h"
+#include "OutputActions.h"
 
-BorderWorkflowModel::QuickLookPresenter quickLookWindowPresenter();
+OutputActions::QuickLookPresenter quickLookWindowPresenter();

@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-BorderWorkflowModel::SharePickerPresenter shareMenuPresenter()
+OutputActions::SharePickerPresenter shareMenuPresenter()
 {
-    return [](const QString& filePath, const BorderWorkflowModel::SharePickerAnchor& anchor,
+    return [](const QString& filePath, const OutputActions::SharePickerAnchor& anchor,
                std::shared_ptr<SharePickerDelegateBridge> bridge) {
         auto* picker = new SharePicker(filePath, anchor.widget);
         picker->setDelegate(bridge.get());

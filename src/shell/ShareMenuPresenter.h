@@ -2,6 +2,6 @@
 // The model's share menu: the desktop's share menu for the copy, opened under the anchor the tray
 // controller gives.
 
-#include "BorderWorkflowModel.h"
+#include "OutputActions.h"
 
-BorderWorkflowModel::SharePickerPresenter shareMenuPresenter();
+OutputActions::SharePickerPresenter shareMenuPresenter();

@@ -10,6 +10,7 @@
 #include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelKeyWindow.h"
 #include "PopoverWindow.h"
 #include "PresetStore.h"
@@ -76,14 +77,15 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.hasPreviewImage = [this] { return !m_model.livePreview().previewBorderedImage().isNull(); };
     hooks.flashStatusIcon = [this] { flashStatusIcon(); };
     hooks.processCurrentPreviewImage = [this] { m_model.processCurrentPreviewImage(); };
-    hooks.printCurrentPreviewImage = [this] { m_model.printCurrentPreviewImage(); };
+    hooks.printCurrentPreviewImage = [this] { m_model.outputActions().printCurrentPreviewImage(); };
     hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.copyCurrentPreviewImageToClipboard(); };
     hooks.loadPreviewFromClipboard = [this] { m_model.loadPreviewFromClipboard(); };
     hooks.choosePreviewImage = [this] { m_model.choosePreviewImage(); };
     hooks.shareViaMessages
-        = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::messages); };
-    hooks.shareViaMail = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail); };
-    hooks.shareViaMenu = [this] { m_model.openShareMenuForCurrentPreviewImage(); };
+        = [this] { m_model.outputActions().sharePreviewImage(OutputActions::SharingServiceName::messages); };
+    hooks.shareViaMail
+        = [this] { m_model.outputActions().sharePreviewImage(OutputActions::SharingServiceName::mail); };
+    hooks.shareViaMenu = [this] { m_model.outputActions().openShareMenuForCurrentPreviewImage(); };
     return hooks;
 }
 

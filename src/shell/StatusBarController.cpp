@@ -9,6 +9,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PopoverAutoClose.h"
 #include "PopoverWindow.h"
 
@@ -212,7 +213,8 @@ void StatusBarController::schedulePopoverPrewarm()
 void StatusBarController::installSharePickerAnchorProvider()
 {
     QPointer<StatusBarController> self(this);
-    m_model.setSharePickerAnchorProvider([self]() -> std::optional<BorderWorkflowModel::SharePickerAnchor> {
+    OutputActions& actions = m_model.outputActions();
+    actions.setSharePickerAnchorProvider([self]() -> std::optional<OutputActions::SharePickerAnchor> {
         if (!self)
             return std::nullopt;
         QWidget* host = nullptr;
@@ -230,7 +232,7 @@ void StatusBarController::installSharePickerAnchorProvider()
             return std::nullopt;
         }
         QWidget* content = host;
-        const QPoint point = content->mapFromGlobal(self->m_model.shareClickScreenPoint());
+        const QPoint point = content->mapFromGlobal(self->m_model.outputActions().shareClickScreenPoint());
         const int x = std::max(0, std::min(point.x() - 1, content->width() - 2));
         const int y = std::max(0, std::min(point.y() - 1, content->height() - 2));
         const QRect rect(x, y, 2, 2);
@@ -240,7 +242,7 @@ void StatusBarController::installSharePickerAnchorProvider()
                                                .arg(rect.y())
                                                .arg(rect.width())
                                                .arg(rect.height());
-        return BorderWorkflowModel::SharePickerAnchor {content, rect};
+        return OutputActions::SharePickerAnchor {content, rect};
     });
 }
 

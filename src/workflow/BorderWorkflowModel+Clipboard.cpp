@@ -16,6 +16,7 @@
 #include "ImageInputResolver.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "OutputActions.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 #include "TaskPriority.h"
@@ -317,8 +318,8 @@ void BorderWorkflowModel::clearPreviewSession()
         QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
         m_clipboardPreviewTempURL.reset();
     }
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
+    outputActions().cancelQuickLookPrewarm();
+    outputActions().discardQuickLookCache();
     m_previewSessionStore->clear();
     livePreview().clearPreviewSource();
     setPreviewSourceName(QString());

@@ -8,6 +8,7 @@
 #include "ImageInputResolver.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "OutputActions.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
@@ -133,8 +134,8 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
         m_clipboardPreviewTempURL.reset();
     }
     // A Quick Look picture of the previous image must never be shown for this one.
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
+    outputActions().cancelQuickLookPrewarm();
+    outputActions().discardQuickLookCache();
     livePreview().cancelScheduledFinalizeRefresh();
 
     livePreview().setPreviewSourceURL(item->sourceURL);

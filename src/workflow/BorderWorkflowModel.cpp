@@ -5,6 +5,7 @@
 #include "ImageEditCopyPasteStore.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "OutputActions.h"
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
@@ -24,6 +25,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
     m_livePreview = std::make_unique<LivePreview>(*this);
+    m_outputActions = std::make_unique<OutputActions>(*this);
     forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
@@ -39,8 +41,6 @@ BorderWorkflowModel::~BorderWorkflowModel()
     // clears its own.
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->clear();
-    if (m_quickLookPrewarmTask)
-        m_quickLookPrewarmTask->request_stop();
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

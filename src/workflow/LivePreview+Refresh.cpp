@@ -4,6 +4,8 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "LivePreview.h"
+#include "OutputActions.h"
+#include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 
@@ -149,13 +151,13 @@ std::optional<int> LivePreview::currentPreviewSourcePixelMaxEdge()
 void LivePreview::schedulePreviewRefresh(bool interactive)
 {
     if (m_previewSourceURL.isEmpty()) {
-        m_model.cancelQuickLookPrewarm();
+        m_model.outputActions().cancelQuickLookPrewarm();
         return;
     }
     const QUrl source = m_previewSourceURL;
     // Every request restarts the idle wait, also one dropped below: the Quick Look picture is
     // prepared only once the look has stopped changing.
-    m_model.scheduleQuickLookPrewarmAfterIdle(source);
+    m_model.outputActions().scheduleQuickLookPrewarmAfterIdle(source);
     const PreviewSignature signature = previewSignature(source, std::nullopt);
     const PreviewRenderEdges edges = currentPreviewRenderEdges();
     const int maxEdge = interactive ? edges.interactive : edges.full;
@@ -215,8 +217,8 @@ void LivePreview::scheduleInteractivePreviewRefresh(bool finalizeFullQuality)
 void LivePreview::releaseIdleMemory(bool dropPreview)
 {
     cancelScheduledRefreshes();
-    m_model.cancelQuickLookPrewarm();
-    m_model.discardQuickLookCache();
+    m_model.outputActions().cancelQuickLookPrewarm();
+    m_model.outputActions().discardQuickLookCache();
     // The framed picture stays on screen; the unframed one is only needed while editing and is
     // rendered again with the next refresh. An open editor shows both, in the panel or in its large
     // window while the panel is closed, so neither goes then.

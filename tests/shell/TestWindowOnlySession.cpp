@@ -8,6 +8,7 @@
 #include "MenuContentView.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelActions.h"
 #include "PanelState.h"
 #include "PopoverWindow.h"
@@ -230,19 +231,19 @@ void TestWindowOnlySession::putThePanelAside(const QString& request)
 {
     BorderWorkflowModel& model = m_delegate->model();
     if (request == QLatin1String("Print")) {
-        model.setPrintPresenter([](const QImage&, const QString&) {});
-        model.printCurrentPreviewImage();
+        model.outputActions().setPrintPresenter([](const QImage&, const QString&) {});
+        model.outputActions().printCurrentPreviewImage();
         m_clock->advanceSeconds(0.2);
     } else if (request == QLatin1String("Mail")) {
-        model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+        model.outputActions().sharePreviewImage(OutputActions::SharingServiceName::mail);
         QTRY_COMPARE_WITH_TIMEOUT(m_startedPrograms.size(), 1, ShellTestSupport::runTimeout);
         m_clock->advanceSeconds(0.2);
     } else if (request == QLatin1String("share menu")) {
         std::shared_ptr<SharePickerDelegateBridge> menu;
-        model.setSharePickerPresenter(
-            [&menu](const QString&, const BorderWorkflowModel::SharePickerAnchor&,
+        model.outputActions().setSharePickerPresenter(
+            [&menu](const QString&, const OutputActions::SharePickerAnchor&,
                 std::shared_ptr<SharePickerDelegateBridge> bridge) { menu = std::move(bridge); });
-        model.openShareMenuForCurrentPreviewImage();
+        model.outputActions().openShareMenuForCurrentPreviewImage();
         QTRY_VERIFY_WITH_TIMEOUT(menu != nullptr, ShellTestSupport::runTimeout);
         menu->sharingServicePickerDidChoose(true);
         QCoreApplication::processEvents();

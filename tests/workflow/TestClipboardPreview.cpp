@@ -6,6 +6,7 @@
 #include "L10n.h"
 #include "LivePreview.h"
 #include "ModelTestFixture.h"
+#include "OutputActions.h"
 #include "PreviewSessionStore.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
@@ -426,7 +427,7 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     QVERIFY(m_model->extractedColors().isEmpty());
     QCOMPARE(m_model->extractedResult(), std::nullopt);
     QVERIFY(!m_model->hasPreviewSourceLoaded());
-    QCOMPARE(m_model->quickLookCachedURL(), std::nullopt);
+    QCOMPARE(m_model->outputActions().quickLookCachedURL(), std::nullopt);
     settle(1);
     QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
     // The last copy stays for the clipboard that offers it, and the clipboard still offers an image.

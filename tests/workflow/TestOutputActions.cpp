@@ -7,6 +7,7 @@
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "ProcessorError.h"
 #include "SharePicker.h"
 #include "SharePickerDelegateBridge.h"
@@ -137,13 +138,14 @@ void TestOutputActions::init()
     m_anchorAvailable = true;
     m_pickerFiles.clear();
     m_pickerBridge.reset();
-    m_model->setSharePickerAnchorProvider([this]() -> std::optional<BorderWorkflowModel::SharePickerAnchor> {
-        if (!m_anchorAvailable)
-            return std::nullopt;
-        return BorderWorkflowModel::SharePickerAnchor {m_anchorWidget.get(), QRect(10, 10, 40, 20)};
-    });
-    m_model->setSharePickerPresenter(
-        [this](const QString& file, const BorderWorkflowModel::SharePickerAnchor& anchor,
+    m_model->outputActions().setSharePickerAnchorProvider(
+        [this]() -> std::optional<OutputActions::SharePickerAnchor> {
+            if (!m_anchorAvailable)
+                return std::nullopt;
+            return OutputActions::SharePickerAnchor {m_anchorWidget.get(), QRect(10, 10, 40, 20)};
+        });
+    m_model->outputActions().setSharePickerPresenter(
+        [this](const QString& file, const OutputActions::SharePickerAnchor& anchor,
             std::shared_ptr<SharePickerDelegateBridge> bridge) {
             QCOMPARE(anchor.widget, m_anchorWidget.get());
             m_pickerFiles.append(file);
@@ -207,7 +209,7 @@ void TestOutputActions::printTargetRect()
     QFETCH(QSizeF, image);
     QFETCH(QRectF, printable);
     QFETCH(QRectF, expected);
-    const QRectF target = BorderWorkflowModel::printTargetRect(image, printable);
+    const QRectF target = OutputActions::printTargetRect(image, printable);
     QCOMPARE(target, expected);
     QVERIFY(printable.contains(target));
 }
@@ -224,7 +226,7 @@ void TestOutputActions::printJobTitle_data()
 void TestOutputActions::printJobTitle()
 {
     QFETCH(QString, sourceName);
-    QTEST(BorderWorkflowModel::printJobTitle(sourceName), "expected");
+    QTEST(OutputActions::printJobTitle(sourceName), "expected");
 }
 
 void TestOutputActions::withoutPreviewNothingIsSent_data()
@@ -245,14 +247,14 @@ void TestOutputActions::withoutPreviewNothingIsSent()
     if (sourceOnly)
         m_model->livePreview().setPreviewSourceURL(m_photo);
     bool dialogShown = false;
-    m_model->setPrintPresenter([&](const QImage&, const QString&) { dialogShown = true; });
+    m_model->outputActions().setPrintPresenter([&](const QImage&, const QString&) { dialogShown = true; });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
     if (action == 0)
-        m_model->printCurrentPreviewImage();
+        m_model->outputActions().printCurrentPreviewImage();
     else if (action == 1)
-        m_model->openShareMenuForCurrentPreviewImage();
+        m_model->outputActions().openShareMenuForCurrentPreviewImage();
     else
-        m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+        m_model->outputActions().sharePreviewImage(OutputActions::SharingServiceName::mail);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::noPreviewSelected));
     m_clock.advanceSeconds(1);
     finishBackgroundWork();
@@ -269,12 +271,12 @@ void TestOutputActions::printsThePictureOfTheRequestAfterThePanelCloses()
     QVERIFY(!requested.isNull());
     QStringList jobTitles;
     QImage printed;
-    m_model->setPrintPresenter([&](const QImage& image, const QString& jobTitle) {
+    m_model->outputActions().setPrintPresenter([&](const QImage& image, const QString& jobTitle) {
         jobTitles.append(jobTitle);
         printed = image;
     });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->printCurrentPreviewImage();
+    m_model->outputActions().printCurrentPreviewImage();
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::requestClosePopover)});
     m_clock.advanceSeconds(0.07);
     QVERIFY(jobTitles.isEmpty()); // the panel gets out of the way first
@@ -302,7 +304,7 @@ void TestOutputActions::sharePickerHoldsTheLockUntilAnswered()
     m_model->settings().setAutoCloseEnabled(autoClose);
     showPreview();
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::suspendPopoverAutoClose)});
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
@@ -314,73 +316,74 @@ void TestOutputActions::sharePickerHoldsTheLockUntilAnswered()
     QVERIFY(copy.size() > 0);
     QCOMPARE(
         copy.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
-    QVERIFY(m_model->activeSharePickerDelegate());
+    QVERIFY(m_model->outputActions().activeSharePickerDelegate());
 
     // The lock refuses a second request without a word.
     m_model->setStatusText(QStringLiteral("unchanged"));
     posts.clear();
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     finishBackgroundWork();
     QCOMPARE(m_model->statusText(), QStringLiteral("unchanged"));
     QVERIFY(posts.isEmpty());
     QCOMPARE(m_pickerFiles.size(), 1);
 
     m_pickerBridge->sharingServicePickerDidChoose(chosen);
-    QVERIFY(m_model->activeSharePickerDelegate()); // released on the next turn of the event loop
+    QVERIFY(
+        m_model->outputActions().activeSharePickerDelegate()); // released on the next turn of the event loop
     QCoreApplication::processEvents();
-    QVERIFY(!m_model->activeSharePickerDelegate());
+    QVERIFY(!m_model->outputActions().activeSharePickerDelegate());
     QTEST(postedNames(posts), "afterAnswer");
 
     // Free again.
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 2, renderTimeout);
 }
 
 void TestOutputActions::safetyReleaseFreesAnUnansweredPicker()
 {
     showPreview();
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     const std::shared_ptr<SharePickerDelegateBridge> first = m_pickerBridge;
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
     m_clock.advanceSeconds(19.9);
-    QVERIFY(m_model->activeSharePickerDelegate());
+    QVERIFY(m_model->outputActions().activeSharePickerDelegate());
     m_clock.advanceSeconds(0.2);
-    QVERIFY(!m_model->activeSharePickerDelegate());
+    QVERIFY(!m_model->outputActions().activeSharePickerDelegate());
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::resumePopoverAutoClose)});
 
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 2, renderTimeout);
-    QCOMPARE(m_model->activeSharePickerDelegate(), m_pickerBridge.get());
+    QCOMPARE(m_model->outputActions().activeSharePickerDelegate(), m_pickerBridge.get());
     // The first menu answering late resumes once more but leaves the second menu's lock alone.
     posts.clear();
     first->sharingServicePickerDidChoose(false);
     QCoreApplication::processEvents();
-    QCOMPARE(m_model->activeSharePickerDelegate(), m_pickerBridge.get());
+    QCOMPARE(m_model->outputActions().activeSharePickerDelegate(), m_pickerBridge.get());
     QCOMPARE(postedNames(posts), QStringList {QLatin1String(Notifications::resumePopoverAutoClose)});
 }
 
 void TestOutputActions::answerBeforeTheSafetyReleaseWins()
 {
     showPreview();
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     const std::shared_ptr<SharePickerDelegateBridge> first = m_pickerBridge;
     first->sharingServicePickerDidChoose(false);
     QCoreApplication::processEvents();
     m_clock.advanceSeconds(10);
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 2, renderTimeout);
 
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
     m_clock.advanceSeconds(10.1); // the first menu's release: it was answered, so nothing
     QVERIFY(posts.isEmpty());
-    QVERIFY(m_model->activeSharePickerDelegate());
+    QVERIFY(m_model->outputActions().activeSharePickerDelegate());
     // A later outcome of the answered first menu changes nothing either.
     first->sharingServiceDidShare();
     QCoreApplication::processEvents();
     QVERIFY(posts.isEmpty());
-    QVERIFY(m_model->activeSharePickerDelegate());
+    QVERIFY(m_model->outputActions().activeSharePickerDelegate());
 }
 
 void TestOutputActions::withoutAnchorTheCopyOpensInTheDefaultApplication()
@@ -388,14 +391,14 @@ void TestOutputActions::withoutAnchorTheCopyOpensInTheDefaultApplication()
     m_anchorAvailable = false;
     showPreview();
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     finishBackgroundWork();
     QTRY_COMPARE_WITH_TIMEOUT(m_desktop.openedUrls.size(), 1, renderTimeout);
     QVERIFY(QFileInfo(m_desktop.openedUrls.first().toLocalFile())
                 .fileName()
                 .startsWith(QLatin1String("Tessaline-Preview-")));
     QVERIFY(m_pickerFiles.isEmpty());
-    QVERIFY(!m_model->activeSharePickerDelegate());
+    QVERIFY(!m_model->outputActions().activeSharePickerDelegate());
     QCOMPARE(postedNames(posts),
         (QStringList {QLatin1String(Notifications::suspendPopoverAutoClose),
             QLatin1String(Notifications::resumePopoverAutoClose)}));
@@ -405,14 +408,15 @@ void TestOutputActions::withoutAnchorTheCopyOpensInTheDefaultApplication()
 void TestOutputActions::exportFailureIsReported()
 {
     showPreview();
-    m_model->setShareExportFunction([](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
-        QFile partial(destination.toLocalFile());
-        if (partial.open(QIODevice::WriteOnly))
-            partial.write("half");
-        throw ProcessorError::encodeFailed(QStringLiteral("photo.jpg"));
-    });
+    m_model->outputActions().setShareExportFunction(
+        [](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
+            QFile partial(destination.toLocalFile());
+            if (partial.open(QIODevice::WriteOnly))
+                partial.write("half");
+            throw ProcessorError::encodeFailed(QStringLiteral("photo.jpg"));
+        });
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     finishBackgroundWork();
     QTRY_COMPARE(posts.size(), 2);
     QCOMPARE(postedNames(posts).last(), QLatin1String(Notifications::resumePopoverAutoClose));
@@ -420,7 +424,7 @@ void TestOutputActions::exportFailureIsReported()
         L10n::t(L10nKey::errEncodeFailedFmt)
             .arg(ProcessorError::encodeFailed(QStringLiteral("photo.jpg")).localizedDescription()));
     QVERIFY(m_pickerFiles.isEmpty());
-    QVERIFY(!m_model->activeSharePickerDelegate());
+    QVERIFY(!m_model->outputActions().activeSharePickerDelegate());
     QVERIFY(copies(QStringLiteral("Tessaline-Preview-")).isEmpty());
 }
 
@@ -438,17 +442,18 @@ void TestOutputActions::copyKeepsTheSourceExtension()
     QFETCH(QString, suffix);
     showPreview();
     QStringList destinations;
-    m_model->setShareExportFunction([&](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
-        QFile file(destination.toLocalFile());
-        if (file.open(QIODevice::WriteOnly))
-            file.write("copy");
-        destinations.append(destination.toLocalFile());
-    });
+    m_model->outputActions().setShareExportFunction(
+        [&](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
+            QFile file(destination.toLocalFile());
+            if (file.open(QIODevice::WriteOnly))
+                file.write("copy");
+            destinations.append(destination.toLocalFile());
+        });
     m_model->livePreview().setPreviewSourceURL(QUrl::fromLocalFile(m_folder->filePath(sourceName)));
-    m_model->openShareMenuForCurrentPreviewImage();
+    m_model->outputActions().openShareMenuForCurrentPreviewImage();
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     QCOMPARE(QFileInfo(m_pickerFiles.first()).suffix(), suffix);
-    m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+    m_model->outputActions().sharePreviewImage(OutputActions::SharingServiceName::mail);
     QTRY_COMPARE_WITH_TIMEOUT(m_desktop.arguments.size(), 1, renderTimeout);
     const QFileInfo shared(m_desktop.arguments.first().last());
     QVERIFY(shared.fileName().startsWith(QLatin1String("Tessaline-Share-")));
@@ -474,7 +479,7 @@ void TestOutputActions::mailAttachesTheCopy()
     showPreview();
     m_model->livePreview().setPreviewImageEditWorkspacePresented(workspace);
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+    m_model->outputActions().sharePreviewImage(OutputActions::SharingServiceName::mail);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));
     QTRY_COMPARE_WITH_TIMEOUT(m_desktop.programs.size(), 1, renderTimeout);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
@@ -495,31 +500,32 @@ void TestOutputActions::mailAttachesTheCopy()
 
 void TestOutputActions::unavailableServiceFallsBackToThePicker_data()
 {
-    QTest::addColumn<BorderWorkflowModel::SharingServiceName>("service");
+    QTest::addColumn<OutputActions::SharingServiceName>("service");
     QTest::addColumn<bool>("hasXdgEmail");
-    QTest::newRow("messages has no counterpart") << BorderWorkflowModel::SharingServiceName::messages << true;
-    QTest::newRow("mail without xdg-email") << BorderWorkflowModel::SharingServiceName::mail << false;
+    QTest::newRow("messages has no counterpart") << OutputActions::SharingServiceName::messages << true;
+    QTest::newRow("mail without xdg-email") << OutputActions::SharingServiceName::mail << false;
 }
 
 void TestOutputActions::unavailableServiceFallsBackToThePicker()
 {
-    QFETCH(BorderWorkflowModel::SharingServiceName, service);
+    QFETCH(OutputActions::SharingServiceName, service);
     QFETCH(bool, hasXdgEmail);
     m_desktop.hasXdgEmail = hasXdgEmail;
     ShareServices::setEnvironmentForTesting(m_desktop.environment());
     showPreview();
     int exports = 0;
-    m_model->setShareExportFunction([&](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
-        QFile file(destination.toLocalFile());
-        if (file.open(QIODevice::WriteOnly))
-            file.write("copy");
-        ++exports;
-    });
-    m_model->sharePreviewImage(service);
+    m_model->outputActions().setShareExportFunction(
+        [&](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
+            QFile file(destination.toLocalFile());
+            if (file.open(QIODevice::WriteOnly))
+                file.write("copy");
+            ++exports;
+        });
+    m_model->outputActions().sharePreviewImage(service);
     QTRY_COMPARE_WITH_TIMEOUT(m_pickerFiles.size(), 1, renderTimeout);
     QVERIFY(QFileInfo(m_pickerFiles.first()).fileName().startsWith(QLatin1String("Tessaline-Preview-")));
     QVERIFY(m_desktop.programs.isEmpty());
-    QVERIFY(m_model->activeSharePickerDelegate());
+    QVERIFY(m_model->outputActions().activeSharePickerDelegate());
     // One request, one full-size render: the share menu's copy is the only one made.
     finishBackgroundWork();
     QCOMPARE(exports, 1);
@@ -621,14 +627,15 @@ void TestOutputActions::quittingDropsQueuedCopies()
 {
     showPreview();
     std::atomic_int started = 0;
-    m_model->setShareExportFunction([&started](const QUrl&, const BorderConfiguration&, const QUrl&) {
-        ++started;
-        QThread::msleep(150);
-    });
+    m_model->outputActions().setShareExportFunction(
+        [&started](const QUrl&, const BorderConfiguration&, const QUrl&) {
+            ++started;
+            QThread::msleep(150);
+        });
     // Far more slow copies than the pool runs at once.
     constexpr int requests = 300;
     for (int i = 0; i < requests; ++i)
-        m_model->sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail);
+        m_model->outputActions().sharePreviewImage(OutputActions::SharingServiceName::mail);
 
     QElapsedTimer quitting;
     quitting.start();

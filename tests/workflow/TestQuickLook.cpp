@@ -8,6 +8,7 @@
 #include "ModelTestFixture.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PreviewWindowController.h"
 #include "QuickLookWindowPresenter.h"
 #include "TemporaryFiles.h"
@@ -38,7 +39,7 @@ class QuickLookExports
 public:
     ~QuickLookExports() { open(); }
 
-    BorderWorkflowModel::QuickLookExportFunction function()
+    OutputActions::QuickLookExportFunction function()
     {
         return [this](const QUrl& source, const BorderConfiguration& configuration, const QUrl& destination,
                    int maxEdge) {
@@ -136,9 +137,9 @@ void TestQuickLook::init()
     m_photo = photoFixture("photo.jpg", 600, 400);
     m_otherPhoto = photoFixture("other.jpg", 400, 600);
     makePixelModel();
-    m_model->setQuickLookPresenter(quickLookWindowPresenter());
+    m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
     m_exports = std::make_unique<QuickLookExports>();
-    m_model->setQuickLookExportFunction(m_exports->function());
+    m_model->outputActions().setQuickLookExportFunction(m_exports->function());
 }
 
 void TestQuickLook::cleanup()
@@ -173,7 +174,7 @@ void TestQuickLook::showPreview()
 void TestQuickLook::noSourceSaysSo()
 {
     m_model->setStatusText({});
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::noPreviewSelected));
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 0);
@@ -183,25 +184,25 @@ void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
 {
     auto& controller = PreviewWindowController::shared();
     m_model->livePreview().setPreviewSourceURL(m_photo);
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusProcessingFmt).arg(1));
     finishBackgroundWork();
     QTRY_VERIFY(controller.isPanelVisible());
     QCOMPARE(m_exports->started(), 1);
     QCOMPARE(m_exports->lastEdge(), m_model->livePreview().quickLookTargetMaxEdge());
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
-    const std::optional<QUrl> first = m_model->quickLookCachedURL();
+    const std::optional<QUrl> first = m_model->outputActions().quickLookCachedURL();
     QVERIFY(first);
     QCOMPARE(controller.itemURL(), first);
     QCOMPARE(
         QFileInfo(first->toLocalFile()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
         QFileDevice::Permissions());
     QCOMPARE(
-        m_model->quickLookCachedSignature(), m_model->livePreview().previewSignature(m_photo, std::nullopt));
+        m_model->outputActions().quickLookCachedSignature(), m_model->livePreview().previewSignature(m_photo, std::nullopt));
 
     // Unchanged look: the same file again, no render.
     controller.hide();
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     finishBackgroundWork();
     QTRY_VERIFY(controller.isPanelVisible());
     QCOMPARE(m_exports->started(), 1);
@@ -210,11 +211,11 @@ void TestQuickLook::secondRequestReusesTheCopyAndALookChangeReplacesIt()
     // A new look: a new file, and the old one is gone.
     controller.hide();
     m_model->settings().setPrimaryWidthPixel(m_model->settings().primaryWidthPixel() + 10);
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     finishBackgroundWork();
     QTRY_COMPARE(m_exports->started(), 2);
-    QTRY_VERIFY(m_model->quickLookCachedURL() != first);
-    QVERIFY(QFileInfo::exists(m_model->quickLookCachedURL()->toLocalFile()));
+    QTRY_VERIFY(m_model->outputActions().quickLookCachedURL() != first);
+    QVERIFY(QFileInfo::exists(m_model->outputActions().quickLookCachedURL()->toLocalFile()));
     QVERIFY(!QFileInfo::exists(first->toLocalFile()));
     QCOMPARE(quickLookFiles(m_temporary->path()).size(), 1);
 }
@@ -223,19 +224,19 @@ void TestQuickLook::toggleWhileVisibleOnlyCloses()
 {
     auto& controller = PreviewWindowController::shared();
     m_model->livePreview().setPreviewSourceURL(m_photo);
-    m_model->quickLookCurrentPreviewImage(true); // not visible yet: opens
+    m_model->outputActions().quickLookCurrentPreviewImage(true); // not visible yet: opens
     finishBackgroundWork();
     QTRY_VERIFY(controller.isPanelVisible());
     m_clock.advanceSeconds(0.1);
 
     QSignalSpy posts(&NotificationHub::shared(), &NotificationHub::posted);
-    const quint64 generation = m_model->quickLookPrewarmGeneration();
+    const quint64 generation = m_model->outputActions().quickLookPrewarmGeneration();
     m_model->settings().setPrimaryWidthPixel(m_model->settings().primaryWidthPixel() + 10);
-    m_model->quickLookCurrentPreviewImage(true);
+    m_model->outputActions().quickLookCurrentPreviewImage(true);
     finishBackgroundWork();
     QVERIFY(!controller.isPanelVisible());
     QCOMPARE(m_exports->started(), 1); // the changed look was not rendered
-    QVERIFY(m_model->quickLookPrewarmGeneration() != generation);
+    QVERIFY(m_model->outputActions().quickLookPrewarmGeneration() != generation);
     m_clock.advanceSeconds(0.05);
     QCOMPARE(posts.size(), 1);
     QCOMPARE(posts.first().first().toString(), QLatin1String(Notifications::requestOpenPopover));
@@ -255,20 +256,20 @@ void TestQuickLook::sourceChangeDuringTheRenderDropsIt()
     const std::optional<QUrl> shownBefore = controller.itemURL();
     m_exports->close();
     m_model->livePreview().setPreviewSourceURL(m_photo);
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     QTRY_COMPARE(m_exports->started(), 1);
     const QString renderFile = m_exports->lastDestination();
 
     m_model->livePreview().setPreviewSourceURL(m_otherPhoto);
     if (cancelToo)
-        m_model->cancelQuickLookPrewarm();
+        m_model->outputActions().cancelQuickLookPrewarm();
     m_exports->open();
     finishBackgroundWork();
     m_clock.advanceSeconds(0.1);
 
     QVERIFY(!QFileInfo::exists(renderFile));
     QVERIFY(quickLookFiles(m_temporary->path()).isEmpty());
-    QVERIFY(!m_model->quickLookCachedURL());
+    QVERIFY(!m_model->outputActions().quickLookCachedURL());
     QVERIFY(!controller.isPanelVisible());
     QCOMPARE(controller.itemURL(), shownBefore);
     // The request came to nothing; the status line does not go on saying it is working.
@@ -279,13 +280,13 @@ void TestQuickLook::renderFailureIsReported()
 {
     m_exports->setFails(true);
     m_model->livePreview().setPreviewSourceURL(m_photo);
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     finishBackgroundWork();
     QCOMPARE(m_model->statusText(),
         L10n::t(L10nKey::errEncodeFailedFmt)
             .arg(ProcessorError::loadFailed(QStringLiteral("photo.jpg")).localizedDescription()));
     QVERIFY(quickLookFiles(m_temporary->path()).isEmpty());
-    QVERIFY(!m_model->quickLookCachedURL());
+    QVERIFY(!m_model->outputActions().quickLookCachedURL());
 }
 
 void TestQuickLook::prewarmPreparesTheCopyAfterIdle()
@@ -297,17 +298,17 @@ void TestQuickLook::prewarmPreparesTheCopyAfterIdle()
     m_clock.advanceSeconds(0.5);
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 1);
-    QVERIFY(m_model->quickLookCachedURL());
-    QCOMPARE(m_model->quickLookCachedMaxEdge(), m_model->livePreview().quickLookTargetMaxEdge());
-    QVERIFY(!m_model->isQuickLookPrewarmRunning());
+    QVERIFY(m_model->outputActions().quickLookCachedURL());
+    QCOMPARE(m_model->outputActions().quickLookCachedMaxEdge(), m_model->livePreview().quickLookTargetMaxEdge());
+    QVERIFY(!m_model->outputActions().isQuickLookPrewarmRunning());
     QVERIFY(!PreviewWindowController::shared().isPanelVisible()); // prepared, not shown
 
     // The request that follows opens the prepared copy without rendering.
-    m_model->quickLookCurrentPreviewImage(false);
+    m_model->outputActions().quickLookCurrentPreviewImage(false);
     finishBackgroundWork();
     QTRY_VERIFY(PreviewWindowController::shared().isPanelVisible());
     QCOMPARE(m_exports->started(), 1);
-    QCOMPARE(PreviewWindowController::shared().itemURL(), m_model->quickLookCachedURL());
+    QCOMPARE(PreviewWindowController::shared().itemURL(), m_model->outputActions().quickLookCachedURL());
 
     // Idle again with nothing changed: the prepared copy is kept.
     m_model->livePreview().schedulePreviewRefresh(false);
@@ -329,7 +330,7 @@ void TestQuickLook::prewarmWaitsForTheLookToSettle()
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 1);
     QCOMPARE(
-        m_model->quickLookCachedSignature(), m_model->livePreview().previewSignature(m_photo, std::nullopt));
+        m_model->outputActions().quickLookCachedSignature(), m_model->livePreview().previewSignature(m_photo, std::nullopt));
 }
 
 void TestQuickLook::prewarmSkipsWhileABatchRuns()
@@ -353,7 +354,7 @@ void TestQuickLook::prewarmSkipsWhileABatchRuns()
     m_clock.advanceSeconds(2);
     finishBackgroundWork();
     QCOMPARE(m_exports->started(), 0);
-    QVERIFY(!m_model->quickLookCachedURL());
+    QVERIFY(!m_model->outputActions().quickLookCachedURL());
 
     {
         std::lock_guard lock(mutex);
@@ -369,15 +370,15 @@ void TestQuickLook::prewarmFinishingAfterARefreshDeletesItsFile()
     m_exports->close();
     m_clock.advanceSeconds(1.6);
     QTRY_COMPARE(m_exports->started(), 1);
-    QVERIFY(m_model->isQuickLookPrewarmRunning());
+    QVERIFY(m_model->outputActions().isQuickLookPrewarmRunning());
     const QString prewarmFile = m_exports->lastDestination();
 
     m_model->livePreview().schedulePreviewRefresh(false); // same look, but any request makes the export stale
-    QVERIFY(!m_model->isQuickLookPrewarmRunning());
+    QVERIFY(!m_model->outputActions().isQuickLookPrewarmRunning());
     m_exports->open();
     finishBackgroundWork();
     QVERIFY(!QFileInfo::exists(prewarmFile));
-    QVERIFY(!m_model->quickLookCachedURL());
+    QVERIFY(!m_model->outputActions().quickLookCachedURL());
     QVERIFY(quickLookFiles(m_temporary->path()).isEmpty());
 }
 
@@ -386,14 +387,14 @@ void TestQuickLook::discardDeletesTheCopy()
     showPreview();
     m_clock.advanceSeconds(1.6);
     finishBackgroundWork();
-    const std::optional<QUrl> copy = m_model->quickLookCachedURL();
+    const std::optional<QUrl> copy = m_model->outputActions().quickLookCachedURL();
     QVERIFY(copy && QFileInfo::exists(copy->toLocalFile()));
-    m_model->discardQuickLookCache();
+    m_model->outputActions().discardQuickLookCache();
     QVERIFY(!QFileInfo::exists(copy->toLocalFile()));
-    QVERIFY(!m_model->quickLookCachedURL());
-    QVERIFY(!m_model->quickLookCachedSignature());
-    QVERIFY(!m_model->quickLookCachedMaxEdge());
-    m_model->discardQuickLookCache(); // nothing left to delete: no harm
+    QVERIFY(!m_model->outputActions().quickLookCachedURL());
+    QVERIFY(!m_model->outputActions().quickLookCachedSignature());
+    QVERIFY(!m_model->outputActions().quickLookCachedMaxEdge());
+    m_model->outputActions().discardQuickLookCache(); // nothing left to delete: no harm
 }
 
 void TestQuickLook::jpegOfTheShownPreview()
@@ -401,7 +402,7 @@ void TestQuickLook::jpegOfTheShownPreview()
     QImage picture(120, 80, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(200, 40, 40));
     const QString path = m_temporary->filePath(QStringLiteral("copy.jpg"));
-    BorderWorkflowModel::writeQuickLookJPEG(picture, QUrl::fromLocalFile(path));
+    OutputActions::writeQuickLookJPEG(picture, QUrl::fromLocalFile(path));
     QImageReader reader(path);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     const QImage read = reader.read();
@@ -415,13 +416,13 @@ void TestQuickLook::jpegOfNothingFails()
 {
     const QString path = m_temporary->filePath(QStringLiteral("nothing.jpg"));
     QVERIFY_THROWS_EXCEPTION(
-        ProcessorError, BorderWorkflowModel::writeQuickLookJPEG(QImage(), QUrl::fromLocalFile(path)));
+        ProcessorError, OutputActions::writeQuickLookJPEG(QImage(), QUrl::fromLocalFile(path)));
     QVERIFY(!QFileInfo::exists(path));
     const QString unwritable = m_temporary->filePath(QStringLiteral("missing/folder/copy.jpg"));
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QVERIFY_THROWS_EXCEPTION(
-        ProcessorError, BorderWorkflowModel::writeQuickLookJPEG(picture, QUrl::fromLocalFile(unwritable)));
+        ProcessorError, OutputActions::writeQuickLookJPEG(picture, QUrl::fromLocalFile(unwritable)));
 }
 
 QTEST_MAIN(TestQuickLook)

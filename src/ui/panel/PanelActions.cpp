@@ -6,6 +6,7 @@
 #include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
 
@@ -145,7 +146,7 @@ void PanelActions::openQuickLookPreview(bool toggle)
     if (m_model.livePreview().previewBorderedImage().isNull())
         return;
     m_model.setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
-    m_model.quickLookCurrentPreviewImage(toggle);
+    m_model.outputActions().quickLookCurrentPreviewImage(toggle);
 }
 
 void PanelActions::updateReviewPromptAutoCloseSuspension(bool isVisible)

@@ -4,6 +4,7 @@
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "OutputActions.h"
 #include "PanelFonts.h"
 #include "PreviewActionButton.h"
 #include "Retranslate.h"
@@ -104,8 +105,9 @@ PreviewActionLayer::PreviewActionLayer(
         m_buttons[index]->setObjectName(QString::fromLatin1(names[index]));
     }
     connect(shareButton(), &QAbstractButton::clicked, this,
-        [this] { m_model.openShareMenuForCurrentPreviewImage(); });
-    connect(printButton(), &QAbstractButton::clicked, this, [this] { m_model.printCurrentPreviewImage(); });
+        [this] { m_model.outputActions().openShareMenuForCurrentPreviewImage(); });
+    connect(printButton(), &QAbstractButton::clicked, this,
+        [this] { m_model.outputActions().printCurrentPreviewImage(); });
     connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.processCurrentPreviewImage(); });
     connect(copyButton(), &QAbstractButton::clicked, this,
         [this] { m_model.copyCurrentPreviewImageToClipboard(); });

@@ -18,6 +18,7 @@
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelActions.h"
 #include "PanelColors.h"
 #include "PanelState.h"
@@ -111,7 +112,7 @@ void TestMenuContentView::init()
 {
     setUpModelTest();
     makePixelModel();
-    m_model->setQuickLookPresenter(quickLookWindowPresenter());
+    m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
 }
 
 void TestMenuContentView::cleanup()

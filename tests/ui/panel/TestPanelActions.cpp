@@ -5,6 +5,7 @@
 #include "NotificationHub.h"
 #include "NotificationLog.h"
 #include "NotificationNames.h"
+#include "OutputActions.h"
 #include "PanelActions.h"
 #include "PanelHeightPublisher.h"
 #include "PanelState.h"
@@ -73,7 +74,7 @@ void TestPanelActions::init()
     setUpModelTest();
     m_photo = photoFixture("photo.jpg", 600, 400);
     makePixelModel();
-    m_model->setQuickLookPresenter(quickLookWindowPresenter());
+    m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
     m_model->livePreview().setPreviewSourceURL(m_photo);
     m_panel = std::make_unique<PanelState>();
     m_heights = std::make_unique<PanelHeightPublisher>(*m_model, *m_panel, [] { return 2000.0; });

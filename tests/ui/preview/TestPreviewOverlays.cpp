@@ -5,6 +5,7 @@
 #include "LivePreview.h"
 #include "MenuContentView.h"
 #include "ModelTestFixture.h"
+#include "OutputActions.h"
 #include "PanelState.h"
 #include "PreviewActionButton.h"
 #include "PreviewActionLayer.h"
@@ -86,7 +87,7 @@ void TestPreviewOverlays::init()
     TemporaryFiles::setDirectoryForTesting(m_private->path());
     QGuiApplication::clipboard()->clear();
     makePixelModel();
-    m_model->setQuickLookPresenter(quickLookWindowPresenter());
+    m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
 }
 
 void TestPreviewOverlays::cleanup()
@@ -397,18 +398,20 @@ void TestPreviewOverlays::shareAndPrintCallTheModel()
 {
     QStringList shared;
     int printed = 0;
-    m_model->setShareExportFunction([](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
-        QFile file(destination.toLocalFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("x");
-    });
-    m_model->setSharePickerAnchorProvider([this]() -> std::optional<BorderWorkflowModel::SharePickerAnchor> {
-        return BorderWorkflowModel::SharePickerAnchor {m_panel.get(), QRect(0, 0, 10, 10)};
-    });
-    m_model->setSharePickerPresenter(
-        [&](const QString& file, const BorderWorkflowModel::SharePickerAnchor&,
+    m_model->outputActions().setShareExportFunction(
+        [](const QUrl&, const BorderConfiguration&, const QUrl& destination) {
+            QFile file(destination.toLocalFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        });
+    m_model->outputActions().setSharePickerAnchorProvider(
+        [this]() -> std::optional<OutputActions::SharePickerAnchor> {
+            return OutputActions::SharePickerAnchor {m_panel.get(), QRect(0, 0, 10, 10)};
+        });
+    m_model->outputActions().setSharePickerPresenter(
+        [&](const QString& file, const OutputActions::SharePickerAnchor&,
             std::shared_ptr<SharePickerDelegateBridge>) { shared.append(file); });
-    m_model->setPrintPresenter(
+    m_model->outputActions().setPrintPresenter(
         [&](const QImage& picture, const QString&) { printed += picture.isNull() ? 0 : 1; });
     showPanel(true);
     m_panel->panelState().setFlag(Flag::isPreviewHovered, true);

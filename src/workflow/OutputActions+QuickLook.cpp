@@ -7,6 +7,7 @@
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "OutputActions.h"
 #include "RenderConfigurationBuilder.h"
 #include "TemporaryFiles.h"
 
@@ -81,19 +82,19 @@ bool samePath(const QUrl& a, const QUrl& b)
 
 } // namespace
 
-BorderWorkflowModel::QuickLookExportFunction BorderWorkflowModel::defaultQuickLookExport()
+OutputActions::QuickLookExportFunction OutputActions::defaultQuickLookExport()
 {
     return
         [](const QUrl& source, const BorderConfiguration& configuration, const QUrl& destination,
             int maxEdge) { BorderProcessor().exportQuickLook(source, configuration, destination, maxEdge); };
 }
 
-void BorderWorkflowModel::setQuickLookExportFunction(QuickLookExportFunction exportFunction)
+void OutputActions::setQuickLookExportFunction(QuickLookExportFunction exportFunction)
 {
     m_quickLookExport = exportFunction ? std::move(exportFunction) : defaultQuickLookExport();
 }
 
-void BorderWorkflowModel::cancelQuickLookPrewarm()
+void OutputActions::cancelQuickLookPrewarm()
 {
     if (m_quickLookPrewarmWorkItem)
         Clock::shared().cancel(*m_quickLookPrewarmWorkItem);
@@ -105,7 +106,7 @@ void BorderWorkflowModel::cancelQuickLookPrewarm()
     ++m_quickLookPrewarmGeneration;
 }
 
-void BorderWorkflowModel::scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceURL)
+void OutputActions::scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceURL)
 {
     cancelQuickLookPrewarm();
     const quint64 generation = m_quickLookPrewarmGeneration;
@@ -113,15 +114,16 @@ void BorderWorkflowModel::scheduleQuickLookPrewarmAfterIdle(const QUrl& sourceUR
         [this, generation, sourceURL] { startQuickLookPrewarmIfNeeded(generation, sourceURL); });
 }
 
-void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl& sourceURL)
+void OutputActions::startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl& sourceURL)
 {
     // A batch has the machine; the copy is made on request instead.
-    if (generation != m_quickLookPrewarmGeneration || !samePath(livePreview().previewSourceURL(), sourceURL)
-        || m_isProcessing)
+    if (generation != m_quickLookPrewarmGeneration || !samePath(m_model.livePreview().previewSourceURL(), sourceURL)
+        || m_model.isProcessing())
         return;
-    const PreviewSignature signature = livePreview().previewSignature(sourceURL, std::nullopt);
-    const int edge = livePreview().quickLookTargetMaxEdge();
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    const PreviewSignature signature = m_model.livePreview().previewSignature(sourceURL, std::nullopt);
+    const int edge = m_model.livePreview().quickLookTargetMaxEdge();
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile()))
         return;
@@ -129,7 +131,7 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
 
     const QuickLookExportFunction exportFunction = m_quickLookExport;
     runInBackground(
-        livePreview().previewPool(), TaskPriority::utility, this,
+        m_model.livePreview().previewPool(), TaskPriority::utility, this,
         [exportFunction, sourceURL, configuration, edge](std::stop_token stop) {
             QuickLookCopy copy(newQuickLookPath());
             if (!copy.isMade())
@@ -151,9 +153,8 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
                 return;
             }
             // Anything that changed the look since the start makes the copy worthless.
-            if (m_quickLookPrewarmGeneration != generation
-                || !samePath(livePreview().previewSourceURL(), sourceURL)
-                || livePreview().previewSignature(sourceURL, std::nullopt) != signature)
+            if (m_quickLookPrewarmGeneration != generation || !samePath(m_model.livePreview().previewSourceURL(), sourceURL)
+                || m_model.livePreview().previewSignature(sourceURL, std::nullopt) != signature)
                 return;
             adoptQuickLookFile(copy.adopt(), signature, edge);
             m_quickLookPrewarmTask.reset();
@@ -161,7 +162,7 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
         {stop, {}});
 }
 
-void BorderWorkflowModel::discardQuickLookCache()
+void OutputActions::discardQuickLookCache()
 {
     if (m_quickLookCachedURL)
         QFile::remove(m_quickLookCachedURL->toLocalFile());
@@ -170,7 +171,7 @@ void BorderWorkflowModel::discardQuickLookCache()
     m_quickLookCachedMaxEdge.reset();
 }
 
-void BorderWorkflowModel::adoptQuickLookFile(const QUrl& file, const PreviewSignature& signature, int maxEdge)
+void OutputActions::adoptQuickLookFile(const QUrl& file, const PreviewSignature& signature, int maxEdge)
 {
     if (m_quickLookCachedURL && *m_quickLookCachedURL != file)
         QFile::remove(m_quickLookCachedURL->toLocalFile());
@@ -179,7 +180,7 @@ void BorderWorkflowModel::adoptQuickLookFile(const QUrl& file, const PreviewSign
     m_quickLookCachedMaxEdge = maxEdge;
 }
 
-void BorderWorkflowModel::presentQuickLook(const QUrl& url, const QString& title)
+void OutputActions::presentQuickLook(const QUrl& url, const QString& title)
 {
     QMetaObject::invokeMethod(
         this,
@@ -190,7 +191,7 @@ void BorderWorkflowModel::presentQuickLook(const QUrl& url, const QString& title
         Qt::QueuedConnection);
 }
 
-void BorderWorkflowModel::writeQuickLookJPEG(const QImage& image, const QUrl& url)
+void OutputActions::writeQuickLookJPEG(const QImage& image, const QUrl& url)
 {
     const QString path = url.toLocalFile();
     const QString name = QFileInfo(path).fileName();
@@ -216,7 +217,7 @@ void BorderWorkflowModel::writeQuickLookJPEG(const QImage& image, const QUrl& ur
     TemporaryFiles::restrictToOwner(path);
 }
 
-void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
+void OutputActions::quickLookCurrentPreviewImage(bool toggle)
 {
     cancelQuickLookPrewarm();
     if (toggle && m_quickLookPresenter.isShown && m_quickLookPresenter.isShown()) {
@@ -224,14 +225,14 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
             m_quickLookPresenter.hide();
         return;
     }
-    if (livePreview().previewSourceURL().isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.livePreview().previewSourceURL().isEmpty()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
-    const QUrl source = livePreview().previewSourceURL();
-    const PreviewSignature signature = livePreview().previewSignature(source, std::nullopt);
-    const int edge = livePreview().quickLookTargetMaxEdge();
-    const QString title = m_previewSourceName;
+    const QUrl source = m_model.livePreview().previewSourceURL();
+    const PreviewSignature signature = m_model.livePreview().previewSignature(source, std::nullopt);
+    const int edge = m_model.livePreview().quickLookTargetMaxEdge();
+    const QString title = m_model.previewSourceName();
 
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile())) {
@@ -240,14 +241,13 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
     }
 
     // The picture on screen is already the right one at the right size: no render needed.
-    if (livePreview().lastRenderedPreviewSignature() == signature
-        && livePreview().lastRenderedPreviewQuality() == LivePreview::PreviewRenderQuality::full
-        && livePreview().lastRenderedPreviewMaxEdge() == edge
-        && !livePreview().previewBorderedImage().isNull()) {
+    if (m_model.livePreview().lastRenderedPreviewSignature() == signature
+        && m_model.livePreview().lastRenderedPreviewQuality() == LivePreview::PreviewRenderQuality::full
+        && m_model.livePreview().lastRenderedPreviewMaxEdge() == edge && !m_model.livePreview().previewBorderedImage().isNull()) {
         const QString path = newQuickLookPath();
         if (!path.isEmpty()) {
             try {
-                writeQuickLookJPEG(livePreview().previewBorderedImage(), QUrl::fromLocalFile(path));
+                writeQuickLookJPEG(m_model.livePreview().previewBorderedImage(), QUrl::fromLocalFile(path));
                 adoptQuickLookFile(QUrl::fromLocalFile(path), signature, edge);
                 presentQuickLook(QUrl::fromLocalFile(path), title);
                 return;
@@ -258,17 +258,18 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
     }
 
     const quint64 generation = m_quickLookPrewarmGeneration;
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
     const QString processingText = L10n::t(L10nKey::statusProcessingFmt).arg(1);
-    setStatusText(processingText);
+    m_model.setStatusText(processingText);
     // Taken by the work, not by the request: a stopped request still settles the status line.
     const std::stop_token stop = replaceTask(m_quickLookPrewarmTask);
 
     const QuickLookExportFunction exportFunction = m_quickLookExport;
     // A request that comes to nothing must not leave the status line saying it is still working.
-    const auto settleStatus = [processingText](BorderWorkflowModel* model) {
-        if (model->m_statusText == processingText)
-            model->setStatusText(L10n::t(L10nKey::statusReady));
+    const auto settleStatus = [processingText](BorderWorkflowModel& model) {
+        if (model.statusText() == processingText)
+            model.setStatusText(L10n::t(L10nKey::statusReady));
     };
     struct Outcome
     {
@@ -276,7 +277,7 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
         std::optional<QString> failure;
     };
     runInBackground(
-        livePreview().previewPool(), TaskPriority::userInitiated, this,
+        m_model.livePreview().previewPool(), TaskPriority::userInitiated, this,
         [exportFunction, stop, source, configuration, edge] {
             Outcome outcome;
             QuickLookCopy copy(newQuickLookPath());
@@ -299,18 +300,17 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
         [this, generation, source, signature, edge, title, settleStatus](Outcome outcome) {
             if (!outcome.copy.isMade()) {
                 if (outcome.failure)
-                    setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*outcome.failure));
+                    m_model.setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*outcome.failure));
                 else
-                    settleStatus(this);
+                    settleStatus(m_model);
                 return;
             }
-            if (m_quickLookPrewarmGeneration != generation
-                || !samePath(livePreview().previewSourceURL(), source)
-                || livePreview().previewSignature(source, std::nullopt) != signature) {
-                settleStatus(this);
+            if (m_quickLookPrewarmGeneration != generation || !samePath(m_model.livePreview().previewSourceURL(), source)
+                || m_model.livePreview().previewSignature(source, std::nullopt) != signature) {
+                settleStatus(m_model);
                 return;
             }
-            setStatusText(L10n::t(L10nKey::statusReady));
+            m_model.setStatusText(L10n::t(L10nKey::statusReady));
             const QUrl file = outcome.copy.adopt();
             adoptQuickLookFile(file, signature, edge);
             presentQuickLook(file, title);

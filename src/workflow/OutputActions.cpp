@@ -1,6 +1,8 @@
 // Taking the preview out of the application: printing it and sharing a full-size copy through the
 // share menu or a named service.
 
+#include "OutputActions.h"
+
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BorderProcessor.h"
@@ -48,7 +50,7 @@ QString shareExtension(const QUrl& source)
 // Runs the export off the main thread and hands the outcome back; an empty failure means success.
 // A failed copy is removed: a half-written photo has no use. The application is the context: the
 // outcome arrives even when the model has gone, so the popover's auto-close is always resumed.
-void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExportFunction& exportFunction,
+void exportInBackground(QThreadPool& pool, const OutputActions::ShareExportFunction& exportFunction,
     const QUrl& source, const BorderConfiguration& configuration, const QString& path,
     std::function<void(std::optional<QString> failure)> done)
 {
@@ -76,45 +78,57 @@ void exportInBackground(QThreadPool& pool, const BorderWorkflowModel::ShareExpor
 
 } // namespace
 
-BorderWorkflowModel::ShareExportFunction BorderWorkflowModel::defaultShareExport()
+OutputActions::OutputActions(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+OutputActions::~OutputActions()
+{
+    if (m_quickLookPrewarmTask)
+        m_quickLookPrewarmTask->request_stop();
+}
+
+OutputActions::ShareExportFunction OutputActions::defaultShareExport()
 {
     return [](const QUrl& source, const BorderConfiguration& configuration, const QUrl& destination) {
         BorderProcessor().exportImage(source, configuration, destination);
     };
 }
 
-void BorderWorkflowModel::setSharePickerAnchorProvider(SharePickerAnchorProvider provider)
+void OutputActions::setSharePickerAnchorProvider(SharePickerAnchorProvider provider)
 {
     m_sharePickerAnchorProvider = std::move(provider);
 }
 
-void BorderWorkflowModel::setSharePickerPresenter(SharePickerPresenter presenter)
+void OutputActions::setSharePickerPresenter(SharePickerPresenter presenter)
 {
     m_sharePickerPresenter = std::move(presenter);
 }
 
-void BorderWorkflowModel::setPrintPresenter(PrintPresenter presenter)
+void OutputActions::setPrintPresenter(PrintPresenter presenter)
 {
     m_printPresenter = std::move(presenter);
 }
 
-void BorderWorkflowModel::setQuickLookPresenter(QuickLookPresenter presenter)
+void OutputActions::setQuickLookPresenter(QuickLookPresenter presenter)
 {
     m_quickLookPresenter = std::move(presenter);
 }
 
-void BorderWorkflowModel::setShareExportFunction(ShareExportFunction exportFunction)
+void OutputActions::setShareExportFunction(ShareExportFunction exportFunction)
 {
     m_shareExport = exportFunction ? std::move(exportFunction) : defaultShareExport();
 }
 
-QString BorderWorkflowModel::printJobTitle(const QString& sourceName)
+QString OutputActions::printJobTitle(const QString& sourceName)
 {
     const QString appName = L10n::t(L10nKey::appName);
     return sourceName.isEmpty() ? appName : appName + QStringLiteral(" \u2013 ") + sourceName;
 }
 
-QRectF BorderWorkflowModel::printTargetRect(const QSizeF& imageSize, const QRectF& printableRect)
+QRectF OutputActions::printTargetRect(const QSizeF& imageSize, const QRectF& printableRect)
 {
     const QSizeF natural(std::max(imageSize.width(), 1.0), std::max(imageSize.height(), 1.0));
     QSizeF fitted = natural;
@@ -125,16 +139,16 @@ QRectF BorderWorkflowModel::printTargetRect(const QSizeF& imageSize, const QRect
         fitted.height());
 }
 
-void BorderWorkflowModel::printCurrentPreviewImage()
+void OutputActions::printCurrentPreviewImage()
 {
-    if (livePreview().previewBorderedImage().isNull()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.livePreview().previewBorderedImage().isNull()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     post(Notifications::requestClosePopover);
     // The picture of the moment of the request, even if the preview changes while the panel closes.
-    const QImage image = livePreview().previewBorderedImage();
-    const QString sourceName = m_previewSourceName;
+    const QImage image = m_model.livePreview().previewBorderedImage();
+    const QString sourceName = m_model.previewSourceName();
     Clock::shared().schedule(seconds(printDelay), this, [this, image, sourceName] {
         if (!m_printPresenter) {
             qCWarning(shareLog) << "[Print] no printer to print on";
@@ -144,40 +158,41 @@ void BorderWorkflowModel::printCurrentPreviewImage()
     });
 }
 
-void BorderWorkflowModel::openShareMenuForCurrentPreviewImage()
+void OutputActions::openShareMenuForCurrentPreviewImage()
 {
     qCInfo(shareLog) << "▶︎ openShareMenuForCurrentPreviewImage() aufgerufen";
     if (m_activeSharePickerDelegate) {
         qCWarning(shareLog) << "✗ Guard: Share bereits aktiv";
         return;
     }
-    if (livePreview().previewBorderedImage().isNull()) {
+    if (m_model.livePreview().previewBorderedImage().isNull()) {
         qCWarning(shareLog) << "✗ Guard: kein previewBorderedImage";
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
-    if (livePreview().previewSourceURL().isEmpty()) {
+    if (m_model.livePreview().previewSourceURL().isEmpty()) {
         qCWarning(shareLog) << "✗ Guard: kein previewSourceURL";
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
-    const QUrl source = livePreview().previewSourceURL();
+    const QUrl source = m_model.livePreview().previewSourceURL();
     qCInfo(shareLog).noquote() << "  sourceURL:" << QFileInfo(source.toLocalFile()).fileName();
     m_shareClickScreenPoint = QCursor::pos();
     post(Notifications::suspendPopoverAutoClose);
 
     const QString path
         = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Preview-"), shareExtension(source));
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
-    setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
+    m_model.setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
     qCInfo(shareLog) << "  [BG] Export startet...";
-    QPointer<BorderWorkflowModel> self(this);
-    exportInBackground(livePreview().previewPool(), m_shareExport, source, configuration, path,
+    QPointer<OutputActions> self(this);
+    exportInBackground(m_model.livePreview().previewPool(), m_shareExport, source, configuration, path,
         [self, path](std::optional<QString> failure) {
             if (failure) {
                 qCWarning(shareLog).noquote() << "  [BG] Export FEHLER:" << *failure;
                 if (self)
-                    self->setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
+                    self->m_model.setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
                 post(Notifications::resumePopoverAutoClose);
                 return;
             }
@@ -192,9 +207,9 @@ void BorderWorkflowModel::openShareMenuForCurrentPreviewImage()
         });
 }
 
-void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
+void OutputActions::presentSharePicker(const QUrl& destination)
 {
-    setStatusText(L10n::t(L10nKey::statusReady));
+    m_model.setStatusText(L10n::t(L10nKey::statusReady));
     // Two requests whose exports overlapped: the first menu holds the lock, and a second menu
     // would take the lock from it.
     if (m_activeSharePickerDelegate) {
@@ -205,8 +220,8 @@ void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
     const std::shared_ptr<SharePickerDelegateBridge> bridge(
         new SharePickerDelegateBridge, [](SharePickerDelegateBridge* object) { object->deleteLater(); });
     const std::weak_ptr<SharePickerDelegateBridge> weakBridge = bridge;
-    const bool autoClose = m_settings->autoCloseEnabled();
-    QPointer<BorderWorkflowModel> self(this);
+    const bool autoClose = m_model.settings().autoCloseEnabled();
+    QPointer<OutputActions> self(this);
     bridge->onChoose = [self, weakBridge, autoClose](bool didChooseService) {
         qCInfo(shareLog).noquote() << "[Picker] onChoose: didChooseService=" << didChooseService;
         QMetaObject::invokeMethod(
@@ -252,10 +267,10 @@ void BorderWorkflowModel::presentSharePicker(const QUrl& destination)
         });
 }
 
-void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
+void OutputActions::sharePreviewImage(SharingServiceName service)
 {
-    if (livePreview().previewBorderedImage().isNull() || livePreview().previewSourceURL().isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.livePreview().previewBorderedImage().isNull() || m_model.livePreview().previewSourceURL().isEmpty()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     // Without the service the share menu takes over and makes its own copy; a copy made here too
@@ -264,27 +279,28 @@ void BorderWorkflowModel::sharePreviewImage(SharingServiceName service)
         openShareMenuForCurrentPreviewImage();
         return;
     }
-    const QUrl source = livePreview().previewSourceURL();
+    const QUrl source = m_model.livePreview().previewSourceURL();
     const QString path
         = TemporaryFiles::makeFilePath(QStringLiteral("Tessaline-Share-"), shareExtension(source));
-    const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
-    setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
-    QPointer<BorderWorkflowModel> self(this);
-    exportInBackground(livePreview().previewPool(), m_shareExport, source, configuration, path,
+    const BorderConfiguration configuration
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
+    m_model.setStatusText(L10n::t(L10nKey::statusProcessingFmt).arg(1));
+    QPointer<OutputActions> self(this);
+    exportInBackground(m_model.livePreview().previewPool(), m_shareExport, source, configuration, path,
         [self, path](std::optional<QString> failure) {
             if (!self)
                 return;
             if (failure) {
-                self->setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
+                self->m_model.setStatusText(L10n::t(L10nKey::errEncodeFailedFmt).arg(*failure));
                 return;
             }
-            self->setStatusText(L10n::t(L10nKey::statusReady));
+            self->m_model.setStatusText(L10n::t(L10nKey::statusReady));
             ShareServices::perform(ShareServices::Service::mail, path, [](bool ok, const QString& error) {
                 if (!ok)
                     qCWarning(shareLog).noquote() << "[Mail] failed:" << error;
             });
-            if (self->m_settings->autoCloseEnabled()
-                && !self->livePreview().previewImageEditWorkspacePresented()) {
+            if (self->m_model.settings().autoCloseEnabled()
+                && !self->m_model.livePreview().previewImageEditWorkspacePresented()) {
                 Clock::shared().schedule(
                     seconds(mailClosePopoverDelay), self, [] { post(Notifications::requestClosePopover); });
             }
