@@ -13,6 +13,7 @@
 #include "PopoverAutoClose.h"
 #include "PopoverPlacement.h"
 #include "PopoverWindow.h"
+#include "SmartLooks.h"
 #include "StatusBarController.h"
 #include "UserDefaults.h"
 
@@ -166,8 +167,8 @@ void StatusBarController::openPopover()
 
     if (m_model.previewBorderedImage().isNull())
         m_model.schedulePreviewRefresh(false);
-    if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
-        m_model.extractColorsFromPreview(m_model.previewSourceURL());
+    if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
+        m_model.smartLooks().extractColorsFromPreview(m_model.previewSourceURL());
 
     m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
     alignPopoverToAnchor();

@@ -17,6 +17,7 @@
 #include "L10n.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
+#include "SmartLooks.h"
 #include "TaskPriority.h"
 #include "TemporaryFiles.h"
 
@@ -336,8 +337,7 @@ void BorderWorkflowModel::clearPreviewSession()
         m_previewImageEditSettings = ImageEditSettings::neutral();
         Q_EMIT previewImageEditSettingsChanged(m_previewImageEditSettings);
     }
-    setExtractedColors({});
-    m_extractedResult.reset();
+    smartLooks().clearExtractedColors();
     setStatusText(L10n::t(L10nKey::statusReady));
     // The last clipboard copy stays: the clipboard may still offer its file.
 }

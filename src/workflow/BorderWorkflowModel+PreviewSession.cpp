@@ -10,6 +10,7 @@
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
+#include "SmartLooks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +105,7 @@ void BorderWorkflowModel::setPreviewSources(const QList<QUrl>& urls, int)
     m_previewSessionStore->setItems({item});
     m_previewSessionStore->setSelectedIndex(0);
 
-    prewarmExtractedColors({*first});
+    smartLooks().prewarmExtractedColors({*first});
     applySelectedPreviewSessionItem();
 }
 
@@ -178,19 +179,8 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
         clearVisiblePreview(false);
     }
 
-    const auto cachedColors = m_extractedColorCache.constFind(item->sourceURL.toLocalFile());
-    if (cachedColors != m_extractedColorCache.constEnd()) {
-        m_extractedResult = *cachedColors;
-        setExtractedColors(cachedColors->all());
-        if (m_settings->smartColorFeatureEnabled()) {
-            m_presetStore->suppressTracking();
-            if (m_settings->doubleBorderEnabled())
-                applyPairIfActive(m_settings->smartColorPairIndex());
-            else
-                applyExtractedIfActive(m_settings->smartColorMode());
-        }
-    }
-    extractColorsFromPreview(item->sourceURL);
+    smartLooks().applyCachedExtractedColors(item->sourceURL.toLocalFile());
+    smartLooks().extractColorsFromPreview(item->sourceURL);
     schedulePreviewRefresh(false);
     prewarmAdjacentPreviewItems();
 }

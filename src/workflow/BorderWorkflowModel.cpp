@@ -7,6 +7,7 @@
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
+#include "SmartLooks.h"
 
 #include <QThreadPool>
 
@@ -24,7 +25,7 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_colorSlotStore = std::make_unique<ColorSlotStore>();
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
-    forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
+    m_smartLooks = std::make_unique<SmartLooks>(*this);
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
     // Two: a render superseded while running may finish next to the newest one.

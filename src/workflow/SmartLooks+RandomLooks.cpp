@@ -11,6 +11,7 @@
 #include "RenderConfigurationBuilder.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "SmartLooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ void setFrameWidth(WidthUnit& unit, int& pixels, double& percent, const WidthSpe
             ? width.percentValue()
             : std::max(width.pixels() / referenceShortEdge * 100.0, smallestPercentWidth);
     } else {
-        pixels = BorderWorkflowModel::widthPixelValue(width, referenceShortEdge);
+        pixels = SmartLooks::widthPixelValue(width, referenceShortEdge);
     }
 }
 
@@ -53,7 +54,7 @@ void setFrameColor(int& red, int& green, int& blue, const QColor& color)
 
 } // namespace
 
-int BorderWorkflowModel::widthPixelValue(const WidthSpec& width, double referenceShortEdge)
+int SmartLooks::widthPixelValue(const WidthSpec& width, double referenceShortEdge)
 {
     if (width.isPixel())
         return std::max(width.pixels(), 1);
@@ -61,29 +62,29 @@ int BorderWorkflowModel::widthPixelValue(const WidthSpec& width, double referenc
     return static_cast<int>(std::max(value, 1L));
 }
 
-void BorderWorkflowModel::setRandomizeBordersEnabledFromUI(bool enabled)
+void SmartLooks::setRandomizeBordersEnabledFromUI(bool enabled)
 {
     if (enabled) {
         if (!m_manualPresetSnapshotBeforeRandomize)
             m_manualPresetSnapshotBeforeRandomize
-                = std::make_shared<const PresetData>(m_settings->currentPresetSnapshot());
-        m_settings->setRandomizeBordersEnabled(true);
-        m_settings->rollRandomizeBordersSeed();
+                = std::make_shared<const PresetData>(m_model.settings().currentPresetSnapshot());
+        m_model.settings().setRandomizeBordersEnabled(true);
+        m_model.settings().rollRandomizeBordersSeed();
         applyRandomBordersToSettingsForCurrentContext(true);
     } else {
         // The last random look stays in the settings as the user's look from now on.
-        m_settings->setRandomizeBordersEnabled(false);
+        m_model.settings().setRandomizeBordersEnabled(false);
         m_manualPresetSnapshotBeforeRandomize.reset();
         m_randomLookBaseAspect.reset();
         m_randomLookAspectChosenByUser = false;
     }
-    notifySettingsChanged();
-    schedulePreviewRefresh(false);
+    m_model.notifySettingsChanged();
+    m_model.schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool force)
+void SmartLooks::applyRandomBordersToSettingsForCurrentContext(bool force)
 {
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     if (!force && !s.randomizeBordersEnabled())
         return;
 
@@ -101,7 +102,8 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
         = s.smartColorPairIndex() >= 1 ? s.smartColorPairIndex() : std::max(m_lastActivePairIndex, 1);
 
     // Seeded exactly as the batch seeds this file, so the preview shows what the batch will write.
-    const QString path = m_previewSourceURL.isEmpty() ? noSourceSeedPath : m_previewSourceURL.path();
+    const QString path
+        = m_model.previewSourceURL().isEmpty() ? noSourceSeedPath : m_model.previewSourceURL().path();
     const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(s);
     const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
     // A new look draws its own aspect, from the one the user has.
@@ -112,10 +114,10 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
     // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
     // than the batch writes. The preview picture serves only while the file's size is unreadable.
     std::optional<QSize> referenceSize;
-    if (!m_previewSourceURL.isEmpty())
-        referenceSize = BorderProcessor::sourcePixelSize(m_previewSourceURL);
-    if (!referenceSize && !m_previewOriginalImage.isNull())
-        referenceSize = m_previewOriginalImage.size();
+    if (!m_model.previewSourceURL().isEmpty())
+        referenceSize = BorderProcessor::sourcePixelSize(m_model.previewSourceURL());
+    if (!referenceSize && !m_model.previewOriginalImage().isNull())
+        referenceSize = m_model.previewOriginalImage().size();
 
     applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
     // After the look's own aspect is written: writing it is no choice of the user's.
@@ -124,7 +126,7 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
     reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
 }
 
-void BorderWorkflowModel::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
+void SmartLooks::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
 {
     // An aspect the user picks is what the preview shows from then on, so the batch must give it to
     // every file, neither drawing from the aspect the shown look came from nor drawing a new one.
@@ -132,17 +134,17 @@ void BorderWorkflowModel::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
         m_randomLookBaseAspect.reset();
         m_randomLookAspectChosenByUser = true;
     };
-    connect(m_settings.get(), &AppSettings::outputAspectRatioPresetChanged, this, forget);
-    connect(m_settings.get(), &AppSettings::outputAspectModeChanged, this, forget);
+    connect(&m_model.settings(), &AppSettings::outputAspectRatioPresetChanged, this, forget);
+    connect(&m_model.settings(), &AppSettings::outputAspectModeChanged, this, forget);
 }
 
-void BorderWorkflowModel::applyBorderSettings(const BorderConfiguration& look,
+void SmartLooks::applyBorderSettings(const BorderConfiguration& look,
     std::optional<WidthUnit> preservingPrimaryWidthUnit,
     std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize)
 {
     if (look.layers.isEmpty())
         return;
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     double shortEdge = defaultReferenceShortEdge;
     if (referenceImageSize && referenceImageSize->width() > 0 && referenceImageSize->height() > 0)
         shortEdge = std::max(1, std::min(referenceImageSize->width(), referenceImageSize->height()));
@@ -188,10 +190,10 @@ void BorderWorkflowModel::applyBorderSettings(const BorderConfiguration& look,
     s.setLook(next);
 }
 
-void BorderWorkflowModel::reconcileSmartColorStateAfterRandomize(
+void SmartLooks::reconcileSmartColorStateAfterRandomize(
     bool wasEnabled, SmartColorMode preferredSingleMode, int preferredDoublePairIndex)
 {
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     if (s.doubleBorderEnabled()) {
         s.setSmartColorMode(SmartColorMode::none);
         if (!wasEnabled) {
@@ -220,9 +222,9 @@ void BorderWorkflowModel::reconcileSmartColorStateAfterRandomize(
     applyExtractedIfActive(mode);
 }
 
-void BorderWorkflowModel::reapplyFarbklangColorsIfActive()
+void SmartLooks::reapplyFarbklangColorsIfActive()
 {
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     if (!s.smartColorFeatureEnabled() || !m_extractedResult)
         return;
     if (s.doubleBorderEnabled()) {

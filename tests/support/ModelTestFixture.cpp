@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "SmartLooks.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -55,7 +56,7 @@ void ModelTestFixture::loadPhotoColours()
         [this] {
             m_clock.advanceSeconds(0.2);
             m_model->waitForPreviewRenders();
-            return !m_model->extractedColors().isEmpty();
+            return !m_model->smartLooks().extractedColors().isEmpty();
         },
         20000));
 }

@@ -6,6 +6,7 @@
 #include "L10n.h"
 #include "ModelTestFixture.h"
 #include "PreviewSessionStore.h"
+#include "SmartLooks.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
@@ -422,8 +423,8 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     QVERIFY(m_model->previewOriginalImage().isNull());
     QCOMPARE(m_model->previewImageContentTransform(), std::nullopt);
     QCOMPARE(m_model->lastRenderedPreviewSignature(), std::nullopt);
-    QVERIFY(m_model->extractedColors().isEmpty());
-    QCOMPARE(m_model->extractedResult(), std::nullopt);
+    QVERIFY(m_model->smartLooks().extractedColors().isEmpty());
+    QCOMPARE(m_model->smartLooks().extractedResult(), std::nullopt);
     QVERIFY(!m_model->hasPreviewSourceLoaded());
     QCOMPARE(m_model->quickLookCachedURL(), std::nullopt);
     settle(1);

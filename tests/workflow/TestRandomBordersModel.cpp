@@ -12,6 +12,7 @@
 #include "RenderConfigurationBuilder.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "SmartLooks.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -111,12 +112,12 @@ void TestRandomBordersModel::settle()
 void TestRandomBordersModel::showPhoto()
 {
     m_model->setPreviewSourceURL(m_photo);
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle(); // the colours may recolour the frames, which asks for a render of its own
     m_model->schedulePreviewRefresh(false);
     settle();
     QVERIFY(!m_model->previewOriginalImage().isNull());
-    QVERIFY(m_model->extractedResult());
+    QVERIFY(m_model->smartLooks().extractedResult());
 }
 
 void TestRandomBordersModel::widthPixelValue_data()
@@ -138,7 +139,7 @@ void TestRandomBordersModel::widthPixelValue()
     QFETCH(double, amount);
     QFETCH(double, edge);
     const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
-    QTEST(BorderWorkflowModel::widthPixelValue(width, edge), "expected");
+    QTEST(SmartLooks::widthPixelValue(width, edge), "expected");
 }
 
 void TestRandomBordersModel::widthUnits_data()
@@ -184,7 +185,7 @@ void TestRandomBordersModel::widthUnits()
     s.setPrimaryWidthUnit(unit == WidthUnit::pixel ? WidthUnit::percent : WidthUnit::pixel);
 
     const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
-    m_model->applyBorderSettings(oneFrame(width),
+    m_model->smartLooks().applyBorderSettings(oneFrame(width),
         kept < 0 ? std::nullopt : std::optional<WidthUnit>(static_cast<WidthUnit>(kept)), std::nullopt,
         reference.isValid() ? std::optional<QSize>(reference) : std::nullopt);
 
@@ -202,7 +203,7 @@ void TestRandomBordersModel::outerFrameConvertsAgainstTheFramedPicture()
     // 100 px on a 1000 px side make a 1200 px side, of which 60 px are 5 %.
     BorderConfiguration look = oneFrame(WidthSpec::pixel(100));
     look.layers.append(BorderLayer {WidthSpec::pixel(60), Qt::black, QStringLiteral("#000000")});
-    m_model->applyBorderSettings(look, WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000));
+    m_model->smartLooks().applyBorderSettings(look, WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000));
     const AppSettings& s = m_model->settings();
     QVERIFY(s.doubleBorderEnabled());
     QCOMPARE(s.secondaryWidthUnit(), WidthUnit::percent);
@@ -248,7 +249,7 @@ void TestRandomBordersModel::lookFields()
     look.outputAspectRatio = 16.0 / 9.0;
     look.outputAspectMode = OutputAspectMode::fill;
     look.nimbusIntensityPercent = 77;
-    m_model->applyBorderSettings(look, std::nullopt, std::nullopt, std::nullopt);
+    m_model->smartLooks().applyBorderSettings(look, std::nullopt, std::nullopt, std::nullopt);
 
     QCOMPARE(s.roundedCornersEnabled(), rounded);
     QCOMPARE(s.beveledCornersEnabled(), beveled);
@@ -274,7 +275,7 @@ void TestRandomBordersModel::lookWithoutFramesChangesNothing()
     BorderConfiguration look;
     look.shadowEnabled = !before.shadowEnabled;
     look.roundedCornersEnabled = true;
-    m_model->applyBorderSettings(look, WidthUnit::pixel, WidthUnit::pixel, QSize(10, 10));
+    m_model->smartLooks().applyBorderSettings(look, WidthUnit::pixel, WidthUnit::pixel, QSize(10, 10));
     QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
 }
 
@@ -319,7 +320,7 @@ void TestRandomBordersModel::previewLookIsTheBatchLook()
         QVERIFY2(m_model->previewOriginalImage().height() < m_photoSize.height(), where);
 
         s.setRandomizeBordersEnabled(true);
-        m_model->applyRandomBordersToSettingsForCurrentContext(false);
+        m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
         const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
         const BorderWorkflowModel::ProcessingBatchSnapshot snapshot = m_model->makeProcessingBatchSnapshot();
@@ -367,12 +368,12 @@ void TestRandomBordersModel::batchSnapshotSeedsTheLooksAspect()
     m_model->settings().setOutputAspectMode(OutputAspectMode::fit);
     m_model->setPreviewSourceURL(m_photo);
     m_model->settings().setRandomizeBordersEnabled(true);
-    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
     const auto snapshot = m_model->makeProcessingBatchSnapshot();
     QCOMPARE(snapshot.baseAspectPreset, OutputAspectRatioPreset::original);
-    QCOMPARE(m_model->randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
-    QCOMPARE(m_model->randomLookBaseAspect()->mode, OutputAspectMode::fit);
+    QCOMPARE(m_model->smartLooks().randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
+    QCOMPARE(m_model->smartLooks().randomLookBaseAspect()->mode, OutputAspectMode::fit);
 }
 
 void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect_data()
@@ -409,13 +410,13 @@ void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect()
     s.setOutputAspectMode(OutputAspectMode::fit);
     m_model->setPreviewSourceURL(m_photo);
     s.setRandomizeBordersEnabled(true);
-    m_model->applyRandomBordersToSettingsForCurrentContext(false);
-    QVERIFY(m_model->randomLookBaseAspect());
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
+    QVERIFY(m_model->smartLooks().randomLookBaseAspect());
 
     // The user picks an aspect after the look was shown.
     s.setOutputAspectRatioPreset(preset);
     s.setOutputAspectMode(mode);
-    QVERIFY(!m_model->randomLookBaseAspect());
+    QVERIFY(!m_model->smartLooks().randomLookBaseAspect());
 
     const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
     const BorderConfiguration written = ParallelBatchRunner::configurationForFile(m_photo,
@@ -447,7 +448,7 @@ void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
         s.setOutputAspectMode(OutputAspectMode::fit);
         m_model->setPreviewSourceURL(m_photo);
         s.setRandomizeBordersEnabled(true);
-        m_model->applyRandomBordersToSettingsForCurrentContext(false);
+        m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
         s.setOutputAspectRatioPreset(preset);
         s.setOutputAspectMode(mode);
@@ -472,10 +473,10 @@ void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
         QVERIFY2(other.outputAspectMode == mode, where);
 
         // The next look draws its own aspect again, from the one the user set.
-        QVERIFY2(m_model->randomLookAspectChosenByUser(), where);
-        m_model->applyRandomBordersToSettingsForCurrentContext(true);
-        QVERIFY2(!m_model->randomLookAspectChosenByUser(), where);
-        QVERIFY2(m_model->randomLookBaseAspect()->preset == preset, where);
+        QVERIFY2(m_model->smartLooks().randomLookAspectChosenByUser(), where);
+        m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
+        QVERIFY2(!m_model->smartLooks().randomLookAspectChosenByUser(), where);
+        QVERIFY2(m_model->smartLooks().randomLookBaseAspect()->preset == preset, where);
     }
 }
 
@@ -485,7 +486,7 @@ void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
     m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
     m_model->settings().setSecondaryWidthUnit(WidthUnit::pixel);
     const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
-    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
     const PresetData first = m_model->settings().currentPresetSnapshot();
     const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
 
@@ -508,7 +509,7 @@ void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
     makeModel(77, SmartColorTarget::primary, false);
     m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
     m_model->settings().setSecondaryWidthUnit(WidthUnit::pixel);
-    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
     QCOMPARE(m_model->settings().currentPresetSnapshot(), first);
 }
 
@@ -518,7 +519,7 @@ void TestRandomBordersModel::smartColoursOffStayOff()
     AppSettings& s = m_model->settings();
     s.setSmartColorMode(SmartColorMode::vibrant);
     s.setSmartColorPairIndex(4);
-    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
     QCOMPARE(s.smartColorMode(), SmartColorMode::none);
     QCOMPARE(s.smartColorPairIndex(), 0);
 }
@@ -553,7 +554,7 @@ void TestRandomBordersModel::reconcile()
     QFETCH(int, preferredPair);
     QFETCH(SmartColorMode, mode);
     QFETCH(int, pair);
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     AppSettings& s = m_model->settings();
     s.setSmartColorMode(SmartColorMode::average);
@@ -562,17 +563,17 @@ void TestRandomBordersModel::reconcile()
     s.setPrimaryColor(untouched);
     s.setSecondaryColor(untouched);
 
-    m_model->reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
+    m_model->smartLooks().reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
 
     QCOMPARE(s.smartColorMode(), mode);
     QCOMPARE(s.smartColorPairIndex(), pair);
-    const ColorExtractor::Result colors = *m_model->extractedResult();
+    const ColorExtractor::Result colors = *m_model->smartLooks().extractedResult();
     if (pair > 0) {
-        QCOMPARE(m_model->lastActivePairIndex(), pair);
+        QCOMPARE(m_model->smartLooks().lastActivePairIndex(), pair);
         QCOMPARE(s.primaryHex(), hex(*extractedColor(colors, SmartColorPair::all[pair - 1].primaryMode)));
         QCOMPARE(s.secondaryHex(), hex(*extractedColor(colors, SmartColorPair::all[pair - 1].secondaryMode)));
     } else if (mode != SmartColorMode::none) {
-        QCOMPARE(m_model->lastActiveMode(), mode);
+        QCOMPARE(m_model->smartLooks().lastActiveMode(), mode);
         QCOMPARE(s.primaryHex(), hex(*extractedColor(colors, mode)));
     } else {
         QCOMPARE(s.primaryHex(), hex(untouched));
@@ -607,8 +608,8 @@ void TestRandomBordersModel::reapply()
     makeModel(1, SmartColorTarget::secondary);
     AppSettings& s = m_model->settings();
     s.setSmartColorMode(SmartColorMode::none);
-    m_model->reapplyFarbklangColorsIfActive(); // no colours yet: nothing
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().reapplyFarbklangColorsIfActive(); // no colours yet: nothing
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     s.setDoubleBorderEnabled(doubleBorder);
     s.setSmartColorMode(mode);
@@ -616,8 +617,8 @@ void TestRandomBordersModel::reapply()
     s.setPrimaryColor(untouched);
     s.setSecondaryColor(untouched);
 
-    m_model->reapplyFarbklangColorsIfActive();
-    const ColorExtractor::Result colors = *m_model->extractedResult();
+    m_model->smartLooks().reapplyFarbklangColorsIfActive();
+    const ColorExtractor::Result colors = *m_model->smartLooks().extractedResult();
     QCOMPARE(s.primaryHex(), hex(extractedColor(colors, primary).value_or(untouched)));
     QCOMPARE(s.secondaryHex(), hex(extractedColor(colors, secondary).value_or(untouched)));
 }
@@ -627,29 +628,29 @@ void TestRandomBordersModel::switchKeepsTheManualLook()
     AppSettings& s = m_model->settings();
     const PresetData manual = s.currentPresetSnapshot();
     const quint64 seed = s.randomizeBordersSeed();
-    m_model->setRandomizeBordersEnabledFromUI(true);
+    m_model->smartLooks().setRandomizeBordersEnabledFromUI(true);
     QVERIFY(s.randomizeBordersEnabled());
     QVERIFY(s.randomizeBordersSeed() != seed);
-    QVERIFY(m_model->manualPresetSnapshotBeforeRandomize());
-    QCOMPARE(*m_model->manualPresetSnapshotBeforeRandomize(), manual);
+    QVERIFY(m_model->smartLooks().manualPresetSnapshotBeforeRandomize());
+    QCOMPARE(*m_model->smartLooks().manualPresetSnapshotBeforeRandomize(), manual);
 
     // Switched on again (the key while it is on): the manual look is not replaced by a random one.
-    m_model->setRandomizeBordersEnabledFromUI(true);
-    QCOMPARE(*m_model->manualPresetSnapshotBeforeRandomize(), manual);
+    m_model->smartLooks().setRandomizeBordersEnabledFromUI(true);
+    QCOMPARE(*m_model->smartLooks().manualPresetSnapshotBeforeRandomize(), manual);
 
     const PresetData randomLook = s.currentPresetSnapshot();
-    m_model->setRandomizeBordersEnabledFromUI(false);
+    m_model->smartLooks().setRandomizeBordersEnabledFromUI(false);
     QVERIFY(!s.randomizeBordersEnabled());
-    QVERIFY(!m_model->manualPresetSnapshotBeforeRandomize());
+    QVERIFY(!m_model->smartLooks().manualPresetSnapshotBeforeRandomize());
     QCOMPARE(s.currentPresetSnapshot(), randomLook);
 }
 
 void TestRandomBordersModel::unforcedApplyNeedsRandomBordersOn()
 {
     const PresetData before = m_model->settings().currentPresetSnapshot();
-    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
     QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
-    QVERIFY(!m_model->randomLookBaseAspect());
+    QVERIFY(!m_model->smartLooks().randomLookBaseAspect());
 }
 
 QTEST_MAIN(TestRandomBordersModel)

@@ -34,6 +34,7 @@
 #include "ShortcutCheatSheetWorkspace.h"
 #include "SmartColorStrip.h"
 #include "SmartColorStripWiring.h"
+#include "SmartLooks.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -419,8 +420,8 @@ void MenuContentView::appear()
     if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
         m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
     m_panel.setFlag(Flag::showAuraPopover, false);
-    if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
-        m_model.extractColorsFromPreview(m_model.previewSourceURL());
+    if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
+        m_model.smartLooks().extractColorsFromPreview(m_model.previewSourceURL());
     refreshClipboardAvailability();
     // The draft crop, the editor's adjustments and style, and whether the editor is open.
     m_crop->panelDidAppear();

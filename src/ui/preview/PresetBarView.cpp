@@ -17,6 +17,7 @@
 #include "PresetTrayArea.h"
 #include "PresetUnsavedBadge.h"
 #include "Retranslate.h"
+#include "SmartLooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,7 +141,7 @@ void PresetBarView::activatePreset(int index)
     m_model.settings().apply(preset, [model] {
         if (!model)
             return;
-        model->reapplyFarbklangColorsIfActive();
+        model->smartLooks().reapplyFarbklangColorsIfActive();
         model->scheduleInteractivePreviewRefresh(false);
     });
 }

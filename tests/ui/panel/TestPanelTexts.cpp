@@ -38,6 +38,7 @@
 #include "ShortcutCheatSheetOverlayView.h"
 #include "SmartColorChip.h"
 #include "SmartColorStrip.h"
+#include "SmartLooks.h"
 #include "SplitGeometry.h"
 
 #include <QAbstractButton>
@@ -386,7 +387,8 @@ void TestPanelTexts::arrange(Scene scene)
         QVERIFY(QTest::qWaitFor(
             [this] {
                 settle(0.2);
-                return !m_model->previewBorderedImage().isNull() && !m_model->extractedColors().isEmpty();
+                return !m_model->previewBorderedImage().isNull()
+                    && !m_model->smartLooks().extractedColors().isEmpty();
             },
             20000));
         break;
