@@ -3,12 +3,10 @@
 // derives every file's look again from the same seed and path, so both agree.
 
 #include "AppSettings.h"
-#include "BorderColorCoding.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "PresetData.h"
 #include "RandomBorderStyleFactory.h"
-#include "RenderConfigurationBuilder.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
 #include "SmartLooks.h"
@@ -44,12 +42,9 @@ void setFrameWidth(WidthUnit& unit, int& pixels, double& percent, const WidthSpe
     }
 }
 
-void setFrameColor(int& red, int& green, int& blue, const QColor& color)
+WidthSpec widthOf(WidthUnit unit, int pixels, double percent)
 {
-    const RGBTriple triple = BorderColorCoding::rgbComponents(color);
-    red = triple.red;
-    green = triple.green;
-    blue = triple.blue;
+    return unit == WidthUnit::pixel ? WidthSpec::pixel(pixels) : WidthSpec::percent(percent);
 }
 
 } // namespace
@@ -104,11 +99,11 @@ void SmartLooks::applyRandomBordersToSettingsForCurrentContext(bool force)
     // Seeded exactly as the batch seeds this file, so the preview shows what the batch will write.
     const QString path
         = m_model.previewSourceURL().isEmpty() ? noSourceSeedPath : m_model.previewSourceURL().path();
-    const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(s);
+    const BorderLook user = s.look();
     const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
     // A new look draws its own aspect, from the one the user has.
-    const BorderConfiguration look = RandomBorderStyleFactory::randomLookForFile(
-        base, s.randomizeBordersSeed(), path, {baseAspect.preset, baseAspect.mode, false});
+    const BorderLook drawn = RandomBorderStyleFactory::randomLookForFile(
+        user, s.randomizeBordersSeed(), path, {baseAspect.preset, baseAspect.mode, false});
 
     // Widths are converted against the source's own size: the preview scales pixel widths to the
     // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
@@ -119,7 +114,10 @@ void SmartLooks::applyRandomBordersToSettingsForCurrentContext(bool force)
     if (!referenceSize && !m_model.previewOriginalImage().isNull())
         referenceSize = m_model.previewOriginalImage().size();
 
-    applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
+    BorderLook next = withWidthUnitsKept(drawn, user, primaryUnit, secondaryUnit, referenceSize);
+    // What the model renders is always on the solid background, so the settings say so too.
+    next.outputBackgroundStyle = OutputBackgroundStyle::solid;
+    s.setLook(next);
     // After the look's own aspect is written: writing it is no choice of the user's.
     m_randomLookBaseAspect = baseAspect;
     m_randomLookAspectChosenByUser = false;
@@ -138,56 +136,35 @@ void SmartLooks::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
     connect(&m_model.settings(), &AppSettings::outputAspectModeChanged, this, forget);
 }
 
-void SmartLooks::applyBorderSettings(const BorderConfiguration& look,
-    std::optional<WidthUnit> preservingPrimaryWidthUnit,
-    std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize)
+BorderLook SmartLooks::withWidthUnitsKept(const BorderLook& drawn, const BorderLook& user,
+    std::optional<WidthUnit> primaryUnit, std::optional<WidthUnit> secondaryUnit,
+    std::optional<QSize> referenceImageSize)
 {
-    if (look.layers.isEmpty())
-        return;
-    AppSettings& s = m_model.settings();
     double shortEdge = defaultReferenceShortEdge;
     if (referenceImageSize && referenceImageSize->width() > 0 && referenceImageSize->height() > 0)
         shortEdge = std::max(1, std::min(referenceImageSize->width(), referenceImageSize->height()));
 
-    BorderLook next = s.look();
-    const BorderLayer& primary = look.layers.at(0);
-    setFrameWidth(next.primaryWidthUnit, next.primaryWidthPixel, next.primaryWidthPercent, primary.width,
-        preservingPrimaryWidthUnit, shortEdge);
-    setFrameColor(next.primaryRed, next.primaryGreen, next.primaryBlue, primary.color);
+    BorderLook next = drawn;
+    const WidthSpec primary
+        = widthOf(drawn.primaryWidthUnit, drawn.primaryWidthPixel, drawn.primaryWidthPercent);
+    next.primaryWidthPixel = user.primaryWidthPixel;
+    next.primaryWidthPercent = user.primaryWidthPercent;
+    setFrameWidth(next.primaryWidthUnit, next.primaryWidthPixel, next.primaryWidthPercent, primary,
+        primaryUnit, shortEdge);
     // The second frame's values stay for when the user switches it back on.
-    next.doubleBorderEnabled = look.layers.size() >= 2;
     if (next.doubleBorderEnabled) {
-        const BorderLayer& secondary = look.layers.at(1);
+        const WidthSpec secondary
+            = widthOf(drawn.secondaryWidthUnit, drawn.secondaryWidthPixel, drawn.secondaryWidthPercent);
+        next.secondaryWidthPixel = user.secondaryWidthPixel;
+        next.secondaryWidthPercent = user.secondaryWidthPercent;
         // The outer frame's percent is taken of the picture with the inner frame around it, so its
         // width converts against that larger side, or the outer frame would come out narrower or
         // wider than the look draws it.
-        const double framedShortEdge = shortEdge + 2.0 * widthPixelValue(primary.width, shortEdge);
+        const double framedShortEdge = shortEdge + 2.0 * widthPixelValue(primary, shortEdge);
         setFrameWidth(next.secondaryWidthUnit, next.secondaryWidthPixel, next.secondaryWidthPercent,
-            secondary.width, preservingSecondaryWidthUnit, framedShortEdge);
-        setFrameColor(next.secondaryRed, next.secondaryGreen, next.secondaryBlue, secondary.color);
+            secondary, secondaryUnit, framedShortEdge);
     }
-
-    // Rounded corners win over bevels, as they do in the settings.
-    next.roundedCornersEnabled = look.roundedCornersEnabled;
-    next.beveledCornersEnabled = look.beveledCornersEnabled && !look.roundedCornersEnabled;
-    next.cornerRadiusPercent = look.cornerRadiusPercent;
-    next.roundedCornersOuterBorderStraight = look.roundedCornersOuterBorderStraight;
-    next.bevelDepthPercent = look.bevelDepthPercent;
-    next.shadowEnabled = look.shadowEnabled;
-    next.shadowOffsetPercent = look.shadowOffsetPercent;
-    next.shadowBlurPercent = look.shadowBlurPercent;
-    next.shadowOpacityPercent = look.shadowOpacityPercent;
-    next.shadowAngleDegrees = look.shadowAngleDegrees;
-
-    next.outputAspectRatioPreset = RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio);
-    next.outputAspectMode = look.outputAspectMode;
-    // What the model renders is always on the solid background, so the settings say so too.
-    next.outputBackgroundStyle = OutputBackgroundStyle::solid;
-    next.nimbusTone = look.nimbusTone;
-    next.nimbusIntensityPercent = look.nimbusIntensityPercent;
-    next.nimbusSpreadPercent = look.nimbusSpreadPercent;
-    next.nimbusFocusPercent = look.nimbusFocusPercent;
-    s.setLook(next);
+    return next;
 }
 
 void SmartLooks::reconcileSmartColorStateAfterRandomize(

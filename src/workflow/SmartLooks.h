@@ -3,7 +3,8 @@
 // steps through their modes and pairs, and the random looks, written into the settings so the panel
 // shows them. Main thread only; the model hands it out as `smartLooks()`.
 
-#include "BorderConfiguration.h"
+#include "BorderLayer.h"
+#include "BorderLook.h"
 #include "ColorExtractor.h"
 #include "OutputAspectRatioPreset.h"
 #include "SettingEnums.h"
@@ -67,11 +68,12 @@ public:
     // Writes the random look of the preview source (or of no source) into the settings, keeping the
     // user's frame units; without `force` only while random borders are on.
     void applyRandomBordersToSettingsForCurrentContext(bool force);
-    // Writes a look into the settings. Widths change unit where one is preserved, relative to the
-    // shorter side of the reference size (1000 without one).
-    void applyBorderSettings(const BorderConfiguration& look,
-        std::optional<WidthUnit> preservingPrimaryWidthUnit,
-        std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize);
+    // A drawn look with each frame's width in the unit kept for it (without one, in the unit it was
+    // drawn in), converted against the shorter side of the reference size (1000 without one); of
+    // each frame's two widths, the one in the other unit stays the user's.
+    static BorderLook withWidthUnitsKept(const BorderLook& drawn, const BorderLook& user,
+        std::optional<WidthUnit> primaryUnit, std::optional<WidthUnit> secondaryUnit,
+        std::optional<QSize> referenceImageSize);
     // Moves the smart colour on by one mode or pair after a new look, across a change of frame count.
     void reconcileSmartColorStateAfterRandomize(
         bool wasEnabled, SmartColorMode preferredSingleMode, int preferredDoublePairIndex);

@@ -24,10 +24,14 @@ namespace {
 
 const QColor untouched(0x12, 0x34, 0x56);
 
-BorderConfiguration oneFrame(const WidthSpec& width)
+// The look with its inner frame drawn at this width, in the unit it was drawn in.
+BorderLook withFrame(BorderLook look, const WidthSpec& width)
 {
-    BorderConfiguration look;
-    look.layers = {BorderLayer {width, QColor(200, 10, 10), QStringLiteral("#C80A0A")}};
+    look.primaryWidthUnit = width.isPixel() ? WidthUnit::pixel : WidthUnit::percent;
+    if (width.isPixel())
+        look.primaryWidthPixel = width.pixels();
+    else
+        look.primaryWidthPercent = width.percentValue();
     return look;
 }
 
@@ -52,7 +56,6 @@ private Q_SLOTS:
     void outerFrameConvertsAgainstTheFramedPicture();
     void lookFields_data();
     void lookFields();
-    void lookWithoutFramesChangesNothing();
     void previewLookIsTheBatchLook_data();
     void previewLookIsTheBatchLook();
     void batchSnapshotSeedsTheLooksAspect();
@@ -185,26 +188,33 @@ void TestRandomBordersModel::widthUnits()
     s.setPrimaryWidthUnit(unit == WidthUnit::pixel ? WidthUnit::percent : WidthUnit::pixel);
 
     const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
-    m_model->smartLooks().applyBorderSettings(oneFrame(width),
+    const BorderLook user = s.look();
+    s.setLook(SmartLooks::withWidthUnitsKept(withFrame(user, width), user,
         kept < 0 ? std::nullopt : std::optional<WidthUnit>(static_cast<WidthUnit>(kept)), std::nullopt,
-        reference.isValid() ? std::optional<QSize>(reference) : std::nullopt);
+        reference.isValid() ? std::optional<QSize>(reference) : std::nullopt));
 
     QCOMPARE(s.primaryWidthUnit(), unit);
-    if (unit == WidthUnit::percent)
+    // Only the kept unit's width is the drawn one: the other stays the user's.
+    if (unit == WidthUnit::percent) {
         QCOMPARE(s.primaryWidthPercent(), value);
-    else
+        QCOMPARE(s.primaryWidthPixel(), 999);
+    } else {
         QCOMPARE(s.primaryWidthPixel(), int(value));
-    QCOMPARE(s.primaryHex(), QStringLiteral("#C80A0A"));
+        QCOMPARE(s.primaryWidthPercent(), 99.0);
+    }
 }
 
 void TestRandomBordersModel::outerFrameConvertsAgainstTheFramedPicture()
 {
     // The engine takes the outer frame's percent of the picture with the inner frame around it:
     // 100 px on a 1000 px side make a 1200 px side, of which 60 px are 5 %.
-    BorderConfiguration look = oneFrame(WidthSpec::pixel(100));
-    look.layers.append(BorderLayer {WidthSpec::pixel(60), Qt::black, QStringLiteral("#000000")});
-    m_model->smartLooks().applyBorderSettings(look, WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000));
-    const AppSettings& s = m_model->settings();
+    AppSettings& s = m_model->settings();
+    BorderLook look = withFrame(s.look(), WidthSpec::pixel(100));
+    look.doubleBorderEnabled = true;
+    look.secondaryWidthUnit = WidthUnit::pixel;
+    look.secondaryWidthPixel = 60;
+    s.setLook(SmartLooks::withWidthUnitsKept(
+        look, s.look(), WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000)));
     QVERIFY(s.doubleBorderEnabled());
     QCOMPARE(s.secondaryWidthUnit(), WidthUnit::percent);
     QCOMPARE(s.secondaryWidthPercent(), 5.0);
@@ -231,52 +241,49 @@ void TestRandomBordersModel::lookFields()
     QFETCH(bool, beveled);
     QFETCH(bool, userRounded);
     QFETCH(bool, userBeveled);
+    // The first seed whose look, drawn without a source, has one frame and these corners.
+    const auto drawnFor = [](quint64 seed) {
+        return RandomBorderStyleFactory::randomizedBorderConfiguration({},
+            RandomBorderStyleFactory::perFileSeed(seed, QStringLiteral("/QuorvelPro-Random-UI")),
+            OutputAspectRatioPreset::original, OutputAspectMode::fit);
+    };
+    quint64 seed = 1;
+    while (drawnFor(seed).layers.size() != 1 || drawnFor(seed).roundedCornersEnabled != rounded
+        || drawnFor(seed).beveledCornersEnabled != beveled)
+        ++seed;
+    const BorderConfiguration drawn = drawnFor(seed);
+    makeModel(seed);
+
     AppSettings& s = m_model->settings();
     s.setRoundedCornersEnabled(userRounded);
     s.setBeveledCornersEnabled(userBeveled);
     s.setOutputBackgroundStyle(OutputBackgroundStyle::nimbus);
+    s.setNimbusIntensityPercent(77);
     s.setDoubleBorderEnabled(true);
     s.setSecondaryWidthUnit(WidthUnit::pixel);
     s.setSecondaryWidthPixel(33);
     s.setSecondaryColor(untouched);
-
-    BorderConfiguration look = oneFrame(WidthSpec::pixel(20));
-    look.roundedCornersEnabled = rounded;
-    look.beveledCornersEnabled = beveled;
-    look.cornerRadiusPercent = 21.5;
-    look.shadowEnabled = true;
-    look.shadowAngleDegrees = 300;
-    look.outputAspectRatio = 16.0 / 9.0;
-    look.outputAspectMode = OutputAspectMode::fill;
-    look.nimbusIntensityPercent = 77;
-    m_model->smartLooks().applyBorderSettings(look, std::nullopt, std::nullopt, std::nullopt);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
 
     QCOMPARE(s.roundedCornersEnabled(), rounded);
     QCOMPARE(s.beveledCornersEnabled(), beveled);
     QCOMPARE(m_file->defaults().boolValue("roundedCornersEnabled"), std::optional<bool>(rounded));
     QCOMPARE(m_file->defaults().boolValue("beveledCornersEnabled"), std::optional<bool>(beveled));
-    QCOMPARE(s.cornerRadiusPercent(), 21.5);
-    QVERIFY(s.shadowEnabled());
-    QCOMPARE(s.shadowAngleDegrees(), 300.0);
-    QCOMPARE(s.outputAspectRatioPreset(), OutputAspectRatioPreset::landscape16x9);
-    QCOMPARE(s.outputAspectMode(), OutputAspectMode::fill);
+    QCOMPARE(s.cornerRadiusPercent(), drawn.cornerRadiusPercent);
+    QCOMPARE(s.bevelDepthPercent(), drawn.bevelDepthPercent);
+    QCOMPARE(s.shadowEnabled(), drawn.shadowEnabled);
+    QCOMPARE(s.shadowAngleDegrees(), drawn.shadowAngleDegrees);
+    QCOMPARE(aspectRatio(s.outputAspectRatioPreset()), drawn.outputAspectRatio);
+    QCOMPARE(s.outputAspectMode(), drawn.outputAspectMode);
+    QCOMPARE(s.primaryHex(), drawn.layers.at(0).label);
     QCOMPARE(s.outputBackgroundStyle(), OutputBackgroundStyle::solid);
     QCOMPARE(m_file->defaults().textValue("outputBackgroundStyle"), std::optional<QString>("solid"));
+    // Not drawn: the user's.
     QCOMPARE(s.nimbusIntensityPercent(), 77.0);
     // One frame: the second is switched off, its values kept for when it comes back.
     QVERIFY(!s.doubleBorderEnabled());
     QCOMPARE(s.secondaryWidthPixel(), 33);
     QCOMPARE(s.secondaryHex(), hex(untouched));
-}
-
-void TestRandomBordersModel::lookWithoutFramesChangesNothing()
-{
-    const PresetData before = m_model->settings().currentPresetSnapshot();
-    BorderConfiguration look;
-    look.shadowEnabled = !before.shadowEnabled;
-    look.roundedCornersEnabled = true;
-    m_model->smartLooks().applyBorderSettings(look, WidthUnit::pixel, WidthUnit::pixel, QSize(10, 10));
-    QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
 }
 
 void TestRandomBordersModel::previewLookIsTheBatchLook_data()
