@@ -116,32 +116,31 @@ BorderLayer randomLayer(SeededGenerator& generator)
     return layer;
 }
 
-} // namespace
-
-BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
-    OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode)
+// Every draw of a look, in the one order that stored seeds rely on: the frames, returned as drawn,
+// then the corners, the shadow and, now and then, a new aspect, written into `look`.
+QList<BorderLayer> drawLook(
+    BorderLook& look, quint64 seed, OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode)
 {
     SeededGenerator generator(seed);
-    BorderConfiguration result = base;
 
     const bool twoFrames = generator.real(0, 1) < 0.52;
-    result.layers = {randomLayer(generator)};
+    QList<BorderLayer> frames = {randomLayer(generator)};
     if (twoFrames)
-        result.layers.append(randomLayer(generator));
+        frames.append(randomLayer(generator));
 
     const double cornerStyle = generator.real(0, 1);
-    result.roundedCornersEnabled = cornerStyle >= 0.5 && cornerStyle < 0.82;
-    result.beveledCornersEnabled = cornerStyle >= 0.82;
-    result.cornerRadiusPercent = generator.real(0, 34);
-    result.bevelDepthPercent = generator.real(0, 34);
-    result.roundedCornersOuterBorderStraight
-        = twoFrames && result.roundedCornersEnabled && generator.real(0, 1) < 0.35;
+    look.roundedCornersEnabled = cornerStyle >= 0.5 && cornerStyle < 0.82;
+    look.beveledCornersEnabled = cornerStyle >= 0.82;
+    look.cornerRadiusPercent = generator.real(0, 34);
+    look.bevelDepthPercent = generator.real(0, 34);
+    look.roundedCornersOuterBorderStraight
+        = twoFrames && look.roundedCornersEnabled && generator.real(0, 1) < 0.35;
 
-    result.shadowEnabled = generator.real(0, 1) < 0.28;
-    result.shadowOffsetPercent = generator.real(0, 5.5);
-    result.shadowBlurPercent = generator.real(0, 6.5);
-    result.shadowOpacityPercent = generator.real(12, 62);
-    result.shadowAngleDegrees = generator.real(0, 360);
+    look.shadowEnabled = generator.real(0, 1) < 0.28;
+    look.shadowOffsetPercent = generator.real(0, 5.5);
+    look.shadowBlurPercent = generator.real(0, 6.5);
+    look.shadowOpacityPercent = generator.real(12, 62);
+    look.shadowAngleDegrees = generator.real(0, 360);
 
     OutputAspectRatioPreset preset = baseAspectPreset;
     OutputAspectMode mode = baseAspectMode;
@@ -168,9 +167,67 @@ BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& bas
             preset = polaroidShapes[generator.next(polaroidShapes.size())];
         }
     }
-    result.outputAspectRatio = aspectRatio(preset);
-    result.outputAspectMode = mode;
+    look.outputAspectRatioPreset = preset;
+    look.outputAspectMode = mode;
+    return frames;
+}
+
+// A drawn frame as the look keeps it: its width in the unit it was drawn in (the other unit's value
+// stays as it was) and its colour as whole components.
+void setFrame(
+    WidthUnit& unit, int& pixels, double& percent, int& red, int& green, int& blue, const BorderLayer& frame)
+{
+    if (frame.width.isPixel()) {
+        unit = WidthUnit::pixel;
+        pixels = frame.width.pixels();
+    } else {
+        unit = WidthUnit::percent;
+        percent = frame.width.percentValue();
+    }
+    const RGBTriple triple = BorderColorCoding::rgbComponents(frame.color);
+    red = triple.red;
+    green = triple.green;
+    blue = triple.blue;
+}
+
+} // namespace
+
+BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
+    OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode)
+{
+    BorderLook drawn;
+    BorderConfiguration result = base;
+    result.layers = drawLook(drawn, seed, baseAspectPreset, baseAspectMode);
+    // The drawn fields of the look, as the engine takes them; the frames above keep their colours
+    // exactly as drawn, finer than the settings' whole components.
+    result.roundedCornersEnabled = drawn.roundedCornersEnabled;
+    result.beveledCornersEnabled = drawn.beveledCornersEnabled;
+    result.cornerRadiusPercent = drawn.cornerRadiusPercent;
+    result.bevelDepthPercent = drawn.bevelDepthPercent;
+    result.roundedCornersOuterBorderStraight = drawn.roundedCornersOuterBorderStraight;
+    result.shadowEnabled = drawn.shadowEnabled;
+    result.shadowOffsetPercent = drawn.shadowOffsetPercent;
+    result.shadowBlurPercent = drawn.shadowBlurPercent;
+    result.shadowOpacityPercent = drawn.shadowOpacityPercent;
+    result.shadowAngleDegrees = drawn.shadowAngleDegrees;
+    result.outputAspectRatio = aspectRatio(drawn.outputAspectRatioPreset);
+    result.outputAspectMode = drawn.outputAspectMode;
     return result;
+}
+
+BorderLook randomizedLook(const BorderLook& base, quint64 seed, OutputAspectRatioPreset baseAspectPreset,
+    OutputAspectMode baseAspectMode)
+{
+    BorderLook look = base;
+    const QList<BorderLayer> frames = drawLook(look, seed, baseAspectPreset, baseAspectMode);
+    setFrame(look.primaryWidthUnit, look.primaryWidthPixel, look.primaryWidthPercent, look.primaryRed,
+        look.primaryGreen, look.primaryBlue, frames.at(0));
+    look.doubleBorderEnabled = frames.size() >= 2;
+    if (look.doubleBorderEnabled) {
+        setFrame(look.secondaryWidthUnit, look.secondaryWidthPixel, look.secondaryWidthPercent,
+            look.secondaryRed, look.secondaryGreen, look.secondaryBlue, frames.at(1));
+    }
+    return look;
 }
 
 BorderConfiguration randomLookForFile(
@@ -180,6 +237,17 @@ BorderConfiguration randomLookForFile(
         = randomizedBorderConfiguration(base, perFileSeed(baseSeed, path), aspect.preset, aspect.mode);
     if (aspect.chosenByUser) {
         look.outputAspectRatio = aspectRatio(aspect.preset);
+        look.outputAspectMode = aspect.mode;
+    }
+    return look;
+}
+
+BorderLook randomLookForFile(
+    const BorderLook& base, quint64 baseSeed, const QString& path, const RandomLookAspect& aspect)
+{
+    BorderLook look = randomizedLook(base, perFileSeed(baseSeed, path), aspect.preset, aspect.mode);
+    if (aspect.chosenByUser) {
+        look.outputAspectRatioPreset = aspect.preset;
         look.outputAspectMode = aspect.mode;
     }
     return look;

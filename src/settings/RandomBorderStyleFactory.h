@@ -3,6 +3,7 @@
 // give a file the same look draw for draw. Pure; callable from any thread.
 
 #include "BorderConfiguration.h"
+#include "BorderLook.h"
 #include "OutputAspectRatioPreset.h"
 
 #include <QString>
@@ -32,6 +33,12 @@ private:
 BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
     OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode);
 
+// The same draws over a look: its frames take the drawn widths, each in the unit it was drawn in (the
+// other unit's value stays), and the drawn colours as whole components; a second frame that is not
+// drawn keeps its values for when it comes back. Every field that is not drawn stays the base's.
+BorderLook randomizedLook(const BorderLook& base, quint64 seed, OutputAspectRatioPreset baseAspectPreset,
+    OutputAspectMode baseAspectMode);
+
 // Where a file's random look takes its output aspect from.
 struct RandomLookAspect
 {
@@ -46,6 +53,8 @@ struct RandomLookAspect
 // the batch share, so a file cannot look one way on screen and another way on disk.
 BorderConfiguration randomLookForFile(
     const BorderConfiguration& base, quint64 baseSeed, const QString& path, const RandomLookAspect& aspect);
+BorderLook randomLookForFile(
+    const BorderLook& base, quint64 baseSeed, const QString& path, const RandomLookAspect& aspect);
 
 // 64-bit FNV-1a of the text's UTF-8 bytes.
 quint64 fnv1a64(const QString& text);

@@ -14,6 +14,7 @@
 #include "PopoverAutoClose.h"
 #include "PopoverPlacement.h"
 #include "PopoverWindow.h"
+#include "SmartLooks.h"
 #include "StatusBarController.h"
 #include "UserDefaults.h"
 
@@ -167,8 +168,8 @@ void StatusBarController::openPopover()
 
     if (m_model.livePreview().previewBorderedImage().isNull())
         m_model.livePreview().schedulePreviewRefresh(false);
-    if (m_model.extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
-        m_model.extractColorsFromPreview(m_model.livePreview().previewSourceURL());
+    if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
+        m_model.smartLooks().extractColorsFromPreview(m_model.livePreview().previewSourceURL());
 
     m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
     alignPopoverToAnchor();

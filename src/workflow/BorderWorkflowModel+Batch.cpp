@@ -13,6 +13,7 @@
 #include "ProcessorError.h"
 #include "RenderConfigurationBuilder.h"
 #include "SecurityScopedAccess.h"
+#include "SmartLooks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -143,14 +144,15 @@ BorderWorkflowModel::ProcessingBatchSnapshot BorderWorkflowModel::makeProcessing
     snapshot.randomSeed = s.randomizeBordersSeed();
     snapshot.baseAspectPreset = s.outputAspectRatioPreset();
     snapshot.baseAspectMode = s.outputAspectMode();
-    if (snapshot.randomizeBorders && m_randomLookBaseAspect) {
+    const std::optional<SmartLooks::RandomLookBaseAspect> lookAspect = smartLooks().randomLookBaseAspect();
+    if (snapshot.randomizeBorders && lookAspect) {
         // The settings now hold the shown random look's own aspect; every file's look must be drawn
         // from the aspect that look was drawn from, or the batch differs from the preview.
-        snapshot.baseAspectPreset = m_randomLookBaseAspect->preset;
-        snapshot.baseAspectMode = m_randomLookBaseAspect->mode;
+        snapshot.baseAspectPreset = lookAspect->preset;
+        snapshot.baseAspectMode = lookAspect->mode;
     }
     // An aspect the user set over the shown look is what the preview shows: every file keeps it.
-    snapshot.aspectChosenByUser = snapshot.randomizeBorders && m_randomLookAspectChosenByUser;
+    snapshot.aspectChosenByUser = snapshot.randomizeBorders && smartLooks().randomLookAspectChosenByUser();
     snapshot.smartColorFeatureEnabled = s.smartColorFeatureEnabled();
     snapshot.smartColorMode = s.smartColorMode();
     snapshot.smartColorTarget = s.smartColorTarget();

@@ -19,6 +19,7 @@
 #include "OutputActions.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
+#include "SmartLooks.h"
 #include "TaskPriority.h"
 #include "TemporaryFiles.h"
 
@@ -326,8 +327,7 @@ void BorderWorkflowModel::clearPreviewSession()
     livePreview().clearVisiblePreview(true);
     livePreview().setPreviewImageContentTransform(std::nullopt);
     livePreview().resetPreviewImageEditSettings();
-    setExtractedColors({});
-    m_extractedResult.reset();
+    smartLooks().clearExtractedColors();
     setStatusText(L10n::t(L10nKey::statusReady));
     // The last clipboard copy stays: the clipboard may still offer its file.
 }

@@ -12,6 +12,7 @@
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
+#include "SmartLooks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +107,7 @@ void BorderWorkflowModel::setPreviewSources(const QList<QUrl>& urls, int)
     m_previewSessionStore->setItems({item});
     m_previewSessionStore->setSelectedIndex(0);
 
-    prewarmExtractedColors({*first});
+    smartLooks().prewarmExtractedColors({*first});
     applySelectedPreviewSessionItem();
 }
 
@@ -158,19 +159,8 @@ void BorderWorkflowModel::applySelectedPreviewSessionItem()
         && !(livePreview().previewImageEditWorkspacePresented() && !m_previewImageEditComparePresented))
         livePreview().clearVisiblePreview(false);
 
-    const auto cachedColors = m_extractedColorCache.constFind(item->sourceURL.toLocalFile());
-    if (cachedColors != m_extractedColorCache.constEnd()) {
-        m_extractedResult = *cachedColors;
-        setExtractedColors(cachedColors->all());
-        if (m_settings->smartColorFeatureEnabled()) {
-            m_presetStore->suppressTracking();
-            if (m_settings->doubleBorderEnabled())
-                applyPairIfActive(m_settings->smartColorPairIndex());
-            else
-                applyExtractedIfActive(m_settings->smartColorMode());
-        }
-    }
-    extractColorsFromPreview(item->sourceURL);
+    smartLooks().applyCachedExtractedColors(item->sourceURL.toLocalFile());
+    smartLooks().extractColorsFromPreview(item->sourceURL);
     livePreview().schedulePreviewRefresh(false);
     prewarmAdjacentPreviewItems();
 }

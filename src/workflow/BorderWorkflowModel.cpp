@@ -9,6 +9,7 @@
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
+#include "SmartLooks.h"
 
 #include <QThreadPool>
 
@@ -25,8 +26,8 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
     m_livePreview = std::make_unique<LivePreview>(*this);
+    m_smartLooks = std::make_unique<SmartLooks>(*this);
     m_outputActions = std::make_unique<OutputActions>(*this);
-    forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
     presentPendingReviewPromptIfNeeded();

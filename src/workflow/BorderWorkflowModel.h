@@ -4,7 +4,6 @@
 
 #include "BorderConfiguration.h"
 #include "Clock.h"
-#include "ColorExtractor.h"
 #include "ImageContentTransform.h"
 #include "ImageEditSettings.h"
 #include "L10nKey.h"
@@ -44,6 +43,7 @@ class OutputActions;
 class PresetStore;
 class PreviewSessionStore;
 class QThreadPool;
+class SmartLooks;
 
 // A review prompt that is due: the total of processed images that made it due, shown in its text.
 struct ReviewPromptState
@@ -164,8 +164,8 @@ public:
 
     // The model's parts.
     LivePreview& livePreview() const { return *m_livePreview; }
+    SmartLooks& smartLooks() const { return *m_smartLooks; }
     OutputActions& outputActions() const { return *m_outputActions; }
-
     QString statusText() const { return m_statusText; }
     void setStatusText(const QString& text);
     // Whether the status is the ready text of the language it was written in: the status line then
@@ -349,73 +349,6 @@ Q_SIGNALS:
 public:
     // ==== end of preview sources ====
 
-    // ==== Smart colours and random looks (BorderWorkflowModel+SmartColors.cpp,
-    // BorderWorkflowModel+RandomBorders.cpp) ====
-    Q_PROPERTY(QList<QColor> extractedColors READ extractedColors NOTIFY extractedColorsChanged)
-
-public:
-    // The seven colours of the current preview source for the smart-colour strip; empty: none yet.
-    QList<QColor> extractedColors() const { return m_extractedColors; }
-    std::optional<ColorExtractor::Result> extractedResult() const { return m_extractedResult; }
-    // What switching colour harmony or the single smart colour back on restores.
-    int lastActivePairIndex() const { return m_lastActivePairIndex; }
-    SmartColorMode lastActiveMode() const { return m_lastActiveMode; }
-
-    // Makes the file's colours current: at once when known, else once they are read off the main
-    // thread (the latest request wins); colours the frames when smart colours are on.
-    void extractColorsFromPreview(const QUrl& url);
-    // Reads the colours of the other loaded preview images ahead of need; applies nothing.
-    void prewarmExtractedColors(const QList<QUrl>& urls);
-    // Both frames from pair `index` (1...26) of the current colours; anything else does nothing.
-    void applyPairIfActive(int index);
-    // The frame(s) the target setting names from one colour; `none` does nothing.
-    void applyExtractedIfActive(SmartColorMode mode);
-    // The strip's switch: harmony with a double frame, the single smart colour otherwise.
-    void toggleFarbklang();
-    // The strip's next and previous steps through the pairs (0 = off) or the modes (`none` = off).
-    void cycleSmartColorMode();
-    void cycleSmartColorModePrev();
-
-    // The random-borders switch: on rolls a new seed and shows the look; off keeps the last look.
-    void setRandomizeBordersEnabledFromUI(bool enabled);
-    // Writes the random look of the preview source (or of no source) into the settings, keeping the
-    // user's frame units; without `force` only while random borders are on.
-    void applyRandomBordersToSettingsForCurrentContext(bool force);
-    // Writes a look into the settings. Widths change unit where one is preserved, relative to the
-    // shorter side of the reference size (1000 without one).
-    void applyBorderSettings(const BorderConfiguration& look,
-        std::optional<WidthUnit> preservingPrimaryWidthUnit,
-        std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize);
-    // Moves the smart colour on by one mode or pair after a new look, across a change of frame count.
-    void reconcileSmartColorStateAfterRandomize(
-        bool wasEnabled, SmartColorMode preferredSingleMode, int preferredDoublePairIndex);
-    // After a preset was applied: the current harmony or smart colour into the frames again.
-    void reapplyFarbklangColorsIfActive();
-    // A ring width in pixels on a picture with this shorter side; at least 1.
-    static int widthPixelValue(const WidthSpec& width, double referenceShortEdge);
-    // The manual look as it was when random borders were switched on; null once they are off.
-    const struct PresetData* manualPresetSnapshotBeforeRandomize() const
-    {
-        return m_manualPresetSnapshotBeforeRandomize.get();
-    }
-    // The aspect the last random look was derived from. A batch seeded with the settings' aspect
-    // instead (which now hold the look's own) redraws a new aspect differently for that file. None
-    // once the user sets an aspect: the batch then gives every file the user's.
-    struct RandomLookBaseAspect
-    {
-        OutputAspectRatioPreset preset = OutputAspectRatioPreset::original;
-        OutputAspectMode mode = OutputAspectMode::fit;
-    };
-    std::optional<RandomLookBaseAspect> randomLookBaseAspect() const { return m_randomLookBaseAspect; }
-    // The user set the aspect since the last random look was drawn; until the next one.
-    bool randomLookAspectChosenByUser() const { return m_randomLookAspectChosenByUser; }
-
-Q_SIGNALS:
-    void extractedColorsChanged(const QList<QColor>& colors);
-
-public:
-    // ==== end of smart colours ====
-
     // ==== Open panels, drops and saving the preview images (BorderWorkflowModel+OpenPanels.cpp,
     // BorderWorkflowModel+Drops.cpp, BorderWorkflowModel+PreviewImages.cpp) ====
     // What an open panel asks for.
@@ -548,6 +481,7 @@ private:
 
     // The parts, in the order they are made; the batch queue comes last, so it is destroyed first.
     std::unique_ptr<LivePreview> m_livePreview;
+    std::unique_ptr<SmartLooks> m_smartLooks;
     std::unique_ptr<OutputActions> m_outputActions;
 
     QString m_statusText;
@@ -602,22 +536,6 @@ private:
     void refreshClipboardDecision();
     // ==== end ====
 
-    // ==== smart colours: private ====
-    QList<QColor> m_extractedColors;
-    std::optional<ColorExtractor::Result> m_extractedResult;
-    QHash<QString, ColorExtractor::Result> m_extractedColorCache;
-    int m_lastActivePairIndex = 1;
-    SmartColorMode m_lastActiveMode = SmartColorMode::dominant;
-    // The path of the newest extraction request: an older one that finishes later is only cached.
-    QString m_extractionRequestPath;
-    // Shared, not optional: the header knows the preset type only by name.
-    std::shared_ptr<const struct PresetData> m_manualPresetSnapshotBeforeRandomize;
-    std::optional<RandomLookBaseAspect> m_randomLookBaseAspect;
-    bool m_randomLookAspectChosenByUser = false;
-    void forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
-    void applyExtractedResult(const std::optional<ColorExtractor::Result>& result);
-    void setExtractedColors(const QList<QColor>& colors);
-    // ==== end ====
 
     // The memory handed back to the system after a run, once the screen has settled.
     static constexpr double freeMemoryReleaseDelaySeconds = 2.0;

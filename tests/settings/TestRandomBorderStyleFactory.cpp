@@ -1,3 +1,4 @@
+#include "BorderColorCoding.h"
 #include "RandomBorderStyleFactory.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void goldenLooks_data();
     void goldenLooks();
     void otherFieldsComeFromTheBase();
+    void lookDrawsAsTheConfiguration_data();
+    void lookDrawsAsTheConfiguration();
     void sameInputsGiveTheSameLook();
     void seedZeroIsTheGoldenRatioSeed();
     void baseAspectIsNeverDrawnAgain();
@@ -120,6 +123,89 @@ void TestRandomBorderStyleFactory::otherFieldsComeFromTheBase()
     QCOMPARE(look.imageEditSettings.exposure, 1.0);
     QVERIFY(!look.outputAspectRatio);
     QCOMPARE(look.outputAspectMode, OutputAspectMode::fit);
+}
+
+void TestRandomBorderStyleFactory::lookDrawsAsTheConfiguration_data()
+{
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<OutputAspectRatioPreset>("basePreset");
+    QTest::addColumn<OutputAspectMode>("baseMode");
+    QTest::addColumn<bool>("chosenByUser");
+    using P = OutputAspectRatioPreset;
+    using A = OutputAspectMode;
+    QTest::newRow("one pixel frame, new aspect") << quint64(1) << P::original << A::fit << false;
+    QTest::newRow("one percent frame") << quint64(42) << P::original << A::fit << false;
+    QTest::newRow("two frames") << quint64(0xDEADBEEF) << P::original << A::fit << false;
+    QTest::newRow("polaroid") << quint64(4) << P::original << A::fit << false;
+    QTest::newRow("two percent frames on a square") << quint64(7) << P::square1x1 << A::fill << false;
+    QTest::newRow("the user's aspect over a new one") << quint64(1) << P::classic3x2 << A::fill << true;
+    QTest::newRow("the user's aspect over a polaroid") << quint64(4) << P::original << A::fit << true;
+}
+
+// The look the preview writes into the settings is the configuration the batch renders: the same
+// draws, the frames in their drawn units and colours, every other field the base's.
+void TestRandomBorderStyleFactory::lookDrawsAsTheConfiguration()
+{
+    QFETCH(quint64, seed);
+    QFETCH(OutputAspectRatioPreset, basePreset);
+    QFETCH(OutputAspectMode, baseMode);
+    QFETCH(bool, chosenByUser);
+    const QString path = QStringLiteral("/photos/a.jpg");
+    const RandomLookAspect aspect {basePreset, baseMode, chosenByUser};
+    const BorderConfiguration drawn = randomLookForFile(BorderConfiguration(), seed, path, aspect);
+
+    // Values no draw gives, so a field the draw leaves alone shows.
+    BorderLook base;
+    base.primaryWidthPixel = 999;
+    base.primaryWidthPercent = 99;
+    base.secondaryWidthUnit = WidthUnit::pixel;
+    base.secondaryWidthPixel = 777;
+    base.secondaryWidthPercent = 77;
+    base.secondaryRed = 1;
+    base.secondaryGreen = 2;
+    base.secondaryBlue = 3;
+    base.doubleBorderEnabled = drawn.layers.size() == 1;
+    base.blackAndWhiteEnabled = true;
+    base.outputBackgroundStyle = OutputBackgroundStyle::nimbus;
+    base.nimbusIntensityPercent = 5;
+    base.smartColorMode = SmartColorMode::edge;
+    base.smartColorPairIndex = 3;
+    const BorderLook look = randomLookForFile(base, seed, path, aspect);
+
+    BorderLook expected = base;
+    const auto frame = [](WidthUnit& unit, int& pixels, double& percent, int& red, int& green, int& blue,
+                           const BorderLayer& layer) {
+        unit = layer.width.isPixel() ? WidthUnit::pixel : WidthUnit::percent;
+        if (layer.width.isPixel())
+            pixels = layer.width.pixels();
+        else
+            percent = layer.width.percentValue();
+        const RGBTriple triple = BorderColorCoding::rgbComponents(layer.color);
+        red = triple.red;
+        green = triple.green;
+        blue = triple.blue;
+        QCOMPARE(BorderColorCoding::hex(red, green, blue), layer.label);
+    };
+    frame(expected.primaryWidthUnit, expected.primaryWidthPixel, expected.primaryWidthPercent,
+        expected.primaryRed, expected.primaryGreen, expected.primaryBlue, drawn.layers.at(0));
+    expected.doubleBorderEnabled = drawn.layers.size() == 2;
+    if (expected.doubleBorderEnabled) {
+        frame(expected.secondaryWidthUnit, expected.secondaryWidthPixel, expected.secondaryWidthPercent,
+            expected.secondaryRed, expected.secondaryGreen, expected.secondaryBlue, drawn.layers.at(1));
+    }
+    expected.roundedCornersEnabled = drawn.roundedCornersEnabled;
+    expected.beveledCornersEnabled = drawn.beveledCornersEnabled;
+    expected.cornerRadiusPercent = drawn.cornerRadiusPercent;
+    expected.bevelDepthPercent = drawn.bevelDepthPercent;
+    expected.roundedCornersOuterBorderStraight = drawn.roundedCornersOuterBorderStraight;
+    expected.shadowEnabled = drawn.shadowEnabled;
+    expected.shadowOffsetPercent = drawn.shadowOffsetPercent;
+    expected.shadowBlurPercent = drawn.shadowBlurPercent;
+    expected.shadowOpacityPercent = drawn.shadowOpacityPercent;
+    expected.shadowAngleDegrees = drawn.shadowAngleDegrees;
+    expected.outputAspectRatioPreset = resolveAspectPreset(drawn.outputAspectRatio);
+    expected.outputAspectMode = drawn.outputAspectMode;
+    QVERIFY(look == expected);
 }
 
 void TestRandomBorderStyleFactory::sameInputsGiveTheSameLook()

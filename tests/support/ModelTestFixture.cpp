@@ -4,6 +4,7 @@
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "SmartLooks.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -56,7 +57,7 @@ void ModelTestFixture::loadPhotoColours()
         [this] {
             m_clock.advanceSeconds(0.2);
             m_model->livePreview().waitForPreviewRenders();
-            return !m_model->extractedColors().isEmpty();
+            return !m_model->smartLooks().extractedColors().isEmpty();
         },
         20000));
 }

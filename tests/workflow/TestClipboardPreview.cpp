@@ -8,6 +8,7 @@
 #include "ModelTestFixture.h"
 #include "OutputActions.h"
 #include "PreviewSessionStore.h"
+#include "SmartLooks.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
@@ -424,8 +425,8 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     QVERIFY(m_model->livePreview().previewOriginalImage().isNull());
     QCOMPARE(m_model->livePreview().previewImageContentTransform(), std::nullopt);
     QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(), std::nullopt);
-    QVERIFY(m_model->extractedColors().isEmpty());
-    QCOMPARE(m_model->extractedResult(), std::nullopt);
+    QVERIFY(m_model->smartLooks().extractedColors().isEmpty());
+    QCOMPARE(m_model->smartLooks().extractedResult(), std::nullopt);
     QVERIFY(!m_model->hasPreviewSourceLoaded());
     QCOMPARE(m_model->outputActions().quickLookCachedURL(), std::nullopt);
     settle(1);

@@ -13,6 +13,7 @@
 #include "RenderConfigurationBuilder.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "SmartLooks.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -24,10 +25,14 @@ namespace {
 
 const QColor untouched(0x12, 0x34, 0x56);
 
-BorderConfiguration oneFrame(const WidthSpec& width)
+// The look with its inner frame drawn at this width, in the unit it was drawn in.
+BorderLook withFrame(BorderLook look, const WidthSpec& width)
 {
-    BorderConfiguration look;
-    look.layers = {BorderLayer {width, QColor(200, 10, 10), QStringLiteral("#C80A0A")}};
+    look.primaryWidthUnit = width.isPixel() ? WidthUnit::pixel : WidthUnit::percent;
+    if (width.isPixel())
+        look.primaryWidthPixel = width.pixels();
+    else
+        look.primaryWidthPercent = width.percentValue();
     return look;
 }
 
@@ -52,7 +57,6 @@ private Q_SLOTS:
     void outerFrameConvertsAgainstTheFramedPicture();
     void lookFields_data();
     void lookFields();
-    void lookWithoutFramesChangesNothing();
     void previewLookIsTheBatchLook_data();
     void previewLookIsTheBatchLook();
     void batchSnapshotSeedsTheLooksAspect();
@@ -112,12 +116,12 @@ void TestRandomBordersModel::settle()
 void TestRandomBordersModel::showPhoto()
 {
     m_model->livePreview().setPreviewSourceURL(m_photo);
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle(); // the colours may recolour the frames, which asks for a render of its own
     m_model->livePreview().schedulePreviewRefresh(false);
     settle();
     QVERIFY(!m_model->livePreview().previewOriginalImage().isNull());
-    QVERIFY(m_model->extractedResult());
+    QVERIFY(m_model->smartLooks().extractedResult());
 }
 
 void TestRandomBordersModel::widthPixelValue_data()
@@ -139,7 +143,7 @@ void TestRandomBordersModel::widthPixelValue()
     QFETCH(double, amount);
     QFETCH(double, edge);
     const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
-    QTEST(BorderWorkflowModel::widthPixelValue(width, edge), "expected");
+    QTEST(SmartLooks::widthPixelValue(width, edge), "expected");
 }
 
 void TestRandomBordersModel::widthUnits_data()
@@ -185,26 +189,33 @@ void TestRandomBordersModel::widthUnits()
     s.setPrimaryWidthUnit(unit == WidthUnit::pixel ? WidthUnit::percent : WidthUnit::pixel);
 
     const WidthSpec width = pixelWidth ? WidthSpec::pixel(int(amount)) : WidthSpec::percent(amount);
-    m_model->applyBorderSettings(oneFrame(width),
+    const BorderLook user = s.look();
+    s.setLook(SmartLooks::withWidthUnitsKept(withFrame(user, width), user,
         kept < 0 ? std::nullopt : std::optional<WidthUnit>(static_cast<WidthUnit>(kept)), std::nullopt,
-        reference.isValid() ? std::optional<QSize>(reference) : std::nullopt);
+        reference.isValid() ? std::optional<QSize>(reference) : std::nullopt));
 
     QCOMPARE(s.primaryWidthUnit(), unit);
-    if (unit == WidthUnit::percent)
+    // Only the kept unit's width is the drawn one: the other stays the user's.
+    if (unit == WidthUnit::percent) {
         QCOMPARE(s.primaryWidthPercent(), value);
-    else
+        QCOMPARE(s.primaryWidthPixel(), 999);
+    } else {
         QCOMPARE(s.primaryWidthPixel(), int(value));
-    QCOMPARE(s.primaryHex(), QStringLiteral("#C80A0A"));
+        QCOMPARE(s.primaryWidthPercent(), 99.0);
+    }
 }
 
 void TestRandomBordersModel::outerFrameConvertsAgainstTheFramedPicture()
 {
     // The engine takes the outer frame's percent of the picture with the inner frame around it:
     // 100 px on a 1000 px side make a 1200 px side, of which 60 px are 5 %.
-    BorderConfiguration look = oneFrame(WidthSpec::pixel(100));
-    look.layers.append(BorderLayer {WidthSpec::pixel(60), Qt::black, QStringLiteral("#000000")});
-    m_model->applyBorderSettings(look, WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000));
-    const AppSettings& s = m_model->settings();
+    AppSettings& s = m_model->settings();
+    BorderLook look = withFrame(s.look(), WidthSpec::pixel(100));
+    look.doubleBorderEnabled = true;
+    look.secondaryWidthUnit = WidthUnit::pixel;
+    look.secondaryWidthPixel = 60;
+    s.setLook(SmartLooks::withWidthUnitsKept(
+        look, s.look(), WidthUnit::pixel, WidthUnit::percent, QSize(1500, 1000)));
     QVERIFY(s.doubleBorderEnabled());
     QCOMPARE(s.secondaryWidthUnit(), WidthUnit::percent);
     QCOMPARE(s.secondaryWidthPercent(), 5.0);
@@ -231,52 +242,49 @@ void TestRandomBordersModel::lookFields()
     QFETCH(bool, beveled);
     QFETCH(bool, userRounded);
     QFETCH(bool, userBeveled);
+    // The first seed whose look, drawn without a source, has one frame and these corners.
+    const auto drawnFor = [](quint64 seed) {
+        return RandomBorderStyleFactory::randomizedBorderConfiguration({},
+            RandomBorderStyleFactory::perFileSeed(seed, QStringLiteral("/QuorvelPro-Random-UI")),
+            OutputAspectRatioPreset::original, OutputAspectMode::fit);
+    };
+    quint64 seed = 1;
+    while (drawnFor(seed).layers.size() != 1 || drawnFor(seed).roundedCornersEnabled != rounded
+        || drawnFor(seed).beveledCornersEnabled != beveled)
+        ++seed;
+    const BorderConfiguration drawn = drawnFor(seed);
+    makeModel(seed);
+
     AppSettings& s = m_model->settings();
     s.setRoundedCornersEnabled(userRounded);
     s.setBeveledCornersEnabled(userBeveled);
     s.setOutputBackgroundStyle(OutputBackgroundStyle::nimbus);
+    s.setNimbusIntensityPercent(77);
     s.setDoubleBorderEnabled(true);
     s.setSecondaryWidthUnit(WidthUnit::pixel);
     s.setSecondaryWidthPixel(33);
     s.setSecondaryColor(untouched);
-
-    BorderConfiguration look = oneFrame(WidthSpec::pixel(20));
-    look.roundedCornersEnabled = rounded;
-    look.beveledCornersEnabled = beveled;
-    look.cornerRadiusPercent = 21.5;
-    look.shadowEnabled = true;
-    look.shadowAngleDegrees = 300;
-    look.outputAspectRatio = 16.0 / 9.0;
-    look.outputAspectMode = OutputAspectMode::fill;
-    look.nimbusIntensityPercent = 77;
-    m_model->applyBorderSettings(look, std::nullopt, std::nullopt, std::nullopt);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
 
     QCOMPARE(s.roundedCornersEnabled(), rounded);
     QCOMPARE(s.beveledCornersEnabled(), beveled);
     QCOMPARE(m_file->defaults().boolValue("roundedCornersEnabled"), std::optional<bool>(rounded));
     QCOMPARE(m_file->defaults().boolValue("beveledCornersEnabled"), std::optional<bool>(beveled));
-    QCOMPARE(s.cornerRadiusPercent(), 21.5);
-    QVERIFY(s.shadowEnabled());
-    QCOMPARE(s.shadowAngleDegrees(), 300.0);
-    QCOMPARE(s.outputAspectRatioPreset(), OutputAspectRatioPreset::landscape16x9);
-    QCOMPARE(s.outputAspectMode(), OutputAspectMode::fill);
+    QCOMPARE(s.cornerRadiusPercent(), drawn.cornerRadiusPercent);
+    QCOMPARE(s.bevelDepthPercent(), drawn.bevelDepthPercent);
+    QCOMPARE(s.shadowEnabled(), drawn.shadowEnabled);
+    QCOMPARE(s.shadowAngleDegrees(), drawn.shadowAngleDegrees);
+    QCOMPARE(aspectRatio(s.outputAspectRatioPreset()), drawn.outputAspectRatio);
+    QCOMPARE(s.outputAspectMode(), drawn.outputAspectMode);
+    QCOMPARE(s.primaryHex(), drawn.layers.at(0).label);
     QCOMPARE(s.outputBackgroundStyle(), OutputBackgroundStyle::solid);
     QCOMPARE(m_file->defaults().textValue("outputBackgroundStyle"), std::optional<QString>("solid"));
+    // Not drawn: the user's.
     QCOMPARE(s.nimbusIntensityPercent(), 77.0);
     // One frame: the second is switched off, its values kept for when it comes back.
     QVERIFY(!s.doubleBorderEnabled());
     QCOMPARE(s.secondaryWidthPixel(), 33);
     QCOMPARE(s.secondaryHex(), hex(untouched));
-}
-
-void TestRandomBordersModel::lookWithoutFramesChangesNothing()
-{
-    const PresetData before = m_model->settings().currentPresetSnapshot();
-    BorderConfiguration look;
-    look.shadowEnabled = !before.shadowEnabled;
-    look.roundedCornersEnabled = true;
-    m_model->applyBorderSettings(look, WidthUnit::pixel, WidthUnit::pixel, QSize(10, 10));
-    QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
 }
 
 void TestRandomBordersModel::previewLookIsTheBatchLook_data()
@@ -320,7 +328,7 @@ void TestRandomBordersModel::previewLookIsTheBatchLook()
         QVERIFY2(m_model->livePreview().previewOriginalImage().height() < m_photoSize.height(), where);
 
         s.setRandomizeBordersEnabled(true);
-        m_model->applyRandomBordersToSettingsForCurrentContext(false);
+        m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
         const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
         const BorderWorkflowModel::ProcessingBatchSnapshot snapshot = m_model->makeProcessingBatchSnapshot();
@@ -368,12 +376,12 @@ void TestRandomBordersModel::batchSnapshotSeedsTheLooksAspect()
     m_model->settings().setOutputAspectMode(OutputAspectMode::fit);
     m_model->livePreview().setPreviewSourceURL(m_photo);
     m_model->settings().setRandomizeBordersEnabled(true);
-    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
     const auto snapshot = m_model->makeProcessingBatchSnapshot();
     QCOMPARE(snapshot.baseAspectPreset, OutputAspectRatioPreset::original);
-    QCOMPARE(m_model->randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
-    QCOMPARE(m_model->randomLookBaseAspect()->mode, OutputAspectMode::fit);
+    QCOMPARE(m_model->smartLooks().randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
+    QCOMPARE(m_model->smartLooks().randomLookBaseAspect()->mode, OutputAspectMode::fit);
 }
 
 void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect_data()
@@ -410,13 +418,13 @@ void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect()
     s.setOutputAspectMode(OutputAspectMode::fit);
     m_model->livePreview().setPreviewSourceURL(m_photo);
     s.setRandomizeBordersEnabled(true);
-    m_model->applyRandomBordersToSettingsForCurrentContext(false);
-    QVERIFY(m_model->randomLookBaseAspect());
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
+    QVERIFY(m_model->smartLooks().randomLookBaseAspect());
 
     // The user picks an aspect after the look was shown.
     s.setOutputAspectRatioPreset(preset);
     s.setOutputAspectMode(mode);
-    QVERIFY(!m_model->randomLookBaseAspect());
+    QVERIFY(!m_model->smartLooks().randomLookBaseAspect());
 
     const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
     const BorderConfiguration written = ParallelBatchRunner::configurationForFile(m_photo,
@@ -448,7 +456,7 @@ void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
         s.setOutputAspectMode(OutputAspectMode::fit);
         m_model->livePreview().setPreviewSourceURL(m_photo);
         s.setRandomizeBordersEnabled(true);
-        m_model->applyRandomBordersToSettingsForCurrentContext(false);
+        m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
         s.setOutputAspectRatioPreset(preset);
         s.setOutputAspectMode(mode);
@@ -473,10 +481,10 @@ void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
         QVERIFY2(other.outputAspectMode == mode, where);
 
         // The next look draws its own aspect again, from the one the user set.
-        QVERIFY2(m_model->randomLookAspectChosenByUser(), where);
-        m_model->applyRandomBordersToSettingsForCurrentContext(true);
-        QVERIFY2(!m_model->randomLookAspectChosenByUser(), where);
-        QVERIFY2(m_model->randomLookBaseAspect()->preset == preset, where);
+        QVERIFY2(m_model->smartLooks().randomLookAspectChosenByUser(), where);
+        m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
+        QVERIFY2(!m_model->smartLooks().randomLookAspectChosenByUser(), where);
+        QVERIFY2(m_model->smartLooks().randomLookBaseAspect()->preset == preset, where);
     }
 }
 
@@ -486,7 +494,7 @@ void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
     m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
     m_model->settings().setSecondaryWidthUnit(WidthUnit::pixel);
     const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
-    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
     const PresetData first = m_model->settings().currentPresetSnapshot();
     const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
 
@@ -509,7 +517,7 @@ void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
     makeModel(77, SmartColorTarget::primary, false);
     m_model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
     m_model->settings().setSecondaryWidthUnit(WidthUnit::pixel);
-    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
     QCOMPARE(m_model->settings().currentPresetSnapshot(), first);
 }
 
@@ -519,7 +527,7 @@ void TestRandomBordersModel::smartColoursOffStayOff()
     AppSettings& s = m_model->settings();
     s.setSmartColorMode(SmartColorMode::vibrant);
     s.setSmartColorPairIndex(4);
-    m_model->applyRandomBordersToSettingsForCurrentContext(true);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
     QCOMPARE(s.smartColorMode(), SmartColorMode::none);
     QCOMPARE(s.smartColorPairIndex(), 0);
 }
@@ -554,7 +562,7 @@ void TestRandomBordersModel::reconcile()
     QFETCH(int, preferredPair);
     QFETCH(SmartColorMode, mode);
     QFETCH(int, pair);
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     AppSettings& s = m_model->settings();
     s.setSmartColorMode(SmartColorMode::average);
@@ -563,17 +571,17 @@ void TestRandomBordersModel::reconcile()
     s.setPrimaryColor(untouched);
     s.setSecondaryColor(untouched);
 
-    m_model->reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
+    m_model->smartLooks().reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
 
     QCOMPARE(s.smartColorMode(), mode);
     QCOMPARE(s.smartColorPairIndex(), pair);
-    const ColorExtractor::Result colors = *m_model->extractedResult();
+    const ColorExtractor::Result colors = *m_model->smartLooks().extractedResult();
     if (pair > 0) {
-        QCOMPARE(m_model->lastActivePairIndex(), pair);
+        QCOMPARE(m_model->smartLooks().lastActivePairIndex(), pair);
         QCOMPARE(s.primaryHex(), hex(*extractedColor(colors, SmartColorPair::all[pair - 1].primaryMode)));
         QCOMPARE(s.secondaryHex(), hex(*extractedColor(colors, SmartColorPair::all[pair - 1].secondaryMode)));
     } else if (mode != SmartColorMode::none) {
-        QCOMPARE(m_model->lastActiveMode(), mode);
+        QCOMPARE(m_model->smartLooks().lastActiveMode(), mode);
         QCOMPARE(s.primaryHex(), hex(*extractedColor(colors, mode)));
     } else {
         QCOMPARE(s.primaryHex(), hex(untouched));
@@ -608,8 +616,8 @@ void TestRandomBordersModel::reapply()
     makeModel(1, SmartColorTarget::secondary);
     AppSettings& s = m_model->settings();
     s.setSmartColorMode(SmartColorMode::none);
-    m_model->reapplyFarbklangColorsIfActive(); // no colours yet: nothing
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().reapplyFarbklangColorsIfActive(); // no colours yet: nothing
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     s.setDoubleBorderEnabled(doubleBorder);
     s.setSmartColorMode(mode);
@@ -617,8 +625,8 @@ void TestRandomBordersModel::reapply()
     s.setPrimaryColor(untouched);
     s.setSecondaryColor(untouched);
 
-    m_model->reapplyFarbklangColorsIfActive();
-    const ColorExtractor::Result colors = *m_model->extractedResult();
+    m_model->smartLooks().reapplyFarbklangColorsIfActive();
+    const ColorExtractor::Result colors = *m_model->smartLooks().extractedResult();
     QCOMPARE(s.primaryHex(), hex(extractedColor(colors, primary).value_or(untouched)));
     QCOMPARE(s.secondaryHex(), hex(extractedColor(colors, secondary).value_or(untouched)));
 }
@@ -628,29 +636,29 @@ void TestRandomBordersModel::switchKeepsTheManualLook()
     AppSettings& s = m_model->settings();
     const PresetData manual = s.currentPresetSnapshot();
     const quint64 seed = s.randomizeBordersSeed();
-    m_model->setRandomizeBordersEnabledFromUI(true);
+    m_model->smartLooks().setRandomizeBordersEnabledFromUI(true);
     QVERIFY(s.randomizeBordersEnabled());
     QVERIFY(s.randomizeBordersSeed() != seed);
-    QVERIFY(m_model->manualPresetSnapshotBeforeRandomize());
-    QCOMPARE(*m_model->manualPresetSnapshotBeforeRandomize(), manual);
+    QVERIFY(m_model->smartLooks().manualPresetSnapshotBeforeRandomize());
+    QCOMPARE(*m_model->smartLooks().manualPresetSnapshotBeforeRandomize(), manual);
 
     // Switched on again (the key while it is on): the manual look is not replaced by a random one.
-    m_model->setRandomizeBordersEnabledFromUI(true);
-    QCOMPARE(*m_model->manualPresetSnapshotBeforeRandomize(), manual);
+    m_model->smartLooks().setRandomizeBordersEnabledFromUI(true);
+    QCOMPARE(*m_model->smartLooks().manualPresetSnapshotBeforeRandomize(), manual);
 
     const PresetData randomLook = s.currentPresetSnapshot();
-    m_model->setRandomizeBordersEnabledFromUI(false);
+    m_model->smartLooks().setRandomizeBordersEnabledFromUI(false);
     QVERIFY(!s.randomizeBordersEnabled());
-    QVERIFY(!m_model->manualPresetSnapshotBeforeRandomize());
+    QVERIFY(!m_model->smartLooks().manualPresetSnapshotBeforeRandomize());
     QCOMPARE(s.currentPresetSnapshot(), randomLook);
 }
 
 void TestRandomBordersModel::unforcedApplyNeedsRandomBordersOn()
 {
     const PresetData before = m_model->settings().currentPresetSnapshot();
-    m_model->applyRandomBordersToSettingsForCurrentContext(false);
+    m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
     QCOMPARE(m_model->settings().currentPresetSnapshot(), before);
-    QVERIFY(!m_model->randomLookBaseAspect());
+    QVERIFY(!m_model->smartLooks().randomLookBaseAspect());
 }
 
 QTEST_MAIN(TestRandomBordersModel)

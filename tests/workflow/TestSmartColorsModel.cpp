@@ -7,6 +7,7 @@
 #include "PresetStore.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "SmartLooks.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -147,14 +148,14 @@ void TestSmartColorsModel::extractionColoursTheFrames()
     makeModel(target, true);
     setFrames(doubleBorder, mode, pairIndex, target);
     const ColorExtractor::Result expected = colorsOf(m_photo);
-    QSignalSpy published(m_model.get(), &BorderWorkflowModel::extractedColorsChanged);
+    QSignalSpy published(&m_model->smartLooks(), &SmartLooks::extractedColorsChanged);
 
-    m_model->extractColorsFromPreview(m_photo);
-    QVERIFY(m_model->extractedColors().isEmpty()); // read off the main thread
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    QVERIFY(m_model->smartLooks().extractedColors().isEmpty()); // read off the main thread
     settle();
 
     QCOMPARE(published.count(), 1);
-    QCOMPARE(m_model->extractedColors(), expected.all());
+    QCOMPARE(m_model->smartLooks().extractedColors(), expected.all());
     const AppSettings& s = m_model->settings();
     QCOMPARE(s.primaryHex(), hex(extractedColor(expected, primary).value_or(untouched)));
     QCOMPARE(s.secondaryHex(), hex(extractedColor(expected, secondary).value_or(untouched)));
@@ -165,30 +166,30 @@ void TestSmartColorsModel::featureOffPublishesWithoutColouring()
     makeModel(SmartColorTarget::both, false);
     setFrames(false, SmartColorMode::vibrant, 0, SmartColorTarget::both);
 
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
 
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_photo).all());
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_photo).all());
     QCOMPARE(m_model->settings().primaryHex(), hex(untouched));
     // Cached all the same: asked again, the colours are there at once.
-    m_model->extractColorsFromPreview(m_otherPhoto);
+    m_model->smartLooks().extractColorsFromPreview(m_otherPhoto);
     settle();
-    m_model->extractColorsFromPreview(m_photo);
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_photo).all());
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_photo).all());
 }
 
 void TestSmartColorsModel::secondRequestIsAnsweredFromTheCache()
 {
     setFrames(false, SmartColorMode::light, 0, SmartColorTarget::primary);
-    m_model->extractColorsFromPreview(m_photo);
-    m_model->extractColorsFromPreview(m_otherPhoto);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_otherPhoto);
     settle();
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_otherPhoto).all());
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_otherPhoto).all());
 
     // No event loop turn in between: the answer must not wait for a background task.
-    m_model->extractColorsFromPreview(m_photo);
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_photo).all());
-    QCOMPARE(m_model->extractedResult()->light, colorsOf(m_photo).light);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_photo).all());
+    QCOMPARE(m_model->smartLooks().extractedResult()->light, colorsOf(m_photo).light);
     QCOMPARE(m_model->settings().primaryHex(), hex(colorsOf(m_photo).light));
 }
 
@@ -199,79 +200,79 @@ void TestSmartColorsModel::unreadablePhotoIsTriedAgain()
     const QString path = ImageFixtures::textFileNamedJpeg(m_folder->path(), "notes.jpg");
     const QUrl url = QUrl::fromLocalFile(path);
 
-    m_model->extractColorsFromPreview(url);
+    m_model->smartLooks().extractColorsFromPreview(url);
     settle();
-    QVERIFY(m_model->extractedColors().isEmpty());
-    QVERIFY(!m_model->extractedResult());
+    QVERIFY(m_model->smartLooks().extractedColors().isEmpty());
+    QVERIFY(!m_model->smartLooks().extractedResult());
     QCOMPARE(m_model->settings().primaryHex(), hex(untouched));
 
     // The failure was not remembered: once the file holds a photo, its colours are read.
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::copy(m_photo.toLocalFile(), path));
-    m_model->extractColorsFromPreview(url);
+    m_model->smartLooks().extractColorsFromPreview(url);
     settle();
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_photo).all());
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_photo).all());
     QCOMPARE(m_model->settings().primaryHex(), hex(colorsOf(m_photo).dominant));
 }
 
 void TestSmartColorsModel::slowerEarlierRequestDoesNotRecolour()
 {
     setFrames(false, SmartColorMode::dominant, 0, SmartColorTarget::primary);
-    m_model->extractColorsFromPreview(m_otherPhoto);
+    m_model->smartLooks().extractColorsFromPreview(m_otherPhoto);
     settle();
 
     // The photo's read is still on its way when the user goes on to the grey image, whose colours
     // are known: the frames must end with the grey image's colour.
-    m_model->extractColorsFromPreview(m_photo);
-    m_model->extractColorsFromPreview(m_otherPhoto);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_otherPhoto);
     settle();
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_otherPhoto).all());
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_otherPhoto).all());
     QCOMPARE(m_model->settings().primaryHex(), hex(colorsOf(m_otherPhoto).dominant));
 
     // The late result was kept for later.
-    m_model->extractColorsFromPreview(m_photo);
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_photo).all());
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_photo).all());
 }
 
 void TestSmartColorsModel::prewarmAppliesNothing()
 {
     makeModel(SmartColorTarget::both, true);
     setFrames(false, SmartColorMode::vibrant, 0, SmartColorTarget::both);
-    QSignalSpy published(m_model.get(), &BorderWorkflowModel::extractedColorsChanged);
-    m_model->prewarmExtractedColors({m_photo, m_otherPhoto});
+    QSignalSpy published(&m_model->smartLooks(), &SmartLooks::extractedColorsChanged);
+    m_model->smartLooks().prewarmExtractedColors({m_photo, m_otherPhoto});
     settle();
     QCOMPARE(published.count(), 0);
-    QVERIFY(!m_model->extractedResult());
+    QVERIFY(!m_model->smartLooks().extractedResult());
     QCOMPARE(m_model->settings().primaryHex(), hex(untouched));
 
-    m_model->extractColorsFromPreview(m_otherPhoto);
-    QCOMPARE(m_model->extractedColors(), colorsOf(m_otherPhoto).all());
+    m_model->smartLooks().extractColorsFromPreview(m_otherPhoto);
+    QCOMPARE(m_model->smartLooks().extractedColors(), colorsOf(m_otherPhoto).all());
     QCOMPARE(m_model->settings().primaryHex(), hex(colorsOf(m_otherPhoto).vibrant));
 }
 
 void TestSmartColorsModel::droppedWhenTheModelIsGone()
 {
-    m_model->extractColorsFromPreview(m_photo);
-    m_model->prewarmExtractedColors({m_otherPhoto});
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
+    m_model->smartLooks().prewarmExtractedColors({m_otherPhoto});
     m_model.reset();
     settle(); // must not touch the destroyed model
     m_model = std::make_unique<BorderWorkflowModel>();
-    QVERIFY(m_model->extractedColors().isEmpty());
+    QVERIFY(m_model->smartLooks().extractedColors().isEmpty());
 }
 
 void TestSmartColorsModel::onlyExtractionSuppressesPresetTracking()
 {
     setFrames(false, SmartColorMode::vibrant, 0, SmartColorTarget::primary);
     m_clock.advanceSeconds(5); // past any window the stores opened when they were made
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     const Clock::TimePoint opened = m_model->presetStore().suppressUntil();
     QCOMPARE(opened, m_clock.now() + seconds(0.25));
 
     m_clock.advanceSeconds(1);
-    m_model->toggleFarbklang();
-    m_model->toggleFarbklang();
-    m_model->cycleSmartColorMode();
+    m_model->smartLooks().toggleFarbklang();
+    m_model->smartLooks().toggleFarbklang();
+    m_model->smartLooks().cycleSmartColorMode();
     QCOMPARE(m_model->presetStore().suppressUntil(), opened);
 }
 
@@ -306,16 +307,16 @@ void TestSmartColorsModel::toggle()
     QFETCH(int, pairIndex);
     QFETCH(bool, colours);
     setFrames(false, SmartColorMode::none, 0, SmartColorTarget::primary);
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     setFrames(doubleBorder, mode, pairIndex, SmartColorTarget::primary);
 
-    m_model->toggleFarbklang();
+    m_model->smartLooks().toggleFarbklang();
     const AppSettings& s = m_model->settings();
     QTEST(s.smartColorMode(), "modeAfter");
     QTEST(s.smartColorPairIndex(), "pairAfter");
-    QTEST(m_model->lastActiveMode(), "lastModeAfter");
-    QTEST(m_model->lastActivePairIndex(), "lastPairAfter");
+    QTEST(m_model->smartLooks().lastActiveMode(), "lastModeAfter");
+    QTEST(m_model->smartLooks().lastActivePairIndex(), "lastPairAfter");
     const ColorExtractor::Result expected = colorsOf(m_photo);
     if (!colours) {
         QCOMPARE(s.primaryHex(), hex(untouched));
@@ -329,13 +330,14 @@ void TestSmartColorsModel::toggle()
     }
 
     // Toggling back returns to the state before, with what was switched off remembered.
-    m_model->toggleFarbklang();
+    m_model->smartLooks().toggleFarbklang();
     if (doubleBorder) {
         QCOMPARE(s.smartColorPairIndex(), pairIndex > 0 ? pairIndex : 0);
-        QCOMPARE(m_model->lastActivePairIndex(), pairIndex > 0 ? 7 : 1);
+        QCOMPARE(m_model->smartLooks().lastActivePairIndex(), pairIndex > 0 ? 7 : 1);
     } else {
         QCOMPARE(s.smartColorMode(), mode == SmartColorMode::none ? SmartColorMode::none : mode);
-        QCOMPARE(m_model->lastActiveMode(), mode == SmartColorMode::none ? SmartColorMode::dominant : mode);
+        QCOMPARE(m_model->smartLooks().lastActiveMode(),
+            mode == SmartColorMode::none ? SmartColorMode::dominant : mode);
     }
 }
 
@@ -374,16 +376,16 @@ void TestSmartColorsModel::cycle()
     QFETCH(int, pairAfter);
     makeModel(SmartColorTarget::both, true);
     setFrames(false, SmartColorMode::none, 0, SmartColorTarget::both);
-    m_model->extractColorsFromPreview(m_photo);
+    m_model->smartLooks().extractColorsFromPreview(m_photo);
     settle();
     setFrames(doubleBorder, mode, pairIndex, SmartColorTarget::both);
 
-    forward ? m_model->cycleSmartColorMode() : m_model->cycleSmartColorModePrev();
+    forward ? m_model->smartLooks().cycleSmartColorMode() : m_model->smartLooks().cycleSmartColorModePrev();
     const AppSettings& s = m_model->settings();
     QCOMPARE(s.smartColorMode(), modeAfter);
     QCOMPARE(s.smartColorPairIndex(), pairAfter);
-    QCOMPARE(m_model->lastActiveMode(), SmartColorMode::dominant);
-    QCOMPARE(m_model->lastActivePairIndex(), 1);
+    QCOMPARE(m_model->smartLooks().lastActiveMode(), SmartColorMode::dominant);
+    QCOMPARE(m_model->smartLooks().lastActivePairIndex(), 1);
 
     const ColorExtractor::Result expected = colorsOf(m_photo);
     QColor primary = untouched;

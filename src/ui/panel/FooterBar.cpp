@@ -9,6 +9,7 @@
 #include "PanelFonts.h"
 #include "PanelState.h"
 #include "Retranslate.h"
+#include "SmartLooks.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -223,7 +224,7 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
 
     // Random looks go through the model: switching them on rolls and shows a look at once.
     connect(m_randomSwitch, &BarSwitch::toggled, this,
-        [this](bool on) { m_model.setRandomizeBordersEnabledFromUI(on); });
+        [this](bool on) { m_model.smartLooks().setRandomizeBordersEnabledFromUI(on); });
     connect(m_die, &BarButton::clicked, this, &FooterBar::rollRandomLook);
 
     AppSettings& settings = m_model.settings();
@@ -292,7 +293,7 @@ void FooterBar::rollRandomLook()
     // A new look whether or not random looks are on: the die is a request for one.
     m_model.editLook(LookEdit::full, [this](AppSettings& settings) {
         settings.rollRandomizeBordersSeed();
-        m_model.applyRandomBordersToSettingsForCurrentContext(true);
+        m_model.smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
         m_model.notifySettingsChanged();
     });
 }

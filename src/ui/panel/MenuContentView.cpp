@@ -35,6 +35,7 @@
 #include "ShortcutCheatSheetWorkspace.h"
 #include "SmartColorStrip.h"
 #include "SmartColorStripWiring.h"
+#include "SmartLooks.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -421,8 +422,8 @@ void MenuContentView::appear()
     if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
         m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
     m_panel.setFlag(Flag::showAuraPopover, false);
-    if (m_model.extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
-        m_model.extractColorsFromPreview(m_model.livePreview().previewSourceURL());
+    if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
+        m_model.smartLooks().extractColorsFromPreview(m_model.livePreview().previewSourceURL());
     refreshClipboardAvailability();
     // The draft crop, the editor's adjustments and style, and whether the editor is open.
     m_crop->panelDidAppear();

@@ -9,6 +9,7 @@
 #include "PanelState.h"
 #include "ShortcutKeyCodes.h"
 #include "ShortcutTable.h"
+#include "SmartLooks.h"
 #include "SpaceKeyFocus.h"
 #include "TextInputFocus.h"
 
@@ -366,13 +367,13 @@ bool PanelKeyMonitors::handleRandomKey(const QKeyEvent& event, QWidget* window)
             return false;
         m_model.editLook(LookEdit::full, [this](AppSettings& settings) {
             settings.rollRandomizeBordersSeed();
-            m_model.applyRandomBordersToSettingsForCurrentContext(true);
+            m_model.smartLooks().applyRandomBordersToSettingsForCurrentContext(true);
             m_model.notifySettingsChanged();
         });
         return true;
     }
     if (isCtrlOnly(event)) {
-        m_model.setRandomizeBordersEnabledFromUI(!m_model.settings().randomizeBordersEnabled());
+        m_model.smartLooks().setRandomizeBordersEnabledFromUI(!m_model.settings().randomizeBordersEnabled());
         return true;
     }
     return false;
@@ -380,7 +381,7 @@ bool PanelKeyMonitors::handleRandomKey(const QKeyEvent& event, QWidget* window)
 
 bool PanelKeyMonitors::handleSmartColorKey(const QKeyEvent& event, QWidget* window)
 {
-    if (isEditorOpen() || m_model.extractedColors().isEmpty()
+    if (isEditorOpen() || m_model.smartLooks().extractedColors().isEmpty()
         || !isLetter(event, ShortcutAction::nextSmartColor))
         return false;
     // Caps Lock does not matter here: Qt reports no flag for it.
@@ -390,13 +391,13 @@ bool PanelKeyMonitors::handleSmartColorKey(const QKeyEvent& event, QWidget* wind
         if (isTypingInEditableTextInput(window))
             return false;
         if (modifiers == Qt::NoModifier)
-            m_model.cycleSmartColorMode();
+            m_model.smartLooks().cycleSmartColorMode();
         else
-            m_model.cycleSmartColorModePrev();
+            m_model.smartLooks().cycleSmartColorModePrev();
         return true;
     }
     if (modifiers == Qt::ControlModifier) {
-        m_model.toggleFarbklang();
+        m_model.smartLooks().toggleFarbklang();
         return true;
     }
     return false;

@@ -18,6 +18,7 @@
 #include "PresetTrayArea.h"
 #include "PresetUnsavedBadge.h"
 #include "Retranslate.h"
+#include "SmartLooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,7 +142,7 @@ void PresetBarView::activatePreset(int index)
     m_model.settings().apply(preset, [model] {
         if (!model)
             return;
-        model->reapplyFarbklangColorsIfActive();
+        model->smartLooks().reapplyFarbklangColorsIfActive();
         model->livePreview().scheduleInteractivePreviewRefresh(false);
     });
 }

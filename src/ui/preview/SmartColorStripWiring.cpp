@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "SmartColorStrip.h"
+#include "SmartLooks.h"
 
 SmartColorStripWiring::SmartColorStripWiring(BorderWorkflowModel& model, SmartColorStrip& strip)
     : QObject(&strip)
@@ -11,7 +12,7 @@ SmartColorStripWiring::SmartColorStripWiring(BorderWorkflowModel& model, SmartCo
 {
     AppSettings& settings = m_model.settings();
     const auto show = [this] { showSettings(); };
-    connect(&m_model, &BorderWorkflowModel::extractedColorsChanged, this, show);
+    connect(&m_model.smartLooks(), &SmartLooks::extractedColorsChanged, this, show);
     connect(&settings, &AppSettings::doubleBorderEnabledChanged, this, show);
     connect(&settings, &AppSettings::smartColorModeChanged, this, show);
     connect(&settings, &AppSettings::smartColorPairIndexChanged, this, show);
@@ -26,9 +27,11 @@ SmartColorStripWiring::SmartColorStripWiring(BorderWorkflowModel& model, SmartCo
     connect(&m_strip, &SmartColorStrip::onPickSecondary, this, [this](const QColor& color) {
         m_model.editLook(LookEdit::full, [color](AppSettings& s) { s.setSecondaryColor(color); });
     });
-    connect(&m_strip, &SmartColorStrip::onCycleNext, this, [this] { m_model.cycleSmartColorMode(); });
-    connect(&m_strip, &SmartColorStrip::onCyclePrev, this, [this] { m_model.cycleSmartColorModePrev(); });
-    connect(&m_strip, &SmartColorStrip::onToggle, this, [this] { m_model.toggleFarbklang(); });
+    connect(&m_strip, &SmartColorStrip::onCycleNext, this,
+        [this] { m_model.smartLooks().cycleSmartColorMode(); });
+    connect(&m_strip, &SmartColorStrip::onCyclePrev, this,
+        [this] { m_model.smartLooks().cycleSmartColorModePrev(); });
+    connect(&m_strip, &SmartColorStrip::onToggle, this, [this] { m_model.smartLooks().toggleFarbklang(); });
     showSettings();
 }
 
@@ -43,7 +46,7 @@ void SmartColorStripWiring::showSettings()
 {
     const AppSettings& settings = m_model.settings();
     SmartColorStripContent content;
-    content.colors = m_model.extractedColors();
+    content.colors = m_model.smartLooks().extractedColors();
     content.doubleBorderEnabled = settings.doubleBorderEnabled();
     content.autoMode = settings.smartColorMode();
     content.autoPairIndex = settings.smartColorPairIndex();

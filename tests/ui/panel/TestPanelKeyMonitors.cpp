@@ -11,6 +11,7 @@
 #include "PreviewSessionStore.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
+#include "SmartLooks.h"
 #include "TextEnum.h"
 #include "TextFieldWindow.h"
 
@@ -224,9 +225,9 @@ void TestPanelKeyMonitors::applyState(const QStringList& state)
             m_fileDialog->show();
         } else if (word == QLatin1String("colors")) {
             m_model->livePreview().setPreviewSourceURL(m_photo);
-            m_model->extractColorsFromPreview(m_photo);
+            m_model->smartLooks().extractColorsFromPreview(m_photo);
             QThreadPool::globalInstance()->waitForDone();
-            QTRY_VERIFY(!m_model->extractedColors().isEmpty());
+            QTRY_VERIFY(!m_model->smartLooks().extractedColors().isEmpty());
             // A mode in the middle, so that next, previous and off each land elsewhere.
             settings.setSmartColorMode(SmartColorMode::vibrant);
         } else if (word == QLatin1String("image")) {

@@ -28,6 +28,7 @@
 #include "SmartColorModeLabel.h"
 #include "SmartColorPill.h"
 #include "SmartColorStrip.h"
+#include "SmartLooks.h"
 #include "WidthUnitSwitch.h"
 
 #include <QAbstractButton>
@@ -263,7 +264,7 @@ void TestPanelKeyboard::theSecondActionDoesWhatTheLongPressDoes()
     const PresetData look = settings().currentPresetSnapshot();
     const QColor first = settings().primaryColor();
     const QColor second = settings().secondaryColor();
-    const QList<QColor> colors = m_model->extractedColors();
+    const QList<QColor> colors = m_model->smartLooks().extractedColors();
     QWidget* target = nullptr;
     L10nKey actionKey = L10nKey::presetSlotSaveA11yAction;
     switch (control) {
@@ -340,7 +341,7 @@ void TestPanelKeyboard::aSmartColourWithOneFrameOffersNoSecondAction()
     // The keys still do what a hold does with one frame: the colour goes to the frame.
     chip->setFocus(Qt::TabFocusReason);
     QTest::keyClick(chip, Qt::Key_Space, Qt::ShiftModifier);
-    QCOMPARE(hexOf(settings().primaryColor()), hexOf(m_model->extractedColors().at(1)));
+    QCOMPARE(hexOf(settings().primaryColor()), hexOf(m_model->smartLooks().extractedColors().at(1)));
 }
 
 void TestPanelKeyboard::bothFramesControlsSayWhichFrame()

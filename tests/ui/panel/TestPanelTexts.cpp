@@ -39,6 +39,7 @@
 #include "ShortcutCheatSheetOverlayView.h"
 #include "SmartColorChip.h"
 #include "SmartColorStrip.h"
+#include "SmartLooks.h"
 #include "SplitGeometry.h"
 
 #include <QAbstractButton>
@@ -388,7 +389,7 @@ void TestPanelTexts::arrange(Scene scene)
             [this] {
                 settle(0.2);
                 return !m_model->livePreview().previewBorderedImage().isNull()
-                    && !m_model->extractedColors().isEmpty();
+                    && !m_model->smartLooks().extractedColors().isEmpty();
             },
             20000));
         break;

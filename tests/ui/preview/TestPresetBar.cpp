@@ -16,6 +16,7 @@
 #include "PresetUnsavedBadge.h"
 #include "PreviewSessionStore.h"
 #include "SmartColorModeLabel.h"
+#include "SmartLooks.h"
 #include "VipsRuntime.h"
 
 #include <QLabel>
@@ -423,7 +424,7 @@ void TestPresetBar::theLookAndMarkersReachTheSelectedPreviewImage()
     QVERIFY(QTest::qWaitFor(
         [this] {
             settle(0.05);
-            return !m_model->extractedColors().isEmpty();
+            return !m_model->smartLooks().extractedColors().isEmpty();
         },
         20000));
     PreviewSessionStore& session = m_model->previewSessionStore();

@@ -10,6 +10,7 @@
 #include "SmartColorPill.h"
 #include "SmartColorStrip.h"
 #include "SmartColorStripWiring.h"
+#include "SmartLooks.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -366,7 +367,7 @@ void TestSmartColorStrip::pickedColoursReachTheFramesWithAFullRender()
     settings.setSecondaryRGB(4, 5, 6);
     settle();
     const auto strip = wiredStrip();
-    const QList<QColor> colors = m_model->extractedColors();
+    const QList<QColor> colors = m_model->smartLooks().extractedColors();
     QCOMPARE(strip->content().colors, colors);
 
     const auto current = [this] {

@@ -1,6 +1,8 @@
 // Frame colours taken from the preview photo: its seven smart colours, read once per file off the
 // main thread, and the strip's switch and steps through the modes and pairs.
 
+#include "SmartLooks.h"
+
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BorderWorkflowModel.h"
@@ -27,7 +29,14 @@ int stepPairIndex(int stored, int step)
 
 } // namespace
 
-void BorderWorkflowModel::setExtractedColors(const QList<QColor>& colors)
+SmartLooks::SmartLooks(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
+}
+
+void SmartLooks::setExtractedColors(const QList<QColor>& colors)
 {
     if (m_extractedColors == colors)
         return;
@@ -35,26 +44,39 @@ void BorderWorkflowModel::setExtractedColors(const QList<QColor>& colors)
     Q_EMIT extractedColorsChanged(m_extractedColors);
 }
 
-void BorderWorkflowModel::applyExtractedResult(const std::optional<ColorExtractor::Result>& result)
+void SmartLooks::applyExtractedResult(const std::optional<ColorExtractor::Result>& result)
 {
     m_extractedResult = result;
     setExtractedColors(result ? result->all() : QList<QColor> {});
-    if (!result || !m_settings->smartColorFeatureEnabled())
+    if (!result || !m_model.settings().smartColorFeatureEnabled())
         return;
     // The frames change because the photo changed, not because the user edited the look: the
     // active preset slot must not turn "modified" over it.
-    if (m_settings->doubleBorderEnabled()) {
-        const int index = m_settings->smartColorPairIndex();
-        m_presetStore->suppressTracking();
+    if (m_model.settings().doubleBorderEnabled()) {
+        const int index = m_model.settings().smartColorPairIndex();
+        m_model.presetStore().suppressTracking();
         applyPairIfActive(index);
     } else {
-        const SmartColorMode mode = m_settings->smartColorMode();
-        m_presetStore->suppressTracking();
+        const SmartColorMode mode = m_model.settings().smartColorMode();
+        m_model.presetStore().suppressTracking();
         applyExtractedIfActive(mode);
     }
 }
 
-void BorderWorkflowModel::extractColorsFromPreview(const QUrl& url)
+void SmartLooks::applyCachedExtractedColors(const QString& path)
+{
+    const auto cached = m_extractedColorCache.constFind(path);
+    if (cached != m_extractedColorCache.constEnd())
+        applyExtractedResult(*cached);
+}
+
+void SmartLooks::clearExtractedColors()
+{
+    setExtractedColors({});
+    m_extractedResult.reset();
+}
+
+void SmartLooks::extractColorsFromPreview(const QUrl& url)
 {
     const QString path = url.path();
     m_extractionRequestPath = path;
@@ -77,7 +99,7 @@ void BorderWorkflowModel::extractColorsFromPreview(const QUrl& url)
         });
 }
 
-void BorderWorkflowModel::prewarmExtractedColors(const QList<QUrl>& urls)
+void SmartLooks::prewarmExtractedColors(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         const QString path = url.path();
@@ -93,19 +115,19 @@ void BorderWorkflowModel::prewarmExtractedColors(const QList<QUrl>& urls)
     }
 }
 
-void BorderWorkflowModel::applyPairIfActive(int index)
+void SmartLooks::applyPairIfActive(int index)
 {
     const std::optional<SmartColorPair> pair = SmartColorPair::atIndex(index);
     if (!pair || !m_extractedResult)
         return;
     if (const std::optional<QColor> color = extractedColor(*m_extractedResult, pair->primaryMode))
-        m_settings->setPrimaryColor(*color);
+        m_model.settings().setPrimaryColor(*color);
     if (const std::optional<QColor> color = extractedColor(*m_extractedResult, pair->secondaryMode))
-        m_settings->setSecondaryColor(*color);
-    livePreview().schedulePreviewRefresh(false);
+        m_model.settings().setSecondaryColor(*color);
+    m_model.livePreview().schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::applyExtractedIfActive(SmartColorMode mode)
+void SmartLooks::applyExtractedIfActive(SmartColorMode mode)
 {
     if (!m_extractedResult)
         return;
@@ -114,69 +136,69 @@ void BorderWorkflowModel::applyExtractedIfActive(SmartColorMode mode)
         return;
     // The target is honoured as stored, also with a single frame: the secondary colour then waits
     // for the second frame.
-    switch (m_settings->smartColorTarget()) {
+    switch (m_model.settings().smartColorTarget()) {
     case SmartColorTarget::primary:
-        m_settings->setPrimaryColor(*color);
+        m_model.settings().setPrimaryColor(*color);
         break;
     case SmartColorTarget::secondary:
-        m_settings->setSecondaryColor(*color);
+        m_model.settings().setSecondaryColor(*color);
         break;
     case SmartColorTarget::both:
-        m_settings->setPrimaryColor(*color);
-        m_settings->setSecondaryColor(*color);
+        m_model.settings().setPrimaryColor(*color);
+        m_model.settings().setSecondaryColor(*color);
         break;
     }
-    livePreview().schedulePreviewRefresh(false);
+    m_model.livePreview().schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::toggleFarbklang()
+void SmartLooks::toggleFarbklang()
 {
-    if (m_settings->doubleBorderEnabled()) {
-        const int current = m_settings->smartColorPairIndex();
+    if (m_model.settings().doubleBorderEnabled()) {
+        const int current = m_model.settings().smartColorPairIndex();
         if (current < 1) {
             const int index = std::max(m_lastActivePairIndex, 1);
-            m_settings->setSmartColorPairIndex(index);
+            m_model.settings().setSmartColorPairIndex(index);
             applyPairIfActive(index);
         } else {
             m_lastActivePairIndex = current;
-            m_settings->setSmartColorPairIndex(0);
+            m_model.settings().setSmartColorPairIndex(0);
         }
         return;
     }
-    const SmartColorMode current = m_settings->smartColorMode();
+    const SmartColorMode current = m_model.settings().smartColorMode();
     if (current != SmartColorMode::none) {
         m_lastActiveMode = current;
-        m_settings->setSmartColorMode(SmartColorMode::none);
+        m_model.settings().setSmartColorMode(SmartColorMode::none);
         return;
     }
     const SmartColorMode mode
         = m_lastActiveMode == SmartColorMode::none ? SmartColorMode::dominant : m_lastActiveMode;
-    m_settings->setSmartColorMode(mode);
+    m_model.settings().setSmartColorMode(mode);
     applyExtractedIfActive(mode);
 }
 
-void BorderWorkflowModel::cycleSmartColorMode()
+void SmartLooks::cycleSmartColorMode()
 {
-    if (m_settings->doubleBorderEnabled()) {
-        const int index = stepPairIndex(m_settings->smartColorPairIndex(), 1);
-        m_settings->setSmartColorPairIndex(index);
+    if (m_model.settings().doubleBorderEnabled()) {
+        const int index = stepPairIndex(m_model.settings().smartColorPairIndex(), 1);
+        m_model.settings().setSmartColorPairIndex(index);
         applyPairIfActive(index);
         return;
     }
-    const SmartColorMode mode = next(m_settings->smartColorMode());
-    m_settings->setSmartColorMode(mode);
+    const SmartColorMode mode = next(m_model.settings().smartColorMode());
+    m_model.settings().setSmartColorMode(mode);
     applyExtractedIfActive(mode);
 }
 
-void BorderWorkflowModel::cycleSmartColorModePrev()
+void SmartLooks::cycleSmartColorModePrev()
 {
-    if (m_settings->doubleBorderEnabled()) {
-        const int index = stepPairIndex(m_settings->smartColorPairIndex(), pairCycleLength - 1);
-        m_settings->setSmartColorPairIndex(index);
+    if (m_model.settings().doubleBorderEnabled()) {
+        const int index = stepPairIndex(m_model.settings().smartColorPairIndex(), pairCycleLength - 1);
+        m_model.settings().setSmartColorPairIndex(index);
         applyPairIfActive(index);
         return;
     }
-    const SmartColorMode mode = prev(m_settings->smartColorMode());
-    m_settings->setSmartColorMode(mode);
+    const SmartColorMode mode = prev(m_model.settings().smartColorMode());
+    m_model.settings().setSmartColorMode(mode);
     applyExtractedIfActive(mode);
 }

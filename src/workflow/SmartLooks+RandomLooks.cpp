@@ -3,15 +3,14 @@
 // derives every file's look again from the same seed and path, so both agree.
 
 #include "AppSettings.h"
-#include "BorderColorCoding.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "LivePreview.h"
 #include "PresetData.h"
 #include "RandomBorderStyleFactory.h"
-#include "RenderConfigurationBuilder.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "SmartLooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,21 +39,18 @@ void setFrameWidth(WidthUnit& unit, int& pixels, double& percent, const WidthSpe
             ? width.percentValue()
             : std::max(width.pixels() / referenceShortEdge * 100.0, smallestPercentWidth);
     } else {
-        pixels = BorderWorkflowModel::widthPixelValue(width, referenceShortEdge);
+        pixels = SmartLooks::widthPixelValue(width, referenceShortEdge);
     }
 }
 
-void setFrameColor(int& red, int& green, int& blue, const QColor& color)
+WidthSpec widthOf(WidthUnit unit, int pixels, double percent)
 {
-    const RGBTriple triple = BorderColorCoding::rgbComponents(color);
-    red = triple.red;
-    green = triple.green;
-    blue = triple.blue;
+    return unit == WidthUnit::pixel ? WidthSpec::pixel(pixels) : WidthSpec::percent(percent);
 }
 
 } // namespace
 
-int BorderWorkflowModel::widthPixelValue(const WidthSpec& width, double referenceShortEdge)
+int SmartLooks::widthPixelValue(const WidthSpec& width, double referenceShortEdge)
 {
     if (width.isPixel())
         return std::max(width.pixels(), 1);
@@ -62,29 +58,29 @@ int BorderWorkflowModel::widthPixelValue(const WidthSpec& width, double referenc
     return static_cast<int>(std::max(value, 1L));
 }
 
-void BorderWorkflowModel::setRandomizeBordersEnabledFromUI(bool enabled)
+void SmartLooks::setRandomizeBordersEnabledFromUI(bool enabled)
 {
     if (enabled) {
         if (!m_manualPresetSnapshotBeforeRandomize)
             m_manualPresetSnapshotBeforeRandomize
-                = std::make_shared<const PresetData>(m_settings->currentPresetSnapshot());
-        m_settings->setRandomizeBordersEnabled(true);
-        m_settings->rollRandomizeBordersSeed();
+                = std::make_shared<const PresetData>(m_model.settings().currentPresetSnapshot());
+        m_model.settings().setRandomizeBordersEnabled(true);
+        m_model.settings().rollRandomizeBordersSeed();
         applyRandomBordersToSettingsForCurrentContext(true);
     } else {
         // The last random look stays in the settings as the user's look from now on.
-        m_settings->setRandomizeBordersEnabled(false);
+        m_model.settings().setRandomizeBordersEnabled(false);
         m_manualPresetSnapshotBeforeRandomize.reset();
         m_randomLookBaseAspect.reset();
         m_randomLookAspectChosenByUser = false;
     }
-    notifySettingsChanged();
-    livePreview().schedulePreviewRefresh(false);
+    m_model.notifySettingsChanged();
+    m_model.livePreview().schedulePreviewRefresh(false);
 }
 
-void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool force)
+void SmartLooks::applyRandomBordersToSettingsForCurrentContext(bool force)
 {
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     if (!force && !s.randomizeBordersEnabled())
         return;
 
@@ -102,31 +98,34 @@ void BorderWorkflowModel::applyRandomBordersToSettingsForCurrentContext(bool for
         = s.smartColorPairIndex() >= 1 ? s.smartColorPairIndex() : std::max(m_lastActivePairIndex, 1);
 
     // Seeded exactly as the batch seeds this file, so the preview shows what the batch will write.
-    const QString path = livePreview().previewSourceURL().isEmpty() ? noSourceSeedPath
-                                                                    : livePreview().previewSourceURL().path();
-    const BorderConfiguration base = RenderConfigurationBuilder::buildConfiguration(s);
+    const QString path
+        = m_model.livePreview().previewSourceURL().isEmpty() ? noSourceSeedPath : m_model.livePreview().previewSourceURL().path();
+    const BorderLook user = s.look();
     const RandomLookBaseAspect baseAspect {s.outputAspectRatioPreset(), s.outputAspectMode()};
     // A new look draws its own aspect, from the one the user has.
-    const BorderConfiguration look = RandomBorderStyleFactory::randomLookForFile(
-        base, s.randomizeBordersSeed(), path, {baseAspect.preset, baseAspect.mode, false});
+    const BorderLook drawn = RandomBorderStyleFactory::randomLookForFile(
+        user, s.randomizeBordersSeed(), path, {baseAspect.preset, baseAspect.mode, false});
 
     // Widths are converted against the source's own size: the preview scales pixel widths to the
     // full picture, so a percent taken of the reduced preview picture would draw a much wider frame
     // than the batch writes. The preview picture serves only while the file's size is unreadable.
     std::optional<QSize> referenceSize;
-    if (!livePreview().previewSourceURL().isEmpty())
-        referenceSize = BorderProcessor::sourcePixelSize(livePreview().previewSourceURL());
-    if (!referenceSize && !livePreview().previewOriginalImage().isNull())
-        referenceSize = livePreview().previewOriginalImage().size();
+    if (!m_model.livePreview().previewSourceURL().isEmpty())
+        referenceSize = BorderProcessor::sourcePixelSize(m_model.livePreview().previewSourceURL());
+    if (!referenceSize && !m_model.livePreview().previewOriginalImage().isNull())
+        referenceSize = m_model.livePreview().previewOriginalImage().size();
 
-    applyBorderSettings(look, primaryUnit, secondaryUnit, referenceSize);
+    BorderLook next = withWidthUnitsKept(drawn, user, primaryUnit, secondaryUnit, referenceSize);
+    // What the model renders is always on the solid background, so the settings say so too.
+    next.outputBackgroundStyle = OutputBackgroundStyle::solid;
+    s.setLook(next);
     // After the look's own aspect is written: writing it is no choice of the user's.
     m_randomLookBaseAspect = baseAspect;
     m_randomLookAspectChosenByUser = false;
     reconcileSmartColorStateAfterRandomize(wasEnabled, preferredMode, preferredPair);
 }
 
-void BorderWorkflowModel::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
+void SmartLooks::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
 {
     // An aspect the user picks is what the preview shows from then on, so the batch must give it to
     // every file, neither drawing from the aspect the shown look came from nor drawing a new one.
@@ -134,66 +133,45 @@ void BorderWorkflowModel::forgetRandomLookBaseAspectWhenTheUserSetsTheAspect()
         m_randomLookBaseAspect.reset();
         m_randomLookAspectChosenByUser = true;
     };
-    connect(m_settings.get(), &AppSettings::outputAspectRatioPresetChanged, this, forget);
-    connect(m_settings.get(), &AppSettings::outputAspectModeChanged, this, forget);
+    connect(&m_model.settings(), &AppSettings::outputAspectRatioPresetChanged, this, forget);
+    connect(&m_model.settings(), &AppSettings::outputAspectModeChanged, this, forget);
 }
 
-void BorderWorkflowModel::applyBorderSettings(const BorderConfiguration& look,
-    std::optional<WidthUnit> preservingPrimaryWidthUnit,
-    std::optional<WidthUnit> preservingSecondaryWidthUnit, std::optional<QSize> referenceImageSize)
+BorderLook SmartLooks::withWidthUnitsKept(const BorderLook& drawn, const BorderLook& user,
+    std::optional<WidthUnit> primaryUnit, std::optional<WidthUnit> secondaryUnit,
+    std::optional<QSize> referenceImageSize)
 {
-    if (look.layers.isEmpty())
-        return;
-    AppSettings& s = *m_settings;
     double shortEdge = defaultReferenceShortEdge;
     if (referenceImageSize && referenceImageSize->width() > 0 && referenceImageSize->height() > 0)
         shortEdge = std::max(1, std::min(referenceImageSize->width(), referenceImageSize->height()));
 
-    BorderLook next = s.look();
-    const BorderLayer& primary = look.layers.at(0);
-    setFrameWidth(next.primaryWidthUnit, next.primaryWidthPixel, next.primaryWidthPercent, primary.width,
-        preservingPrimaryWidthUnit, shortEdge);
-    setFrameColor(next.primaryRed, next.primaryGreen, next.primaryBlue, primary.color);
+    BorderLook next = drawn;
+    const WidthSpec primary
+        = widthOf(drawn.primaryWidthUnit, drawn.primaryWidthPixel, drawn.primaryWidthPercent);
+    next.primaryWidthPixel = user.primaryWidthPixel;
+    next.primaryWidthPercent = user.primaryWidthPercent;
+    setFrameWidth(next.primaryWidthUnit, next.primaryWidthPixel, next.primaryWidthPercent, primary,
+        primaryUnit, shortEdge);
     // The second frame's values stay for when the user switches it back on.
-    next.doubleBorderEnabled = look.layers.size() >= 2;
     if (next.doubleBorderEnabled) {
-        const BorderLayer& secondary = look.layers.at(1);
+        const WidthSpec secondary
+            = widthOf(drawn.secondaryWidthUnit, drawn.secondaryWidthPixel, drawn.secondaryWidthPercent);
+        next.secondaryWidthPixel = user.secondaryWidthPixel;
+        next.secondaryWidthPercent = user.secondaryWidthPercent;
         // The outer frame's percent is taken of the picture with the inner frame around it, so its
         // width converts against that larger side, or the outer frame would come out narrower or
         // wider than the look draws it.
-        const double framedShortEdge = shortEdge + 2.0 * widthPixelValue(primary.width, shortEdge);
+        const double framedShortEdge = shortEdge + 2.0 * widthPixelValue(primary, shortEdge);
         setFrameWidth(next.secondaryWidthUnit, next.secondaryWidthPixel, next.secondaryWidthPercent,
-            secondary.width, preservingSecondaryWidthUnit, framedShortEdge);
-        setFrameColor(next.secondaryRed, next.secondaryGreen, next.secondaryBlue, secondary.color);
+            secondary, secondaryUnit, framedShortEdge);
     }
-
-    // Rounded corners win over bevels, as they do in the settings.
-    next.roundedCornersEnabled = look.roundedCornersEnabled;
-    next.beveledCornersEnabled = look.beveledCornersEnabled && !look.roundedCornersEnabled;
-    next.cornerRadiusPercent = look.cornerRadiusPercent;
-    next.roundedCornersOuterBorderStraight = look.roundedCornersOuterBorderStraight;
-    next.bevelDepthPercent = look.bevelDepthPercent;
-    next.shadowEnabled = look.shadowEnabled;
-    next.shadowOffsetPercent = look.shadowOffsetPercent;
-    next.shadowBlurPercent = look.shadowBlurPercent;
-    next.shadowOpacityPercent = look.shadowOpacityPercent;
-    next.shadowAngleDegrees = look.shadowAngleDegrees;
-
-    next.outputAspectRatioPreset = RandomBorderStyleFactory::resolveAspectPreset(look.outputAspectRatio);
-    next.outputAspectMode = look.outputAspectMode;
-    // What the model renders is always on the solid background, so the settings say so too.
-    next.outputBackgroundStyle = OutputBackgroundStyle::solid;
-    next.nimbusTone = look.nimbusTone;
-    next.nimbusIntensityPercent = look.nimbusIntensityPercent;
-    next.nimbusSpreadPercent = look.nimbusSpreadPercent;
-    next.nimbusFocusPercent = look.nimbusFocusPercent;
-    s.setLook(next);
+    return next;
 }
 
-void BorderWorkflowModel::reconcileSmartColorStateAfterRandomize(
+void SmartLooks::reconcileSmartColorStateAfterRandomize(
     bool wasEnabled, SmartColorMode preferredSingleMode, int preferredDoublePairIndex)
 {
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     if (s.doubleBorderEnabled()) {
         s.setSmartColorMode(SmartColorMode::none);
         if (!wasEnabled) {
@@ -222,9 +200,9 @@ void BorderWorkflowModel::reconcileSmartColorStateAfterRandomize(
     applyExtractedIfActive(mode);
 }
 
-void BorderWorkflowModel::reapplyFarbklangColorsIfActive()
+void SmartLooks::reapplyFarbklangColorsIfActive()
 {
-    AppSettings& s = *m_settings;
+    AppSettings& s = m_model.settings();
     if (!s.smartColorFeatureEnabled() || !m_extractedResult)
         return;
     if (s.doubleBorderEnabled()) {
