@@ -49,12 +49,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -220,7 +220,9 @@ QString describe(const QWidget* widget)
 } // namespace
 
 // The main panel at its real size, in each language and in the states that change its texts: every
-// label and button on screen shows its whole text.
+// label and button on screen shows its whole text. A panel is built for a language and a scene and
+// then walked through the splits of its rows, as the user drags the divider: building and laying out
+// a whole panel is what a row costs.
 class TestPanelTexts : public QObject, private ModelTestFixture
 {
     Q_OBJECT
@@ -250,16 +252,13 @@ public:
 
 private Q_SLOTS:
     void initTestCase() { Animations::setEnabled(false); }
-    void init()
-    {
-        setUpModelTest();
-        makePixelModel();
-    }
     void cleanup()
     {
-        L10n::setManualLanguageCode(std::nullopt);
-        tearDownModelTest();
+        // A row that failed may have left its panel anywhere: the next row starts afresh.
+        if (QTest::currentTestFailed())
+            endScene();
     }
+    void cleanupTestCase() { endScene(); }
 
     void everyTextFits_data();
     void everyTextFits();
@@ -268,9 +267,26 @@ private:
     // A loaded preview needs a wider zone than its hint: the divider stops earlier.
     static double previewFraction(Split split, bool hasPreview);
     void arrange(Scene scene);
+    // A new model and panel in the language and scene, shown at the split.
+    void showScene(const QString& language, Scene scene, Split split);
+    // Lets the held run end and takes the panel and its model down.
+    void endScene();
+    // The window follows the height the panel asks for, at least the popover's least.
+    void fitHeight();
     // Starts a run of several photos whose first one passes, so the card has a pace to estimate from.
     bool startRunWithAnEstimate(RenderGate& gate);
     void reopenLaterInTheRun(MenuContentView& panel);
+
+    // The shown scene, while its panel is up.
+    struct Shown
+    {
+        QString language;
+        Scene scene = Scene::idle;
+    };
+    std::optional<Shown> m_shown;
+    std::unique_ptr<MenuContentView> m_panel;
+    // Holds the run of the progress scenes; let through when the scene ends.
+    std::unique_ptr<RenderGate> m_gate;
 };
 
 double TestPanelTexts::previewFraction(Split split, bool hasPreview)
@@ -321,8 +337,8 @@ void TestPanelTexts::everyTextFits_data()
         {Scene::shortcutSheet, "shortcut sheet"},
     };
     for (const QString& code : L10n::supportedLanguageCodes()) {
-        for (const auto& [split, splitName] : splits)
-            for (const auto& [scene, sceneName] : zoneScenes)
+        for (const auto& [scene, sceneName] : zoneScenes)
+            for (const auto& [split, splitName] : splits)
                 QTest::addRow("%s: %s, %s", qPrintable(code), sceneName, splitName) << code << scene << split;
         // The preview's overlays at the default split and in the narrowest preview a loaded image allows.
         for (const Split split : {Split::standard, Split::narrowestPreview})
@@ -429,16 +445,42 @@ void TestPanelTexts::reopenLaterInTheRun(MenuContentView& panel)
     m_clock.advanceSeconds(DropzoneProcessingFeedback::overlayDelaySeconds + 0.05);
 }
 
-void TestPanelTexts::everyTextFits()
+void TestPanelTexts::fitHeight()
 {
-    QFETCH(QString, language);
-    QFETCH(Scene, scene);
-    QFETCH(Split, split);
+    m_panel->resize(MenuContentView::panelWidth,
+        std::max(int(PanelSizes::minimumPopoverHeight), m_panel->sizeHint().height()));
+}
+
+void TestPanelTexts::endScene()
+{
+    if (m_gate) {
+        // Held photos are let through at the end, however the row ended.
+        m_gate->open();
+        if (m_model && !QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 60000))
+            qWarning("the held run did not end");
+    }
+    m_shown.reset();
+    m_panel.reset();
+    if (m_model || m_file) {
+        L10n::setManualLanguageCode(std::nullopt);
+        tearDownModelTest();
+    }
+    m_gate.reset();
+}
+
+void TestPanelTexts::showScene(const QString& language, Scene scene, Split split)
+{
+    endScene();
+    setUpModelTest();
+    makePixelModel();
     L10n::setManualLanguageCode(language);
     arrange(scene);
+    if (QTest::currentTestFailed())
+        return;
 
     const bool detached = scene == Scene::detached;
-    MenuContentView panel(*m_model, detached);
+    m_panel = std::make_unique<MenuContentView>(*m_model, detached);
+    MenuContentView& panel = *m_panel;
     // Every review button, as a build with all its addresses shows them.
     if (scene == Scene::review)
         panel.actions().setReviewLinks(
@@ -447,25 +489,18 @@ void TestPanelTexts::everyTextFits()
     panel.panelState().setMeasure(
         PanelState::Measure::previewPaneFraction, previewFraction(split, scene == Scene::previewOverlays));
     // As tall as its window makes it: the content's natural height, at least the popover's least.
-    panel.resize(MenuContentView::panelWidth,
-        std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
+    fitHeight();
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     // Laid out once, the zones know their widths and what their texts need.
     QCoreApplication::processEvents();
-    panel.resize(MenuContentView::panelWidth,
-        std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
+    fitHeight();
     QCoreApplication::processEvents();
 
-    // Held photos are let through at the end, however the test ends.
-    RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("p0.jpg"); });
-    const auto endRun = qScopeGuard([&] {
-        gate.open();
-        if (!QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 60000))
-            qWarning("the held run did not end");
-    });
+    m_gate = std::make_unique<RenderGate>(
+        [](const QUrl& file) { return file.fileName() != QLatin1String("p0.jpg"); });
     if (scene == Scene::progress || scene == Scene::stopping)
-        QVERIFY(startRunWithAnEstimate(gate));
+        QVERIFY(startRunWithAnEstimate(*m_gate));
     if (scene == Scene::progress)
         reopenLaterInTheRun(panel);
     if (scene == Scene::stopping) {
@@ -481,8 +516,7 @@ void TestPanelTexts::everyTextFits()
     if (scene == Scene::preferences || scene == Scene::preferencesExport) {
         panel.panelState().setFlag(PanelState::Flag::showPreferences, true);
         // The window follows the height the panel asks for while the sheet shows.
-        panel.resize(MenuContentView::panelWidth,
-            std::max(int(PanelSizes::minimumPopoverHeight), panel.sizeHint().height()));
+        fitHeight();
     }
     if (scene == Scene::previewOverlays) {
         // An image on the clipboard and the pointer on the Quick Look button: every overlay and
@@ -497,6 +531,31 @@ void TestPanelTexts::everyTextFits()
         panel.presentShortcutCheatSheet();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    m_shown = Shown {language, scene};
+}
+
+void TestPanelTexts::everyTextFits()
+{
+    QFETCH(QString, language);
+    QFETCH(Scene, scene);
+    QFETCH(Split, split);
+    if (m_shown && m_shown->language == language && m_shown->scene == scene) {
+        // The same scene at another split: the divider moves as the user drags it. The zones
+        // rewrap at their new widths over a few turns of the event loop, and the window follows the
+        // height they ask for; after three the panel stands as a panel built at this split does.
+        m_panel->panelState().setMeasure(PanelState::Measure::previewPaneFraction,
+            previewFraction(split, scene == Scene::previewOverlays));
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+            fitHeight();
+        }
+        QCoreApplication::processEvents();
+    } else {
+        showScene(language, scene, split);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    MenuContentView& panel = *m_panel;
 
     // The scene is what the row says, so a row cannot pass by showing less.
     const ImmediateDropzone* zone = panel.ioSection()->immediateDropzone();
