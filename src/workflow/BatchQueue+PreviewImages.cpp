@@ -3,6 +3,7 @@
 // batch. A save asked for while a run is going on waits in the queue and joins that run.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "PresetData.h"
@@ -22,7 +23,7 @@
 #include <algorithm>
 #include <limits>
 
-struct BorderWorkflowModel::PreviewRunResult
+struct BatchQueue::PreviewRunResult
 {
     enum class Status { completed, cancelled, failed };
     Status status = Status::completed;
@@ -45,58 +46,58 @@ QUrl standardized(const QUrl& url)
 
 } // namespace
 
-void BorderWorkflowModel::processCurrentPreviewImage()
+void BatchQueue::processCurrentPreviewImage()
 {
-    if (m_previewSourceURL.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.previewSourceURL().isEmpty()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
-    const std::optional<PreviewSessionItem> selected = previewSessionStore().selectedItem();
-    if (selected && selected->sourceURL == m_previewSourceURL) {
+    const std::optional<PreviewSessionItem> selected = m_model.previewSessionStore().selectedItem();
+    if (selected && selected->sourceURL == m_model.previewSourceURL()) {
         startProcessingPreviewSessionItems({*selected});
         return;
     }
-    processInputURLs({m_previewSourceURL}, InputProcessingTrigger::currentPreview);
+    processInputURLs({m_model.previewSourceURL()}, InputProcessingTrigger::currentPreview);
 }
 
-void BorderWorkflowModel::processAllPreviewSessionItems()
+void BatchQueue::processAllPreviewSessionItems()
 {
     syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
-    const QList<PreviewSessionItem> items = previewSessionStore().items();
+    const QList<PreviewSessionItem> items = m_model.previewSessionStore().items();
     if (items.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     startProcessingPreviewSessionItems(items);
 }
 
-void BorderWorkflowModel::syncCurrentPreviewStateIntoSelectedPreviewSessionItem()
+void BatchQueue::syncCurrentPreviewStateIntoSelectedPreviewSessionItem()
 {
-    PreviewSessionStore& store = previewSessionStore();
+    PreviewSessionStore& store = m_model.previewSessionStore();
     if (store.items().isEmpty())
         return;
-    store.applyFramePreset(settings().currentPresetSnapshot());
-    store.syncPresetSelection(presetStore().activeIndex(), presetStore().modifiedIndex());
-    store.applyImageEditSettings(m_previewImageEditSettings);
-    store.applyContentTransform(m_previewImageContentTransform.value_or(ImageContentTransform::identity()));
+    store.applyFramePreset(m_model.settings().currentPresetSnapshot());
+    store.syncPresetSelection(m_model.presetStore().activeIndex(), m_model.presetStore().modifiedIndex());
+    store.applyImageEditSettings(m_model.previewImageEditSettings());
+    store.applyContentTransform(
+        m_model.previewImageContentTransform().value_or(ImageContentTransform::identity()));
 }
 
-BorderConfiguration BorderWorkflowModel::buildConfiguration(
+BorderConfiguration BatchQueue::buildConfiguration(
     const PresetData& preset, const std::optional<QUrl>& outputDirectory) const
 {
     // The output side (format, qualities, naming, originals, neutral adjustments, no crop, solid
     // background) comes from the settings as for every render; the look comes from the preset.
     BorderConfiguration configuration
-        = RenderConfigurationBuilder::buildConfiguration(settings(), outputDirectory);
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings(), outputDirectory);
 
     // "pixel" is the one unit text for pixel widths here, anything else is a percentage.
     RenderConfigurationBuilder::applyLook(configuration, preset.look(WidthUnit::percent));
     return configuration;
 }
 
-QList<BorderWorkflowModel::PreviewRunItem> BorderWorkflowModel::makePreviewRunItems(
-    const QList<PreviewSessionItem>& items)
+QList<BatchQueue::PreviewRunItem> BatchQueue::makePreviewRunItems(const QList<PreviewSessionItem>& items)
 {
     // One folder decision for the whole run, taken when the user asks for the save.
     bool fellBack = false;
@@ -122,12 +123,12 @@ QList<BorderWorkflowModel::PreviewRunItem> BorderWorkflowModel::makePreviewRunIt
     return runItems;
 }
 
-void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items)
+void BatchQueue::startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items)
 {
     if (items.isEmpty())
         return;
     if (m_isProcessing && m_isCancelling) {
-        setStatusText(L10n::t(L10nKey::statusStopping));
+        m_model.setStatusText(L10n::t(L10nKey::statusStopping));
         return;
     }
     const QList<PreviewRunItem> runItems = makePreviewRunItems(items);
@@ -137,14 +138,14 @@ void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<Preview
         return;
     }
     if (m_isCancelling) {
-        setStatusText(L10n::t(L10nKey::statusStopping));
+        m_model.setStatusText(L10n::t(L10nKey::statusStopping));
         return;
     }
     // Another run owns the thread, the counters and the stop request: this one waits its turn,
     // behind the batches already waiting, and joins the run's totals now.
     if (!m_watchesStopForPreviewRuns) {
         m_watchesStopForPreviewRuns = true;
-        connect(this, &BorderWorkflowModel::isCancellingChanged, this, [this](bool cancelling) {
+        connect(this, &BatchQueue::isCancellingChanged, this, [this](bool cancelling) {
             if (cancelling)
                 m_queuedPreviewRuns.clear();
         });
@@ -154,7 +155,7 @@ void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<Preview
     setProgressStatus();
 }
 
-bool BorderWorkflowModel::startNextQueuedPreviewRunIfNeeded()
+bool BatchQueue::startNextQueuedPreviewRunIfNeeded()
 {
     if (m_isProcessing || m_queuedPreviewRuns.isEmpty())
         return false;
@@ -169,7 +170,7 @@ bool BorderWorkflowModel::startNextQueuedPreviewRunIfNeeded()
     return true;
 }
 
-void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress)
+void BatchQueue::startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress)
 {
     const int itemCount = static_cast<int>(items.size());
     const quint64 generation = beginProcessingRun(itemCount, resetSessionProgress);
@@ -178,7 +179,7 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
     m_processingCancelFlag = cancelFlag;
     const int progressBase = m_progressBase;
     const BatchRenderFunction render = m_batchRender;
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<BatchQueue> self(this);
 
     m_batchPool->start([self, items, cancelFlag, progressBase, render, generation] {
         PreviewRunResult result;
@@ -224,7 +225,7 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
     });
 }
 
-void BorderWorkflowModel::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
+void BatchQueue::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
 {
     const bool failed = result.status == PreviewRunResult::Status::failed;
     rememberOwnOutputs(result.outputs);

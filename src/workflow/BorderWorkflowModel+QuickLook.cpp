@@ -3,6 +3,7 @@
 
 #include "AppSettings.h"
 #include "BackgroundTask.h"
+#include "BatchQueue.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -116,7 +117,7 @@ void BorderWorkflowModel::startQuickLookPrewarmIfNeeded(quint64 generation, cons
 {
     // A batch has the machine; the copy is made on request instead.
     if (generation != m_quickLookPrewarmGeneration || !samePath(m_previewSourceURL, sourceURL)
-        || m_isProcessing)
+        || batchQueue().isProcessing())
         return;
     const PreviewSignature signature = previewSignature(sourceURL, std::nullopt);
     const int edge = quickLookTargetMaxEdge();

@@ -1,6 +1,7 @@
 #include "PreviewActionLayer.h"
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "PanelFonts.h"
@@ -105,7 +106,8 @@ PreviewActionLayer::PreviewActionLayer(
     connect(shareButton(), &QAbstractButton::clicked, this,
         [this] { m_model.openShareMenuForCurrentPreviewImage(); });
     connect(printButton(), &QAbstractButton::clicked, this, [this] { m_model.printCurrentPreviewImage(); });
-    connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.processCurrentPreviewImage(); });
+    connect(saveButton(), &QAbstractButton::clicked, this,
+        [this] { m_model.batchQueue().processCurrentPreviewImage(); });
     connect(copyButton(), &QAbstractButton::clicked, this,
         [this] { m_model.copyCurrentPreviewImageToClipboard(); });
     auto* warning = new WarningBubble(content());
