@@ -3,6 +3,7 @@
 // batch. A save asked for while a run is going on waits in the queue and joins that run.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -181,7 +182,7 @@ void BatchQueue::startPreviewRun(const QList<PreviewRunItem>& items, bool resetS
     const BatchRenderFunction render = m_batchRender;
     QPointer<BatchQueue> self(this);
 
-    m_batchPool->start([self, items, cancelFlag, progressBase, render, generation] {
+    auto work = [self, items, cancelFlag, progressBase, render, generation] {
         PreviewRunResult result;
         result.itemCount = static_cast<int>(items.size());
         for (qsizetype index = 0; index < items.size(); ++index) {
@@ -215,14 +216,11 @@ void BatchQueue::startPreviewRun(const QList<PreviewRunItem>& items, bool resetS
                 },
                 Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation, result = std::move(result)] {
-                if (self)
-                    self->finishPreviewRun(generation, result);
-            },
-            Qt::QueuedConnection);
-    });
+        return result;
+    };
+    // As for a batch: a stopped run still reports what it wrote.
+    runInBackground(*m_batchPool, TaskPriority::userInitiated, this, std::move(work),
+        [this, generation](const PreviewRunResult& result) { finishPreviewRun(generation, result); });
 }
 
 void BatchQueue::finishPreviewRun(quint64 generation, const PreviewRunResult& result)

@@ -310,7 +310,7 @@ void BatchQueue::startProcessingBatch(const QList<QUrl>& urls, bool resetSession
     const BatchRenderFunction render = m_batchRender;
     QPointer<BatchQueue> self(this);
 
-    m_batchPool->start([self, urls, values = snapshot, limits, cancelFlag, progressBase, render, generation] {
+    auto work = [self, urls, values = snapshot, limits, cancelFlag, progressBase, render, generation] {
         // The output folder stays open for the whole batch, not only around each file.
         std::optional<SecurityScopedAccess> outputAccess;
         if (values.baseConfiguration.outputDirectory)
@@ -365,14 +365,12 @@ void BatchQueue::startProcessingBatch(const QList<QUrl>& urls, bool resetSession
             result.errors.append({QUrl(), result.errorMessage}); // it failed outside a file's render
         if (outcome.status == ParallelBatchRunner::Status::failed)
             result.unstarted = renderLog->unstarted(urls);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation, result = std::move(result)] {
-                if (self)
-                    self->finishBatch(generation, result);
-            },
-            Qt::QueuedConnection);
-    });
+        return result;
+    };
+    // No stop token and no "still current" check: a stopped batch still reports what it wrote, and
+    // finishBatch keeps the outputs of any batch before it compares generations.
+    runInBackground(*m_batchPool, TaskPriority::userInitiated, this, std::move(work),
+        [this, generation](const BatchResult& result) { finishBatch(generation, result); });
 }
 
 void BatchQueue::finishBatch(quint64 generation, const BatchResult& result)
