@@ -123,40 +123,11 @@ public:
     // Resolves the files and folders off the main thread, then starts a batch or queues it behind
     // the running one. Returns at once.
     void processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
-    // The continuation with resolved files: asks the crop question, freezes the settings, then
-    // starts, queues or drops the batch.
-    // `unreadable`: files left out because their names are not valid UTF-8, and `notImages`: files
-    // left out because they are not images it can read; both reported with the run.
-    void handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
-        const QList<QUrl>& unreadable = {}, const QList<QUrl>& notImages = {});
     // The stop request: the running batch ends after the files in the engine; waiting batches go.
     void cancelProcessing();
 
     BatchValues makeProcessingBatchSnapshot(
         const std::optional<ImageContentTransform>& overrideContentTransform = std::nullopt);
-    // The custom output folder, or none when outputs go beside their sources. A custom folder that
-    // is gone is reported and fellBack is set: this batch goes beside its sources, the stored
-    // destination stays.
-    std::optional<QUrl> resolveOutputDirectoryForProcessingOrFallback(bool* fellBack = nullptr);
-    // Calls completion exactly once on the main thread, after the crop question when one is asked.
-    void resolveBatchContentTransformDecision(
-        InputProcessingTrigger trigger, const std::function<void(BatchContentTransformDecision)>& completion);
-    void showOutputFolderMissingAlert(const QString& reason);
-    // Starts the batch at once (the caller has checked that none runs).
-    void startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
-        const std::optional<BatchValues>& processingSnapshot = std::nullopt,
-        const std::optional<ImageContentTransform>& overrideContentTransform = std::nullopt);
-    bool startNextQueuedBatchIfNeeded();
-    // The end-of-run report: the status line, and one alert for notices and errors.
-    void presentPendingProcessingNoticesIfNeeded(qint64 processedCount);
-
-    // Each file-system path once, first occurrence kept, order kept.
-    static QList<QUrl> deduplicated(const QList<QUrl>& urls);
-    // `urls` without the files this instance wrote in this session: a folder handed over again
-    // while (or after) its batch writes into it holds the new outputs, which are no photos to
-    // border again.
-    QList<QUrl> withoutOwnOutputs(const QList<QUrl>& urls) const;
-    void rememberOwnOutputs(const QList<QUrl>& outputs);
 
     // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
     // kept across launches until the user answers Later or Never.
@@ -183,11 +154,6 @@ public:
     void processCurrentPreviewImage();
     // Saves every loaded preview image, in session order, each with its own look.
     void processAllPreviewSessionItems();
-    // The live look, preset markers, adjustments and crop into the selected preview image.
-    void syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
-    // Renders the items one after another. While another run is going on they wait behind it and
-    // join it, like a queued batch; while a stop is under way they are dropped.
-    void startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items);
     // One preview image's configuration: the rings and look stored in it, the output settings of now,
     // neutral adjustments, no crop and the solid background.
     BorderConfiguration buildConfiguration(
@@ -205,6 +171,42 @@ Q_SIGNALS:
 
 private:
     struct BatchResult;
+
+    // The continuation with resolved files: asks the crop question, freezes the settings, then
+    // starts, queues or drops the batch.
+    // `unreadable`: files left out because their names are not valid UTF-8, and `notImages`: files
+    // left out because they are not images it can read; both reported with the run.
+    void handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
+        const QList<QUrl>& unreadable = {}, const QList<QUrl>& notImages = {});
+    // The custom output folder, or none when outputs go beside their sources. A custom folder that
+    // is gone is reported and fellBack is set: this batch goes beside its sources, the stored
+    // destination stays.
+    std::optional<QUrl> resolveOutputDirectoryForProcessingOrFallback(bool* fellBack = nullptr);
+    // Calls completion exactly once on the main thread, after the crop question when one is asked.
+    void resolveBatchContentTransformDecision(
+        InputProcessingTrigger trigger, const std::function<void(BatchContentTransformDecision)>& completion);
+    void showOutputFolderMissingAlert(const QString& reason);
+    // Starts the batch at once (the caller has checked that none runs).
+    void startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
+        const std::optional<BatchValues>& processingSnapshot = std::nullopt,
+        const std::optional<ImageContentTransform>& overrideContentTransform = std::nullopt);
+    bool startNextQueuedBatchIfNeeded();
+    // The end-of-run report: the status line, and one alert for notices and errors.
+    void presentPendingProcessingNoticesIfNeeded(qint64 processedCount);
+
+    // Each file-system path once, first occurrence kept, order kept.
+    static QList<QUrl> deduplicated(const QList<QUrl>& urls);
+    // `urls` without the files this instance wrote in this session: a folder handed over again
+    // while (or after) its batch writes into it holds the new outputs, which are no photos to
+    // border again.
+    QList<QUrl> withoutOwnOutputs(const QList<QUrl>& urls) const;
+    void rememberOwnOutputs(const QList<QUrl>& outputs);
+
+    // The live look, preset markers, adjustments and crop into the selected preview image.
+    void syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
+    // Renders the items one after another. While another run is going on they wait behind it and
+    // join it, like a queued batch; while a stop is under way they are dropped.
+    void startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items);
 
     void setIsProcessing(bool value);
     void setIsCancelling(bool value);
