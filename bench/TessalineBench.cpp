@@ -63,6 +63,7 @@
 #include "AdjustmentSliderRow.h"
 #include "AppSettings.h"
 #include "BatchConcurrency.h"
+#include "BatchQueue.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
@@ -490,9 +491,9 @@ int runModelBatch(const QStringList& arguments)
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
-        model.processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
-        if (!waitFor([&] { return model.isProcessing(); }, 30)
-            || !waitFor([&] { return !model.isProcessing(); }, 1800))
+        model.batchQueue().processInputURLs(urls, BatchQueue::InputProcessingTrigger::external);
+        if (!waitFor([&] { return model.batchQueue().isProcessing(); }, 30)
+            || !waitFor([&] { return !model.batchQueue().isProcessing(); }, 1800))
             return 1;
         modelRate = std::max(modelRate, files.size() / (timer.nsecsElapsed() / 1e9));
         emptyFolder(outputs);
@@ -1162,7 +1163,7 @@ int runPanel(const QStringList& arguments)
             endIfDone();
         }
     });
-    QObject::connect(&model, &BorderWorkflowModel::isProcessingChanged, &loop, [&](bool processing) {
+    QObject::connect(&model.batchQueue(), &BatchQueue::isProcessingChanged, &loop, [&](bool processing) {
         if (processing) {
             started = true;
         } else if (started && !batchSeconds) {
@@ -1176,7 +1177,7 @@ int runPanel(const QStringList& arguments)
     sinceTick.start();
     ticks.start();
     slider.start();
-    model.processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+    model.batchQueue().processInputURLs(urls, BatchQueue::InputProcessingTrigger::external);
     const int timedOut = loop.exec();
     ticks.stop();
     slider.stop();

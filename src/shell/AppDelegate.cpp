@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "BackgroundTask.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "FileDialogOpenPanelRunner.h"
 #include "ImageInputResolver.h"
@@ -129,7 +130,7 @@ void AppDelegate::processPendingInputURLs()
     if (m_pendingInputURLs.isEmpty())
         return;
     const QList<QUrl> urls = std::exchange(m_pendingInputURLs, {});
-    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
+    m_model->batchQueue().processInputURLs(urls, BatchQueue::InputProcessingTrigger::external);
 }
 
 void AppDelegate::performStartupNudge(bool isAutoLaunchAtLogin)
@@ -149,13 +150,13 @@ void AppDelegate::connectLastWindowQuit()
     connect(m_statusBarController.get(), &StatusBarController::lastWindowCloseRequested, this,
         &AppDelegate::quitFromLastWindow);
     // Queued: a batch waiting behind the one that ended starts in the same turn.
-    connect(m_model.get(), &BorderWorkflowModel::isProcessingChanged, this,
+    connect(&m_model->batchQueue(), &BatchQueue::isProcessingChanged, this,
         &AppDelegate::quitAfterBatchIfDone, Qt::QueuedConnection);
 }
 
 void AppDelegate::quitFromLastWindow()
 {
-    if (!m_model->isProcessing()) {
+    if (!m_model->batchQueue().isProcessing()) {
         quit();
         return;
     }
@@ -176,7 +177,7 @@ void AppDelegate::quitFromLastWindow()
 
 void AppDelegate::quitAfterBatchIfDone()
 {
-    if (!m_quitsAfterBatch || m_model->isProcessing())
+    if (!m_quitsAfterBatch || m_model->batchQueue().isProcessing())
         return;
     // A later launch brought the window back: the user stays.
     if (m_statusBarController && m_statusBarController->isDetachedWindowVisible()) {

@@ -2,6 +2,7 @@
 // entry opens the panel, because some trays open this menu on every click, the left one too.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
 #include "HelpDocumentOpener.h"
@@ -83,7 +84,7 @@ void StatusBarController::openPopoverFromContextMenu()
 
 void StatusBarController::quickProcessFromContextMenu()
 {
-    m_model.selectAndProcessImages(BorderWorkflowModel::InputProcessingTrigger::external);
+    m_model.batchQueue().selectAndProcessImages(BatchQueue::InputProcessingTrigger::external);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // launcher icon arrive through the desktop file and the single-instance hand-off instead.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
 #include "DropZoneDragState.h"
@@ -153,8 +154,8 @@ void StatusBarController::showDropZonePanel()
             self,
             [self, urls] {
                 if (self)
-                    self->m_model.processInputURLs(
-                        urls, BorderWorkflowModel::InputProcessingTrigger::external);
+                    self->m_model.batchQueue().processInputURLs(
+                        urls, BatchQueue::InputProcessingTrigger::external);
             },
             Qt::QueuedConnection);
     };

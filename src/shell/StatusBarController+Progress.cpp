@@ -4,6 +4,7 @@
 // once everything is idle.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
 #include "L10n.h"
@@ -44,14 +45,14 @@ void StatusBarController::connectProgressBindings()
     m_progressBindingsConnected = true;
 
     AppSettings& settings = m_model.settings();
-    connect(&m_model, &BorderWorkflowModel::processingCompletionPulseChanged, this, [this] {
+    connect(&m_model.batchQueue(), &BatchQueue::processingCompletionPulseChanged, this, [this] {
         flashStatusIcon();
         updateTooltip();
     });
-    connect(&m_model, &BorderWorkflowModel::isProcessingChanged, this,
+    connect(&m_model.batchQueue(), &BatchQueue::isProcessingChanged, this,
         [this](bool processing) { handleProcessingChanged(processing); });
-    connect(&m_model, &BorderWorkflowModel::processingDoneChanged, this, [this] { updateTooltip(); });
-    connect(&m_model, &BorderWorkflowModel::processingTotalChanged, this, [this] { updateTooltip(); });
+    connect(&m_model.batchQueue(), &BatchQueue::processingDoneChanged, this, [this] { updateTooltip(); });
+    connect(&m_model.batchQueue(), &BatchQueue::processingTotalChanged, this, [this] { updateTooltip(); });
     connect(&m_model, &BorderWorkflowModel::statusTextChanged, this, [this] { updateTooltip(); });
     connect(&settings, &AppSettings::totalProcessedCountChanged, this, [this] { updateTooltip(); });
     connect(&settings, &AppSettings::preferredLanguageCodeChanged, this, [this] { updateTooltip(); });
@@ -60,7 +61,7 @@ void StatusBarController::connectProgressBindings()
 
     // The current state counts as the first value: at rest this stops the spinner, arms the idle
     // trim and shows the total in the tooltip.
-    handleProcessingChanged(m_model.isProcessing());
+    handleProcessingChanged(m_model.batchQueue().isProcessing());
 }
 
 void StatusBarController::handleProcessingChanged(bool processing)
@@ -148,8 +149,8 @@ void StatusBarController::spinnerTick()
 
 void StatusBarController::updateProcessingIcon()
 {
-    const int done = m_model.processingDone();
-    const int total = m_model.processingTotal();
+    const int done = m_model.batchQueue().processingDone();
+    const int total = m_model.batchQueue().processingTotal();
     m_shownProgress = total < 1 ? -1.0 : std::min(double(done) / double(total), 1.0);
     applyStatusIcon();
     updateDockTileProgress(done, total);
@@ -182,10 +183,10 @@ void StatusBarController::updateTooltip()
 {
     if (!m_progressHooks.setStatusToolTip)
         return;
-    const int done = m_model.processingDone();
-    const int total = m_model.processingTotal();
+    const int done = m_model.batchQueue().processingDone();
+    const int total = m_model.batchQueue().processingTotal();
     QString text;
-    if (m_model.isProcessing() && total > 0) {
+    if (m_model.batchQueue().isProcessing() && total > 0) {
         const std::optional<QString> remaining = estimatedRemainingText(done, total);
         text = remaining ? L10n::tf(L10nKey::tooltipProcessingEtaFmt, done, total, *remaining)
                          : L10n::tf(L10nKey::tooltipProcessingFmt, done, total);
@@ -216,7 +217,8 @@ bool StatusBarController::progressPanelIsShowing() const
 void StatusBarController::updateDockTileProgress(int done, int total)
 {
     // Only the detached window has a launcher icon of its own to show progress on.
-    if (!progressInDetachedWindowMode() || !m_model.isProcessing() || total <= 0 || !m_showingIndicator) {
+    if (!progressInDetachedWindowMode() || !m_model.batchQueue().isProcessing() || total <= 0
+        || !m_showingIndicator) {
         clearDockTileProgress();
         return;
     }
@@ -234,11 +236,11 @@ void StatusBarController::clearDockTileProgress()
 void StatusBarController::scheduleIdleTrim(bool dropPreview)
 {
     cancelIdleTrim();
-    if (m_model.isProcessing())
+    if (m_model.batchQueue().isProcessing())
         return;
     m_idleTrimWorkItem = Clock::shared().schedule(idleTrimDelay, this, [this, dropPreview] {
         m_idleTrimWorkItem.reset();
-        if (m_model.isProcessing() || progressPanelIsShowing())
+        if (m_model.batchQueue().isProcessing() || progressPanelIsShowing())
             return;
         m_model.livePreview().releaseIdleMemory(dropPreview);
     });

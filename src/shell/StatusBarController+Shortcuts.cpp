@@ -3,6 +3,7 @@
 // keys, and Ctrl with the wheel for the frame widths. Everything else goes on to the panel.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
@@ -76,7 +77,7 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.hasVisibleFilePanel = [] { return FilePanelVisibility::hasVisibleFilePanel(); };
     hooks.hasPreviewImage = [this] { return !m_model.livePreview().previewBorderedImage().isNull(); };
     hooks.flashStatusIcon = [this] { flashStatusIcon(); };
-    hooks.processCurrentPreviewImage = [this] { m_model.processCurrentPreviewImage(); };
+    hooks.processCurrentPreviewImage = [this] { m_model.batchQueue().processCurrentPreviewImage(); };
     hooks.printCurrentPreviewImage = [this] { m_model.outputActions().printCurrentPreviewImage(); };
     hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.copyCurrentPreviewImageToClipboard(); };
     hooks.loadPreviewFromClipboard = [this] { m_model.loadPreviewFromClipboard(); };

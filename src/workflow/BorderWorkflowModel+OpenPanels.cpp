@@ -1,4 +1,4 @@
-// The open panels: choosing images, choosing the custom output folder, and the one road every panel
+// The open panels: where they open, choosing the custom output folder, and the one road every panel
 // takes, which keeps the popover open while the panel is up. The dialog itself is the shell's.
 
 #include "AppSettings.h"
@@ -96,28 +96,6 @@ void BorderWorkflowModel::runStandardOpenPanel(
         m_openPanelRunner(request, onMainThread);
     else
         onMainThread(OpenPanelResponse {}); // a run without windows: nobody to ask
-}
-
-void BorderWorkflowModel::selectAndProcessImages(InputProcessingTrigger trigger)
-{
-    OpenPanelRequest request;
-    request.title = L10n::t(L10nKey::panelChooseImages);
-    request.allowsMultipleSelection = true;
-    request.canChooseFiles = true;
-    request.canChooseDirectories = true;
-    request.startingFolder = openPanelStartingFolder(OpenPanelKind::images);
-    // Anything may be chosen: the intake sorts out what is not an image.
-    QPointer<BorderWorkflowModel> self(this);
-    runStandardOpenPanel(request, [self, trigger](const OpenPanelResponse& response) {
-        if (!self)
-            return;
-        if (!response.accepted) {
-            self->setStatusText(L10n::t(L10nKey::statusCancelled));
-            return;
-        }
-        self->rememberChosenImagesFolder(response.urls);
-        self->processInputURLs(response.urls, trigger);
-    });
 }
 
 void BorderWorkflowModel::chooseCustomOutputFolder(std::function<void()> onCancel)

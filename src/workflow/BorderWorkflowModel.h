@@ -1,6 +1,7 @@
 #pragma once
-// The application model the panels and the shell call: it owns the settings and the stores, takes
-// files in, runs the batches and publishes the status line and the progress. Main thread only.
+// The application model the panels and the shell call: it owns the settings and the stores,
+// publishes the status line and hands out its parts (the batch queue takes files in, runs the
+// batches and publishes the progress). Main thread only.
 
 #include "BorderConfiguration.h"
 #include "Clock.h"
@@ -36,6 +37,7 @@
 #include <type_traits>
 
 class AppSettings;
+class BatchQueue;
 class ColorSlotStore;
 class ImageEditCopyPasteStore;
 class LivePreview;
@@ -45,96 +47,12 @@ class PreviewSessionStore;
 class QThreadPool;
 class SmartLooks;
 
-// A review prompt that is due: the total of processed images that made it due, shown in its text.
-struct ReviewPromptState
-{
-    qint64 threshold = 100;
-    friend bool operator==(const ReviewPromptState&, const ReviewPromptState&) = default;
-};
-
 class BorderWorkflowModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
-    Q_PROPERTY(std::optional<ReviewPromptState> reviewPromptState READ reviewPromptState NOTIFY
-            reviewPromptStateChanged)
-    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
-    Q_PROPERTY(bool isCancelling READ isCancelling NOTIFY isCancellingChanged)
-    Q_PROPERTY(int processingTotal READ processingTotal NOTIFY processingTotalChanged)
-    Q_PROPERTY(int processingDone READ processingDone NOTIFY processingDoneChanged)
-    Q_PROPERTY(std::optional<Clock::TimePoint> processingStartedAt READ processingStartedAt NOTIFY
-            processingStartedAtChanged)
-    Q_PROPERTY(int lastOutputCount READ lastOutputCount NOTIFY lastOutputCountChanged)
-    Q_PROPERTY(
-        int processingCompletionPulse READ processingCompletionPulse NOTIFY processingCompletionPulseChanged)
 
 public:
-    // Where a list of files came from. Only the panel's drop zone may ask about the preview's crop.
-    enum class InputProcessingTrigger {
-        external, // tray icon, drop-zone window, file manager, command line, hand-off, preset slots
-        dropzone, // the panel's drop zone and its choose-files button
-        currentPreview, // saving the current preview image
-    };
-    Q_ENUM(InputProcessingTrigger)
-
-    // The answer to the crop question of a batch.
-    struct BatchContentTransformDecision
-    {
-        enum class Kind { proceed, cancel };
-        Kind kind = Kind::proceed;
-        std::optional<ImageContentTransform> contentTransform; // proceed only
-
-        static BatchContentTransformDecision proceed(std::optional<ImageContentTransform> transform = {})
-        {
-            return {Kind::proceed, transform};
-        }
-        static BatchContentTransformDecision cancel() { return {Kind::cancel, std::nullopt}; }
-    };
-
-    // The settings frozen for one batch when its files arrive.
-    struct ProcessingBatchSnapshot
-    {
-        QHash<QString, QByteArray> sourceBookmarks;
-        QHash<QString, QByteArray> directoryBookmarks;
-        BorderConfiguration baseConfiguration;
-        bool randomizeBorders = false;
-        quint64 randomSeed = 0;
-        OutputAspectRatioPreset baseAspectPreset = OutputAspectRatioPreset::original;
-        OutputAspectMode baseAspectMode = OutputAspectMode::fit;
-        bool aspectChosenByUser = false; // every file keeps the base aspect
-        bool smartColorFeatureEnabled = false;
-        SmartColorMode smartColorMode = SmartColorMode::none;
-        SmartColorTarget smartColorTarget = SmartColorTarget::primary;
-        int smartColorPairIndex = 0;
-    };
-
-    // A batch waiting behind the running one.
-    struct QueuedBatch
-    {
-        QList<QUrl> urls;
-        ProcessingBatchSnapshot snapshot;
-    };
-
-    // A file of the run that could not be rendered, with the engine's message.
-    struct ProcessingError
-    {
-        QUrl sourceURL;
-        QString message;
-    };
-
-    // An original that the system trash refused and that now lies in the fallback folder.
-    struct FallbackMove
-    {
-        QUrl sourceURL;
-        QUrl fallbackURL;
-    };
-    // An original that could go neither to the trash nor to the fallback folder.
-    struct RetainedOriginal
-    {
-        QUrl sourceURL;
-        QString systemTrashReason;
-        QString fallbackReason;
-    };
 
     // What an alert of the model shows. The first button is the default one.
     struct Alert
@@ -148,8 +66,6 @@ public:
     };
     // Shows the alert and returns the index of the chosen button, or -1 when it was closed otherwise.
     using AlertPresenter = std::function<int(const Alert&)>;
-    // Renders one file of a batch; called on the worker threads, several at once; throws ProcessorError.
-    using BatchRenderFunction = std::function<ProcessingReport(const QUrl& file, const BorderConfiguration&)>;
 
     // Creates the settings, then the preset, colour-slot, copy-buffer and preview-session stores.
     explicit BorderWorkflowModel(QObject* parent = nullptr);
@@ -161,6 +77,7 @@ public:
     ColorSlotStore& colorSlotStore() const { return *m_colorSlotStore; }
     ImageEditCopyPasteStore& imageEditCopyPasteStore() const { return *m_imageEditCopyPasteStore; }
     PreviewSessionStore& previewSessionStore() const { return *m_previewSessionStore; }
+    BatchQueue& batchQueue() const { return *m_batchQueue; }
 
     // The model's parts.
     LivePreview& livePreview() const { return *m_livePreview; }
@@ -171,13 +88,6 @@ public:
     // Whether the status is the ready text of the language it was written in: the status line then
     // has nothing to say, also after the language changed.
     bool statusIsReady() const { return m_statusIsReady; }
-    bool isProcessing() const { return m_isProcessing; }
-    bool isCancelling() const { return m_isCancelling; }
-    int processingTotal() const { return m_processingTotal; }
-    int processingDone() const { return m_processingDone; }
-    std::optional<Clock::TimePoint> processingStartedAt() const { return m_processingStartedAt; }
-    int lastOutputCount() const { return m_lastOutputCount; }
-    int processingCompletionPulse() const { return m_processingCompletionPulse; }
     // Hands the current look to the preset store and the selected preview image.
     void notifySettingsChanged();
     bool isRestoringPreviewSessionItem() const { return m_isRestoringPreviewSessionItem; }
@@ -203,70 +113,8 @@ public:
     // The alerts go through here; the shell installs its dialogs, and without them the default
     // button answers.
     void setAlertPresenter(AlertPresenter presenter);
-    // The engine call of every batch file (the engine's own by default).
-    void setBatchRenderFunction(BatchRenderFunction render);
-    // Resolves the files and folders off the main thread, then starts a batch or queues it behind
-    // the running one. Returns at once.
-    void processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger);
-    // The continuation with resolved files: asks the crop question, freezes the settings, then
-    // starts, queues or drops the batch.
-    // `unreadable`: files left out because their names are not valid UTF-8, and `notImages`: files
-    // left out because they are not images it can read; both reported with the run.
-    void handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
-        const QList<QUrl>& unreadable = {}, const QList<QUrl>& notImages = {});
-    // The stop request: the running batch ends after the files in the engine; waiting batches go.
-    void cancelProcessing();
-
-    ProcessingBatchSnapshot makeProcessingBatchSnapshot(
-        const std::optional<ImageContentTransform>& overrideContentTransform = std::nullopt);
-    // The custom output folder, or none when outputs go beside their sources. A custom folder that
-    // is gone is reported and fellBack is set: this batch goes beside its sources, the stored
-    // destination stays.
-    std::optional<QUrl> resolveOutputDirectoryForProcessingOrFallback(bool* fellBack = nullptr);
-    // Calls completion exactly once on the main thread, after the crop question when one is asked.
-    void resolveBatchContentTransformDecision(
-        InputProcessingTrigger trigger, const std::function<void(BatchContentTransformDecision)>& completion);
-    void showOutputFolderMissingAlert(const QString& reason);
-    // Starts the batch at once (the caller has checked that none runs).
-    void startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
-        const std::optional<ProcessingBatchSnapshot>& processingSnapshot = std::nullopt,
-        const std::optional<ImageContentTransform>& overrideContentTransform = std::nullopt);
-    bool startNextQueuedBatchIfNeeded();
-    // The end-of-run report: the status line, and one alert for notices and errors.
-    void presentPendingProcessingNoticesIfNeeded(qint64 processedCount);
-
-    // Each file-system path once, first occurrence kept, order kept.
-    static QList<QUrl> deduplicated(const QList<QUrl>& urls);
-    // `urls` without the files this instance wrote in this session: a folder handed over again
-    // while (or after) its batch writes into it holds the new outputs, which are no photos to
-    // border again.
-    QList<QUrl> withoutOwnOutputs(const QList<QUrl>& urls) const;
-    void rememberOwnOutputs(const QList<QUrl>& outputs);
-
-    // The text of the alert that reports what happened to originals at the end of a run, in German
-    // for the language "de" and in English otherwise.
-    // `readOnlyOriginals` are the write-protected originals that overwrite left alone.
-    static QString processingNoticeMessage(qint64 processedCount, const QList<FallbackMove>& fallbackMoves,
-        const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
-    // The text of the alert that names the files a run could not render, followed by the notices.
-    static QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
-        const QList<QUrl>& unstarted, const QList<FallbackMove>& fallbackMoves,
-        const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals = {});
-    // The count of the files and their first names, in `format` (%1 the count, %2 the names).
-    static QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files);
-    // The status naming the inputs left out (names not valid UTF-8, files that are not images), or
-    // empty when none were.
-    static QString skippedInputsText(const QList<QUrl>& unreadable, const QList<QUrl>& notImages);
-
-    // The review prompt: due after 100, 200, 350 and 500 processed images and every 150 after that,
-    // kept across launches until the user answers Later or Never.
-    const std::optional<ReviewPromptState>& reviewPromptState() const { return m_reviewPromptState; }
-    void queueReviewPromptIfNeeded();
-    void presentPendingReviewPromptIfNeeded();
-    void postponeReviewPrompt();
-    void disableReviewPrompt();
-    static qint64 nextDeferredReviewPromptThreshold(qint64 from, qint64 currentCount);
-
+    // Posts the popover's suspension and resumption around the presenter.
+    int presentAlert(const Alert& alert);
     // ==== Preview sources, navigation and the clipboard (BorderWorkflowModel+PreviewSession.cpp,
     // BorderWorkflowModel+Clipboard.cpp) ====
     Q_PROPERTY(QString previewSourceName READ previewSourceName NOTIFY previewSourceNameChanged)
@@ -349,8 +197,7 @@ Q_SIGNALS:
 public:
     // ==== end of preview sources ====
 
-    // ==== Open panels, drops and saving the preview images (BorderWorkflowModel+OpenPanels.cpp,
-    // BorderWorkflowModel+Drops.cpp, BorderWorkflowModel+PreviewImages.cpp) ====
+    // ==== Open panels and the preview drop (BorderWorkflowModel+OpenPanels.cpp, BatchQueue+Drops.cpp) ====
     // What an open panel asks for.
     struct OpenPanelRequest
     {
@@ -389,36 +236,15 @@ public:
     // thread.
     void runStandardOpenPanel(
         const OpenPanelRequest& request, std::function<void(const OpenPanelResponse&)> completion);
+    // Where the next images open panel opens: the folder this choice was made in.
+    void rememberChosenImagesFolder(const QList<QUrl>& chosen);
 
-    // The image open panel (files and folders, several at once); what is chosen is taken in.
-    void selectAndProcessImages(InputProcessingTrigger trigger);
     // The folder open panel of the custom output folder; onCancel runs when nothing was chosen.
     void chooseCustomOutputFolder(std::function<void()> onCancel = {});
 
-    // A drop on the panel's drop zones: true when the data carries local file URLs; the files are
-    // taken in on the next turn of the event loop.
-    bool processDroppedProviders(const class QMimeData* data, InputProcessingTrigger trigger);
-    // Whether a drag carries what processDroppedProviders takes: a target lights up for this alone.
-    static bool carriesDroppedFiles(const class QMimeData* data);
-    // A drop on the preview: the same test; the supported files become the preview, never a batch.
+    // A drop on the preview: true when the data carries local file URLs, as for the batch queue's
+    // drops; the supported files become the preview, never a batch.
     bool processPreviewDroppedProviders(const class QMimeData* data);
-    // One dropped item as a URL: UTF-8 bytes that hold a URL, or a URL value; anything else none.
-    static std::optional<QUrl> extractFileURL(const QVariant& item);
-
-    // Saves the picture shown in the preview with its own look: as a preview image when it is the
-    // selected one, else through the batch road with the current settings.
-    void processCurrentPreviewImage();
-    // Saves every loaded preview image, in session order, each with its own look.
-    void processAllPreviewSessionItems();
-    // The live look, preset markers, adjustments and crop into the selected preview image.
-    void syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
-    // Renders the items one after another. While another run is going on they wait behind it and
-    // join it, like a queued batch; while a stop is under way they are dropped.
-    void startProcessingPreviewSessionItems(const QList<struct PreviewSessionItem>& items);
-    // One preview image's configuration: the rings and look stored in it, the output settings of now,
-    // neutral adjustments, no crop and the solid background.
-    BorderConfiguration buildConfiguration(
-        const struct PresetData& preset, const std::optional<QUrl>& outputDirectory) const;
     // ==== end of open panels ====
 
     // ==== launch at login (BorderWorkflowModel+LaunchAtLogin.cpp) ====
@@ -431,46 +257,12 @@ public:
     // ==== end of launch at login ====
 
 Q_SIGNALS:
-    void reviewPromptStateChanged(const std::optional<ReviewPromptState>& state);
     void statusTextChanged(const QString& text);
-    void isProcessingChanged(bool value);
-    void isCancellingChanged(bool value);
-    void processingTotalChanged(int value);
-    void processingDoneChanged(int value);
-    void processingStartedAtChanged(const std::optional<Clock::TimePoint>& value);
-    void lastOutputCountChanged(int value);
-    void processingCompletionPulseChanged(int value);
 
 private:
-    struct BatchResult;
-
     // The stores and the refresh that follow a look edit of this kind.
     void followLookEdit(LookEdit edit);
 
-    void setIsProcessing(bool value);
-    void setIsCancelling(bool value);
-    void setProcessingTotal(int value);
-    void setProcessingDone(int value);
-    void setProcessingStartedAt(const std::optional<Clock::TimePoint>& value);
-    void setLastOutputCount(int value);
-    void setProgressStatus();
-
-    // Marks the model busy and sets the counters for a batch or preview-items run of fileCount files
-    // that starts a run or continues it; returns the generation whose results count.
-    quint64 beginProcessingRun(int fileCount, bool resetSessionProgress);
-    void finishBatch(quint64 generation, const BatchResult& result);
-    // How a batch and a preview-image run end alike: failure is the message of a run that failed,
-    // unreachedCount the files of it that never rendered; cancelled, the user stopped the run.
-    void finishProcessingRun(quint64 generation, qint64 processedCount,
-        const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors, bool cancelled,
-        const std::optional<QString>& failure, int unreachedCount);
-    void resetProgress();
-    void scheduleFreeMemoryRelease();
-    // Shows the notices and errors of a run that ended; the status line is the caller's.
-    void presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
-        const QList<ProcessingError>& errors, const QList<QUrl>& unstarted);
-    // Posts the popover's suspension and resumption around the presenter.
-    int presentAlert(const Alert& alert);
     static AlertPresenter defaultAlertPresenter();
 
     std::unique_ptr<AppSettings> m_settings;
@@ -486,32 +278,9 @@ private:
 
     QString m_statusText;
     bool m_statusIsReady = true;
-    std::optional<ReviewPromptState> m_reviewPromptState;
-    bool m_isProcessing = false;
-    bool m_isCancelling = false;
-    int m_processingTotal = 0;
-    int m_processingDone = 0;
-    std::optional<Clock::TimePoint> m_processingStartedAt;
-    int m_lastOutputCount = 0;
-    int m_processingCompletionPulse = 0;
     bool m_isRestoringPreviewSessionItem = false;
 
-    QList<QueuedBatch> m_queuedBatches;
-    QList<ProcessingNotice> m_pendingProcessingNotices; // of the whole run
-    QList<ProcessingError> m_runErrors; // of the whole run
-    QList<QUrl> m_runUnstarted; // files of the run's failed batches that were never begun
-    QSet<QString> m_ownOutputPaths; // every file the batches of this session wrote, by clean path
-    // Nothing fills these yet: snapshots carry them so every render looks its bookmarks up.
-    QHash<QString, QByteArray> m_securityScopedSourceBookmarksByPath;
-    QHash<QString, QByteArray> m_securityScopedDirectoryBookmarksByPath;
-
     AlertPresenter m_alertPresenter;
-    BatchRenderFunction m_batchRender;
-    // The running batch's stop request, shared with its thread; none while idle.
-    std::shared_ptr<std::atomic_bool> m_processingCancelFlag;
-    quint64 m_batchGeneration = 0; // results of any other batch are stale
-    int m_progressBase = 0; // outputs of the run before the running batch
-    int m_runningBatchFileCount = 0;
     // ==== preview sources: private ====
     QString m_previewSourceName;
     bool m_previewImageEditComparePresented = false;
@@ -537,42 +306,13 @@ private:
     // ==== end ====
 
 
-    // The memory handed back to the system after a run, once the screen has settled.
-    static constexpr double freeMemoryReleaseDelaySeconds = 2.0;
-    std::optional<Clock::TaskId> m_freeMemoryReleaseWorkItem;
 
     // ==== open panels: private ====
     OpenPanelRunner m_openPanelRunner; // empty: every panel is answered as cancelled
     // The folder the images open panels last chose in, for this session.
     QString m_lastChosenImagesFolder;
-    void rememberChosenImagesFolder(const QList<QUrl>& chosen);
-
-    // One preview image of a run, its configuration frozen when the save was asked for.
-    struct PreviewRunItem
-    {
-        QUrl sourceURL; // standardized
-        BorderConfiguration configuration;
-        std::optional<QByteArray> sourceBookmark;
-        std::optional<QByteArray> folderBookmark;
-    };
-    // A preview-image run waiting in the queue, behind batchesAhead queued batches.
-    struct QueuedPreviewRun
-    {
-        QList<PreviewRunItem> items;
-        int batchesAhead = 0;
-    };
-    struct PreviewRunResult;
-    QList<QueuedPreviewRun> m_queuedPreviewRuns;
-    bool m_watchesStopForPreviewRuns = false;
-    QList<PreviewRunItem> makePreviewRunItems(const QList<struct PreviewSessionItem>& items);
-    void startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress);
-    void finishPreviewRun(quint64 generation, const PreviewRunResult& result);
-    // Starts the preview-image run at the head of its queue when no queued batch is ahead of it;
-    // otherwise counts the batch about to start off. The batch road calls it first whenever it
-    // looks for the next queued batch.
-    bool startNextQueuedPreviewRunIfNeeded();
     // ==== end ====
 
     // Declared last: destroyed first, it waits for the batch thread while the rest still exists.
-    std::unique_ptr<QThreadPool> m_batchPool;
+    std::unique_ptr<BatchQueue> m_batchQueue;
 };

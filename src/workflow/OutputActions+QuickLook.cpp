@@ -3,6 +3,7 @@
 
 #include "AppSettings.h"
 #include "BackgroundTask.h"
+#include "BatchQueue.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -118,7 +119,7 @@ void OutputActions::startQuickLookPrewarmIfNeeded(quint64 generation, const QUrl
 {
     // A batch has the machine; the copy is made on request instead.
     if (generation != m_quickLookPrewarmGeneration || !samePath(m_model.livePreview().previewSourceURL(), sourceURL)
-        || m_model.isProcessing())
+        || m_model.batchQueue().isProcessing())
         return;
     const PreviewSignature signature = m_model.livePreview().previewSignature(sourceURL, std::nullopt);
     const int edge = m_model.livePreview().quickLookTargetMaxEdge();

@@ -4,6 +4,7 @@
 // is taken by value; the workers touch nothing of the model.
 
 #include "AsyncSemaphore.h"
+#include "BatchValues.h"
 #include "BorderConfiguration.h"
 #include "ColorExtractor.h"
 #include "OutputAspectRatioPreset.h"
@@ -33,23 +34,6 @@ public:
     using RenderFunction = std::function<ProcessingReport(const QUrl& file, const BorderConfiguration&)>;
     // The file's colours for smart frames, or none when it cannot be read. Called on the worker threads.
     using ColorExtraction = std::function<std::optional<ColorExtractor::Result>(const QUrl& file)>;
-
-    // The settings frozen for the batch, as far as the workers read them.
-    struct BatchValues
-    {
-        BorderConfiguration baseConfiguration;
-        bool randomizeBorders = false;
-        quint64 randomSeed = 0;
-        OutputAspectRatioPreset baseAspectPreset = OutputAspectRatioPreset::original;
-        OutputAspectMode baseAspectMode = OutputAspectMode::fit;
-        bool aspectChosenByUser = false; // every file keeps the base aspect
-        bool smartColorFeatureEnabled = false;
-        SmartColorMode smartColorMode = SmartColorMode::none;
-        SmartColorTarget smartColorTarget = SmartColorTarget::primary;
-        long long smartColorPairIndex = 0; // one-based; 0 is no pair, an index outside the table no colour
-        QHash<QString, QByteArray> sourceBookmarks; // by the standardized file's path
-        QHash<QString, QByteArray> directoryBookmarks; // by its folder's path
-    };
 
     enum class Status {
         completed,

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-BorderWorkflowModel::BatchRenderFunction ShellTestSupport::HeldRender::render() const
+BatchQueue::BatchRenderFunction ShellTestSupport::HeldRender::render() const
 {
     return [permits = m_permits](const QUrl& file, const BorderConfiguration& configuration) {
         permits->acquire();
@@ -19,7 +19,7 @@ void ShellTestSupport::makeHeldModel()
     m_held = std::make_unique<HeldRender>();
     m_model = std::make_unique<BorderWorkflowModel>();
     m_model->setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
-    m_model->setBatchRenderFunction(m_held->render());
+    m_model->batchQueue().setBatchRenderFunction(m_held->render());
 }
 
 void ShellTestSupport::connectController(const StatusBarController::ProgressHooks& hooks)
@@ -35,8 +35,9 @@ void ShellTestSupport::startHeldRun(int files)
     for (int i = 0; i < files; ++i)
         urls.append(QUrl::fromLocalFile(
             ImageFixtures::jpeg(m_folder->path(), QStringLiteral("p%1.jpg").arg(i), 32, 24)));
-    m_model->processInputURLs(urls, BorderWorkflowModel::InputProcessingTrigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(m_model->isProcessing() && m_model->processingTotal() == files, runTimeout);
+    m_model->batchQueue().processInputURLs(urls, BatchQueue::InputProcessingTrigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_model->batchQueue().isProcessing() && m_model->batchQueue().processingTotal() == files, runTimeout);
 }
 
 void ShellTestSupport::tearDownHeldModel()

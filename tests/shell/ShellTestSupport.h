@@ -4,6 +4,7 @@
 // QObject; it makes the defaults file and the clock in the order it needs, and calls
 // tearDownHeldModel() from cleanup() before it drops them.
 
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
@@ -23,7 +24,7 @@ public:
     class HeldRender
     {
     public:
-        BorderWorkflowModel::BatchRenderFunction render() const;
+        BatchQueue::BatchRenderFunction render() const;
         void letThrough(int files) const { m_permits->release(files); }
 
     private:

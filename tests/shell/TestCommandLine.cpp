@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "TemporaryFiles.h"
@@ -195,7 +196,7 @@ void TestCommandLine::launchNudgesThePanelUnlessTheLoginItemStartedUs()
     delegate.setStartupNudgeHook([&nudges](bool isAutoLaunchAtLogin) { nudges.append(isAutoLaunchAtLogin); });
     const QString photo = ImageFixtures::jpeg(m_folder.path(), "launch.jpg", 8, 6);
     bool processingSeen = false;
-    connect(&delegate.model(), &BorderWorkflowModel::isProcessingChanged, this,
+    connect(&delegate.model().batchQueue(), &BatchQueue::isProcessingChanged, this,
         [&processingSeen](bool processing) { processingSeen |= processing; });
 
     delegate.applicationDidFinishLaunching({QUrl::fromLocalFile(photo)}, autostartOption);
@@ -204,7 +205,7 @@ void TestCommandLine::launchNudgesThePanelUnlessTheLoginItemStartedUs()
     // The login item follows the setting on the next turn of the event loop.
     QTRY_COMPARE(QFile::exists(config.filePath("autostart/org.tessaline.Tessaline.desktop")), launchAtLogin);
     QTRY_VERIFY(processingSeen || QDir(m_folder.path()).entryList({"launch-border*"}).size() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!delegate.model().isProcessing(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate.model().batchQueue().isProcessing(), 20000);
     qunsetenv("XDG_CONFIG_HOME");
 }
 
@@ -223,7 +224,7 @@ void TestCommandLine::commandLineFilesReachTheModelBeforeTheShellIsBuilt()
     delegate.applicationDidFinishLaunching({QUrl::fromLocalFile(photo)}, false);
     QVERIFY2(pendingAtNudge.isEmpty(), "the files still waited when the shell was built");
     QTRY_VERIFY(QDir(m_folder.path()).entryList({"first-border*"}).size() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!delegate.model().isProcessing(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate.model().batchQueue().isProcessing(), 20000);
     qunsetenv("XDG_CONFIG_HOME");
 }
 

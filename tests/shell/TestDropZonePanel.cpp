@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "DropEvents.h"
 #include "DropZoneDragState.h"
@@ -29,7 +30,7 @@ namespace {
 class RecordingRender
 {
 public:
-    BorderWorkflowModel::BatchRenderFunction render() const
+    BatchQueue::BatchRenderFunction render() const
     {
         return [state = m_state](const QUrl& file, const BorderConfiguration&) {
             QMutexLocker lock(&state->mutex);
@@ -115,7 +116,7 @@ void TestDropZonePanel::init()
     m_render = RecordingRender();
     m_model = std::make_unique<BorderWorkflowModel>();
     m_model->setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
-    m_model->setBatchRenderFunction(m_render.render());
+    m_model->batchQueue().setBatchRenderFunction(m_render.render());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     m_trayIcon = QRect(screen.left() + screen.width() / 2, screen.top(), 24, 24);
     m_popoverShown = false;
@@ -400,11 +401,11 @@ void TestDropZonePanel::dropOnThePanelReachesTheModel()
     // The panel goes at once; the model hears of the drop only after the drop was answered.
     QVERIFY(!m_controller->dropZonePanel());
     QVERIFY(!panel->isVisible());
-    QCOMPARE(m_model->processingTotal(), 0);
-    QVERIFY(!m_model->isProcessing());
+    QCOMPARE(m_model->batchQueue().processingTotal(), 0);
+    QVERIFY(!m_model->batchQueue().isProcessing());
 
     QTRY_COMPARE_WITH_TIMEOUT(m_render.files(), (QStringList {first, second}), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), 30000);
 }
 
 QTEST_MAIN(TestDropZonePanel)

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "LauncherEntry.h"
@@ -262,7 +263,7 @@ void TestLauncherEntry::detachedRunShowsProgressAfterTheDelay()
     QCOMPARE(m_updates.last().properties.value("count").toLongLong(), 0);
 
     m_held->letThrough(1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->batchQueue().processingDone(), 1, runTimeout);
     m_clock->advanceSeconds(0.1); // the next frame asks, the entry holds it to its 0.6 s
     drain();
     QCOMPARE(m_updates.size(), 1);
@@ -285,7 +286,7 @@ void TestLauncherEntry::detachedRunShowsProgressAfterTheDelay()
     QCOMPARE(m_updates.last().properties.value("progress-visible"), QVariant(true));
 
     m_held->letThrough(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
     m_clock->advanceSeconds(0.65);
     drain();
     QCOMPARE(m_updates.last().properties.value("progress-visible"), QVariant(false));
@@ -298,10 +299,10 @@ void TestLauncherEntry::popoverRunLeavesTheDockAlone()
     startHeldRun(3);
     m_clock->advanceSeconds(1);
     m_held->letThrough(1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->batchQueue().processingDone(), 1, runTimeout);
     m_clock->advanceSeconds(1);
     m_held->letThrough(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
     m_clock->advanceSeconds(1);
     drain();
     QCOMPARE(m_updates.size(), 0);

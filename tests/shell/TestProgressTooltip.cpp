@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
@@ -176,16 +177,16 @@ void TestProgressTooltip::followsTheRunAndEndsOnTheNewTotal()
     // Two seconds for the first file: three more take about six.
     m_clock->advanceSeconds(2);
     m_held->letThrough(1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->batchQueue().processingDone(), 1, runTimeout);
     QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – processing 1 of 4, about 6s left"));
 
     // With one file left there is no pace to speak of.
     m_held->letThrough(2);
-    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 3, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->batchQueue().processingDone(), 3, runTimeout);
     QCOMPARE(m_tooltips.last(), QStringLiteral("Tessaline – processing 3 of 4"));
 
     m_held->letThrough(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
     // The run's last word stays under the total.
     QTRY_COMPARE_WITH_TIMEOUT(m_tooltips.last(),
         QStringLiteral("Tessaline – images bordered: 4\n") + L10n::tf(L10nKey::statusFinishedFmt, 4),
@@ -253,7 +254,7 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
     m_popoverShown = popoverAtRest;
     m_detachedVisible = detachedAtRest;
     m_held->letThrough(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
     QVERIFY(m_controller->hasPendingIdleTrim());
     QSignalSpy released(&m_model->livePreview(), &LivePreview::previewOriginalImageChanged);
     QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
@@ -297,7 +298,7 @@ void TestProgressTooltip::processingCancelsTheTrimAndItsEndArmsIt()
     QCOMPARE(released.size(), 0);
 
     m_held->letThrough(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
     QVERIFY(m_controller->hasPendingIdleTrim());
     released.clear();
     dropped.clear();

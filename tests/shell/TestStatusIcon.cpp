@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
@@ -123,7 +124,7 @@ void TestStatusIcon::cleanup()
 void TestStatusIcon::finishRun()
 {
     m_held->letThrough(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
 }
 
 void TestStatusIcon::restIconIsTwoNestedFrames()
@@ -291,7 +292,7 @@ void TestStatusIcon::longRunShowsDotsAndBarThenRestsAgain()
     QCOMPARE(picture(m_icons.last()), expectedProgress(0.0, 1, black));
 
     m_held->letThrough(1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_model->processingDone(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_model->batchQueue().processingDone(), 1, runTimeout);
     m_clock->advanceSeconds(0.1);
     QCOMPARE(picture(m_icons.last()), expectedProgress(0.25, 2, black));
 

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "DetachedWindow.h"
 #include "ImageFixtures.h"
@@ -91,7 +92,8 @@ void TestWindowOnlySession::cleanup()
 {
     m_held.letThrough(1000);
     if (m_delegate)
-        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->model().isProcessing(), ShellTestSupport::runTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_delegate->model().batchQueue().isProcessing(), ShellTestSupport::runTimeout);
     m_delegate.reset();
     StatusBarController::setTrayAvailableOverride(std::nullopt);
     ShareServices::setEnvironmentForTesting(std::nullopt);
@@ -117,7 +119,7 @@ void TestWindowOnlySession::launch(bool tray, bool detachedWindowSetting, const 
         return m_answer;
     });
     m_delegate->model().setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
-    m_delegate->model().setBatchRenderFunction(m_held.render());
+    m_delegate->model().batchQueue().setBatchRenderFunction(m_held.render());
     m_delegate->applicationDidFinishLaunching({}, false);
     m_delegate->statusBarController()->openDetachedWindow();
     QVERIFY(m_delegate->statusBarController()->isDetachedWindowVisible());
@@ -171,9 +173,10 @@ void TestWindowOnlySession::closingTheWindow()
     launch(tray);
     BorderWorkflowModel& model = m_delegate->model();
     if (batch) {
-        model.processInputURLs({QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
-            BorderWorkflowModel::InputProcessingTrigger::external);
-        QTRY_VERIFY_WITH_TIMEOUT(model.isProcessing(), ShellTestSupport::runTimeout);
+        model.batchQueue().processInputURLs(
+            {QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
+            BatchQueue::InputProcessingTrigger::external);
+        QTRY_VERIFY_WITH_TIMEOUT(model.batchQueue().isProcessing(), ShellTestSupport::runTimeout);
     }
 
     closeWindow(way);
@@ -187,7 +190,7 @@ void TestWindowOnlySession::closingTheWindow()
     QCOMPARE(m_quits, quitsAtOnce);
 
     m_held.letThrough(1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isProcessing(), ShellTestSupport::runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.batchQueue().isProcessing(), ShellTestSupport::runTimeout);
     QTRY_COMPARE(m_quits, quitsAfterBatch);
     QTest::qWait(20);
     QCOMPARE(m_quits, quitsAfterBatch);
@@ -349,11 +352,13 @@ void TestWindowOnlySession::quittingWithTheReviewCardUp()
     panel->actions().setReviewLinks(links);
 
     BorderWorkflowModel& model = m_delegate->model();
-    model.processInputURLs({QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
-        BorderWorkflowModel::InputProcessingTrigger::external);
+    model.batchQueue().processInputURLs(
+        {QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "a.jpg", 32, 24))},
+        BatchQueue::InputProcessingTrigger::external);
     m_held.letThrough(1);
-    QTRY_VERIFY_WITH_TIMEOUT(model.reviewPromptState().has_value(), ShellTestSupport::runTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isProcessing(), ShellTestSupport::runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model.batchQueue().reviewPromptState().has_value(), ShellTestSupport::runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.batchQueue().isProcessing(), ShellTestSupport::runTimeout);
     // The card keeps the popover from closing by itself while it asks.
     QVERIFY(panel->reviewPrompt());
     QCOMPARE(controller.autoCloseSuspendCount(), holds);

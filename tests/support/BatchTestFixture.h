@@ -3,6 +3,7 @@
 // and a temporary folder for the photos and their outputs, and models whose alerts and status texts
 // are recorded. A test class derives from it next to QObject and calls it from init() and cleanup().
 
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "TestDefaults.h"
 
@@ -17,8 +18,8 @@
 
 // Waits until a run has started (the spy saw it) and ended again with its counters reset.
 #define WAIT_FOR_RUN_END(model, processingSpy)                                                               \
-    QTRY_VERIFY_WITH_TIMEOUT(                                                                                \
-        !(processingSpy).isEmpty() && !(model).isProcessing() && (model).processingTotal() == 0,             \
+    QTRY_VERIFY_WITH_TIMEOUT(!(processingSpy).isEmpty() && !(model).batchQueue().isProcessing()              \
+            && (model).batchQueue().processingTotal() == 0,                                                  \
         BatchTestFixture::runTimeout)
 
 class BatchTestFixture

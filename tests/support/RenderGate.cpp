@@ -12,7 +12,7 @@ RenderGate::~RenderGate()
     open();
 }
 
-BorderWorkflowModel::BatchRenderFunction RenderGate::render()
+BatchQueue::BatchRenderFunction RenderGate::render()
 {
     return [this](const QUrl& file, const BorderConfiguration& configuration) {
         if (m_holds(file)) {

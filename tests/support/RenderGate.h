@@ -2,7 +2,7 @@
 // The engine's own render, held at a gate until the test opens it, for the files it holds: a test
 // can stop a batch half-way and look at the model while files are still in the engine.
 
-#include "BorderWorkflowModel.h"
+#include "BatchQueue.h"
 
 #include <condition_variable>
 #include <functional>
@@ -17,7 +17,7 @@ public:
     RenderGate& operator=(const RenderGate&) = delete;
 
     // Called on the batch threads; the gate must outlive the batch.
-    BorderWorkflowModel::BatchRenderFunction render();
+    BatchQueue::BatchRenderFunction render();
     void open();
     // How many held files wait at the gate right now.
     int waiting() const;

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
@@ -30,7 +31,7 @@
 #include <unistd.h>
 
 using Model = BorderWorkflowModel;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 
 class TestBatchProcessing : public QObject, public BatchTestFixture
 {
@@ -134,10 +135,11 @@ void TestBatchProcessing::folderBatchWritesEachFileOnce()
     photo(source + "/.private", "d.jpg");
 
     auto model = makeModel();
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy done(model.get(), &Model::processingDoneChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy done(&model->batchQueue(), &BatchQueue::processingDoneChanged);
     // The folder names a and b again, and a comes twice.
-    model->processInputURLs({fileURL(source), fileURL(a), fileURL(b), fileURL(a)}, Trigger::external);
+    model->batchQueue().processInputURLs(
+        {fileURL(source), fileURL(a), fileURL(b), fileURL(a)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
 
     const QStringList outputs = outputsUnder(source);
@@ -146,10 +148,10 @@ void TestBatchProcessing::folderBatchWritesEachFileOnce()
     QVERIFY(outputs.at(1).startsWith("sub/b-border-"));
     QVERIFY(outputs.at(2).startsWith("sub/deeper/c-border-"));
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 3));
-    QCOMPARE(model->lastOutputCount(), 3);
-    QCOMPARE(model->processingCompletionPulse(), 1);
+    QCOMPARE(model->batchQueue().lastOutputCount(), 3);
+    QCOMPARE(model->batchQueue().processingCompletionPulse(), 1);
     QCOMPARE(model->settings().totalProcessedCount(), 3);
-    QVERIFY(!model->processingStartedAt());
+    QVERIFY(!model->batchQueue().processingStartedAt());
     QVERIFY(m_alerts.isEmpty());
 
     // Progress only rises during the run; the last change is the reset when it ends.
@@ -184,10 +186,10 @@ void TestBatchProcessing::nothingToDo()
         urls.append(fileURL(m_root));
     }
     auto model = makeModel();
-    model->processInputURLs(urls, Trigger::external);
+    model->batchQueue().processInputURLs(urls, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), expected, runTimeout);
-    QVERIFY(!model->isProcessing());
-    QCOMPARE(model->processingTotal(), 0);
+    QVERIFY(!model->batchQueue().isProcessing());
+    QCOMPARE(model->batchQueue().processingTotal(), 0);
 }
 
 void TestBatchProcessing::dropDuringRunJoinsIt()
@@ -200,23 +202,23 @@ void TestBatchProcessing::dropDuringRunJoinsIt()
 
     RenderGate gate;
     auto model = makeModel();
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy pulse(&model->batchQueue(), &BatchQueue::processingCompletionPulseChanged);
 
-    model->processInputURLs(firstFiles, Trigger::external);
+    model->batchQueue().processInputURLs(firstFiles, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 2, runTimeout);
-    QCOMPARE(model->processingTotal(), 2);
+    QCOMPARE(model->batchQueue().processingTotal(), 2);
     // d twice in one drop joins once.
-    model->processInputURLs({fileURL(c), fileURL(d), fileURL(d)}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 4, runTimeout);
+    model->batchQueue().processInputURLs({fileURL(c), fileURL(d), fileURL(d)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 4, runTimeout);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 4));
-    QVERIFY(model->isProcessing());
+    QVERIFY(model->batchQueue().isProcessing());
 
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(pulse.size(), 2);
-    QCOMPARE(model->lastOutputCount(), 2);
+    QCOMPARE(model->batchQueue().lastOutputCount(), 2);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 4));
     // One report for the whole run: the first batch's end went straight on to the second.
     QCOMPARE(m_statusTexts.count(L10n::tf(L10nKey::statusFinishedFmt, 4)), 1);
@@ -237,13 +239,13 @@ void TestBatchProcessing::sameFolderHandedOverWhileWritingIsBorderedOnce()
     // a is written at once; b waits in the engine while the folder is handed over again.
     RenderGate gate([](const QUrl& file) { return file.fileName() == QLatin1String("b.jpg"); });
     auto model = makeModel();
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(source)}, Trigger::external);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(source)}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(outputsUnder(source).size(), 1, runTimeout);
-    model->processInputURLs({fileURL(source)}, Trigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(model->processingTotal() > 2, runTimeout);
+    model->batchQueue().processInputURLs({fileURL(source)}, Trigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(model->batchQueue().processingTotal() > 2, runTimeout);
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
 
@@ -304,8 +306,8 @@ void TestBatchProcessing::writeProtectedOriginalIsNamedInTheNotices()
 
     auto model = makeModel();
     model->settings().setOverwriteOriginal(true);
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(a), fileURL(b)}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(a), fileURL(b)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
 
     QFile file(a);
@@ -343,28 +345,28 @@ void TestBatchProcessing::cancelKeepsWhatWasWritten()
     auto model = makeModel();
     if (exportWithBrokenTrash)
         model->settings().setExportModeEnabled(true);
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs(files, Trigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(model->processingDone() >= 1 && gate.waiting() > 0, runTimeout);
-    model->processInputURLs({fileURL(queued)}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 21, runTimeout);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs(files, Trigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(model->batchQueue().processingDone() >= 1 && gate.waiting() > 0, runTimeout);
+    model->batchQueue().processInputURLs({fileURL(queued)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 21, runTimeout);
 
-    model->cancelProcessing();
-    QVERIFY(model->isCancelling());
+    model->batchQueue().cancelProcessing();
+    QVERIFY(model->batchQueue().isCancelling());
     QCOMPARE(model->statusText(), L10n::t(L10nKey::statusStopping));
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
 
     QCOMPARE(model->statusText(), L10n::t(L10nKey::statusCancelled));
-    QCOMPARE(model->processingDone(), 0);
-    QCOMPARE(model->processingTotal(), 0);
-    QVERIFY(!model->isCancelling());
+    QCOMPARE(model->batchQueue().processingDone(), 0);
+    QCOMPARE(model->batchQueue().processingTotal(), 0);
+    QVERIFY(!model->batchQueue().isCancelling());
     const int written = static_cast<int>(outputsUnder(source).size());
     QVERIFY(written >= 1);
     QVERIFY2(written < 20, "the stop came while files were still waiting");
     QCOMPARE(model->settings().totalProcessedCount(), written);
-    QCOMPARE(model->lastOutputCount(), written);
+    QCOMPARE(model->batchQueue().lastOutputCount(), written);
     QVERIFY(outputsUnder(QDir(m_root).filePath("queued")).isEmpty()); // the queued batch was dropped
 
     if (exportWithBrokenTrash) {
@@ -385,9 +387,9 @@ void TestBatchProcessing::corruptImageIsNamedAndWrittenFilesStay()
     ImageFixtures::truncatedJpeg(source, "broken.jpg", 600, 400);
 
     auto model = makeModel();
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
-    model->processInputURLs({fileURL(source)}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy pulse(&model->batchQueue(), &BatchQueue::processingCompletionPulseChanged);
+    model->batchQueue().processInputURLs({fileURL(source)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
 
     // The status line holds the engine's message, not a finished report.
@@ -401,7 +403,7 @@ void TestBatchProcessing::corruptImageIsNamedAndWrittenFilesStay()
     const int written = static_cast<int>(outputsUnder(source).size());
     QVERIFY(written <= 2);
     QCOMPARE(model->settings().totalProcessedCount(), written);
-    QCOMPARE(model->lastOutputCount(), written);
+    QCOMPARE(model->batchQueue().lastOutputCount(), written);
     QVERIFY(
         m_alerts.first().informativeText.contains(QStringLiteral("Done: %1 file(s) saved.").arg(written)));
     QVERIFY(QFileInfo::exists(QDir(source).filePath("broken.jpg")));
@@ -417,16 +419,16 @@ void TestBatchProcessing::errorOfEarlierBatchIsReportedAtTheEnd()
 
     RenderGate gate;
     auto model = makeModel();
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(QDir(first).filePath("broken.jpg"))}, Trigger::external);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(QDir(first).filePath("broken.jpg"))}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
-    model->processInputURLs({fileURL(later)}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 2, runTimeout);
+    model->batchQueue().processInputURLs({fileURL(later)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 2, runTimeout);
     // Progress must be able to reach its total: the last report before the reset is done == total.
     QList<std::pair<int, int>> progress;
-    connect(model.get(), &Model::processingDoneChanged, this, [&](int done) {
-        progress.append({done, model->processingTotal()});
+    connect(&model->batchQueue(), &BatchQueue::processingDoneChanged, this, [&](int done) {
+        progress.append({done, model->batchQueue().processingTotal()});
     });
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
@@ -457,24 +459,25 @@ void TestBatchProcessing::filesAFailureLeftUnstartedAreNamed()
     // The first file fails at once while the others wait in the engine: the workers stop taking
     // files, and the files no worker took are left.
     RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("bad.jpg"); });
-    const Model::BatchRenderFunction gated = gate.render();
+    const BatchQueue::BatchRenderFunction gated = gate.render();
     std::mutex mutex;
     QSet<QString> started;
     auto model = makeModel();
-    model->setBatchRenderFunction([&, gated](const QUrl& file, const BorderConfiguration& configuration) {
-        {
-            std::lock_guard lock(mutex);
-            started.insert(file.fileName());
-        }
-        if (file.fileName() == QLatin1String("bad.jpg"))
-            throw ProcessorError::loadFailed(file.fileName());
-        return gated(file, configuration);
-    });
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs(files, Trigger::external);
+    model->batchQueue().setBatchRenderFunction(
+        [&, gated](const QUrl& file, const BorderConfiguration& configuration) {
+            {
+                std::lock_guard lock(mutex);
+                started.insert(file.fileName());
+            }
+            if (file.fileName() == QLatin1String("bad.jpg"))
+                throw ProcessorError::loadFailed(file.fileName());
+            return gated(file, configuration);
+        });
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs(files, Trigger::external);
     // The failure may come before any other worker takes a file; then nothing waits at the gate.
     QTRY_VERIFY_WITH_TIMEOUT(
-        gate.waiting() > 0 || (!processing.isEmpty() && !model->isProcessing()), runTimeout);
+        gate.waiting() > 0 || (!processing.isEmpty() && !model->batchQueue().isProcessing()), runTimeout);
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
 
@@ -508,12 +511,12 @@ void TestBatchProcessing::noticesOfEveryBatchReachTheReport()
     RenderGate gate;
     auto model = makeModel();
     model->settings().setExportModeEnabled(true);
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(a)}, Trigger::external);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(a)}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
-    model->processInputURLs({fileURL(b)}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 2, runTimeout);
+    model->batchQueue().processInputURLs({fileURL(b)}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 2, runTimeout);
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
 
@@ -555,14 +558,14 @@ void TestBatchProcessing::unreadableFileNameIsNamed()
         const QList<QUrl> given {fileURL(QDir(source).filePath(shown))};
         // The shell's drop-time filter hands it on, so that the model can name it.
         QCOMPARE(ImageInputResolver().sanitizeInputURLs(given), given);
-        model->processInputURLs(given, Trigger::external);
+        model->batchQueue().processInputURLs(given, Trigger::external);
         QTRY_COMPARE_WITH_TIMEOUT(
             model->statusText(), L10n::tf(L10nKey::statusUnreadableNamesFmt, 1, shown), runTimeout);
         QVERIFY(m_alerts.isEmpty());
         return;
     }
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(source)}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(source)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(outputsUnder(source).size(), 1);
     QCOMPARE(model->statusText(), shown + ": " + L10n::t(L10nKey::errFileNameUnreadable));
@@ -600,14 +603,14 @@ void TestBatchProcessing::filesThatAreNotImagesAreNamed()
 
     auto model = makeModel();
     if (!withAPhoto) {
-        model->processInputURLs(given, Trigger::external);
+        model->batchQueue().processInputURLs(given, Trigger::external);
         QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
             L10n::tf(L10nKey::statusNotImagesFmt, 2, QStringLiteral("empty.jpg, notes.heic")), runTimeout);
         QVERIFY(m_alerts.isEmpty());
         return;
     }
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs(given, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs(given, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(outputsUnder(source).size(), 1);
     QCOMPARE(model->statusText(), "empty.jpg: " + L10n::t(L10nKey::errNotAnImage));
@@ -665,8 +668,8 @@ void TestBatchProcessing::staleTemporaryFilesOfAKilledRunGo()
         model->settings().setOutputDestinationMode(OutputDestinationMode::customFolder);
         model->settings().setOutputDestinationBookmark(destination.toUtf8(), destination);
     }
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(a)}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(a)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
 
     QCOMPARE(outputsUnder(destination).size(), 1);
@@ -721,8 +724,8 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
     if (folderChosen)
         settings.setOutputDestinationBookmark(gone.toUtf8(), gone);
     settings.setAppendBorderInfoToFilename(false);
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(a)}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(a)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
 
     QCOMPARE(m_alerts.size(), 1);
@@ -751,7 +754,7 @@ void TestBatchProcessing::missingOutputFolderWritesBesideTheSources()
     QVERIFY(QDir().mkpath(gone));
     const QString b = photo(source, "b.jpg");
     processing.clear();
-    model->processInputURLs({fileURL(b)}, Trigger::external);
+    model->batchQueue().processInputURLs({fileURL(b)}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(m_alerts.size(), 1);
     QVERIFY(QFileInfo::exists(QDir(gone).filePath("b.jpg")));
@@ -789,8 +792,8 @@ void TestBatchProcessing::dropZoneAsksAboutTheCrop()
     m_answer = answer;
     auto model = makeModel();
     model->livePreview().setPreviewImageContentTransform(crop);
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({fileURL(a)}, trigger);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({fileURL(a)}, trigger);
     if (runs) {
         WAIT_FOR_RUN_END(*model, processing);
         QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 1));

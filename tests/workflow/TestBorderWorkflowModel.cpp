@@ -1,4 +1,6 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
+#include "BatchReportTexts.h"
 #include "BorderWorkflowModel.h"
 #include "ColorSlotStore.h"
 #include "FakeSystemAppearance.h"
@@ -56,8 +58,8 @@ void TestBorderWorkflowModel::startsWithItsStoresAndReady()
 
 void TestBorderWorkflowModel::noticeText_data()
 {
-    using Move = BorderWorkflowModel::FallbackMove;
-    using Kept = BorderWorkflowModel::RetainedOriginal;
+    using Move = BatchQueue::FallbackMove;
+    using Kept = BatchQueue::RetainedOriginal;
     const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
     QTest::addColumn<QString>("language");
     QTest::addColumn<QList<Move>>("moves");
@@ -125,11 +127,11 @@ void TestBorderWorkflowModel::noticeText_data()
 void TestBorderWorkflowModel::noticeText()
 {
     QFETCH(QString, language);
-    QFETCH(QList<BorderWorkflowModel::FallbackMove>, moves);
-    QFETCH(QList<BorderWorkflowModel::RetainedOriginal>, kept);
+    QFETCH(QList<BatchQueue::FallbackMove>, moves);
+    QFETCH(QList<BatchQueue::RetainedOriginal>, kept);
     QFETCH(QString, text);
     L10n::setManualLanguageCode(language);
-    QCOMPARE(BorderWorkflowModel::processingNoticeMessage(12, moves, kept), text);
+    QCOMPARE(processingNoticeMessage(12, moves, kept), text);
 }
 
 void TestBorderWorkflowModel::errorAndWriteProtectedText_data()
@@ -165,10 +167,10 @@ void TestBorderWorkflowModel::errorAndWriteProtectedText()
     QFETCH(QString, language);
     QFETCH(QString, text);
     L10n::setManualLanguageCode(language);
-    const QList<BorderWorkflowModel::ProcessingError> errors {
+    const QList<BatchQueue::ProcessingError> errors {
         {QUrl::fromLocalFile(QStringLiteral("/in/bad.jpg")), QStringLiteral("kaputt")}};
-    QCOMPARE(BorderWorkflowModel::processingErrorMessage(
-                 3, errors, {}, {}, {}, {QUrl::fromLocalFile(QStringLiteral("/ro/ro.jpg"))}),
+    QCOMPARE(
+        processingErrorMessage(3, errors, {}, {}, {}, {QUrl::fromLocalFile(QStringLiteral("/ro/ro.jpg"))}),
         text);
 }
 

@@ -1,3 +1,4 @@
+#include "BatchQueue.h"
 #include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "DropEvents.h"
@@ -18,7 +19,7 @@
 #include <QTest>
 
 using Model = BorderWorkflowModel;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 
 Q_DECLARE_METATYPE(std::optional<QUrl>)
 
@@ -114,7 +115,7 @@ void TestDrops::extractFileURL()
 {
     QFETCH(QVariant, item);
     QFETCH(std::optional<QUrl>, expected);
-    QCOMPARE(Model::extractFileURL(item), expected);
+    QCOMPARE(BatchQueue::extractFileURL(item), expected);
 }
 
 void TestDrops::refusedDrops_data()
@@ -142,7 +143,7 @@ void TestDrops::refusedDrops()
 
     auto model = std::make_unique<Model>();
     QSignalSpy status(model.get(), &Model::statusTextChanged);
-    QVERIFY(!model->processDroppedProviders(data.get(), Trigger::dropzone));
+    QVERIFY(!model->batchQueue().processDroppedProviders(data.get(), Trigger::dropzone));
     QVERIFY(!model->processPreviewDroppedProviders(data.get()));
     QTest::qWait(100);
     QVERIFY(status.isEmpty());
@@ -172,9 +173,9 @@ void TestDrops::acceptedDropForms()
         data.setText(a.toString() + QLatin1Char('\n'));
 
     auto model = std::make_unique<Model>();
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
     const QString ready = model->statusText();
-    QVERIFY(model->processDroppedProviders(&data, Trigger::dropzone));
+    QVERIFY(model->batchQueue().processDroppedProviders(&data, Trigger::dropzone));
     // Answered at once; the files are taken in afterwards.
     QCOMPARE(model->statusText(), ready);
     QVERIFY(processing.isEmpty());
@@ -202,11 +203,11 @@ void TestDrops::nothingUsable()
     auto data = dragOf({fileURL(asFolder ? folder : text)});
 
     auto model = std::make_unique<Model>();
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QVERIFY(model->processDroppedProviders(data.get(), Trigger::external));
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QVERIFY(model->batchQueue().processDroppedProviders(data.get(), Trigger::external));
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), expected, runTimeout);
     QVERIFY(processing.isEmpty());
-    QCOMPARE(model->processingTotal(), 0);
+    QCOMPARE(model->batchQueue().processingTotal(), 0);
 }
 
 void TestDrops::dropDuringRunJoinsItOnce()
@@ -219,15 +220,15 @@ void TestDrops::dropDuringRunJoinsItOnce()
 
     RenderGate gate;
     auto model = std::make_unique<Model>();
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({a}, Trigger::external);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({a}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
 
     // d comes twice: once in the list, once more as the folder's own file.
     auto data = dragOf({c, d, d, fileURL(second)});
-    QVERIFY(model->processDroppedProviders(data.get(), Trigger::dropzone));
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 3, runTimeout);
+    QVERIFY(model->batchQueue().processDroppedProviders(data.get(), Trigger::dropzone));
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 3, runTimeout);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 3));
     QCOMPARE(gate.waiting(), 1); // the running batch goes on untouched
 
@@ -247,18 +248,18 @@ void TestDrops::dropWhileStoppingIsDropped()
 
     RenderGate gate;
     auto model = std::make_unique<Model>();
-    model->setBatchRenderFunction(gate.render());
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({a}, Trigger::external);
+    model->batchQueue().setBatchRenderFunction(gate.render());
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({a}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
-    model->cancelProcessing();
+    model->batchQueue().cancelProcessing();
 
     QSignalSpy status(model.get(), &Model::statusTextChanged);
     auto data = dragOf({b});
-    QVERIFY(model->processDroppedProviders(data.get(), Trigger::external));
+    QVERIFY(model->batchQueue().processDroppedProviders(data.get(), Trigger::external));
     QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), runTimeout);
     QCOMPARE(model->statusText(), L10n::t(L10nKey::statusStopping));
-    QCOMPARE(model->processingTotal(), 1);
+    QCOMPARE(model->batchQueue().processingTotal(), 1);
 
     gate.open();
     WAIT_FOR_RUN_END(*model, processing);
@@ -287,14 +288,14 @@ void TestDrops::previewDropLoadsThePreviewOnly()
 
     RenderGate gate;
     auto model = std::make_unique<Model>();
-    model->setBatchRenderFunction(gate.render());
+    model->batchQueue().setBatchRenderFunction(gate.render());
     if (duringBatch) {
-        model->processInputURLs({running}, Trigger::external);
+        model->batchQueue().processInputURLs({running}, Trigger::external);
         QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, runTimeout);
     }
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy total(model.get(), &Model::processingTotalChanged);
-    QSignalSpy done(model.get(), &Model::processingDoneChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy total(&model->batchQueue(), &BatchQueue::processingTotalChanged);
+    QSignalSpy done(&model->batchQueue(), &BatchQueue::processingDoneChanged);
     auto data = dragOf({fileURL(preview)});
     QVERIFY(model->processPreviewDroppedProviders(data.get()));
 

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
@@ -19,7 +20,7 @@
 #include <QThread>
 
 using Model = BorderWorkflowModel;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 using Request = BorderWorkflowModel::OpenPanelRequest;
 using Response = BorderWorkflowModel::OpenPanelResponse;
 
@@ -109,8 +110,8 @@ void TestOpenPanels::imagePanelAnswers()
         requests.append(request);
         completion({accepted, chosen});
     });
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->selectAndProcessImages(Trigger::dropzone);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().selectAndProcessImages(Trigger::dropzone);
 
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().title, L10n::t(L10nKey::panelChooseImages));
@@ -119,7 +120,7 @@ void TestOpenPanels::imagePanelAnswers()
     QVERIFY(requests.first().canChooseDirectories);
     QVERIFY(requests.first().allowedExtensions.isEmpty()); // the intake sorts the choice out
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(), expected, runTimeout);
-    QVERIFY(!model->isProcessing());
+    QVERIFY(!model->batchQueue().isProcessing());
     QCOMPARE(processing.isEmpty(), choice != QLatin1String("photo"));
     QCOMPARE(events(),
         QStringList({QStringLiteral("suspendPopoverAutoClose"), QStringLiteral("resumePopoverAutoClose")}));
@@ -237,7 +238,7 @@ void TestOpenPanels::completionComesBackToTheMainThread()
 void TestOpenPanels::withoutARunnerThePanelIsCancelled()
 {
     auto model = makeModel();
-    model->selectAndProcessImages(Trigger::dropzone);
+    model->batchQueue().selectAndProcessImages(Trigger::dropzone);
     QCOMPARE(model->statusText(), L10n::t(L10nKey::statusCancelled));
     int cancels = 0;
     model->chooseCustomOutputFolder([&] { ++cancels; });
@@ -346,7 +347,7 @@ void TestOpenPanels::panelsStartWhereTheUserLastChose()
             model->choosePreviewImage();
         } else {
             answer = {QUrl::fromLocalFile(notes.fileName())};
-            model->selectAndProcessImages(Trigger::dropzone);
+            model->batchQueue().selectAndProcessImages(Trigger::dropzone);
         }
     };
     if (!chosenBefore.isEmpty()) {

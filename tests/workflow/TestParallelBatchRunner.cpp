@@ -139,9 +139,9 @@ private:
     int m_maxInFlight = 0;
 };
 
-ParallelBatchRunner::BatchValues plainValues()
+BatchValues plainValues()
 {
-    ParallelBatchRunner::BatchValues values;
+    BatchValues values;
     values.baseConfiguration.layers
         = {BorderLayer {WidthSpec::pixel(20), Qt::white, QStringLiteral("#FFFFFF")}};
     return values;
@@ -354,7 +354,7 @@ void TestParallelBatchRunner::lastFilesGetTheIdleProcessors()
 
 void TestParallelBatchRunner::randomLookFollowsSeedAndPath()
 {
-    ParallelBatchRunner::BatchValues values = plainValues();
+    BatchValues values = plainValues();
     values.randomizeBorders = true;
     values.randomSeed = 0x1234ABCD5678EF01ULL;
     values.baseAspectPreset = OutputAspectRatioPreset::portrait4x5;
@@ -367,7 +367,7 @@ void TestParallelBatchRunner::randomLookFollowsSeedAndPath()
         values.baseAspectPreset, values.baseAspectMode);
     QCOMPARE(ParallelBatchRunner::configurationForFile(a, values, {}), expectedA);
     QVERIFY(ParallelBatchRunner::configurationForFile(b, values, {}) != expectedA);
-    ParallelBatchRunner::BatchValues reseeded = values;
+    BatchValues reseeded = values;
     reseeded.randomSeed += 1;
     QVERIFY(ParallelBatchRunner::configurationForFile(a, reseeded, {}) != expectedA);
 
@@ -384,7 +384,7 @@ void TestParallelBatchRunner::randomLookFollowsSeedAndPath()
 
 // The first photo whose random look has `rings` rings under `seed`, so a case can set a random ring
 // count against the batch's own.
-QUrl photoWithRandomRings(const ParallelBatchRunner::BatchValues& values, qsizetype rings)
+QUrl photoWithRandomRings(const BatchValues& values, qsizetype rings)
 {
     for (int i = 0;; ++i) {
         const QUrl file = photo(QStringLiteral("look%1.jpg").arg(i));
@@ -425,7 +425,7 @@ void TestParallelBatchRunner::smartColoursFollowTheFilesOwnRings()
     QFETCH(long long, pairIndex);
     QFETCH(QString, expected);
 
-    ParallelBatchRunner::BatchValues values;
+    BatchValues values;
     for (int i = 0; i < batchRings; ++i)
         values.baseConfiguration.layers.append(
             BorderLayer {WidthSpec::pixel(20 + i), Qt::white, QStringLiteral("#FFFFFF")});
@@ -579,7 +579,7 @@ void TestParallelBatchRunner::realEngineWritesEachFile()
     QVERIFY(QDir().mkpath(outputs));
     const QList<QUrl> urls {QUrl::fromLocalFile(ImageFixtures::jpeg(folder.path(), "a.jpg", 120, 80)),
         QUrl::fromLocalFile(ImageFixtures::jpeg(folder.path(), "b.jpg", 80, 120))};
-    ParallelBatchRunner::BatchValues values = plainValues();
+    BatchValues values = plainValues();
     values.baseConfiguration.outputDirectory = QUrl::fromLocalFile(outputs);
     ParallelBatchRunner runner(urls, values, 2, 2);
     const std::atomic_bool cancel {false};

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BatchTestFixture.h"
 #include "BorderWorkflowModel.h"
 #include "ImageFixtures.h"
@@ -21,7 +22,7 @@
 #include <mutex>
 
 using Model = BorderWorkflowModel;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 
 Q_DECLARE_METATYPE(PresetData)
 
@@ -58,7 +59,7 @@ public:
     void holdBefore(const QString& name) { m_holdBefore = name; }
     void addNoticeToEach() { m_notices = true; }
 
-    Model::BatchRenderFunction render()
+    BatchQueue::BatchRenderFunction render()
     {
         return [this](const QUrl& file, const BorderConfiguration& configuration) {
             const QString name = file.fileName();
@@ -214,7 +215,7 @@ void TestPreviewImagesProcessing::ringsOfAStoredLook()
     QFETCH(QColor, firstColor);
     QFETCH(QString, firstLabel);
     auto model = makeModel();
-    const BorderConfiguration configuration = model->buildConfiguration(look, std::nullopt);
+    const BorderConfiguration configuration = model->batchQueue().buildConfiguration(look, std::nullopt);
     QCOMPARE(configuration.layers.size(), rings);
     const BorderLayer& first = configuration.layers.first();
     QCOMPARE(first.width.isPixel(), firstInPixels);
@@ -254,7 +255,7 @@ void TestPreviewImagesProcessing::restOfTheConfiguration()
     look.nimbusTone = QStringLiteral("noSuchTone");
     look.outputBackgroundStyle = QStringLiteral("nimbus");
     const QUrl folder = fileURL(m_root);
-    const BorderConfiguration configuration = model->buildConfiguration(look, folder);
+    const BorderConfiguration configuration = model->batchQueue().buildConfiguration(look, folder);
 
     QVERIFY(!configuration.shadowEnabled);
     QVERIFY(!configuration.blackAndWhiteEnabled);
@@ -274,7 +275,8 @@ void TestPreviewImagesProcessing::restOfTheConfiguration()
     QCOMPARE(configuration.outputMaxLongEdge, 1234);
 
     look.outputAspectRatioPreset = QStringLiteral("square1x1");
-    QCOMPARE(model->buildConfiguration(look, folder).outputAspectRatio, std::optional<double>(1.0));
+    QCOMPARE(
+        model->batchQueue().buildConfiguration(look, folder).outputAspectRatio, std::optional<double>(1.0));
 }
 
 void TestPreviewImagesProcessing::saveAllRendersInSessionOrder()
@@ -284,21 +286,21 @@ void TestPreviewImagesProcessing::saveAllRendersInSessionOrder()
         fileURL(photo(source, "c.jpg")), fileURL(photo(source, "a.jpg")), fileURL(photo(source, "b.jpg"))};
     RecordingRender recorder;
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     load(*model, urls, {lookOf(100, 11), lookOf(101, 12), lookOf(102, 13)}, 1);
     // The look on screen is the selected image's look now, whatever it was stored with.
     model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
     model->settings().setPrimaryWidthPixel(77);
     model->settings().setPrimaryRGB(7, 8, 9);
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy done(model.get(), &Model::processingDoneChanged);
-    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
-    model->processAllPreviewSessionItems();
-    QVERIFY(model->isProcessing());
-    QCOMPARE(model->processingTotal(), 3);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy done(&model->batchQueue(), &BatchQueue::processingDoneChanged);
+    QSignalSpy pulse(&model->batchQueue(), &BatchQueue::processingCompletionPulseChanged);
+    model->batchQueue().processAllPreviewSessionItems();
+    QVERIFY(model->batchQueue().isProcessing());
+    QCOMPARE(model->batchQueue().processingTotal(), 3);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 3));
-    QVERIFY(model->processingStartedAt());
+    QVERIFY(model->batchQueue().processingStartedAt());
     WAIT_FOR_RUN_END(*model, processing);
 
     QCOMPARE(recorder.files(), QStringList({"c.jpg", "a.jpg", "b.jpg"}));
@@ -314,10 +316,10 @@ void TestPreviewImagesProcessing::saveAllRendersInSessionOrder()
         progress.append(change.at(0).toInt());
     QCOMPARE(progress, QList<int>({1, 2, 3, 0}));
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusFinishedFmt, 3));
-    QCOMPARE(model->lastOutputCount(), 3);
+    QCOMPARE(model->batchQueue().lastOutputCount(), 3);
     QCOMPARE(model->settings().totalProcessedCount(), 3);
     QCOMPARE(pulse.size(), 1);
-    QVERIFY(!model->processingStartedAt());
+    QVERIFY(!model->batchQueue().processingStartedAt());
     QCOMPARE(outputNamesUnder(source).size(), 3);
     QVERIFY(m_alerts.isEmpty());
 }
@@ -345,7 +347,7 @@ void TestPreviewImagesProcessing::saveCurrent()
     const QUrl loose = fileURL(photo(source, "loose.jpg"));
     RecordingRender recorder;
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     model->settings().setPrimaryWidthUnit(WidthUnit::pixel);
     model->settings().setPrimaryWidthPixel(55);
     if (shown != QLatin1String("nothing"))
@@ -355,8 +357,8 @@ void TestPreviewImagesProcessing::saveCurrent()
     else if (shown == QLatin1String("nothing"))
         model->livePreview().setPreviewSourceURL(QUrl());
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processCurrentPreviewImage();
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processCurrentPreviewImage();
     if (expectedFile.isEmpty()) {
         QCOMPARE(model->statusText(), L10n::t(L10nKey::noPreviewSelected));
         QTest::qWait(100);
@@ -391,15 +393,15 @@ void TestPreviewImagesProcessing::writtenImagesCountWhenTheRunEndsEarly()
     if (stop)
         recorder.holdAfter(QStringLiteral("first.jpg"));
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     load(*model, {first, second, third}, {lookOf(1, 11), lookOf(2, 12), lookOf(3, 13)}, 0);
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
-    model->processAllPreviewSessionItems();
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy pulse(&model->batchQueue(), &BatchQueue::processingCompletionPulseChanged);
+    model->batchQueue().processAllPreviewSessionItems();
     if (stop) {
         QTRY_COMPARE_WITH_TIMEOUT(recorder.waiting(), 1, runTimeout);
-        model->cancelProcessing();
+        model->batchQueue().cancelProcessing();
         QCOMPARE(model->statusText(), L10n::t(L10nKey::statusStopping));
         recorder.open();
     }
@@ -409,10 +411,10 @@ void TestPreviewImagesProcessing::writtenImagesCountWhenTheRunEndsEarly()
     QCOMPARE(outputNamesUnder(source).size(), 1);
     QVERIFY(outputNamesUnder(source).first().startsWith(QStringLiteral("first-border-")));
     // The image written before the end counts, and what became of its original is told.
-    QCOMPARE(model->lastOutputCount(), 1);
+    QCOMPARE(model->batchQueue().lastOutputCount(), 1);
     QCOMPARE(model->settings().totalProcessedCount(), 1);
-    QCOMPARE(model->processingDone(), 0);
-    QVERIFY(!model->isCancelling());
+    QCOMPARE(model->batchQueue().processingDone(), 0);
+    QVERIFY(!model->batchQueue().isCancelling());
     QCOMPARE(pulse.size(), 0);
     QCOMPARE(m_alerts.size(), 1);
     const QString text = m_alerts.first().informativeText;
@@ -437,25 +439,25 @@ void TestPreviewImagesProcessing::saveDuringABatchWaitsBehindIt()
     RecordingRender recorder;
     recorder.holdBefore(QStringLiteral("running.jpg"));
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     load(*model, shown, {lookOf(1, 11), lookOf(2, 12)}, 0);
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({running}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({running}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.waiting(), 1, runTimeout);
-    const auto startedAt = model->processingStartedAt();
-    model->processInputURLs({queuedBefore}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 2, runTimeout);
+    const auto startedAt = model->batchQueue().processingStartedAt();
+    model->batchQueue().processInputURLs({queuedBefore}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 2, runTimeout);
 
-    model->processAllPreviewSessionItems();
+    model->batchQueue().processAllPreviewSessionItems();
     // The batch keeps its thread, counters and start; the save only joins the totals.
-    QVERIFY(model->isProcessing());
-    QCOMPARE(model->processingTotal(), 4);
-    QCOMPARE(model->processingDone(), 0);
-    QCOMPARE(model->processingStartedAt(), startedAt);
+    QVERIFY(model->batchQueue().isProcessing());
+    QCOMPARE(model->batchQueue().processingTotal(), 4);
+    QCOMPARE(model->batchQueue().processingDone(), 0);
+    QCOMPARE(model->batchQueue().processingStartedAt(), startedAt);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 4));
-    model->processInputURLs({queuedAfter}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 5, runTimeout);
+    model->batchQueue().processInputURLs({queuedAfter}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 5, runTimeout);
     QCOMPARE(recorder.files(), QStringList({"running.jpg"}));
 
     recorder.open();
@@ -479,26 +481,26 @@ void TestPreviewImagesProcessing::stopDropsAWaitingSave()
     RecordingRender recorder;
     recorder.holdBefore(QStringLiteral("running.jpg"));
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     load(*model, shown, {lookOf(1, 11)}, 0);
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processInputURLs({running}, Trigger::external);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processInputURLs({running}, Trigger::external);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.waiting(), 1, runTimeout);
-    model->processAllPreviewSessionItems();
-    QCOMPARE(model->processingTotal(), 2);
-    model->cancelProcessing();
+    model->batchQueue().processAllPreviewSessionItems();
+    QCOMPARE(model->batchQueue().processingTotal(), 2);
+    model->batchQueue().cancelProcessing();
     // A save asked for during the stop is dropped as well.
-    model->processCurrentPreviewImage();
+    model->batchQueue().processCurrentPreviewImage();
     QCOMPARE(model->statusText(), L10n::t(L10nKey::statusStopping));
-    QCOMPARE(model->processingTotal(), 2);
+    QCOMPARE(model->batchQueue().processingTotal(), 2);
     recorder.open();
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(model->statusText(), L10n::t(L10nKey::statusCancelled));
 
     // The next run does not bring the dropped save back.
     processing.clear();
-    model->processInputURLs({later}, Trigger::external);
+    model->batchQueue().processInputURLs({later}, Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     QCOMPARE(recorder.files(), QStringList({"running.jpg", "later.jpg"}));
     QCOMPARE(outputNamesUnder(previews).size(), 0);
@@ -514,18 +516,18 @@ void TestPreviewImagesProcessing::waitersJoinARunningSave()
     RecordingRender recorder;
     recorder.holdBefore(QStringLiteral("p1.jpg"));
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     load(*model, shown, {lookOf(1, 11), lookOf(2, 12)}, 1);
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    QSignalSpy pulse(model.get(), &Model::processingCompletionPulseChanged);
-    model->processAllPreviewSessionItems();
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    QSignalSpy pulse(&model->batchQueue(), &BatchQueue::processingCompletionPulseChanged);
+    model->batchQueue().processAllPreviewSessionItems();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.waiting(), 1, runTimeout);
     // A drop and a second save, both while the save runs: they wait and join its totals.
-    model->processInputURLs({file}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 3, runTimeout);
-    model->processCurrentPreviewImage();
-    QCOMPARE(model->processingTotal(), 4);
+    model->batchQueue().processInputURLs({file}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 3, runTimeout);
+    model->batchQueue().processCurrentPreviewImage();
+    QCOMPARE(model->batchQueue().processingTotal(), 4);
     QCOMPARE(model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 4));
 
     recorder.open();
@@ -548,14 +550,14 @@ void TestPreviewImagesProcessing::failedSaveHandsOverToTheWaitingBatch()
     RecordingRender recorder;
     recorder.holdBefore(QStringLiteral("good.jpg"));
     auto model = makeModel();
-    model->setBatchRenderFunction(recorder.render());
+    model->batchQueue().setBatchRenderFunction(recorder.render());
     load(*model, shown, {lookOf(1, 11), lookOf(2, 12), lookOf(3, 13)}, 0);
 
-    QSignalSpy processing(model.get(), &Model::isProcessingChanged);
-    model->processAllPreviewSessionItems();
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
+    model->batchQueue().processAllPreviewSessionItems();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.waiting(), 1, runTimeout);
-    model->processInputURLs({file}, Trigger::external);
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingTotal(), 4, runTimeout);
+    model->batchQueue().processInputURLs({file}, Trigger::external);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingTotal(), 4, runTimeout);
     recorder.open();
     WAIT_FOR_RUN_END(*model, processing);
 

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
@@ -338,17 +339,18 @@ void TestQuickLook::prewarmSkipsWhileABatchRuns()
     std::mutex mutex;
     std::condition_variable changed;
     bool open = false;
-    m_model->setBatchRenderFunction([&](const QUrl& file, const BorderConfiguration& configuration) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return open; });
-        ProcessingReport report;
-        Q_UNUSED(file);
-        Q_UNUSED(configuration);
-        return report;
-    });
+    m_model->batchQueue().setBatchRenderFunction(
+        [&](const QUrl& file, const BorderConfiguration& configuration) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return open; });
+            ProcessingReport report;
+            Q_UNUSED(file);
+            Q_UNUSED(configuration);
+            return report;
+        });
     const QUrl batchFile = QUrl::fromLocalFile(ImageFixtures::jpeg(m_folder->path(), "batch.jpg", 64, 48));
-    m_model->processInputURLs({batchFile}, BorderWorkflowModel::InputProcessingTrigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(m_model->isProcessing(), renderTimeout);
+    m_model->batchQueue().processInputURLs({batchFile}, BatchQueue::InputProcessingTrigger::external);
+    QTRY_VERIFY_WITH_TIMEOUT(m_model->batchQueue().isProcessing(), renderTimeout);
 
     showPreview();
     m_clock.advanceSeconds(2);
@@ -361,7 +363,7 @@ void TestQuickLook::prewarmSkipsWhileABatchRuns()
         open = true;
     }
     changed.notify_all();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), renderTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), renderTimeout);
 }
 
 void TestQuickLook::prewarmFinishingAfterARefreshDeletesItsFile()

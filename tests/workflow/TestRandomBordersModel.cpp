@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BatchValues.h"
 #include "BorderColorCoding.h"
 #include "BorderProcessor+Rings.h"
@@ -331,8 +332,7 @@ void TestRandomBordersModel::previewLookIsTheBatchLook()
         m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
         const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
-        const BorderWorkflowModel::ProcessingBatchSnapshot snapshot = m_model->makeProcessingBatchSnapshot();
-        const ParallelBatchRunner::BatchValues values = batchValues(snapshot);
+        const BatchValues values = m_model->batchQueue().makeProcessingBatchSnapshot();
         BorderConfiguration written = ParallelBatchRunner::configurationForFile(
             m_photo, values, ParallelBatchRunner::defaultColorExtraction());
 
@@ -378,7 +378,7 @@ void TestRandomBordersModel::batchSnapshotSeedsTheLooksAspect()
     m_model->settings().setRandomizeBordersEnabled(true);
     m_model->smartLooks().applyRandomBordersToSettingsForCurrentContext(false);
 
-    const auto snapshot = m_model->makeProcessingBatchSnapshot();
+    const auto snapshot = m_model->batchQueue().makeProcessingBatchSnapshot();
     QCOMPARE(snapshot.baseAspectPreset, OutputAspectRatioPreset::original);
     QCOMPARE(m_model->smartLooks().randomLookBaseAspect()->preset, OutputAspectRatioPreset::original);
     QCOMPARE(m_model->smartLooks().randomLookBaseAspect()->mode, OutputAspectMode::fit);
@@ -428,7 +428,7 @@ void TestRandomBordersModel::aspectSetByTheUserIsTheBatchAspect()
 
     const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
     const BorderConfiguration written = ParallelBatchRunner::configurationForFile(m_photo,
-        batchValues(m_model->makeProcessingBatchSnapshot()), ParallelBatchRunner::defaultColorExtraction());
+        m_model->batchQueue().makeProcessingBatchSnapshot(), ParallelBatchRunner::defaultColorExtraction());
     QCOMPARE(written.outputAspectRatio, shown.outputAspectRatio);
     QCOMPARE(written.outputAspectMode, shown.outputAspectMode);
 }
@@ -462,7 +462,7 @@ void TestRandomBordersModel::aspectSetByTheUserHoldsForEverySeed()
         s.setOutputAspectMode(mode);
 
         const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(s);
-        const ParallelBatchRunner::BatchValues values = batchValues(m_model->makeProcessingBatchSnapshot());
+        const BatchValues values = m_model->batchQueue().makeProcessingBatchSnapshot();
         BorderConfiguration written = ParallelBatchRunner::configurationForFile(m_photo, values, {});
         QVERIFY2(written.outputAspectRatio == shown.outputAspectRatio, where);
         QVERIFY2(written.outputAspectMode == shown.outputAspectMode, where);
@@ -499,7 +499,7 @@ void TestRandomBordersModel::withoutSourceTheLookDependsOnTheSeedAlone()
     const BorderConfiguration shown = RenderConfigurationBuilder::buildConfiguration(m_model->settings());
 
     // The look of a file at that fixed path with the same seed, on a picture of the default size.
-    ParallelBatchRunner::BatchValues values;
+    BatchValues values;
     values.baseConfiguration = base;
     values.randomizeBorders = true;
     values.randomSeed = 77;

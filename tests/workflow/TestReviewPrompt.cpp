@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "TestDefaults.h"
@@ -44,7 +45,7 @@ void TestReviewPrompt::nextThresholdAfterLater()
     QFETCH(qint64, from);
     QFETCH(qint64, count);
     QFETCH(qint64, next);
-    QCOMPARE(BorderWorkflowModel::nextDeferredReviewPromptThreshold(from, count), next);
+    QCOMPARE(BatchQueue::nextDeferredReviewPromptThreshold(from, count), next);
 }
 
 void TestReviewPrompt::becomesDueAtTheThreshold()
@@ -52,11 +53,11 @@ void TestReviewPrompt::becomesDueAtTheThreshold()
     TestDefaults file({{"randomizeBordersSeed", "7"}});
     BorderWorkflowModel model;
     model.settings().incrementTotalProcessed(99);
-    model.queueReviewPromptIfNeeded();
-    QVERIFY(!model.reviewPromptState());
+    model.batchQueue().queueReviewPromptIfNeeded();
+    QVERIFY(!model.batchQueue().reviewPromptState());
     model.settings().incrementTotalProcessed(1);
-    model.queueReviewPromptIfNeeded();
-    QCOMPARE(model.reviewPromptState(), ReviewPromptState {100});
+    model.batchQueue().queueReviewPromptIfNeeded();
+    QCOMPARE(model.batchQueue().reviewPromptState(), ReviewPromptState {100});
     QCOMPARE(model.settings().reviewPromptPendingThreshold(), 100);
 }
 
@@ -64,18 +65,18 @@ void TestReviewPrompt::anUnansweredPromptKeepsItsThreshold()
 {
     TestDefaults file({{"randomizeBordersSeed", "7"}, {"totalProcessedCount", 150}});
     BorderWorkflowModel model;
-    model.queueReviewPromptIfNeeded();
+    model.batchQueue().queueReviewPromptIfNeeded();
     model.settings().incrementTotalProcessed(300);
     model.settings().setReviewPromptNextThreshold(200);
-    model.queueReviewPromptIfNeeded();
-    QCOMPARE(model.reviewPromptState(), ReviewPromptState {100});
+    model.batchQueue().queueReviewPromptIfNeeded();
+    QCOMPARE(model.batchQueue().reviewPromptState(), ReviewPromptState {100});
 }
 
 void TestReviewPrompt::dueSurvivesARestart()
 {
     TestDefaults file({{"randomizeBordersSeed", "7"}, {"reviewPromptPendingThreshold", 200}});
     BorderWorkflowModel model; // the model asks at start
-    QCOMPARE(model.reviewPromptState(), ReviewPromptState {200});
+    QCOMPARE(model.batchQueue().reviewPromptState(), ReviewPromptState {200});
 }
 
 void TestReviewPrompt::laterWaitsForTheNextThreshold()
@@ -83,17 +84,17 @@ void TestReviewPrompt::laterWaitsForTheNextThreshold()
     TestDefaults file({{"randomizeBordersSeed", "7"}, {"totalProcessedCount", 120}});
     {
         BorderWorkflowModel model;
-        model.queueReviewPromptIfNeeded();
-        model.postponeReviewPrompt();
-        QVERIFY(!model.reviewPromptState());
+        model.batchQueue().queueReviewPromptIfNeeded();
+        model.batchQueue().postponeReviewPrompt();
+        QVERIFY(!model.batchQueue().reviewPromptState());
         QVERIFY(!model.settings().reviewPromptPendingThreshold());
         QCOMPARE(model.settings().reviewPromptNextThreshold(), 200);
-        model.queueReviewPromptIfNeeded();
-        QVERIFY(!model.reviewPromptState());
+        model.batchQueue().queueReviewPromptIfNeeded();
+        QVERIFY(!model.batchQueue().reviewPromptState());
     }
     file.reopen();
     BorderWorkflowModel restarted;
-    QVERIFY(!restarted.reviewPromptState());
+    QVERIFY(!restarted.batchQueue().reviewPromptState());
     QCOMPARE(restarted.settings().reviewPromptNextThreshold(), 200);
 }
 
@@ -102,14 +103,14 @@ void TestReviewPrompt::neverSilencesItForGood()
     TestDefaults file({{"randomizeBordersSeed", "7"}, {"totalProcessedCount", 5000},
         {"reviewPromptPendingThreshold", 100}});
     BorderWorkflowModel model;
-    QVERIFY(model.reviewPromptState());
-    model.disableReviewPrompt();
-    QVERIFY(!model.reviewPromptState());
-    model.queueReviewPromptIfNeeded();
-    QVERIFY(!model.reviewPromptState());
+    QVERIFY(model.batchQueue().reviewPromptState());
+    model.batchQueue().disableReviewPrompt();
+    QVERIFY(!model.batchQueue().reviewPromptState());
+    model.batchQueue().queueReviewPromptIfNeeded();
+    QVERIFY(!model.batchQueue().reviewPromptState());
     file.reopen();
     BorderWorkflowModel restarted;
-    QVERIFY(!restarted.reviewPromptState());
+    QVERIFY(!restarted.batchQueue().reviewPromptState());
     QVERIFY(!file.writtenFile().contains("reviewPromptPendingThreshold"));
 }
 
@@ -119,13 +120,13 @@ void TestReviewPrompt::forcedPromptShowsOnceAtStart()
         {"reviewPromptNextThreshold", 350}});
     {
         BorderWorkflowModel model;
-        QCOMPARE(model.reviewPromptState(), ReviewPromptState {350});
+        QCOMPARE(model.batchQueue().reviewPromptState(), ReviewPromptState {350});
         QCOMPARE(model.settings().reviewPromptForceOnNextLaunch(), false);
         QVERIFY(!model.settings().reviewPromptPendingThreshold()); // forcing stores nothing pending
     }
     file.reopen();
     BorderWorkflowModel restarted;
-    QVERIFY(!restarted.reviewPromptState());
+    QVERIFY(!restarted.batchQueue().reviewPromptState());
 }
 
 QTEST_GUILESS_MAIN(TestReviewPrompt)

@@ -139,7 +139,7 @@ void TestSmartColorApplication::fileColours()
     QFETCH(QList<QColor>, expected);
     QFETCH(int, extractions);
 
-    ParallelBatchRunner::BatchValues values;
+    BatchValues values;
     values.baseConfiguration = withRings(rings);
     values.smartColorFeatureEnabled = enabled;
     values.smartColorPairIndex = pairIndex;

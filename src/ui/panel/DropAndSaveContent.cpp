@@ -1,6 +1,7 @@
 #include "DropAndSaveContent.h"
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
@@ -287,7 +288,7 @@ bool carriesLocalFiles(const QMimeData* data)
     if (!data->hasFormat(QStringLiteral("text/plain")))
         return false;
     const std::optional<QUrl> url
-        = BorderWorkflowModel::extractFileURL(QVariant::fromValue(data->data(QStringLiteral("text/plain"))));
+        = BatchQueue::extractFileURL(QVariant::fromValue(data->data(QStringLiteral("text/plain"))));
     return url && takeable(*url);
 }
 

@@ -1,5 +1,6 @@
 #include "DropzoneProcessingFeedback.h"
 
+#include "BatchQueue.h"
 #include "ImmediateDropzone.h"
 #include "L10n.h"
 
@@ -10,9 +11,9 @@ DropzoneProcessingFeedback::DropzoneProcessingFeedback(
     , m_panel(panel)
     , m_showOverlay(this)
 {
-    connect(&m_model, &BorderWorkflowModel::isProcessingChanged, this,
+    connect(&m_model.batchQueue(), &BatchQueue::isProcessingChanged, this,
         &DropzoneProcessingFeedback::processingChanged);
-    connect(&m_model, &BorderWorkflowModel::processingCompletionPulseChanged, this,
+    connect(&m_model.batchQueue(), &BatchQueue::processingCompletionPulseChanged, this,
         &DropzoneProcessingFeedback::completionPulseChanged);
     connect(&m_model, &BorderWorkflowModel::statusTextChanged, this,
         &DropzoneProcessingFeedback::statusTextChanged);
@@ -28,7 +29,7 @@ void DropzoneProcessingFeedback::updateDropzoneProcessingOverlay(bool processing
     m_panel.setFlag(PanelState::Flag::showDropzoneProcessingOverlay, false);
     // Decided now, not when the step runs: a run that ended meanwhile has hidden the card through
     // the same path and cancelled this step.
-    const bool wasProcessing = m_model.isProcessing();
+    const bool wasProcessing = m_model.batchQueue().isProcessing();
     m_showOverlay.schedule(overlayDelaySeconds, [this, wasProcessing] {
         if (wasProcessing)
             m_panel.setFlag(PanelState::Flag::showDropzoneProcessingOverlay, true);
@@ -42,7 +43,7 @@ bool DropzoneProcessingFeedback::handleImmediateDrop(const QMimeData* data)
 
 void DropzoneProcessingFeedback::armCompletionFlash()
 {
-    m_panel.armedDropCompletionPulse = m_model.processingCompletionPulse();
+    m_panel.armedDropCompletionPulse = m_model.batchQueue().processingCompletionPulse();
 }
 
 void DropzoneProcessingFeedback::triggerDropzoneCompletionFlash()
@@ -58,7 +59,7 @@ void DropzoneProcessingFeedback::processingChanged(bool processing)
     updateDropzoneProcessingOverlay(processing);
     // The run ended without completing a batch (stopped, nothing usable): nothing to flash for.
     auto& armed = m_panel.armedDropCompletionPulse;
-    if (!processing && armed && *armed >= m_model.processingCompletionPulse())
+    if (!processing && armed && *armed >= m_model.batchQueue().processingCompletionPulse())
         armed.reset();
 }
 
@@ -74,7 +75,7 @@ void DropzoneProcessingFeedback::completionPulseChanged(int pulse)
 void DropzoneProcessingFeedback::statusTextChanged(const QString& text)
 {
     auto& armed = m_panel.armedDropCompletionPulse;
-    if (!armed || m_model.isProcessing())
+    if (!armed || m_model.batchQueue().isProcessing())
         return;
     if (text == L10n::t(L10nKey::statusCancelled) || text == L10n::t(L10nKey::statusNoFiles)
         || text == L10n::t(L10nKey::statusNoSupportedImages))

@@ -1,6 +1,7 @@
 #include "DropzoneProcessingOverlay.h"
 
 #include "Animations.h"
+#include "BatchQueue.h"
 #include "DropzoneProcessingFeedback.h"
 #include "L10n.h"
 #include "PaddedTextButton.h"
@@ -167,7 +168,7 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
     m_queueHint->setWordWrap(true);
     m_queueHint->setMaximumWidth(barWidth);
     m_stop = new StopProcessingButton(this);
-    connect(m_stop, &QAbstractButton::clicked, &m_model, &BorderWorkflowModel::cancelProcessing);
+    connect(m_stop, &QAbstractButton::clicked, &m_model.batchQueue(), &BatchQueue::cancelProcessing);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -189,11 +190,13 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
     stack->addWidget(m_queueHint);
     stack->addWidget(m_stop, 0, Qt::AlignHCenter);
 
-    connect(&m_model, &BorderWorkflowModel::isCancellingChanged, this, &DropzoneProcessingOverlay::refresh);
     connect(
-        &m_model, &BorderWorkflowModel::processingTotalChanged, this, &DropzoneProcessingOverlay::refresh);
-    connect(&m_model, &BorderWorkflowModel::processingDoneChanged, this, &DropzoneProcessingOverlay::refresh);
-    connect(&m_model, &BorderWorkflowModel::processingStartedAtChanged, this,
+        &m_model.batchQueue(), &BatchQueue::isCancellingChanged, this, &DropzoneProcessingOverlay::refresh);
+    connect(&m_model.batchQueue(), &BatchQueue::processingTotalChanged, this,
+        &DropzoneProcessingOverlay::refresh);
+    connect(
+        &m_model.batchQueue(), &BatchQueue::processingDoneChanged, this, &DropzoneProcessingOverlay::refresh);
+    connect(&m_model.batchQueue(), &BatchQueue::processingStartedAtChanged, this,
         &DropzoneProcessingOverlay::refresh);
     connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which, bool on) {
         if (which == PanelState::Flag::showDropzoneProcessingOverlay)
@@ -225,7 +228,7 @@ int DropzoneProcessingOverlay::heightForWidth(int width) const
 
 bool DropzoneProcessingOverlay::showsProgress() const
 {
-    return m_model.processingTotal() >= 1;
+    return m_model.batchQueue().processingTotal() >= 1;
 }
 
 bool DropzoneProcessingOverlay::showsEstimate() const
@@ -235,16 +238,16 @@ bool DropzoneProcessingOverlay::showsEstimate() const
 
 void DropzoneProcessingOverlay::refresh()
 {
-    const bool cancelling = m_model.isCancelling();
+    const bool cancelling = m_model.batchQueue().isCancelling();
     const QString state = L10n::t(cancelling ? L10nKey::statusStopping : L10nKey::processing);
     m_title->setText(state);
 
-    const int done = m_model.processingDone();
-    const int total = m_model.processingTotal();
+    const int done = m_model.batchQueue().processingDone();
+    const int total = m_model.batchQueue().processingTotal();
     const bool progress = total >= 1;
     // Computed once per refresh so the estimate line and the stop button always agree.
     const std::optional<QString> estimate = ProcessingEstimate::estimatedRemainingText(
-        done, total, m_model.processingStartedAt(), Clock::shared().now());
+        done, total, m_model.batchQueue().processingStartedAt(), Clock::shared().now());
 
     m_bar->setRange(0, std::max(total, 1));
     m_bar->setValue(std::clamp(done, 0, std::max(total, 1)));
@@ -282,7 +285,8 @@ void DropzoneProcessingOverlay::shownChanged(bool shown)
     }
     // Hidden while the model processes means a new run restarted the wait: gone at once, so the
     // card of the previous run does not linger into the next.
-    const double fade = m_model.isProcessing() ? 0.0 : DropzoneProcessingFeedback::overlayFadeOutSeconds;
+    const double fade
+        = m_model.batchQueue().isProcessing() ? 0.0 : DropzoneProcessingFeedback::overlayFadeOutSeconds;
     Animations::animate(this, "cardOpacity", 0.0, fade, Animations::easeInOut());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "DropAndSaveContent.h"
 #include "DropHintText.h"
@@ -94,11 +95,11 @@ private:
 
 bool handleImmediateDrop(BorderWorkflowModel& model, PanelState& panel, const QMimeData* data)
 {
-    const bool wasProcessing = model.isProcessing();
+    const bool wasProcessing = model.batchQueue().isProcessing();
     const bool accepted
-        = model.processDroppedProviders(data, BorderWorkflowModel::InputProcessingTrigger::dropzone);
+        = model.batchQueue().processDroppedProviders(data, BatchQueue::InputProcessingTrigger::dropzone);
     if (accepted && !wasProcessing)
-        panel.armedDropCompletionPulse = model.processingCompletionPulse();
+        panel.armedDropCompletionPulse = model.batchQueue().processingCompletionPulse();
     return accepted;
 }
 
@@ -427,9 +428,9 @@ void ImmediateDropzone::keyPressEvent(QKeyEvent* event)
 void ImmediateDropzone::chooseFiles()
 {
     // Files can still be dropped while a batch runs; the open panel waits for it to end.
-    if (m_model.isProcessing())
+    if (m_model.batchQueue().isProcessing())
         return;
     // Armed before the panel opens: cancelling it leaves the flash armed for the next batch.
-    m_panel.armedDropCompletionPulse = m_model.processingCompletionPulse();
-    m_model.selectAndProcessImages(BorderWorkflowModel::InputProcessingTrigger::dropzone);
+    m_panel.armedDropCompletionPulse = m_model.batchQueue().processingCompletionPulse();
+    m_model.batchQueue().selectAndProcessImages(BatchQueue::InputProcessingTrigger::dropzone);
 }

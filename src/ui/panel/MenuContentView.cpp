@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BlackAndWhiteCompactControl.h"
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
@@ -242,7 +243,7 @@ bool MenuContentView::isReviewPromptVisible() const
 {
     // A build without a review page has nothing to ask for. The prompt stays due all the same, so
     // a build that has a page asks when it runs.
-    return m_model.reviewPromptState().has_value()
+    return m_model.batchQueue().reviewPromptState().has_value()
         && m_actions->reviewLinks().hasPage(L10n::currentLanguageCode() == QLatin1String("de"))
         && !isOverlayWorkspaceVisible() && !m_panel.flag(PanelState::Flag::showPreferences);
 }
@@ -258,7 +259,7 @@ void MenuContentView::connectModel()
                 m_heights->publishPreferredHeightIfNeeded(true);
             m_hadBorderedPreview = present;
         });
-    connect(&m_model, &BorderWorkflowModel::reviewPromptStateChanged, this,
+    connect(&m_model.batchQueue(), &BatchQueue::reviewPromptStateChanged, this,
         &MenuContentView::refreshReviewPrompt);
     // The shop page follows the language, and a build may have a page for one language only.
     connect(&L10n::notifier(), &L10nNotifier::languageChanged, this, &MenuContentView::refreshReviewPrompt);
@@ -362,7 +363,7 @@ void MenuContentView::subscribeToRequests()
     on(Notifications::requestClosePreferences, false,
         [this] { m_panel.setFlag(Flag::showPreferences, false); });
     on(Notifications::requestOpenPopover, false, [this] {
-        m_model.presentPendingReviewPromptIfNeeded();
+        m_model.batchQueue().presentPendingReviewPromptIfNeeded();
         restoreCompactPopoverIfNeeded(0.16);
     });
     on(Notifications::requestAnimatedBorderSwap, true, [this] { animateDoubleBorderSwap(); });
@@ -411,10 +412,10 @@ void MenuContentView::appear()
     m_onScreen = true;
     measureContentHeight();
     m_heights->publishPreferredHeightIfNeeded(true);
-    m_model.presentPendingReviewPromptIfNeeded();
+    m_model.batchQueue().presentPendingReviewPromptIfNeeded();
     refreshReviewPrompt();
     updateReviewPromptAutoCloseSuspension(isReviewPromptVisible());
-    m_feedback->updateDropzoneProcessingOverlay(m_model.isProcessing());
+    m_feedback->updateDropzoneProcessingOverlay(m_model.batchQueue().isProcessing());
     installKeyMonitors();
     m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, m_settings.doubleBorderEnabled());
     m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, m_settings.doubleBorderEnabled());
@@ -597,23 +598,24 @@ void MenuContentView::refreshReviewPrompt()
     const bool visible = isReviewPromptVisible();
     const bool isGerman = L10n::currentLanguageCode() == QLatin1String("de");
     if (visible == !m_reviewPrompt.isNull()) {
-        if (m_reviewPrompt && m_model.reviewPromptState()) {
-            m_reviewPrompt->setThreshold(m_model.reviewPromptState()->threshold);
+        if (m_reviewPrompt && m_model.batchQueue().reviewPromptState()) {
+            m_reviewPrompt->setThreshold(m_model.batchQueue().reviewPromptState()->threshold);
             m_reviewPrompt->setIsGerman(isGerman);
         }
         return;
     }
     if (visible) {
-        const int threshold = m_model.reviewPromptState() ? m_model.reviewPromptState()->threshold
-                                                          : m_settings.reviewPromptNextThreshold();
+        const int threshold = m_model.batchQueue().reviewPromptState()
+            ? m_model.batchQueue().reviewPromptState()->threshold
+            : m_settings.reviewPromptNextThreshold();
         m_reviewPrompt = new ReviewPromptOverlayView(
             threshold, isGerman, m_settings.resolvedColorScheme(), m_actions->reviewLinks());
         m_reviewPrompt->setParent(this);
         m_reviewPrompt->setGeometry(rect());
-        connect(m_reviewPrompt, &ReviewPromptOverlayView::laterRequested, &m_model,
-            &BorderWorkflowModel::postponeReviewPrompt);
-        connect(m_reviewPrompt, &ReviewPromptOverlayView::neverRequested, &m_model,
-            &BorderWorkflowModel::disableReviewPrompt);
+        connect(m_reviewPrompt, &ReviewPromptOverlayView::laterRequested, &m_model.batchQueue(),
+            &BatchQueue::postponeReviewPrompt);
+        connect(m_reviewPrompt, &ReviewPromptOverlayView::neverRequested, &m_model.batchQueue(),
+            &BatchQueue::disableReviewPrompt);
         auto* fade = new QGraphicsOpacityEffect(m_reviewPrompt);
         fade->setOpacity(0);
         m_reviewPrompt->setGraphicsEffect(fade);
@@ -699,7 +701,7 @@ void MenuContentView::presentPreferencesOverlay()
 
 void MenuContentView::handleAppDidBecomeActive()
 {
-    m_model.presentPendingReviewPromptIfNeeded();
+    m_model.batchQueue().presentPendingReviewPromptIfNeeded();
     refreshClipboardAvailability();
     if (m_model.livePreview().previewBorderedImage().isNull())
         m_model.livePreview().schedulePreviewRefresh(true);

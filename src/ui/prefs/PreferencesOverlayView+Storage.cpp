@@ -2,6 +2,7 @@
 // sends the original to the trash), where new files go, and a folder dropped on the chooser.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ChooseFolderButton.h"
 #include "L10n.h"
@@ -41,7 +42,7 @@ std::optional<QUrl> firstLocalFile(const QMimeData* data)
     if (!data)
         return std::nullopt;
     for (const QUrl& listed : data->urls()) {
-        const std::optional<QUrl> url = BorderWorkflowModel::extractFileURL(QVariant::fromValue(listed));
+        const std::optional<QUrl> url = BatchQueue::extractFileURL(QVariant::fromValue(listed));
         if (url && url->isLocalFile() && !url->toLocalFile().isEmpty())
             return url;
     }

@@ -2,6 +2,7 @@
 
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "LivePreview.h"
@@ -31,7 +32,7 @@
 #include <cmath>
 
 using Flag = PanelState::Flag;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 
 namespace {
 constexpr int sideInset = 10;
@@ -156,7 +157,7 @@ bool PresetBarView::dropFiles(int index, const QMimeData* data)
 {
     // The look goes first, so the batch is frozen with it when the files are taken in.
     activatePreset(index);
-    return m_model.processDroppedProviders(data, Trigger::external);
+    return m_model.batchQueue().processDroppedProviders(data, Trigger::external);
 }
 
 void PresetBarView::setReveal(double reveal)

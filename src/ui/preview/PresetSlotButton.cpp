@@ -1,6 +1,7 @@
 #include "PresetSlotButton.h"
 
 #include "Animations.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "FocusRing.h"
 #include "L10n.h"
@@ -381,7 +382,7 @@ void PresetSlotButton::setDropTargeted(bool targeted)
 void PresetSlotButton::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only what the model can take in lights the tile up: local files, never text or web links.
-    if (!BorderWorkflowModel::carriesDroppedFiles(event->mimeData())) {
+    if (!BatchQueue::carriesDroppedFiles(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -397,7 +398,7 @@ void PresetSlotButton::dragLeaveEvent(QDragLeaveEvent*)
 void PresetSlotButton::dropEvent(QDropEvent* event)
 {
     setDropTargeted(false);
-    const bool taken = BorderWorkflowModel::carriesDroppedFiles(event->mimeData()) && m_onDropFiles
+    const bool taken = BatchQueue::carriesDroppedFiles(event->mimeData()) && m_onDropFiles
         && m_onDropFiles(event->mimeData());
     if (taken)
         event->acceptProposedAction();

@@ -1,6 +1,7 @@
 #include "PreviewActionLayer.h"
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "LivePreview.h"
@@ -108,7 +109,7 @@ PreviewActionLayer::PreviewActionLayer(
         [this] { m_model.outputActions().openShareMenuForCurrentPreviewImage(); });
     connect(printButton(), &QAbstractButton::clicked, this,
         [this] { m_model.outputActions().printCurrentPreviewImage(); });
-    connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.processCurrentPreviewImage(); });
+    connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.batchQueue().processCurrentPreviewImage(); });
     connect(copyButton(), &QAbstractButton::clicked, this,
         [this] { m_model.copyCurrentPreviewImageToClipboard(); });
     auto* warning = new WarningBubble(content());

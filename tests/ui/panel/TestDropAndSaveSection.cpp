@@ -1,5 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "DropAndSaveContent.h"
 #include "DropAndSaveSection.h"
 #include "DropEvents.h"
@@ -55,7 +56,7 @@ QString textFile(const QString& name)
 } // namespace
 
 using Model = BorderWorkflowModel;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 using DropAndSaveContent::SummaryClear;
 
 // The panel's lower block: what the immediate zone's hint and summary show for the save settings,
@@ -379,18 +380,19 @@ void TestDropAndSaveSection::aClickOnTheImmediateZoneArmsTheFlashAndOpensThePane
     QCOMPARE(requests.size(), 1);
     QVERIFY(requests.first().allowsMultipleSelection);
     // Cancelled, and still armed for whatever batch completes next.
-    QCOMPARE(m_panel->armedDropCompletionPulse, std::optional<int>(m_model->processingCompletionPulse()));
+    QCOMPARE(m_panel->armedDropCompletionPulse,
+        std::optional<int>(m_model->batchQueue().processingCompletionPulse()));
 
     m_panel->armedDropCompletionPulse.reset();
     RenderGate gate;
-    m_model->setBatchRenderFunction(gate.render());
-    m_model->processInputURLs({m_photo}, Trigger::external);
-    QTRY_VERIFY(m_model->isProcessing());
+    m_model->batchQueue().setBatchRenderFunction(gate.render());
+    m_model->batchQueue().processInputURLs({m_photo}, Trigger::external);
+    QTRY_VERIFY(m_model->batchQueue().isProcessing());
     QTest::mouseClick(&zone, Qt::LeftButton, {}, QPoint(20, 280));
     QCOMPARE(requests.size(), 1);
     QVERIFY(!m_panel->armedDropCompletionPulse);
     gate.open();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), 20000);
 }
 
 void TestDropAndSaveSection::dropsTakeOnlyLocalFiles_data()
@@ -432,15 +434,15 @@ void TestDropAndSaveSection::dropsTakeOnlyLocalFiles()
 void TestDropAndSaveSection::aDropJoiningARunningBatchDoesNotArmTheFlash()
 {
     RenderGate gate;
-    m_model->setBatchRenderFunction(gate.render());
-    m_model->processInputURLs({m_photo}, Trigger::external);
-    QTRY_VERIFY(m_model->isProcessing());
+    m_model->batchQueue().setBatchRenderFunction(gate.render());
+    m_model->batchQueue().processInputURLs({m_photo}, Trigger::external);
+    QTRY_VERIFY(m_model->batchQueue().isProcessing());
 
     auto data = dragOf({photoFixture(QStringLiteral("second.jpg"), 60, 40)});
     QVERIFY(handleImmediateDrop(*m_model, *m_panel, data.get()));
     QVERIFY(!m_panel->armedDropCompletionPulse);
     gate.open();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), 20000);
 }
 
 void TestDropAndSaveSection::theCompletionFlashFadesInAndOut()

@@ -1,4 +1,5 @@
 #include "Animations.h"
+#include "BatchQueue.h"
 #include "BatchTestFixture.h"
 #include "DropHintText.h"
 #include "DropzoneProcessingFeedback.h"
@@ -20,7 +21,7 @@
 #include <chrono>
 
 using Flag = PanelState::Flag;
-using Trigger = BorderWorkflowModel::InputProcessingTrigger;
+using Trigger = BatchQueue::InputProcessingTrigger;
 
 // The progress card over the immediate drop zone: when it shows, what it reads while a batch runs,
 // its stop button, and the green flash for a run that a drop on the zone started.
@@ -121,9 +122,9 @@ QMimeData* TestDropzoneProcessing::dropOf(const QList<QUrl>& urls)
 bool TestDropzoneProcessing::startHeldRun(
     BorderWorkflowModel& model, RenderGate& gate, const QList<QUrl>& files)
 {
-    model.setBatchRenderFunction(gate.render());
-    model.processInputURLs(files, Trigger::external);
-    return QTest::qWaitFor([&] { return model.isProcessing(); }, runTimeout);
+    model.batchQueue().setBatchRenderFunction(gate.render());
+    model.batchQueue().processInputURLs(files, Trigger::external);
+    return QTest::qWaitFor([&] { return model.batchQueue().isProcessing(); }, runTimeout);
 }
 
 void TestDropzoneProcessing::theCardShowsOnlyAfterTheDelay()
@@ -132,7 +133,7 @@ void TestDropzoneProcessing::theCardShowsOnlyAfterTheDelay()
     auto model = makeModel();
     PanelState panel;
     DropzoneProcessingFeedback feedback(*model, panel);
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
     QVERIFY(startHeldRun(*model, gate, photos(2)));
     m_clock.advanceSeconds(0.74);
     QVERIFY(!panel.flag(Flag::showDropzoneProcessingOverlay));
@@ -149,9 +150,9 @@ void TestDropzoneProcessing::aQuickRunNeverShowsTheCard()
     auto model = makeModel();
     PanelState panel;
     DropzoneProcessingFeedback feedback(*model, panel);
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
 
-    model->processInputURLs(photos(1), Trigger::external);
+    model->batchQueue().processInputURLs(photos(1), Trigger::external);
     WAIT_FOR_RUN_END(*model, processing);
     m_clock.advanceSeconds(2);
     QVERIFY(!panel.flag(Flag::showDropzoneProcessingOverlay));
@@ -163,7 +164,7 @@ void TestDropzoneProcessing::everyStartRestartsTheDelay()
     auto model = makeModel();
     PanelState panel;
     DropzoneProcessingFeedback feedback(*model, panel);
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
     QVERIFY(startHeldRun(*model, gate, photos(2)));
 
     m_clock.advanceSeconds(0.5);
@@ -186,21 +187,21 @@ void TestDropzoneProcessing::theCardReadsTheRunAndStopsIt()
     // The first file passes, so the run has a pace; the other three wait at the gate.
     RenderGate gate([](const QUrl& file) { return file.fileName() != QLatin1String("p0.jpg"); });
     auto model = makeModel();
-    model->setBatchRenderFunction(gate.render());
+    model->batchQueue().setBatchRenderFunction(gate.render());
     PanelState panel;
     DropzoneProcessingFeedback feedback(*model, panel);
     DropzoneProcessingOverlay card(*model, panel);
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
     QVERIFY(card.isHidden());
 
     std::unique_ptr<QMimeData> drop(dropOf(photos(4)));
     QVERIFY(feedback.handleImmediateDrop(drop.get()));
     QVERIFY(panel.armedDropCompletionPulse.has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(model->isProcessing(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(model->batchQueue().isProcessing(), runTimeout);
     QVERIFY(card.showsProgress());
     QVERIFY(!card.showsEstimate()); // no file finished yet
 
-    QTRY_COMPARE_WITH_TIMEOUT(model->processingDone(), 1, runTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(model->batchQueue().processingDone(), 1, runTimeout);
     m_clock.advanceSeconds(0.8);
     QVERIFY(!card.isHidden());
     QVERIFY(card.showsEstimate());
@@ -213,7 +214,7 @@ void TestDropzoneProcessing::theCardReadsTheRunAndStopsIt()
     QVERIFY(card.accessibleName().contains(QStringLiteral("1/4")));
 
     QTest::mouseClick(stop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(model->isCancelling(), runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(model->batchQueue().isCancelling(), runTimeout);
     QVERIFY(!stop->isEnabled());
     QCOMPARE(stop->text(), L10n::t(L10nKey::statusStopping));
     QVERIFY(card.accessibleName().startsWith(L10n::t(L10nKey::statusStopping)));
@@ -262,7 +263,7 @@ void TestDropzoneProcessing::aDropFromIdleFlashesOnceItCompletes()
     PanelState panel;
     DropzoneProcessingFeedback feedback(*model, panel);
     QSignalSpy flashes(&panel, &PanelState::flagChanged);
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
 
     std::unique_ptr<QMimeData> drop(dropOf(photos(1)));
     QVERIFY(feedback.handleImmediateDrop(drop.get()));
@@ -286,7 +287,7 @@ void TestDropzoneProcessing::aDropThatJoinsTheQueueArmsNothing()
     auto model = makeModel();
     PanelState panel;
     DropzoneProcessingFeedback feedback(*model, panel);
-    QSignalSpy processing(model.get(), &BorderWorkflowModel::isProcessingChanged);
+    QSignalSpy processing(&model->batchQueue(), &BatchQueue::isProcessingChanged);
     const QList<QUrl> files = photos(3);
     QVERIFY(startHeldRun(*model, gate, files.mid(0, 2)));
     std::unique_ptr<QMimeData> drop(dropOf(files.mid(2)));

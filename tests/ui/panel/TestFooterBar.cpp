@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "BarLabel.h"
 #include "BarSwitch.h"
+#include "BatchQueue.h"
 #include "FooterBar.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
@@ -200,14 +201,14 @@ void TestFooterBar::statusMessagesReachTheFooter_data()
     };
     // Through the model's own operations.
     QTest::newRow("no files") << StatusWriter([](BorderWorkflowModel& model, const QString&) {
-        model.processInputURLs({}, BorderWorkflowModel::InputProcessingTrigger::external);
+        model.batchQueue().processInputURLs({}, BatchQueue::InputProcessingTrigger::external);
         return L10n::t(L10nKey::statusNoFiles);
     });
     QTest::newRow("files that are not images")
         << StatusWriter([](BorderWorkflowModel& model, const QString& folder) {
                const QList<QUrl> given {QUrl::fromLocalFile(writeFile(folder, "empty.jpg", {})),
                    QUrl::fromLocalFile(writeFile(folder, "notes.heic", "shopping list"))};
-               model.processInputURLs(given, BorderWorkflowModel::InputProcessingTrigger::external);
+               model.batchQueue().processInputURLs(given, BatchQueue::InputProcessingTrigger::external);
                return L10n::tf(L10nKey::statusNotImagesFmt, 2, QStringLiteral("empty.jpg, notes.heic"));
            });
     QTest::newRow("a name that is not valid UTF-8")
@@ -218,8 +219,8 @@ void TestFooterBar::statusMessagesReachTheFooter_data()
                    ::close(fd);
                const QString shown
                    = QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(".jpg");
-               model.processInputURLs({QUrl::fromLocalFile(QDir(folder).filePath(shown))},
-                   BorderWorkflowModel::InputProcessingTrigger::external);
+               model.batchQueue().processInputURLs({QUrl::fromLocalFile(QDir(folder).filePath(shown))},
+                   BatchQueue::InputProcessingTrigger::external);
                return L10n::tf(L10nKey::statusUnreadableNamesFmt, 1, shown);
            });
     // The kinds the other operations write, as they word them.

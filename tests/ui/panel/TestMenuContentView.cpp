@@ -1,5 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "ColorSlotButton.h"
 #include "ColorSwatchButton.h"
@@ -387,7 +388,7 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
     m_model->settings().setReviewPromptForceOnNextLaunch(true);
     NotificationLog holds({Notifications::suspendPopoverAutoClose, Notifications::resumePopoverAutoClose});
     auto panel = shownPanel(false, reviewLinks);
-    QVERIFY(m_model->reviewPromptState());
+    QVERIFY(m_model->batchQueue().reviewPromptState());
     QVERIFY(panel->reviewPrompt());
     // The popover stays open while the card asks.
     QCOMPARE(holds.events(), QStringList {QString::fromLatin1(Notifications::suspendPopoverAutoClose)});
@@ -407,7 +408,7 @@ void TestMenuContentView::theReviewCardWaitsForThePreferencesAndWorkspaces()
 
     // Later takes the card away, and the panel under it works again.
     QTest::mouseClick(panel->reviewPrompt()->laterButton(), Qt::LeftButton);
-    QVERIFY(!m_model->reviewPromptState());
+    QVERIFY(!m_model->batchQueue().reviewPromptState());
     QVERIFY(!panel->reviewPrompt());
     QVERIFY(panel->headerBar()->isEnabled());
     QVERIFY(panel->sections()->isEnabled());
@@ -466,7 +467,8 @@ void TestMenuContentView::theReviewCardAsksOnlyWithAPage()
         QCOMPARE(panel->reviewPrompt()->mapButton()->isVisible(), map);
     }
     // The prompt stays due either way, for a build that has a page to ask with.
-    QCOMPARE(m_model->reviewPromptState(), std::optional<ReviewPromptState>(ReviewPromptState {200}));
+    QCOMPARE(
+        m_model->batchQueue().reviewPromptState(), std::optional<ReviewPromptState>(ReviewPromptState {200}));
     QCOMPARE(m_model->settings().reviewPromptPendingThreshold(), std::optional<int>(200));
     QVERIFY(!m_model->settings().reviewPromptDisabled());
 }

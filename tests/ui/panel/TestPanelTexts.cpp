@@ -2,6 +2,7 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BarSwitch.h"
+#include "BatchQueue.h"
 #include "BlackAndWhiteCompactControl.h"
 #include "BordersSection.h"
 #include "CompactDropdownPresenter.h"
@@ -428,9 +429,9 @@ bool TestPanelTexts::startRunWithAnEstimate(RenderGate& gate)
     QList<QUrl> photos;
     for (int i = 0; i < 12; ++i)
         photos.append(photoFixture(QStringLiteral("p%1.jpg").arg(i), 60, 40));
-    m_model->setBatchRenderFunction(gate.render());
-    m_model->processInputURLs(photos, BorderWorkflowModel::InputProcessingTrigger::external);
-    if (!QTest::qWaitFor([this] { return m_model->processingDone() == 1; }, 60000))
+    m_model->batchQueue().setBatchRenderFunction(gate.render());
+    m_model->batchQueue().processInputURLs(photos, BatchQueue::InputProcessingTrigger::external);
+    if (!QTest::qWaitFor([this] { return m_model->batchQueue().processingDone() == 1; }, 60000))
         return false;
     // A minute and more a photo: the estimate reads in minutes and seconds, its longest form.
     m_clock.advanceSeconds(75);
@@ -456,7 +457,7 @@ void TestPanelTexts::endScene()
     if (m_gate) {
         // Held photos are let through at the end, however the row ended.
         m_gate->open();
-        if (m_model && !QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 60000))
+        if (m_model && !QTest::qWaitFor([this] { return !m_model->batchQueue().isProcessing(); }, 60000))
             qWarning("the held run did not end");
     }
     m_shown.reset();
@@ -504,8 +505,8 @@ void TestPanelTexts::showScene(const QString& language, Scene scene, Split split
     if (scene == Scene::progress)
         reopenLaterInTheRun(panel);
     if (scene == Scene::stopping) {
-        m_model->cancelProcessing();
-        QVERIFY(m_model->isCancelling());
+        m_model->batchQueue().cancelProcessing();
+        QVERIFY(m_model->batchQueue().isCancelling());
     }
     if (scene == Scene::about)
         panel.panelState().setFlag(PanelState::Flag::showAbout, true);

@@ -1,5 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderColorCoding.h"
 #include "DropEvents.h"
 #include "ImageFixtures.h"
@@ -217,7 +218,7 @@ void TestPresetBar::aDropProcessesTheFilesWithTheSlotsLook()
 {
     QMutex lock;
     QList<BorderConfiguration> rendered;
-    m_model->setBatchRenderFunction([&](const QUrl&, const BorderConfiguration& configuration) {
+    m_model->batchQueue().setBatchRenderFunction([&](const QUrl&, const BorderConfiguration& configuration) {
         const QMutexLocker locked(&lock);
         rendered.append(configuration);
         return ProcessingReport {};
@@ -233,7 +234,7 @@ void TestPresetBar::aDropProcessesTheFilesWithTheSlotsLook()
         [&] {
             const QMutexLocker locked(&lock);
             return !rendered.isEmpty();
-        }() && !m_model->isProcessing(),
+        }() && !m_model->batchQueue().isProcessing(),
         60000);
     const QMutexLocker locked(&lock);
     QCOMPARE(rendered.size(), 1); // the web link is not a file
@@ -250,7 +251,7 @@ void TestPresetBar::aDragWithoutLocalFilesChangesNothing()
     QVERIFY(!dropOn(slot(6), *data, QPointF(20, 20)).dropped);
     QCOMPARE(settings().currentPresetSnapshot(), before);
     QCOMPARE(store().activeIndex(), std::nullopt);
-    QVERIFY(!m_model->isProcessing());
+    QVERIFY(!m_model->batchQueue().isProcessing());
 }
 
 void TestPresetBar::aWatchedChangeMarksTheActiveSlotModified_data()

@@ -1,5 +1,6 @@
 #include "Animations.h"
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "DropAndSaveSection.h"
 #include "L10n.h"
 #include "LivePreview.h"
@@ -97,7 +98,7 @@ void TestPreviewOverlays::cleanup()
     if (m_model) {
         m_model->livePreview().waitForPreviewRenders();
         m_model->waitForClipboardChecks();
-        QVERIFY(QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 20000));
+        QVERIFY(QTest::qWaitFor([this] { return !m_model->batchQueue().isProcessing(); }, 20000));
     }
     QGuiApplication::clipboard()->clear();
     tearDownModelTest();
@@ -437,8 +438,8 @@ void TestPreviewOverlays::saveAndCopyCallTheModel()
     m_panel->panelState().setFlag(Flag::isPreviewHovered, true);
     QTest::mouseClick(
         m_actions->saveButton(), Qt::LeftButton, {}, m_actions->saveButton()->capsuleRect().center());
-    QVERIFY(m_model->isProcessing());
-    QVERIFY(QTest::qWaitFor([this] { return !m_model->isProcessing(); }, 20000));
+    QVERIFY(m_model->batchQueue().isProcessing());
+    QVERIFY(QTest::qWaitFor([this] { return !m_model->batchQueue().isProcessing(); }, 20000));
     // A new file beside the photo, the photo itself untouched.
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files).size(), 2);
 

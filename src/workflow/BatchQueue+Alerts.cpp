@@ -1,16 +1,19 @@
-// The model's alerts on the road of a batch: the output folder that is gone, the crop question of
+// The alerts on the road of a batch: the output folder that is gone, the crop question of
 // the drop zone, and the report of a run's notices and errors. Each is bracketed by the popover's
 // suspension and resumption, so the popover stays open while the user reads.
 
+#include "BatchQueue.h"
+#include "BatchReportTexts.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
-
 #include <QFileInfo>
 
 #include <cmath>
+
+using Alert = BorderWorkflowModel::Alert;
 
 namespace {
 
@@ -21,39 +24,19 @@ bool isIdentity(const ImageContentTransform& transform)
         && std::abs(transform.offsetY) < tolerance;
 }
 
-QString fileName(const QUrl& url)
-{
-    return QFileInfo(url.path()).fileName();
-}
-
 } // namespace
 
-BorderWorkflowModel::AlertPresenter BorderWorkflowModel::defaultAlertPresenter()
-{
-    // Until the shell installs its dialogs (and in a headless run of files given on the command
-    // line) there is nobody to ask: the default button answers.
-    return [](const Alert&) { return 0; };
-}
-
-int BorderWorkflowModel::presentAlert(const Alert& alert)
-{
-    NotificationHub::shared().post(QString::fromLatin1(Notifications::suspendPopoverAutoClose));
-    const int response = m_alertPresenter ? m_alertPresenter(alert) : 0;
-    NotificationHub::shared().post(QString::fromLatin1(Notifications::resumePopoverAutoClose));
-    return response;
-}
-
-void BorderWorkflowModel::showOutputFolderMissingAlert(const QString& reason)
+void BatchQueue::showOutputFolderMissingAlert(const QString& reason)
 {
     Alert alert;
     alert.style = Alert::Style::warning;
     alert.messageText = L10n::t(L10nKey::prefsOutputFolderMissingTitle);
     alert.informativeText = L10n::tf(L10nKey::prefsOutputFolderMissingBodyFmt, reason);
     alert.buttonTitles = {L10n::t(L10nKey::close)};
-    presentAlert(alert);
+    m_model.presentAlert(alert);
 }
 
-void BorderWorkflowModel::resolveBatchContentTransformDecision(
+void BatchQueue::resolveBatchContentTransformDecision(
     InputProcessingTrigger trigger, const std::function<void(BatchContentTransformDecision)>& completion)
 {
     switch (trigger) {
@@ -61,13 +44,13 @@ void BorderWorkflowModel::resolveBatchContentTransformDecision(
         completion(BatchContentTransformDecision::proceed());
         return;
     case InputProcessingTrigger::currentPreview:
-        completion(BatchContentTransformDecision::proceed(livePreview().previewImageContentTransform()));
+        completion(BatchContentTransformDecision::proceed(m_model.livePreview().previewImageContentTransform()));
         return;
     case InputProcessingTrigger::dropzone:
         break;
     }
     // Read once: the second button gives the crop the user saw when asked.
-    const std::optional<ImageContentTransform> transform = livePreview().previewImageContentTransform();
+    const std::optional<ImageContentTransform> transform = m_model.livePreview().previewImageContentTransform();
     if (!transform || isIdentity(*transform)) {
         completion(BatchContentTransformDecision::proceed());
         return;
@@ -79,7 +62,7 @@ void BorderWorkflowModel::resolveBatchContentTransformDecision(
         L10n::t(L10nKey::cropBatchAlertApplyCrop), L10n::t(L10nKey::cancelAction)};
     alert.buttonIconNames = {
         QStringLiteral("image-x-generic"), QStringLiteral("transform-crop"), QStringLiteral("dialog-cancel")};
-    switch (presentAlert(alert)) {
+    switch (m_model.presentAlert(alert)) {
     case 0:
         completion(BatchContentTransformDecision::proceed());
         return;
@@ -92,7 +75,7 @@ void BorderWorkflowModel::resolveBatchContentTransformDecision(
     }
 }
 
-void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
+void BatchQueue::presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
     const QList<ProcessingError>& errors, const QList<QUrl>& unstarted)
 {
     if (notices.isEmpty() && errors.isEmpty())
@@ -130,36 +113,5 @@ void BorderWorkflowModel::presentRunAlert(qint64 processedCount, const QList<Pro
         alert.messageText = L10n::t(L10nKey::batchAlertMovedTitle);
         alert.informativeText = processingNoticeMessage(processedCount, moves, retained, readOnly);
     }
-    presentAlert(alert);
-}
-
-QString BorderWorkflowModel::fileCountAndNamesText(L10nKey format, const QList<QUrl>& files)
-{
-    // A stopped batch of hundreds would fill the screen: the first few names, then a count.
-    constexpr qsizetype namedFiles = 3;
-    QStringList names;
-    for (qsizetype i = 0; i < std::min(namedFiles, files.size()); ++i)
-        names.append(fileName(files.at(i)));
-    QString list = names.join(QStringLiteral(", "));
-    if (files.size() > namedFiles)
-        list = L10n::tf(L10nKey::namesAndMoreFmt, list, files.size() - namedFiles);
-    return L10n::tf(format, files.size(), list);
-}
-
-QString BorderWorkflowModel::processingErrorMessage(qint64 processedCount,
-    const QList<ProcessingError>& errors, const QList<QUrl>& unstarted,
-    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals,
-    const QList<QUrl>& readOnlyOriginals)
-{
-    QStringList lines;
-    lines.append(L10n::tf(L10nKey::batchAlertFailedFilesFmt, errors.size()));
-    for (const ProcessingError& error : errors) {
-        const QString name = fileName(error.sourceURL);
-        lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);
-    }
-    if (!unstarted.isEmpty())
-        lines.append(fileCountAndNamesText(L10nKey::alertNotProcessedFmt, unstarted));
-    // What became of the originals of the files that were written, and how many were saved.
-    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-        + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals, readOnlyOriginals);
+    m_model.presentAlert(alert);
 }

@@ -2,6 +2,8 @@
 // preview source (the preview). The drop is answered at once; the files are handled afterwards.
 
 #include "BackgroundTask.h"
+#include "BatchQueue.h"
+#include "BatchReportTexts.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
@@ -29,7 +31,7 @@ QList<QUrl> droppedFileURLs(const QMimeData* data)
     QList<QUrl> files;
     QSet<QString> seen;
     for (const QVariant& item : std::as_const(items)) {
-        const std::optional<QUrl> url = BorderWorkflowModel::extractFileURL(item);
+        const std::optional<QUrl> url = BatchQueue::extractFileURL(item);
         if (!url || !url->isLocalFile())
             continue;
         const QString path = url->toLocalFile();
@@ -43,7 +45,7 @@ QList<QUrl> droppedFileURLs(const QMimeData* data)
 
 } // namespace
 
-std::optional<QUrl> BorderWorkflowModel::extractFileURL(const QVariant& item)
+std::optional<QUrl> BatchQueue::extractFileURL(const QVariant& item)
 {
     if (!item.isValid() || item.isNull())
         return std::nullopt;
@@ -63,18 +65,18 @@ std::optional<QUrl> BorderWorkflowModel::extractFileURL(const QVariant& item)
     return std::nullopt;
 }
 
-bool BorderWorkflowModel::carriesDroppedFiles(const QMimeData* data)
+bool BatchQueue::carriesDroppedFiles(const QMimeData* data)
 {
     return !droppedFileURLs(data).isEmpty();
 }
 
-bool BorderWorkflowModel::processDroppedProviders(const QMimeData* data, InputProcessingTrigger trigger)
+bool BatchQueue::processDroppedProviders(const QMimeData* data, InputProcessingTrigger trigger)
 {
     // Read now: the drag's data lives only as long as the drop event.
     const QList<QUrl> urls = droppedFileURLs(data);
     if (urls.isEmpty())
         return false;
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<BatchQueue> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, urls, trigger] {

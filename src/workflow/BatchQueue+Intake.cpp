@@ -1,7 +1,9 @@
-// The door for lists of files: resolved off the main thread, then started, queued behind the
-// running batch, or dropped while a stop is under way.
+// The door for lists of files, from callers and from the image open panel: resolved off the main
+// thread, then started, queued behind the running batch, or dropped while a stop is under way.
 
 #include "BackgroundTask.h"
+#include "BatchQueue.h"
+#include "BatchReportTexts.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
@@ -10,10 +12,10 @@
 #include <QSet>
 #include <QThreadPool>
 
-void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger)
+void BatchQueue::processInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger)
 {
     if (urls.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::statusNoFiles));
+        m_model.setStatusText(L10n::t(L10nKey::statusNoFiles));
         return;
     }
     struct Resolved
@@ -34,32 +36,23 @@ void BorderWorkflowModel::processInputURLs(const QList<QUrl>& urls, InputProcess
         [this, trigger](const Resolved& resolved) {
             if (resolved.files.isEmpty()) {
                 const QString skipped = skippedInputsText(resolved.unreadable, resolved.notImages);
-                setStatusText(skipped.isEmpty() ? L10n::t(L10nKey::statusNoSupportedImages) : skipped);
+                m_model.setStatusText(
+                    skipped.isEmpty() ? L10n::t(L10nKey::statusNoSupportedImages) : skipped);
                 return;
             }
             handleResolvedInputURLs(resolved.files, trigger, resolved.unreadable, resolved.notImages);
         });
 }
 
-QString BorderWorkflowModel::skippedInputsText(const QList<QUrl>& unreadable, const QList<QUrl>& notImages)
-{
-    QStringList parts;
-    if (!unreadable.isEmpty())
-        parts.append(fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, unreadable));
-    if (!notImages.isEmpty())
-        parts.append(fileCountAndNamesText(L10nKey::statusNotImagesFmt, notImages));
-    return parts.join(QStringLiteral(" · "));
-}
-
-void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
+void BatchQueue::handleResolvedInputURLs(const QList<QUrl>& urls, InputProcessingTrigger trigger,
     const QList<QUrl>& unreadable, const QList<QUrl>& notImages)
 {
     const QList<QUrl> files = withoutOwnOutputs(deduplicated(urls));
     if (files.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+        m_model.setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
         return;
     }
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<BatchQueue> self(this);
     // The files left out are reported with the run's failures.
     const auto reportUnreadable = [self, unreadable, notImages] {
         for (const QUrl& file : unreadable)
@@ -72,13 +65,12 @@ void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, Input
             if (!self)
                 return;
             if (decision.kind == BatchContentTransformDecision::Kind::cancel) {
-                self->setStatusText(L10n::t(L10nKey::statusCancelled));
+                self->m_model.setStatusText(L10n::t(L10nKey::statusCancelled));
                 return;
             }
             // Frozen now, also for a batch that will wait: the files are rendered with the look the
             // user saw when handing them over.
-            const ProcessingBatchSnapshot snapshot
-                = self->makeProcessingBatchSnapshot(decision.contentTransform);
+            const BatchValues snapshot = self->makeProcessingBatchSnapshot(decision.contentTransform);
             // The folder alert may have run a modal loop: decide from the state as it is now.
             if (!self->m_isProcessing) {
                 self->startProcessingBatch(files, true, snapshot, decision.contentTransform);
@@ -86,7 +78,7 @@ void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, Input
                 return;
             }
             if (self->m_isCancelling) {
-                self->setStatusText(L10n::t(L10nKey::statusStopping));
+                self->m_model.setStatusText(L10n::t(L10nKey::statusStopping));
                 return;
             }
             self->m_queuedBatches.append({files, snapshot});
@@ -96,7 +88,7 @@ void BorderWorkflowModel::handleResolvedInputURLs(const QList<QUrl>& urls, Input
         });
 }
 
-QList<QUrl> BorderWorkflowModel::deduplicated(const QList<QUrl>& urls)
+QList<QUrl> BatchQueue::deduplicated(const QList<QUrl>& urls)
 {
     QList<QUrl> kept;
     QSet<QString> seen;
@@ -108,4 +100,27 @@ QList<QUrl> BorderWorkflowModel::deduplicated(const QList<QUrl>& urls)
         kept.append(url);
     }
     return kept;
+}
+
+void BatchQueue::selectAndProcessImages(InputProcessingTrigger trigger)
+{
+    BorderWorkflowModel::OpenPanelRequest request;
+    request.title = L10n::t(L10nKey::panelChooseImages);
+    request.allowsMultipleSelection = true;
+    request.canChooseFiles = true;
+    request.canChooseDirectories = true;
+    request.startingFolder = m_model.openPanelStartingFolder(BorderWorkflowModel::OpenPanelKind::images);
+    // Anything may be chosen: the intake sorts out what is not an image.
+    QPointer<BatchQueue> self(this);
+    m_model.runStandardOpenPanel(
+        request, [self, trigger](const BorderWorkflowModel::OpenPanelResponse& response) {
+            if (!self)
+                return;
+            if (!response.accepted) {
+                self->m_model.setStatusText(L10n::t(L10nKey::statusCancelled));
+                return;
+            }
+            self->m_model.rememberChosenImagesFolder(response.urls);
+            self->processInputURLs(response.urls, trigger);
+        });
 }

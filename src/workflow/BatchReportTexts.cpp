@@ -1,6 +1,8 @@
-// The wording of the notices about originals at the end of a run, in the interface language.
+// The wording of a run's report: the notices about originals at its end, the files it could not
+// render and the inputs left out, in the interface language.
 
-#include "BorderWorkflowModel.h"
+#include "BatchReportTexts.h"
+
 #include "L10n.h"
 
 #include <QFileInfo>
@@ -30,9 +32,12 @@ QString namesOfFirst(const QList<Entry>& entries, qsizetype count, Name name, bo
 }
 } // namespace
 
-QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
-    const QList<FallbackMove>& fallbackMoves, const QList<RetainedOriginal>& retainedOriginals,
-    const QList<QUrl>& readOnlyOriginals)
+using FallbackMove = BatchQueue::FallbackMove;
+using RetainedOriginal = BatchQueue::RetainedOriginal;
+using ProcessingError = BatchQueue::ProcessingError;
+
+QString processingNoticeMessage(qint64 processedCount, const QList<FallbackMove>& fallbackMoves,
+    const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals)
 {
     QStringList sections;
 
@@ -78,4 +83,44 @@ QString BorderWorkflowModel::processingNoticeMessage(qint64 processedCount,
     // The notices are about originals; how many files were written belongs in the alert as well.
     sections.append(L10n::tf(L10nKey::batchNoticeDoneFmt, processedCount));
     return sections.join(QStringLiteral("\n\n"));
+}
+
+QString fileCountAndNamesText(L10nKey format, const QList<QUrl>& files)
+{
+    // A stopped batch of hundreds would fill the screen: the first few names, then a count.
+    constexpr qsizetype namedFiles = 3;
+    QStringList names;
+    for (qsizetype i = 0; i < std::min(namedFiles, files.size()); ++i)
+        names.append(fileName(files.at(i)));
+    QString list = names.join(QStringLiteral(", "));
+    if (files.size() > namedFiles)
+        list = L10n::tf(L10nKey::namesAndMoreFmt, list, files.size() - namedFiles);
+    return L10n::tf(format, files.size(), list);
+}
+
+QString processingErrorMessage(qint64 processedCount, const QList<ProcessingError>& errors,
+    const QList<QUrl>& unstarted, const QList<FallbackMove>& fallbackMoves,
+    const QList<RetainedOriginal>& retainedOriginals, const QList<QUrl>& readOnlyOriginals)
+{
+    QStringList lines;
+    lines.append(L10n::tf(L10nKey::batchAlertFailedFilesFmt, errors.size()));
+    for (const ProcessingError& error : errors) {
+        const QString name = fileName(error.sourceURL);
+        lines.append(name.isEmpty() ? error.message : name + QStringLiteral(": ") + error.message);
+    }
+    if (!unstarted.isEmpty())
+        lines.append(fileCountAndNamesText(L10nKey::alertNotProcessedFmt, unstarted));
+    // What became of the originals of the files that were written, and how many were saved.
+    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+        + processingNoticeMessage(processedCount, fallbackMoves, retainedOriginals, readOnlyOriginals);
+}
+
+QString skippedInputsText(const QList<QUrl>& unreadable, const QList<QUrl>& notImages)
+{
+    QStringList parts;
+    if (!unreadable.isEmpty())
+        parts.append(fileCountAndNamesText(L10nKey::statusUnreadableNamesFmt, unreadable));
+    if (!notImages.isEmpty())
+        parts.append(fileCountAndNamesText(L10nKey::statusNotImagesFmt, notImages));
+    return parts.join(QStringLiteral(" · "));
 }

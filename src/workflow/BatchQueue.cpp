@@ -2,10 +2,12 @@
 // own, the progress and the outcome brought back to the main thread, queued batches joining the
 // run, and the report when the run ends.
 
+#include "BatchQueue.h"
+
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BatchConcurrency.h"
-#include "BatchValues.h"
+#include "BatchReportTexts.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
@@ -31,7 +33,7 @@
 #include <malloc.h>
 #endif
 
-struct BorderWorkflowModel::BatchResult
+struct BatchQueue::BatchResult
 {
     ParallelBatchRunner::Status status = ParallelBatchRunner::Status::completed;
     QString errorMessage; // failed
@@ -80,7 +82,7 @@ public:
         std::lock_guard lock(m_mutex);
         return m_outputs;
     }
-    QList<BorderWorkflowModel::ProcessingError> errors() const
+    QList<BatchQueue::ProcessingError> errors() const
     {
         std::lock_guard lock(m_mutex);
         return m_errors;
@@ -100,7 +102,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     QSet<QUrl> m_started;
-    QList<BorderWorkflowModel::ProcessingError> m_errors;
+    QList<BatchQueue::ProcessingError> m_errors;
     QList<QUrl> m_outputs;
 };
 
@@ -123,36 +125,107 @@ QStringList destinationFolders(const QList<QUrl>& urls, const BorderConfiguratio
 
 } // namespace
 
-BorderWorkflowModel::ProcessingBatchSnapshot BorderWorkflowModel::makeProcessingBatchSnapshot(
+BatchQueue::BatchQueue(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_batchRender(ParallelBatchRunner::defaultRender())
+    , m_batchPool(std::make_unique<QThreadPool>())
+{
+    // One batch runs at a time; its workers are threads of their own.
+    m_batchPool->setMaxThreadCount(1);
+    presentPendingReviewPromptIfNeeded();
+}
+
+BatchQueue::~BatchQueue()
+{
+    // The batch pool, declared last, is destroyed first: it waits for the batch thread, which ends
+    // after the files already in the engine.
+    if (m_processingCancelFlag)
+        m_processingCancelFlag->store(true);
+}
+
+void BatchQueue::setIsProcessing(bool value)
+{
+    if (m_isProcessing == value)
+        return;
+    m_isProcessing = value;
+    Q_EMIT isProcessingChanged(value);
+}
+
+void BatchQueue::setIsCancelling(bool value)
+{
+    if (m_isCancelling == value)
+        return;
+    m_isCancelling = value;
+    Q_EMIT isCancellingChanged(value);
+}
+
+void BatchQueue::setProcessingTotal(int value)
+{
+    if (m_processingTotal == value)
+        return;
+    m_processingTotal = value;
+    Q_EMIT processingTotalChanged(value);
+}
+
+void BatchQueue::setProcessingDone(int value)
+{
+    if (m_processingDone == value)
+        return;
+    m_processingDone = value;
+    Q_EMIT processingDoneChanged(value);
+}
+
+void BatchQueue::setProcessingStartedAt(const std::optional<Clock::TimePoint>& value)
+{
+    if (m_processingStartedAt == value)
+        return;
+    m_processingStartedAt = value;
+    Q_EMIT processingStartedAtChanged(value);
+}
+
+void BatchQueue::setLastOutputCount(int value)
+{
+    m_lastOutputCount = value;
+    Q_EMIT lastOutputCountChanged(value);
+}
+
+void BatchQueue::setBatchRenderFunction(BatchRenderFunction render)
+{
+    m_batchRender = render ? std::move(render) : ParallelBatchRunner::defaultRender();
+}
+
+BatchValues BatchQueue::makeProcessingBatchSnapshot(
     const std::optional<ImageContentTransform>& overrideContentTransform)
 {
-    ProcessingBatchSnapshot snapshot;
+    BatchValues snapshot;
     snapshot.sourceBookmarks = m_securityScopedSourceBookmarksByPath;
     snapshot.directoryBookmarks = m_securityScopedDirectoryBookmarksByPath;
     bool fellBack = false;
     const std::optional<QUrl> outputDirectory = resolveOutputDirectoryForProcessingOrFallback(&fellBack);
-    snapshot.baseConfiguration = RenderConfigurationBuilder::buildConfiguration(
-        settings(), outputDirectory, std::nullopt, std::nullopt, overrideContentTransform, std::nullopt);
+    snapshot.baseConfiguration = RenderConfigurationBuilder::buildConfiguration(m_model.settings(),
+        outputDirectory, std::nullopt, std::nullopt, overrideContentTransform, std::nullopt);
     if (fellBack) {
         // The user chose another folder, so the names carry no suffix; beside the sources such a
         // name is the original's own, and an export would replace the original in place instead
         // of writing a new file and trashing the original as asked.
         snapshot.baseConfiguration.appendBorderInfoToFilename = true;
     }
-    const AppSettings& s = settings();
+    const AppSettings& s = m_model.settings();
     snapshot.randomizeBorders = s.randomizeBordersEnabled();
     snapshot.randomSeed = s.randomizeBordersSeed();
     snapshot.baseAspectPreset = s.outputAspectRatioPreset();
     snapshot.baseAspectMode = s.outputAspectMode();
-    const std::optional<SmartLooks::RandomLookBaseAspect> lookAspect = smartLooks().randomLookBaseAspect();
-    if (snapshot.randomizeBorders && lookAspect) {
+    const std::optional<SmartLooks::RandomLookBaseAspect> randomLookBaseAspect
+        = m_model.smartLooks().randomLookBaseAspect();
+    if (snapshot.randomizeBorders && randomLookBaseAspect) {
         // The settings now hold the shown random look's own aspect; every file's look must be drawn
         // from the aspect that look was drawn from, or the batch differs from the preview.
-        snapshot.baseAspectPreset = lookAspect->preset;
-        snapshot.baseAspectMode = lookAspect->mode;
+        snapshot.baseAspectPreset = randomLookBaseAspect->preset;
+        snapshot.baseAspectMode = randomLookBaseAspect->mode;
     }
     // An aspect the user set over the shown look is what the preview shows: every file keeps it.
-    snapshot.aspectChosenByUser = snapshot.randomizeBorders && smartLooks().randomLookAspectChosenByUser();
+    snapshot.aspectChosenByUser = snapshot.randomizeBorders && m_model.smartLooks().randomLookAspectChosenByUser();
     snapshot.smartColorFeatureEnabled = s.smartColorFeatureEnabled();
     snapshot.smartColorMode = s.smartColorMode();
     snapshot.smartColorTarget = s.smartColorTarget();
@@ -160,11 +233,11 @@ BorderWorkflowModel::ProcessingBatchSnapshot BorderWorkflowModel::makeProcessing
     return snapshot;
 }
 
-std::optional<QUrl> BorderWorkflowModel::resolveOutputDirectoryForProcessingOrFallback(bool* fellBack)
+std::optional<QUrl> BatchQueue::resolveOutputDirectoryForProcessingOrFallback(bool* fellBack)
 {
     if (fellBack)
         *fellBack = false;
-    AppSettings& s = settings();
+    AppSettings& s = m_model.settings();
     if (s.overwriteOriginal() || s.outputDestinationMode() != OutputDestinationMode::customFolder)
         return std::nullopt;
 
@@ -190,12 +263,13 @@ std::optional<QUrl> BorderWorkflowModel::resolveOutputDirectoryForProcessingOrFa
     return QUrl::fromLocalFile(folder.absoluteFilePath());
 }
 
-void BorderWorkflowModel::setProgressStatus()
+void BatchQueue::setProgressStatus()
 {
-    setStatusText(L10n::tf(L10nKey::statusProcessingFmt, std::max(1, m_processingTotal - m_processingDone)));
+    m_model.setStatusText(
+        L10n::tf(L10nKey::statusProcessingFmt, std::max(1, m_processingTotal - m_processingDone)));
 }
 
-quint64 BorderWorkflowModel::beginProcessingRun(int fileCount, bool resetSessionProgress)
+quint64 BatchQueue::beginProcessingRun(int fileCount, bool resetSessionProgress)
 {
     setIsProcessing(true);
     setIsCancelling(false);
@@ -219,11 +293,11 @@ quint64 BorderWorkflowModel::beginProcessingRun(int fileCount, bool resetSession
     return ++m_batchGeneration;
 }
 
-void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
-    const std::optional<ProcessingBatchSnapshot>& processingSnapshot,
+void BatchQueue::startProcessingBatch(const QList<QUrl>& urls, bool resetSessionProgress,
+    const std::optional<BatchValues>& processingSnapshot,
     const std::optional<ImageContentTransform>& overrideContentTransform)
 {
-    const ProcessingBatchSnapshot snapshot
+    const BatchValues snapshot
         = processingSnapshot ? *processingSnapshot : makeProcessingBatchSnapshot(overrideContentTransform);
     const int fileCount = static_cast<int>(urls.size());
     const quint64 generation = beginProcessingRun(fileCount, resetSessionProgress);
@@ -231,15 +305,13 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
     const BatchConcurrency limits = suggestedConcurrencyLimits(
         QThread::idealThreadCount(), urls, snapshot.baseConfiguration, snapshot.randomizeBorders);
 
-    const ParallelBatchRunner::BatchValues values = batchValues(snapshot);
-
     auto cancelFlag = std::make_shared<std::atomic_bool>(false);
     m_processingCancelFlag = cancelFlag;
     const int progressBase = m_progressBase;
     const BatchRenderFunction render = m_batchRender;
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<BatchQueue> self(this);
 
-    m_batchPool->start([self, urls, values, limits, cancelFlag, progressBase, render, generation] {
+    auto work = [self, urls, values = snapshot, limits, cancelFlag, progressBase, render, generation] {
         // The output folder stays open for the whole batch, not only around each file.
         std::optional<SecurityScopedAccess> outputAccess;
         if (values.baseConfiguration.outputDirectory)
@@ -294,17 +366,15 @@ void BorderWorkflowModel::startProcessingBatch(const QList<QUrl>& urls, bool res
             result.errors.append({QUrl(), result.errorMessage}); // it failed outside a file's render
         if (outcome.status == ParallelBatchRunner::Status::failed)
             result.unstarted = renderLog->unstarted(urls);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation, result = std::move(result)] {
-                if (self)
-                    self->finishBatch(generation, result);
-            },
-            Qt::QueuedConnection);
-    });
+        return result;
+    };
+    // No stop token and no "still current" check: a stopped batch still reports what it wrote, and
+    // finishBatch keeps the outputs of any batch before it compares generations.
+    runInBackground(*m_batchPool, TaskPriority::userInitiated, this, std::move(work),
+        [this, generation](const BatchResult& result) { finishBatch(generation, result); });
 }
 
-void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& result)
+void BatchQueue::finishBatch(quint64 generation, const BatchResult& result)
 {
     const bool failed = result.status == ParallelBatchRunner::Status::failed;
     // Before the next queued batch starts: it may hold these files, listed from their folder.
@@ -317,7 +387,7 @@ void BorderWorkflowModel::finishBatch(quint64 generation, const BatchResult& res
         std::max(0, m_runningBatchFileCount - static_cast<int>(result.processedCount)));
 }
 
-void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 processedCount,
+void BatchQueue::finishProcessingRun(quint64 generation, qint64 processedCount,
     const QList<ProcessingNotice>& notices, const QList<ProcessingError>& errors, bool cancelled,
     const std::optional<QString>& failure, int unreachedCount)
 {
@@ -331,11 +401,11 @@ void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 process
     m_runErrors.append(errors);
     setLastOutputCount(static_cast<int>(processedCount));
     if (processedCount > 0)
-        settings().incrementTotalProcessed(processedCount);
+        m_model.settings().incrementTotalProcessed(processedCount);
     queueReviewPromptIfNeeded();
 
     if (cancelled) {
-        setStatusText(L10n::t(L10nKey::statusCancelled));
+        m_model.setStatusText(L10n::t(L10nKey::statusCancelled));
         setIsProcessing(false);
         setIsCancelling(false);
         m_queuedBatches.clear();
@@ -356,7 +426,7 @@ void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 process
         const int done = m_progressBase + static_cast<int>(processedCount);
         setProcessingDone(done);
         setProcessingTotal(std::max(done, m_processingTotal - unreachedCount));
-        setStatusText(*failure);
+        m_model.setStatusText(*failure);
     } else {
         ++m_processingCompletionPulse;
         Q_EMIT processingCompletionPulseChanged(m_processingCompletionPulse);
@@ -374,7 +444,7 @@ void BorderWorkflowModel::finishProcessingRun(quint64 generation, qint64 process
     scheduleFreeMemoryRelease();
 }
 
-void BorderWorkflowModel::scheduleFreeMemoryRelease()
+void BatchQueue::scheduleFreeMemoryRelease()
 {
     // After a quiet moment rather than at once: the trim holds each malloc arena while it walks it,
     // and the main thread's allocations for the run's last updates on screen (the flash, the card
@@ -389,14 +459,14 @@ void BorderWorkflowModel::scheduleFreeMemoryRelease()
           });
 }
 
-void BorderWorkflowModel::resetProgress()
+void BatchQueue::resetProgress()
 {
     setProcessingDone(0);
     setProcessingTotal(0);
     setProcessingStartedAt(std::nullopt);
 }
 
-bool BorderWorkflowModel::startNextQueuedBatchIfNeeded()
+bool BatchQueue::startNextQueuedBatchIfNeeded()
 {
     if (m_isProcessing)
         return false;
@@ -423,7 +493,7 @@ QString cleanLocalPath(const QUrl& url)
 }
 } // namespace
 
-QList<QUrl> BorderWorkflowModel::withoutOwnOutputs(const QList<QUrl>& urls) const
+QList<QUrl> BatchQueue::withoutOwnOutputs(const QList<QUrl>& urls) const
 {
     if (m_ownOutputPaths.isEmpty())
         return urls;
@@ -435,7 +505,7 @@ QList<QUrl> BorderWorkflowModel::withoutOwnOutputs(const QList<QUrl>& urls) cons
     return kept;
 }
 
-void BorderWorkflowModel::rememberOwnOutputs(const QList<QUrl>& outputs)
+void BatchQueue::rememberOwnOutputs(const QList<QUrl>& outputs)
 {
     for (const QUrl& output : outputs) {
         if (output.isLocalFile())
@@ -443,24 +513,24 @@ void BorderWorkflowModel::rememberOwnOutputs(const QList<QUrl>& outputs)
     }
 }
 
-void BorderWorkflowModel::cancelProcessing()
+void BatchQueue::cancelProcessing()
 {
     if (!m_isProcessing || m_isCancelling)
         return;
     setIsCancelling(true);
     m_queuedBatches.clear();
-    setStatusText(L10n::t(L10nKey::statusStopping));
+    m_model.setStatusText(L10n::t(L10nKey::statusStopping));
     if (m_processingCancelFlag)
         m_processingCancelFlag->store(true);
 }
 
-void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 processedCount)
+void BatchQueue::presentPendingProcessingNoticesIfNeeded(qint64 processedCount)
 {
     const QList<ProcessingNotice> notices = std::exchange(m_pendingProcessingNotices, {});
     const QList<ProcessingError> errors = std::exchange(m_runErrors, {});
     const QList<QUrl> unstarted = std::exchange(m_runUnstarted, {});
     if (notices.isEmpty() && errors.isEmpty()) {
-        setStatusText(L10n::tf(L10nKey::statusFinishedFmt, processedCount));
+        m_model.setStatusText(L10n::tf(L10nKey::statusFinishedFmt, processedCount));
         return;
     }
 
@@ -475,7 +545,7 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
         if (!unstarted.isEmpty())
             status
                 += QStringLiteral(" · ") + fileCountAndNamesText(L10nKey::statusNotProcessedFmt, unstarted);
-        setStatusText(status);
+        m_model.setStatusText(status);
     } else {
         qsizetype moved = 0;
         qsizetype retained = 0;
@@ -494,11 +564,11 @@ void BorderWorkflowModel::presentPendingProcessingNoticesIfNeeded(qint64 process
             }
         }
         if (readOnly > 0 && retained == 0)
-            setStatusText(L10n::tf(L10nKey::statusDoneReadOnlyKeptFmt, processedCount, readOnly));
+            m_model.setStatusText(L10n::tf(L10nKey::statusDoneReadOnlyKeptFmt, processedCount, readOnly));
         else if (retained > 0)
-            setStatusText(L10n::tf(L10nKey::statusDoneRetainedFmt, processedCount, retained));
+            m_model.setStatusText(L10n::tf(L10nKey::statusDoneRetainedFmt, processedCount, retained));
         else
-            setStatusText(L10n::tf(L10nKey::statusDoneMovedFmt, processedCount, moved));
+            m_model.setStatusText(L10n::tf(L10nKey::statusDoneMovedFmt, processedCount, moved));
     }
     presentRunAlert(processedCount, notices, errors, unstarted);
 }

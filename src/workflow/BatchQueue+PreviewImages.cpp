@@ -3,6 +3,8 @@
 // batch. A save asked for while a run is going on waits in the queue and joins that run.
 
 #include "AppSettings.h"
+#include "BackgroundTask.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
 #include "LivePreview.h"
@@ -23,7 +25,7 @@
 #include <algorithm>
 #include <limits>
 
-struct BorderWorkflowModel::PreviewRunResult
+struct BatchQueue::PreviewRunResult
 {
     enum class Status { completed, cancelled, failed };
     Status status = Status::completed;
@@ -46,59 +48,58 @@ QUrl standardized(const QUrl& url)
 
 } // namespace
 
-void BorderWorkflowModel::processCurrentPreviewImage()
+void BatchQueue::processCurrentPreviewImage()
 {
-    if (livePreview().previewSourceURL().isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.livePreview().previewSourceURL().isEmpty()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
-    const std::optional<PreviewSessionItem> selected = previewSessionStore().selectedItem();
-    if (selected && selected->sourceURL == livePreview().previewSourceURL()) {
+    const std::optional<PreviewSessionItem> selected = m_model.previewSessionStore().selectedItem();
+    if (selected && selected->sourceURL == m_model.livePreview().previewSourceURL()) {
         startProcessingPreviewSessionItems({*selected});
         return;
     }
-    processInputURLs({livePreview().previewSourceURL()}, InputProcessingTrigger::currentPreview);
+    processInputURLs({m_model.livePreview().previewSourceURL()}, InputProcessingTrigger::currentPreview);
 }
 
-void BorderWorkflowModel::processAllPreviewSessionItems()
+void BatchQueue::processAllPreviewSessionItems()
 {
     syncCurrentPreviewStateIntoSelectedPreviewSessionItem();
-    const QList<PreviewSessionItem> items = previewSessionStore().items();
+    const QList<PreviewSessionItem> items = m_model.previewSessionStore().items();
     if (items.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     startProcessingPreviewSessionItems(items);
 }
 
-void BorderWorkflowModel::syncCurrentPreviewStateIntoSelectedPreviewSessionItem()
+void BatchQueue::syncCurrentPreviewStateIntoSelectedPreviewSessionItem()
 {
-    PreviewSessionStore& store = previewSessionStore();
+    PreviewSessionStore& store = m_model.previewSessionStore();
     if (store.items().isEmpty())
         return;
-    store.applyFramePreset(settings().currentPresetSnapshot());
-    store.syncPresetSelection(presetStore().activeIndex(), presetStore().modifiedIndex());
-    store.applyImageEditSettings(livePreview().previewImageEditSettings());
+    store.applyFramePreset(m_model.settings().currentPresetSnapshot());
+    store.syncPresetSelection(m_model.presetStore().activeIndex(), m_model.presetStore().modifiedIndex());
+    store.applyImageEditSettings(m_model.livePreview().previewImageEditSettings());
     store.applyContentTransform(
-        livePreview().previewImageContentTransform().value_or(ImageContentTransform::identity()));
+        m_model.livePreview().previewImageContentTransform().value_or(ImageContentTransform::identity()));
 }
 
-BorderConfiguration BorderWorkflowModel::buildConfiguration(
+BorderConfiguration BatchQueue::buildConfiguration(
     const PresetData& preset, const std::optional<QUrl>& outputDirectory) const
 {
     // The output side (format, qualities, naming, originals, neutral adjustments, no crop, solid
     // background) comes from the settings as for every render; the look comes from the preset.
     BorderConfiguration configuration
-        = RenderConfigurationBuilder::buildConfiguration(settings(), outputDirectory);
+        = RenderConfigurationBuilder::buildConfiguration(m_model.settings(), outputDirectory);
 
     // "pixel" is the one unit text for pixel widths here, anything else is a percentage.
     RenderConfigurationBuilder::applyLook(configuration, preset.look(WidthUnit::percent));
     return configuration;
 }
 
-QList<BorderWorkflowModel::PreviewRunItem> BorderWorkflowModel::makePreviewRunItems(
-    const QList<PreviewSessionItem>& items)
+QList<BatchQueue::PreviewRunItem> BatchQueue::makePreviewRunItems(const QList<PreviewSessionItem>& items)
 {
     // One folder decision for the whole run, taken when the user asks for the save.
     bool fellBack = false;
@@ -124,12 +125,12 @@ QList<BorderWorkflowModel::PreviewRunItem> BorderWorkflowModel::makePreviewRunIt
     return runItems;
 }
 
-void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items)
+void BatchQueue::startProcessingPreviewSessionItems(const QList<PreviewSessionItem>& items)
 {
     if (items.isEmpty())
         return;
     if (m_isProcessing && m_isCancelling) {
-        setStatusText(L10n::t(L10nKey::statusStopping));
+        m_model.setStatusText(L10n::t(L10nKey::statusStopping));
         return;
     }
     const QList<PreviewRunItem> runItems = makePreviewRunItems(items);
@@ -139,14 +140,14 @@ void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<Preview
         return;
     }
     if (m_isCancelling) {
-        setStatusText(L10n::t(L10nKey::statusStopping));
+        m_model.setStatusText(L10n::t(L10nKey::statusStopping));
         return;
     }
     // Another run owns the thread, the counters and the stop request: this one waits its turn,
     // behind the batches already waiting, and joins the run's totals now.
     if (!m_watchesStopForPreviewRuns) {
         m_watchesStopForPreviewRuns = true;
-        connect(this, &BorderWorkflowModel::isCancellingChanged, this, [this](bool cancelling) {
+        connect(this, &BatchQueue::isCancellingChanged, this, [this](bool cancelling) {
             if (cancelling)
                 m_queuedPreviewRuns.clear();
         });
@@ -156,7 +157,7 @@ void BorderWorkflowModel::startProcessingPreviewSessionItems(const QList<Preview
     setProgressStatus();
 }
 
-bool BorderWorkflowModel::startNextQueuedPreviewRunIfNeeded()
+bool BatchQueue::startNextQueuedPreviewRunIfNeeded()
 {
     if (m_isProcessing || m_queuedPreviewRuns.isEmpty())
         return false;
@@ -171,7 +172,7 @@ bool BorderWorkflowModel::startNextQueuedPreviewRunIfNeeded()
     return true;
 }
 
-void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress)
+void BatchQueue::startPreviewRun(const QList<PreviewRunItem>& items, bool resetSessionProgress)
 {
     const int itemCount = static_cast<int>(items.size());
     const quint64 generation = beginProcessingRun(itemCount, resetSessionProgress);
@@ -180,9 +181,9 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
     m_processingCancelFlag = cancelFlag;
     const int progressBase = m_progressBase;
     const BatchRenderFunction render = m_batchRender;
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<BatchQueue> self(this);
 
-    m_batchPool->start([self, items, cancelFlag, progressBase, render, generation] {
+    auto work = [self, items, cancelFlag, progressBase, render, generation] {
         PreviewRunResult result;
         result.itemCount = static_cast<int>(items.size());
         for (qsizetype index = 0; index < items.size(); ++index) {
@@ -216,17 +217,14 @@ void BorderWorkflowModel::startPreviewRun(const QList<PreviewRunItem>& items, bo
                 },
                 Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation, result = std::move(result)] {
-                if (self)
-                    self->finishPreviewRun(generation, result);
-            },
-            Qt::QueuedConnection);
-    });
+        return result;
+    };
+    // As for a batch: a stopped run still reports what it wrote.
+    runInBackground(*m_batchPool, TaskPriority::userInitiated, this, std::move(work),
+        [this, generation](const PreviewRunResult& result) { finishPreviewRun(generation, result); });
 }
 
-void BorderWorkflowModel::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
+void BatchQueue::finishPreviewRun(quint64 generation, const PreviewRunResult& result)
 {
     const bool failed = result.status == PreviewRunResult::Status::failed;
     rememberOwnOutputs(result.outputs);

@@ -2,6 +2,7 @@
 // so a prompt that became due stays due across launches until it is answered.
 
 #include "AppSettings.h"
+#include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 
 #include <algorithm>
@@ -9,16 +10,16 @@
 
 namespace {
 void setState(std::optional<ReviewPromptState>& member, const std::optional<ReviewPromptState>& state,
-    BorderWorkflowModel* model)
+    BatchQueue* queue)
 {
     member = state;
-    Q_EMIT model->reviewPromptStateChanged(member);
+    Q_EMIT queue->reviewPromptStateChanged(member);
 }
 } // namespace
 
-void BorderWorkflowModel::queueReviewPromptIfNeeded()
+void BatchQueue::queueReviewPromptIfNeeded()
 {
-    AppSettings& s = settings();
+    AppSettings& s = m_model.settings();
     if (s.reviewPromptDisabled() || s.reviewPromptPendingThreshold())
         return; // an unanswered prompt keeps its threshold, whatever more is processed
     const int threshold = s.reviewPromptNextThreshold();
@@ -29,9 +30,9 @@ void BorderWorkflowModel::queueReviewPromptIfNeeded()
         setState(m_reviewPromptState, ReviewPromptState {threshold}, this);
 }
 
-void BorderWorkflowModel::presentPendingReviewPromptIfNeeded()
+void BatchQueue::presentPendingReviewPromptIfNeeded()
 {
-    AppSettings& s = settings();
+    AppSettings& s = m_model.settings();
     if (s.reviewPromptDisabled()) {
         setState(m_reviewPromptState, std::nullopt, this);
         s.setReviewPromptPendingThreshold(std::nullopt);
@@ -47,9 +48,9 @@ void BorderWorkflowModel::presentPendingReviewPromptIfNeeded()
         setState(m_reviewPromptState, ReviewPromptState {*pending}, this);
 }
 
-void BorderWorkflowModel::postponeReviewPrompt()
+void BatchQueue::postponeReviewPrompt()
 {
-    AppSettings& s = settings();
+    AppSettings& s = m_model.settings();
     qint64 base = s.reviewPromptNextThreshold();
     if (m_reviewPromptState)
         base = m_reviewPromptState->threshold;
@@ -63,16 +64,16 @@ void BorderWorkflowModel::postponeReviewPrompt()
     setState(m_reviewPromptState, std::nullopt, this);
 }
 
-void BorderWorkflowModel::disableReviewPrompt()
+void BatchQueue::disableReviewPrompt()
 {
-    AppSettings& s = settings();
+    AppSettings& s = m_model.settings();
     s.setReviewPromptDisabled(true);
     s.setReviewPromptPendingThreshold(std::nullopt);
     s.setReviewPromptForceOnNextLaunch(false);
     setState(m_reviewPromptState, std::nullopt, this);
 }
 
-qint64 BorderWorkflowModel::nextDeferredReviewPromptThreshold(qint64 from, qint64 currentCount)
+qint64 BatchQueue::nextDeferredReviewPromptThreshold(qint64 from, qint64 currentCount)
 {
     const qint64 m = std::max(from, currentCount);
     // The first threshold of the schedule strictly above m.
