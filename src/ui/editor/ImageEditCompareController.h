@@ -5,7 +5,6 @@
 // renders nothing: the baseline driver finds or renders the picture and stores it here, and tells
 // current answers from stale ones by the request's identity. Main thread only.
 
-#include "BorderWorkflowModel.h"
 #include "Clock.h"
 #include "ImageEditEnums.h"
 #include "ImageEditSessionTransition.h"
