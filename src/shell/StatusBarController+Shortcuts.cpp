@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
@@ -12,6 +13,7 @@
 #include "PanelKeyWindow.h"
 #include "PopoverWindow.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
 #include "ShortcutTable.h"
@@ -76,9 +78,10 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.flashStatusIcon = [this] { flashStatusIcon(); };
     hooks.processCurrentPreviewImage = [this] { m_model.processCurrentPreviewImage(); };
     hooks.printCurrentPreviewImage = [this] { m_model.printCurrentPreviewImage(); };
-    hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.copyCurrentPreviewImageToClipboard(); };
-    hooks.loadPreviewFromClipboard = [this] { m_model.loadPreviewFromClipboard(); };
-    hooks.choosePreviewImage = [this] { m_model.choosePreviewImage(); };
+    hooks.copyCurrentPreviewImageToClipboard
+        = [this] { m_model.clipboardIntake().copyCurrentPreviewImageToClipboard(); };
+    hooks.loadPreviewFromClipboard = [this] { m_model.clipboardIntake().loadPreviewFromClipboard(); };
+    hooks.choosePreviewImage = [this] { m_model.previewSession().choosePreviewImage(); };
     hooks.shareViaMessages
         = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::messages); };
     hooks.shareViaMail = [this] { m_model.sharePreviewImage(BorderWorkflowModel::SharingServiceName::mail); };

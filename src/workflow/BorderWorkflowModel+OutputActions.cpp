@@ -8,6 +8,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PreviewSession.h"
 #include "RenderConfigurationBuilder.h"
 #include "SharePickerDelegateBridge.h"
 #include "ShareServices.h"
@@ -133,7 +134,7 @@ void BorderWorkflowModel::printCurrentPreviewImage()
     post(Notifications::requestClosePopover);
     // The picture of the moment of the request, even if the preview changes while the panel closes.
     const QImage image = m_previewBorderedImage;
-    const QString sourceName = m_previewSourceName;
+    const QString sourceName = previewSession().previewSourceName();
     Clock::shared().schedule(seconds(printDelay), this, [this, image, sourceName] {
         if (!m_printPresenter) {
             qCWarning(shareLog) << "[Print] no printer to print on";

@@ -4,6 +4,7 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 
@@ -89,7 +90,7 @@ void BorderWorkflowModel::setPreviewImageEditRenderOverride(const std::optional<
 void BorderWorkflowModel::notifySettingsChanged()
 {
     // Writing a session item's look back into the settings must not write it into the item again.
-    if (m_isRestoringPreviewSessionItem)
+    if (previewSession().isRestoringPreviewSessionItem())
         return;
     const PresetData snapshot = m_settings->currentPresetSnapshot();
     m_presetStore->settingsDidChange(snapshot, false);

@@ -6,6 +6,7 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "PreviewSession.h"
 #include "RenderConfigurationBuilder.h"
 #include "TemporaryFiles.h"
 
@@ -229,7 +230,7 @@ void BorderWorkflowModel::quickLookCurrentPreviewImage(bool toggle)
     const QUrl source = m_previewSourceURL;
     const PreviewSignature signature = previewSignature(source, std::nullopt);
     const int edge = quickLookTargetMaxEdge();
-    const QString title = m_previewSourceName;
+    const QString title = previewSession().previewSourceName();
 
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile())) {

@@ -1,14 +1,29 @@
 #include "BorderWorkflowModel.h"
 
 #include "AppSettings.h"
+#include "ClipboardIntake.h"
 #include "ColorSlotStore.h"
 #include "ImageEditCopyPasteStore.h"
 #include "L10n.h"
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 
 #include <QThreadPool>
+
+namespace {
+
+template <typename Value, typename Signal>
+void publishFlag(BorderWorkflowModel* model, Value& field, const Value& value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(model->*changed)(value);
+}
+
+} // namespace
 
 BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     : QObject(parent)
@@ -24,6 +39,8 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_colorSlotStore = std::make_unique<ColorSlotStore>();
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
+    m_previewSession = std::make_unique<PreviewSession>(*this);
+    m_clipboardIntake = std::make_unique<ClipboardIntake>(*this);
     forgetRandomLookBaseAspectWhenTheUserSetsTheAspect();
     // One batch runs at a time; its workers are threads of their own.
     m_batchPool->setMaxThreadCount(1);
@@ -40,10 +57,43 @@ BorderWorkflowModel::~BorderWorkflowModel()
     // would see: the pools' destructors wait for everything still in them.
     m_previewPool->clear();
     m_livePreviewPool->clear();
-    if (m_clipboardCheckPool)
-        m_clipboardCheckPool->clear();
     if (m_quickLookPrewarmTask)
         m_quickLookPrewarmTask->request_stop();
+}
+
+void BorderWorkflowModel::setPreviewImageEditComparePresented(bool presented)
+{
+    publishFlag(this, m_previewImageEditComparePresented, presented,
+        &BorderWorkflowModel::previewImageEditComparePresentedChanged);
+}
+
+void BorderWorkflowModel::setPreferencesPresented(bool presented)
+{
+    publishFlag(this, m_preferencesPresented, presented, &BorderWorkflowModel::preferencesPresentedChanged);
+}
+
+void BorderWorkflowModel::setPreviewCropEditorPresented(bool presented)
+{
+    publishFlag(this, m_previewCropEditorPresented, presented,
+        &BorderWorkflowModel::previewCropEditorPresentedChanged);
+}
+
+void BorderWorkflowModel::setCompactDropdownPresented(bool presented)
+{
+    publishFlag(
+        this, m_compactDropdownPresented, presented, &BorderWorkflowModel::compactDropdownPresentedChanged);
+}
+
+void BorderWorkflowModel::setShortcutCheatSheetPresented(bool presented)
+{
+    publishFlag(this, m_shortcutCheatSheetPresented, presented,
+        &BorderWorkflowModel::shortcutCheatSheetPresentedChanged);
+}
+
+void BorderWorkflowModel::setPendingCompactPopoverRestoreID(const std::optional<QString>& id)
+{
+    publishFlag(this, m_pendingCompactPopoverRestoreID, id,
+        &BorderWorkflowModel::pendingCompactPopoverRestoreIDChanged);
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

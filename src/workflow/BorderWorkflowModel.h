@@ -1,6 +1,7 @@
 #pragma once
 // The application model the panels and the shell call: it owns the settings and the stores, takes
-// files in, runs the batches and publishes the status line and the progress. Main thread only.
+// files in, runs the batches and publishes the status line and the progress. The preview session
+// and the clipboard intake are parts of their own that it makes and hands out. Main thread only.
 
 #include "BorderConfiguration.h"
 #include "Clock.h"
@@ -39,9 +40,11 @@
 #include <type_traits>
 
 class AppSettings;
+class ClipboardIntake;
 class ColorSlotStore;
 class ImageEditCopyPasteStore;
 class PresetStore;
+class PreviewSession;
 class PreviewSessionStore;
 class QThreadPool;
 
@@ -196,7 +199,8 @@ public:
     // Renders one file of a batch; called on the worker threads, several at once; throws ProcessorError.
     using BatchRenderFunction = std::function<ProcessingReport(const QUrl& file, const BorderConfiguration&)>;
 
-    // Creates the settings, then the preset, colour-slot, copy-buffer and preview-session stores.
+    // Creates the settings, then the preset, colour-slot, copy-buffer and preview-session stores,
+    // then the parts.
     explicit BorderWorkflowModel(QObject* parent = nullptr);
     // Stops a running batch: files in the engine are finished before the model's threads end.
     ~BorderWorkflowModel() override;
@@ -206,6 +210,10 @@ public:
     ColorSlotStore& colorSlotStore() const { return *m_colorSlotStore; }
     ImageEditCopyPasteStore& imageEditCopyPasteStore() const { return *m_imageEditCopyPasteStore; }
     PreviewSessionStore& previewSessionStore() const { return *m_previewSessionStore; }
+
+    // The parts, each its own object over the stores.
+    PreviewSession& previewSession() const { return *m_previewSession; }
+    ClipboardIntake& clipboardIntake() const { return *m_clipboardIntake; }
 
     QString statusText() const { return m_statusText; }
     void setStatusText(const QString& text);
@@ -250,7 +258,6 @@ public:
 
     // Hands the current look to the preset store and the selected preview image.
     void notifySettingsChanged();
-    bool isRestoringPreviewSessionItem() const { return m_isRestoringPreviewSessionItem; }
 
     // The one way a control edits the look: `change` writes the settings, then the preset bar, the
     // colour slots and the preview follow as `edit` says, always in the same order. A change that
@@ -316,6 +323,12 @@ public:
     void setPreviewCacheByteBudget(qint64 bytes);
     qint64 previewCacheByteCount() const { return m_previewCacheBytes; }
     int previewCacheEntryCount() const { return int(m_previewCache.size()); }
+    // Signatures whose render into the cache ahead of need is running (the editor's comparison
+    // picture, the session's neighbours): none is rendered twice at once.
+    const QSet<PreviewSignature>& previewSnapshotPrewarmTasks() const
+    {
+        return m_previewSnapshotPrewarmTasks;
+    }
     // Blocks until the renders already started have ended; their results still arrive through the
     // event loop. For an orderly quit and for tests.
     void waitForPreviewRenders();
@@ -393,9 +406,7 @@ public:
     void disableReviewPrompt();
     static qint64 nextDeferredReviewPromptThreshold(qint64 from, qint64 currentCount);
 
-    // ==== Preview sources, navigation and the clipboard (BorderWorkflowModel+PreviewSession.cpp,
-    // BorderWorkflowModel+Clipboard.cpp) ====
-    Q_PROPERTY(QString previewSourceName READ previewSourceName NOTIFY previewSourceNameChanged)
+    // ==== What the main panel shows ====
     Q_PROPERTY(bool previewImageEditComparePresented READ previewImageEditComparePresented WRITE
             setPreviewImageEditComparePresented NOTIFY previewImageEditComparePresentedChanged)
     Q_PROPERTY(bool preferencesPresented READ preferencesPresented WRITE setPreferencesPresented NOTIFY
@@ -425,51 +436,7 @@ public:
     std::optional<QString> pendingCompactPopoverRestoreID() const { return m_pendingCompactPopoverRestoreID; }
     void setPendingCompactPopoverRestoreID(const std::optional<QString>& id);
 
-    // The file name of the preview source, extension included; empty without one.
-    QString previewSourceName() const { return m_previewSourceName; }
-    bool hasPreviewSourceLoaded() const;
-    // Makes a new preview session of the first supported file; the index is not used.
-    void setPreviewSources(const QList<QUrl>& urls, int selectedIndex = 0);
-
-    // The look and slot markers a newly loaded image starts with: the active slot's stored look while
-    // that slot is unmodified, else the live settings with the store's markers as they are.
-    std::tuple<struct PresetData, std::optional<int>, std::optional<int>>
-    previewSessionBasePresetSelection() const;
-    // Shows the selected session item: its look into the settings, a kept render at once, a refresh.
-    void applySelectedPreviewSessionItem();
-    // Renders the items beside the selected one into the preview cache, in the background.
-    void prewarmAdjacentPreviewItems();
-    // Signatures whose neighbour render is running: none is rendered twice at once.
-    const QSet<PreviewSignature>& previewSnapshotPrewarmTasks() const
-    {
-        return m_previewSnapshotPrewarmTasks;
-    }
-
-    // The open panel for one preview image.
-    void choosePreviewImage();
-    // The first supported image file among these local files, resolving folders fully; safe on any
-    // thread.
-    static std::optional<QUrl> firstImageURL(const QList<QUrl>& urls);
-    // Answers at once from a shallow look taken off the main thread once per clipboard change; the
-    // panel polls it. False while that look is still running.
-    bool canLoadPreviewFromClipboard();
-    // The user's paste: a supported file where it is, else the image data as a private TIFF copy.
-    // Files are resolved off the main thread and taken when the resolution ends, unless another
-    // paste or another preview came first; image data alone is taken at once.
-    void loadPreviewFromClipboard();
-    // Removes the preview source and everything derived from it, the pasted-image file included.
-    void clearPreviewSession();
-    // Renders the source at full size with the current look and puts the PNG on the clipboard, as a
-    // file and as image data. Returns at once.
-    void copyCurrentPreviewImageToClipboard();
-    std::optional<QUrl> clipboardPreviewTempURL() const { return m_clipboardPreviewTempURL; }
-    std::optional<QUrl> clipboardExportTempDirectoryURL() const { return m_clipboardExportTempDirectoryURL; }
-    // Blocks until the clipboard looks and pastes already started have ended; their answers still
-    // arrive through the event loop. For tests.
-    void waitForClipboardChecks();
-
 Q_SIGNALS:
-    void previewSourceNameChanged(const QString& name);
     void previewImageEditComparePresentedChanged(bool presented);
     void preferencesPresentedChanged(bool presented);
     void previewCropEditorPresentedChanged(bool presented);
@@ -478,7 +445,7 @@ Q_SIGNALS:
     void pendingCompactPopoverRestoreIDChanged(const std::optional<QString>& id);
 
 public:
-    // ==== end of preview sources ====
+    // ==== end of what the main panel shows ====
 
     // ==== Smart colours and random looks (BorderWorkflowModel+SmartColors.cpp,
     // BorderWorkflowModel+RandomBorders.cpp) ====
@@ -680,8 +647,6 @@ public:
     bool processDroppedProviders(const class QMimeData* data, InputProcessingTrigger trigger);
     // Whether a drag carries what processDroppedProviders takes: a target lights up for this alone.
     static bool carriesDroppedFiles(const class QMimeData* data);
-    // A drop on the preview: the same test; the supported files become the preview, never a batch.
-    bool processPreviewDroppedProviders(const class QMimeData* data);
     // One dropped item as a URL: UTF-8 bytes that hold a URL, or a URL value; anything else none.
     static std::optional<QUrl> extractFileURL(const QVariant& item);
 
@@ -730,6 +695,10 @@ Q_SIGNALS:
     void previewImageEditRenderOverrideChanged(const std::optional<ImageEditSettings>& settings);
 
 private:
+    // The parts still reach the state that is the front's.
+    friend class PreviewSession;
+    friend class ClipboardIntake;
+
     struct BatchResult;
 
     // The stores and the refresh that follow a look edit of this kind.
@@ -778,6 +747,8 @@ private:
     std::unique_ptr<ColorSlotStore> m_colorSlotStore;
     std::unique_ptr<ImageEditCopyPasteStore> m_imageEditCopyPasteStore;
     std::unique_ptr<PreviewSessionStore> m_previewSessionStore;
+    std::unique_ptr<PreviewSession> m_previewSession;
+    std::unique_ptr<ClipboardIntake> m_clipboardIntake;
 
     QString m_statusText;
     bool m_statusIsReady = true;
@@ -798,7 +769,6 @@ private:
     bool m_previewImageEditWorkspacePresented = false;
     ImageEditSettings m_previewImageEditSettings;
     std::optional<ImageEditSettings> m_previewImageEditRenderOverride;
-    bool m_isRestoringPreviewSessionItem = false;
     std::optional<Clock::TaskId> m_previewRefreshWorkItem;
     std::optional<Clock::TaskId> m_previewFinalizeWorkItem;
     qint64 m_previewRevision = 0;
@@ -814,6 +784,7 @@ private:
     qint64 m_previewCacheBytes = 0;
     qint64 m_previewCacheByteBudget = defaultPreviewCacheByteBudget;
     QHash<QString, int> m_previewSourcePixelMaxEdgeCache;
+    QSet<PreviewSignature> m_previewSnapshotPrewarmTasks;
 
     QList<QueuedBatch> m_queuedBatches;
     QList<ProcessingNotice> m_pendingProcessingNotices; // of the whole run
@@ -842,29 +813,13 @@ private:
     // superseded before it starts is not made at all.
     std::stop_source m_livePreviewStop;
     PreviewRenderFunction m_previewRender;
-    // ==== preview sources: private ====
-    QString m_previewSourceName;
+    // ==== what the main panel shows: private ====
     bool m_previewImageEditComparePresented = false;
     bool m_preferencesPresented = false;
     bool m_previewCropEditorPresented = false;
     bool m_compactDropdownPresented = false;
     bool m_shortcutCheatSheetPresented = false;
     std::optional<QString> m_pendingCompactPopoverRestoreID;
-    QSet<PreviewSignature> m_previewSnapshotPrewarmTasks;
-    std::optional<QUrl> m_clipboardPreviewTempURL;
-    std::optional<QUrl> m_clipboardExportTempDirectoryURL;
-    // The clipboard decision: made once per change, off the main thread; a look whose generation is
-    // no longer current answers for contents that are gone.
-    bool m_clipboardWatched = false;
-    bool m_clipboardLoadable = false;
-    quint64 m_clipboardGeneration = 0;
-    std::unique_ptr<QThreadPool> m_clipboardCheckPool; // made on first use; also resolves pastes
-    quint64 m_clipboardPasteGeneration = 0;
-    QThreadPool& clipboardPool();
-    void loadPreviewFromClipboardImage(const QImage& image);
-    void setPreviewSourceName(const QString& name);
-    void watchClipboard();
-    void refreshClipboardDecision();
     // ==== end ====
 
     // ==== smart colours: private ====

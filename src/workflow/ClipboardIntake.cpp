@@ -1,4 +1,4 @@
-// Choosing, pasting and clearing the preview source, and copying the framed picture to the clipboard.
+// Pasting and clearing the preview source, and copying the framed picture to the clipboard.
 //
 // The clipboard button is polled by the panel a few times a second, so its answer is decided once per
 // clipboard change and only shallowly, off the main thread:
@@ -9,12 +9,15 @@
 // The paste itself resolves fully, also off the main thread, so a file that only looks like an image
 // is reported there.
 
+#include "ClipboardIntake.h"
+
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 #include "TaskPriority.h"
@@ -24,12 +27,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
 #include <QSaveFile>
@@ -39,19 +40,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(panelLog, "tessaline.panel", QtInfoMsg)
-
 const QString pastedImagePrefix = QStringLiteral("Tessaline-Clipboard-");
 const QString exportFolderPrefix = QStringLiteral("Tessaline-Clipboard-Export-");
 const QString textClippingExtension = QStringLiteral("textclipping");
-
-// The extensions the input resolver accepts, for the open panel's filter.
-QStringList supportedImageExtensions()
-{
-    QStringList extensions = ImageInputResolver::supportedExtensions().values();
-    extensions.sort();
-    return extensions;
-}
 
 // Without a GUI application there is no clipboard to ask.
 QClipboard* guiClipboard()
@@ -163,57 +154,32 @@ bool looksLoadable(const QList<QUrl>& files)
 
 } // namespace
 
-void BorderWorkflowModel::choosePreviewImage()
+ClipboardIntake::ClipboardIntake(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
 {
-    QElapsedTimer started;
-    started.start();
-    qCInfo(panelLog) << "[OpenPanel] choosePreviewImage()";
-    OpenPanelRequest request;
-    request.title = L10n::t(L10nKey::panelChoosePreview);
-    request.allowsMultipleSelection = false;
-    request.canChooseFiles = true;
-    request.canChooseDirectories = false;
-    request.allowedExtensions = supportedImageExtensions();
-    request.startingFolder = openPanelStartingFolder(OpenPanelKind::images);
-    qCInfo(panelLog) << "[OpenPanel] configured after" << started.elapsed() << "ms";
-
-    QPointer<BorderWorkflowModel> self(this);
-    runStandardOpenPanel(request, [self](const OpenPanelResponse& response) {
-        if (!self || !response.accepted)
-            return;
-        self->rememberChosenImagesFolder(response.urls);
-        // Reports the unsupported choice itself.
-        self->setPreviewSources(response.urls);
-    });
 }
 
-std::optional<QUrl> BorderWorkflowModel::firstImageURL(const QList<QUrl>& urls)
+ClipboardIntake::~ClipboardIntake()
 {
-    const ImageInputResolver resolver;
-    // One at a time: a copied folder is scanned only when no earlier entry gave an image.
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-            continue;
-        const QList<QUrl> resolved = resolver.resolveImageFiles({url});
-        if (!resolved.isEmpty())
-            return resolved.first();
-    }
-    return std::nullopt;
+    // The pool's destructor waits for the looks still running.
+    if (m_clipboardCheckPool)
+        m_clipboardCheckPool->clear();
 }
 
-bool BorderWorkflowModel::canLoadPreviewFromClipboard()
+bool ClipboardIntake::canLoadPreviewFromClipboard()
 {
     watchClipboard();
     return m_clipboardLoadable;
 }
 
-void BorderWorkflowModel::waitForClipboardChecks()
+void ClipboardIntake::waitForClipboardChecks()
 {
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->waitForDone();
 }
 
-void BorderWorkflowModel::watchClipboard()
+void ClipboardIntake::watchClipboard()
 {
     if (m_clipboardWatched)
         return;
@@ -225,7 +191,7 @@ void BorderWorkflowModel::watchClipboard()
     refreshClipboardDecision();
 }
 
-void BorderWorkflowModel::refreshClipboardDecision()
+void ClipboardIntake::refreshClipboardDecision()
 {
     // Every change makes a look still running answer for contents that are gone.
     const quint64 generation = ++m_clipboardGeneration;
@@ -245,14 +211,14 @@ void BorderWorkflowModel::refreshClipboardDecision()
         {{}, [this, generation] { return m_clipboardGeneration == generation; }});
 }
 
-QThreadPool& BorderWorkflowModel::clipboardPool()
+QThreadPool& ClipboardIntake::clipboardPool()
 {
     if (!m_clipboardCheckPool)
         m_clipboardCheckPool = std::make_unique<QThreadPool>();
     return *m_clipboardCheckPool;
 }
 
-void BorderWorkflowModel::loadPreviewFromClipboard()
+void ClipboardIntake::loadPreviewFromClipboard()
 {
     // A newer paste, or a preview chosen meanwhile, makes an earlier paste still resolving stale.
     const quint64 paste = ++m_clipboardPasteGeneration;
@@ -265,25 +231,26 @@ void BorderWorkflowModel::loadPreviewFromClipboard()
         return;
     }
     // A copied folder is resolved in full, which takes long for a large one.
-    const QUrl sourceAtPaste = m_previewSourceURL;
+    const QUrl sourceAtPaste = m_model.previewSourceURL();
     runInBackground(
-        clipboardPool(), TaskPriority::background, this, [files] { return firstImageURL(files); },
+        clipboardPool(), TaskPriority::background, this,
+        [files] { return PreviewSession::firstImageURL(files); },
         [this, image](const std::optional<QUrl>& file) {
             if (file)
-                setPreviewSources({*file}); // used where it is; nothing is copied
+                m_model.previewSession().setPreviewSources({*file}); // used where it is; nothing is copied
             else
                 loadPreviewFromClipboardImage(image);
         },
         {{}, [this, paste, sourceAtPaste] {
-             return m_clipboardPasteGeneration == paste && m_previewSourceURL == sourceAtPaste;
+             return m_clipboardPasteGeneration == paste && m_model.previewSourceURL() == sourceAtPaste;
          }});
 }
 
-void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
+void ClipboardIntake::loadPreviewFromClipboardImage(const QImage& image)
 {
     const QByteArray tiff = BorderProcessor::tiffData(image);
     if (tiff.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
+        m_model.setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
         return;
     }
     // The private folder: a pasted screenshot is nobody else's business.
@@ -300,59 +267,69 @@ void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
             TemporaryFiles::restrictToOwner(path);
     }
     if (!failure.isEmpty()) {
-        setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
+        m_model.setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
         return;
     }
 
     if (m_clipboardPreviewTempURL && m_clipboardPreviewTempURL->toLocalFile() != path)
         QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
     m_clipboardPreviewTempURL = QUrl::fromLocalFile(path);
-    setPreviewSources({*m_clipboardPreviewTempURL});
+    m_model.previewSession().setPreviewSources({*m_clipboardPreviewTempURL});
 }
 
-void BorderWorkflowModel::clearPreviewSession()
+void ClipboardIntake::discardPastedImageUnlessShowing(const QUrl& source)
+{
+    // Any other item makes the pasted image an orphan.
+    if (m_clipboardPreviewTempURL && m_clipboardPreviewTempURL->toLocalFile() != source.toLocalFile()) {
+        QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
+        m_clipboardPreviewTempURL.reset();
+    }
+}
+
+void ClipboardIntake::clearPreviewSession()
 {
     if (m_clipboardPreviewTempURL) {
         QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
         m_clipboardPreviewTempURL.reset();
     }
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
-    for (std::optional<Clock::TaskId>* item : {&m_previewRefreshWorkItem, &m_previewFinalizeWorkItem}) {
+    m_model.cancelQuickLookPrewarm();
+    m_model.discardQuickLookCache();
+    for (std::optional<Clock::TaskId>* item :
+        {&m_model.m_previewRefreshWorkItem, &m_model.m_previewFinalizeWorkItem}) {
         if (*item)
             Clock::shared().cancel(**item);
         item->reset();
     }
     // A render cannot be interrupted; a new revision makes its result stale on arrival.
-    ++m_previewRevision;
+    ++m_model.m_previewRevision;
 
-    m_previewSessionStore->clear();
-    m_previewSourcePixelMaxEdgeCache.clear();
-    setPreviewSourceURL(QUrl());
-    setPreviewSourceName(QString());
-    clearVisiblePreview(true);
-    setPreviewImageContentTransform(std::nullopt);
-    if (!(m_previewImageEditSettings == ImageEditSettings::neutral())) {
-        m_previewImageEditSettings = ImageEditSettings::neutral();
-        Q_EMIT previewImageEditSettingsChanged(m_previewImageEditSettings);
+    m_model.previewSessionStore().clear();
+    m_model.m_previewSourcePixelMaxEdgeCache.clear();
+    m_model.setPreviewSourceURL(QUrl());
+    m_model.previewSession().setPreviewSourceName(QString());
+    m_model.clearVisiblePreview(true);
+    m_model.setPreviewImageContentTransform(std::nullopt);
+    if (!(m_model.m_previewImageEditSettings == ImageEditSettings::neutral())) {
+        m_model.m_previewImageEditSettings = ImageEditSettings::neutral();
+        Q_EMIT m_model.previewImageEditSettingsChanged(m_model.m_previewImageEditSettings);
     }
-    setExtractedColors({});
-    m_extractedResult.reset();
-    setStatusText(L10n::t(L10nKey::statusReady));
+    m_model.setExtractedColors({});
+    m_model.m_extractedResult.reset();
+    m_model.setStatusText(L10n::t(L10nKey::statusReady));
     // The last clipboard copy stays: the clipboard may still offer its file.
 }
 
-void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
+void ClipboardIntake::copyCurrentPreviewImageToClipboard()
 {
-    if (m_previewSourceURL.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.previewSourceURL().isEmpty()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     // The whole photo in the current frame look: no crop and no adjustments reach the copy.
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(
-        *m_settings, std::nullopt, std::nullopt, OutputFormatMode::png, std::nullopt, std::nullopt);
-    const QUrl source = m_previewSourceURL;
-    setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
+        m_model.settings(), std::nullopt, std::nullopt, OutputFormatMode::png, std::nullopt, std::nullopt);
+    const QUrl source = m_model.previewSourceURL();
+    m_model.setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
 
     struct Copy
     {
@@ -361,10 +338,10 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
         QByteArray bytes;
         QString failure;
     };
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<ClipboardIntake> self(this);
     // The application is the context: a finished copy reaches the clipboard even without the model.
     runInBackground(
-        *m_previewPool, TaskPriority::userInitiated, QCoreApplication::instance(),
+        *m_model.m_previewPool, TaskPriority::userInitiated, QCoreApplication::instance(),
         [source, configuration] {
             Copy copy;
             try {
@@ -392,7 +369,7 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
         [self](const Copy& copy) {
             if (!copy.failure.isEmpty()) {
                 if (self)
-                    self->setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, copy.failure));
+                    self->m_model.setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, copy.failure));
                 return;
             }
             // Two copies in quick succession: the later arrival owns the clipboard, and the earlier
@@ -410,6 +387,6 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
                 clipboard->setMimeData(contents);
             }
             if (self)
-                self->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
+                self->m_model.setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
         });
 }

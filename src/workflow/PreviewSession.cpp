@@ -1,80 +1,64 @@
-// The preview session seen from the model: loading new preview sources, showing the selected item
-// with its own look, and rendering its neighbours ahead of need. Also the panel's presentation flags.
+// The preview session: loading new preview sources, showing the selected item with its own look,
+// and rendering its neighbours ahead of need; the open panel and the drop that choose a source.
+
+#include "PreviewSession.h"
 
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
+#include "DroppedFiles.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
 #include "PresetStore.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPointer>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
-template <typename Value, typename Signal>
-void publishFlag(BorderWorkflowModel* model, Value& field, const Value& value, Signal changed)
+Q_LOGGING_CATEGORY(panelLog, "tessaline.panel", QtInfoMsg)
+
+// The extensions the input resolver accepts, for the open panel's filter.
+QStringList supportedImageExtensions()
 {
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(model->*changed)(value);
+    QStringList extensions = ImageInputResolver::supportedExtensions().values();
+    extensions.sort();
+    return extensions;
 }
 
 } // namespace
 
-void BorderWorkflowModel::setPreviewImageEditComparePresented(bool presented)
+PreviewSession::PreviewSession(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
 {
-    publishFlag(this, m_previewImageEditComparePresented, presented,
-        &BorderWorkflowModel::previewImageEditComparePresentedChanged);
 }
 
-void BorderWorkflowModel::setPreferencesPresented(bool presented)
+void PreviewSession::setPreviewSourceName(const QString& name)
 {
-    publishFlag(this, m_preferencesPresented, presented, &BorderWorkflowModel::preferencesPresentedChanged);
+    if (m_previewSourceName == name)
+        return;
+    m_previewSourceName = name;
+    Q_EMIT previewSourceNameChanged(name);
 }
 
-void BorderWorkflowModel::setPreviewCropEditorPresented(bool presented)
+bool PreviewSession::hasPreviewSourceLoaded() const
 {
-    publishFlag(this, m_previewCropEditorPresented, presented,
-        &BorderWorkflowModel::previewCropEditorPresentedChanged);
+    return !m_model.previewSourceURL().isEmpty() || !m_model.previewOriginalImage().isNull()
+        || !m_model.previewBorderedImage().isNull();
 }
 
-void BorderWorkflowModel::setCompactDropdownPresented(bool presented)
-{
-    publishFlag(
-        this, m_compactDropdownPresented, presented, &BorderWorkflowModel::compactDropdownPresentedChanged);
-}
-
-void BorderWorkflowModel::setShortcutCheatSheetPresented(bool presented)
-{
-    publishFlag(this, m_shortcutCheatSheetPresented, presented,
-        &BorderWorkflowModel::shortcutCheatSheetPresentedChanged);
-}
-
-void BorderWorkflowModel::setPendingCompactPopoverRestoreID(const std::optional<QString>& id)
-{
-    publishFlag(this, m_pendingCompactPopoverRestoreID, id,
-        &BorderWorkflowModel::pendingCompactPopoverRestoreIDChanged);
-}
-
-void BorderWorkflowModel::setPreviewSourceName(const QString& name)
-{
-    publishFlag(this, m_previewSourceName, name, &BorderWorkflowModel::previewSourceNameChanged);
-}
-
-bool BorderWorkflowModel::hasPreviewSourceLoaded() const
-{
-    return !m_previewSourceURL.isEmpty() || !m_previewOriginalImage.isNull()
-        || !m_previewBorderedImage.isNull();
-}
-
-void BorderWorkflowModel::setPreviewSources(const QList<QUrl>& urls, int)
+void PreviewSession::setPreviewSources(const QList<QUrl>& urls, int)
 {
     // Only the first image is kept, so the inputs are resolved one at a time and the rest are never
     // scanned: the first file found is the same as the first of the whole list.
@@ -88,7 +72,7 @@ void BorderWorkflowModel::setPreviewSources(const QList<QUrl>& urls, int)
         }
     }
     if (!first) {
-        setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+        m_model.setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
         return;
     }
 
@@ -101,126 +85,128 @@ void BorderWorkflowModel::setPreviewSources(const QList<QUrl>& urls, int)
     item.modifiedPresetSlotIndex = modifiedIndex;
     item.imageEditSettings = ImageEditSettings::neutral();
     item.contentTransform = ImageContentTransform {};
-    m_previewSessionStore->setItems({item});
-    m_previewSessionStore->setSelectedIndex(0);
+    m_model.previewSessionStore().setItems({item});
+    m_model.previewSessionStore().setSelectedIndex(0);
 
-    prewarmExtractedColors({*first});
+    m_model.prewarmExtractedColors({*first});
     applySelectedPreviewSessionItem();
 }
 
 std::tuple<PresetData, std::optional<int>, std::optional<int>>
-BorderWorkflowModel::previewSessionBasePresetSelection() const
+PreviewSession::previewSessionBasePresetSelection() const
 {
-    const std::optional<int> active = m_presetStore->activeIndex();
-    const std::optional<int> modified = m_presetStore->modifiedIndex();
-    const QList<PresetData>& presets = m_presetStore->presets();
+    const PresetStore& presetStore = m_model.presetStore();
+    const std::optional<int> active = presetStore.activeIndex();
+    const std::optional<int> modified = presetStore.modifiedIndex();
+    const QList<PresetData>& presets = presetStore.presets();
     if (active && !modified && *active >= 0 && *active < presets.size())
         return {presets.at(*active), active, std::nullopt};
-    return {m_settings->currentPresetSnapshot(), active, modified};
+    return {m_model.settings().currentPresetSnapshot(), active, modified};
 }
 
-void BorderWorkflowModel::applySelectedPreviewSessionItem()
+void PreviewSession::applySelectedPreviewSessionItem()
 {
-    const std::optional<PreviewSessionItem> item = m_previewSessionStore->selectedItem();
+    const std::optional<PreviewSessionItem> item = m_model.previewSessionStore().selectedItem();
     if (!item)
         return;
+    AppSettings& settings = m_model.settings();
+    PresetStore& presetStore = m_model.presetStore();
 
-    // The pasted image belongs to the item that shows it; any other item makes it an orphan.
-    if (m_clipboardPreviewTempURL
-        && m_clipboardPreviewTempURL->toLocalFile() != item->sourceURL.toLocalFile()) {
-        QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
-        m_clipboardPreviewTempURL.reset();
-    }
+    m_model.clipboardIntake().discardPastedImageUnlessShowing(item->sourceURL);
     // A Quick Look picture of the previous image must never be shown for this one.
-    cancelQuickLookPrewarm();
-    discardQuickLookCache();
-    if (m_previewFinalizeWorkItem)
-        Clock::shared().cancel(*m_previewFinalizeWorkItem);
-    m_previewFinalizeWorkItem.reset();
+    m_model.cancelQuickLookPrewarm();
+    m_model.discardQuickLookCache();
+    if (m_model.m_previewFinalizeWorkItem)
+        Clock::shared().cancel(*m_model.m_previewFinalizeWorkItem);
+    m_model.m_previewFinalizeWorkItem.reset();
 
-    setPreviewSourceURL(item->sourceURL);
+    m_model.setPreviewSourceURL(item->sourceURL);
     setPreviewSourceName(QFileInfo(item->sourceURL.toLocalFile()).fileName());
-    if (m_previewImageEditRenderOverride) {
-        m_previewImageEditRenderOverride.reset();
-        Q_EMIT previewImageEditRenderOverrideChanged(m_previewImageEditRenderOverride);
+    if (m_model.m_previewImageEditRenderOverride) {
+        m_model.m_previewImageEditRenderOverride.reset();
+        Q_EMIT m_model.previewImageEditRenderOverrideChanged(m_model.m_previewImageEditRenderOverride);
     }
 
     // Writing the item's look must neither flow back into the item nor mark the active slot modified.
     m_isRestoringPreviewSessionItem = true;
-    m_presetStore->suppressTracking();
-    m_settings->apply(item->framePreset);
-    m_presetStore->reflectLoadedState(
+    presetStore.suppressTracking();
+    settings.apply(item->framePreset);
+    presetStore.reflectLoadedState(
         item->activePresetSlotIndex, item->modifiedPresetSlotIndex, item->framePreset);
     m_isRestoringPreviewSessionItem = false;
 
-    setPreviewImageContentTransform(std::nullopt);
-    if (!(m_previewImageEditSettings == ImageEditSettings::neutral())) {
-        m_previewImageEditSettings = ImageEditSettings::neutral();
-        Q_EMIT previewImageEditSettingsChanged(m_previewImageEditSettings);
+    m_model.setPreviewImageContentTransform(std::nullopt);
+    if (!(m_model.m_previewImageEditSettings == ImageEditSettings::neutral())) {
+        m_model.m_previewImageEditSettings = ImageEditSettings::neutral();
+        Q_EMIT m_model.previewImageEditSettingsChanged(m_model.m_previewImageEditSettings);
     }
-    m_previewContentRect = QRect();
-    Q_EMIT previewContentRectChanged(m_previewContentRect);
-    m_lastRenderedPreviewSignature.reset();
-    m_lastRenderedPreviewQuality = PreviewRenderQuality::full;
-    m_lastRenderedPreviewMaxEdge.reset();
+    m_model.m_previewContentRect = QRect();
+    Q_EMIT m_model.previewContentRectChanged(m_model.m_previewContentRect);
+    m_model.m_lastRenderedPreviewSignature.reset();
+    m_model.m_lastRenderedPreviewQuality = BorderWorkflowModel::PreviewRenderQuality::full;
+    m_model.m_lastRenderedPreviewMaxEdge.reset();
 
-    const PreviewSignature signature = previewSignature(item->sourceURL, std::nullopt);
-    if (const PreviewCacheEntry* entry = findInPreviewCache(signature)) {
-        const PreviewCacheEntry kept = *entry;
-        applyPreviewResult(kept.original, kept.bordered, kept.contentRect);
-        m_lastRenderedPreviewSignature = signature;
-        m_lastRenderedPreviewQuality
-            = kept.isFullQuality ? PreviewRenderQuality::full : PreviewRenderQuality::interactive;
-        m_lastRenderedPreviewMaxEdge = kept.maxEdge;
-    } else if (!(m_previewImageEditWorkspacePresented && !m_previewImageEditComparePresented)) {
+    const PreviewSignature signature = m_model.previewSignature(item->sourceURL, std::nullopt);
+    if (const BorderWorkflowModel::PreviewCacheEntry* entry = m_model.findInPreviewCache(signature)) {
+        const BorderWorkflowModel::PreviewCacheEntry kept = *entry;
+        m_model.applyPreviewResult(kept.original, kept.bordered, kept.contentRect);
+        m_model.m_lastRenderedPreviewSignature = signature;
+        m_model.m_lastRenderedPreviewQuality = kept.isFullQuality
+            ? BorderWorkflowModel::PreviewRenderQuality::full
+            : BorderWorkflowModel::PreviewRenderQuality::interactive;
+        m_model.m_lastRenderedPreviewMaxEdge = kept.maxEdge;
+    } else if (!(m_model.previewImageEditWorkspacePresented()
+                   && !m_model.previewImageEditComparePresented())) {
         // In the open editor without its comparison the old picture stays until the new one arrives,
         // so the workspace does not flash empty.
-        clearVisiblePreview(false);
+        m_model.clearVisiblePreview(false);
     }
 
-    const auto cachedColors = m_extractedColorCache.constFind(item->sourceURL.toLocalFile());
-    if (cachedColors != m_extractedColorCache.constEnd()) {
-        m_extractedResult = *cachedColors;
-        setExtractedColors(cachedColors->all());
-        if (m_settings->smartColorFeatureEnabled()) {
-            m_presetStore->suppressTracking();
-            if (m_settings->doubleBorderEnabled())
-                applyPairIfActive(m_settings->smartColorPairIndex());
+    const auto cachedColors = m_model.m_extractedColorCache.constFind(item->sourceURL.toLocalFile());
+    if (cachedColors != m_model.m_extractedColorCache.constEnd()) {
+        m_model.m_extractedResult = *cachedColors;
+        m_model.setExtractedColors(cachedColors->all());
+        if (settings.smartColorFeatureEnabled()) {
+            presetStore.suppressTracking();
+            if (settings.doubleBorderEnabled())
+                m_model.applyPairIfActive(settings.smartColorPairIndex());
             else
-                applyExtractedIfActive(m_settings->smartColorMode());
+                m_model.applyExtractedIfActive(settings.smartColorMode());
         }
     }
-    extractColorsFromPreview(item->sourceURL);
-    schedulePreviewRefresh(false);
+    m_model.extractColorsFromPreview(item->sourceURL);
+    m_model.schedulePreviewRefresh(false);
     prewarmAdjacentPreviewItems();
 }
 
-void BorderWorkflowModel::prewarmAdjacentPreviewItems()
+void PreviewSession::prewarmAdjacentPreviewItems()
 {
-    const QList<PreviewSessionItem>& items = m_previewSessionStore->items();
+    const QList<PreviewSessionItem>& items = m_model.previewSessionStore().items();
     const int count = int(items.size());
     if (count < 2)
         return;
-    const int selected = m_previewSessionStore->selectedIndex();
+    const int selected = m_model.previewSessionStore().selectedIndex();
     // The same edge a full-quality refresh of that item would ask for, so its kept render suffices.
-    const int targetEdge = currentPreviewRenderEdges().full;
+    const int targetEdge = m_model.currentPreviewRenderEdges().full;
 
     for (int index = std::max(0, selected - 1); index <= std::min(selected + 1, count - 1); ++index) {
         if (index == selected)
             continue;
         const QUrl source = items.at(index).sourceURL;
-        const PreviewSignature signature = previewSignature(source, items.at(index).imageEditSettings);
-        if (const PreviewCacheEntry* entry = findInPreviewCache(signature);
+        const PreviewSignature signature
+            = m_model.previewSignature(source, items.at(index).imageEditSettings);
+        if (const BorderWorkflowModel::PreviewCacheEntry* entry = m_model.findInPreviewCache(signature);
             entry && entry->isFullQuality && entry->maxEdge >= targetEdge)
             continue;
-        if (m_previewSnapshotPrewarmTasks.contains(signature))
+        if (m_model.m_previewSnapshotPrewarmTasks.contains(signature))
             continue;
-        m_previewSnapshotPrewarmTasks.insert(signature);
+        m_model.m_previewSnapshotPrewarmTasks.insert(signature);
 
-        const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(*m_settings);
+        const BorderConfiguration configuration
+            = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
         // Below the live preview and the snapshots: the neighbours are only a guess at what comes next.
         runInBackground(
-            *m_previewPool, TaskPriority::background, this,
+            *m_model.m_previewPool, TaskPriority::background, this,
             [source, configuration, targetEdge] {
                 std::optional<BorderProcessor::PreviewResult> result;
                 try {
@@ -232,17 +218,97 @@ void BorderWorkflowModel::prewarmAdjacentPreviewItems()
             },
             [this, source, signature, targetEdge](
                 const std::optional<BorderProcessor::PreviewResult>& result) {
-                m_previewSnapshotPrewarmTasks.remove(signature);
+                m_model.m_previewSnapshotPrewarmTasks.remove(signature);
                 if (!result)
                     return;
                 // The session may have moved on while this rendered.
-                const QList<PreviewSessionItem>& current = m_previewSessionStore->items();
+                const QList<PreviewSessionItem>& current = m_model.previewSessionStore().items();
                 const bool stillLoaded = std::any_of(current.begin(), current.end(),
                     [&source](const PreviewSessionItem& item) { return item.sourceURL == source; });
                 if (stillLoaded) {
-                    storeInPreviewCache(signature,
+                    m_model.storeInPreviewCache(signature,
                         {result->original, result->bordered, result->contentRect, true, targetEdge});
                 }
             });
     }
+}
+
+void PreviewSession::choosePreviewImage()
+{
+    QElapsedTimer started;
+    started.start();
+    qCInfo(panelLog) << "[OpenPanel] choosePreviewImage()";
+    BorderWorkflowModel::OpenPanelRequest request;
+    request.title = L10n::t(L10nKey::panelChoosePreview);
+    request.allowsMultipleSelection = false;
+    request.canChooseFiles = true;
+    request.canChooseDirectories = false;
+    request.allowedExtensions = supportedImageExtensions();
+    request.startingFolder = m_model.openPanelStartingFolder(BorderWorkflowModel::OpenPanelKind::images);
+    qCInfo(panelLog) << "[OpenPanel] configured after" << started.elapsed() << "ms";
+
+    QPointer<PreviewSession> self(this);
+    m_model.runStandardOpenPanel(request, [self](const BorderWorkflowModel::OpenPanelResponse& response) {
+        if (!self || !response.accepted)
+            return;
+        self->m_model.rememberChosenImagesFolder(response.urls);
+        // Reports the unsupported choice itself.
+        self->setPreviewSources(response.urls);
+    });
+}
+
+std::optional<QUrl> PreviewSession::firstImageURL(const QList<QUrl>& urls)
+{
+    const ImageInputResolver resolver;
+    // One at a time: a copied folder is scanned only when no earlier entry gave an image.
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            continue;
+        const QList<QUrl> resolved = resolver.resolveImageFiles({url});
+        if (!resolved.isEmpty())
+            return resolved.first();
+    }
+    return std::nullopt;
+}
+
+bool PreviewSession::processPreviewDroppedProviders(const QMimeData* data)
+{
+    const QList<QUrl> urls = droppedFileURLs(data);
+    if (urls.isEmpty())
+        return false;
+    QPointer<PreviewSession> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, urls] {
+            if (!self)
+                return;
+            const QList<QUrl> sanitized = ImageInputResolver().sanitizeInputURLs(urls);
+            struct Resolved
+            {
+                QList<QUrl> files;
+                QList<QUrl> unreadable;
+                QList<QUrl> notImages;
+            };
+            runInBackground(
+                *QThreadPool::globalInstance(), TaskPriority::userInitiated, self,
+                [sanitized] {
+                    Resolved resolved;
+                    resolved.files = ImageInputResolver().resolveImageFiles(
+                        sanitized, &resolved.unreadable, &resolved.notImages);
+                    return resolved;
+                },
+                [self](const Resolved& resolved) {
+                    if (!resolved.files.isEmpty())
+                        self->setPreviewSources(resolved.files, 0);
+                    // Said also when another file of the drop is shown: the user handed them over.
+                    const QString skipped
+                        = BorderWorkflowModel::skippedInputsText(resolved.unreadable, resolved.notImages);
+                    if (!skipped.isEmpty())
+                        self->m_model.setStatusText(skipped);
+                    else if (resolved.files.isEmpty())
+                        self->m_model.setStatusText(L10n::t(L10nKey::statusNoSupportedImages));
+                });
+        },
+        Qt::QueuedConnection);
+    return true;
 }

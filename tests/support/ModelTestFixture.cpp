@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "PreviewSession.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -50,7 +51,7 @@ void ModelTestFixture::settle(double seconds)
 
 void ModelTestFixture::loadPhotoColours()
 {
-    m_model->setPreviewSources({photoFixture("photo.jpg", 120, 80)});
+    m_model->previewSession().setPreviewSources({photoFixture("photo.jpg", 120, 80)});
     QVERIFY(QTest::qWaitFor(
         [this] {
             m_clock.advanceSeconds(0.2);

@@ -1,10 +1,12 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "ImageInputResolver.h"
 #include "L10n.h"
 #include "ModelTestFixture.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "TemporaryFiles.h"
 #include "TestDefaults.h"
@@ -109,7 +111,7 @@ void TestClipboardPreview::cleanup()
 {
     if (m_model) {
         m_model->waitForPreviewRenders();
-        m_model->waitForClipboardChecks();
+        m_model->clipboardIntake().waitForClipboardChecks();
     }
     m_model.reset();
     clipboard().clear();
@@ -133,16 +135,16 @@ void TestClipboardPreview::offer(const QList<QUrl>& urls, const QByteArray& png,
 
 bool TestClipboardPreview::decided()
 {
-    m_model->canLoadPreviewFromClipboard();
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().canLoadPreviewFromClipboard();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
-    return m_model->canLoadPreviewFromClipboard();
+    return m_model->clipboardIntake().canLoadPreviewFromClipboard();
 }
 
 void TestClipboardPreview::paste()
 {
-    m_model->loadPreviewFromClipboard();
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().loadPreviewFromClipboard();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
 }
 
@@ -209,7 +211,7 @@ void TestClipboardPreview::pollingAnswersFromTheDecision()
     // The poll reads the decision only: a file that vanished since is noticed by the paste.
     QVERIFY(QFile::remove(m_photo.toLocalFile()));
     for (int poll = 0; poll < 3; ++poll)
-        QVERIFY(m_model->canLoadPreviewFromClipboard());
+        QVERIFY(m_model->clipboardIntake().canLoadPreviewFromClipboard());
     paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
     // A new clipboard change asks again.
@@ -220,11 +222,11 @@ void TestClipboardPreview::pollingAnswersFromTheDecision()
 void TestClipboardPreview::aChangeDuringALookMakesItStale()
 {
     offer({m_photo});
-    QVERIFY(!m_model->canLoadPreviewFromClipboard()); // the look has only started
-    m_model->waitForClipboardChecks(); // its answer waits in the event queue ...
+    QVERIFY(!m_model->clipboardIntake().canLoadPreviewFromClipboard()); // the look has only started
+    m_model->clipboardIntake().waitForClipboardChecks(); // its answer waits in the event queue ...
     offer({}); // ... when the clipboard changes to plain text
     QCoreApplication::processEvents();
-    QVERIFY(!m_model->canLoadPreviewFromClipboard());
+    QVERIFY(!m_model->clipboardIntake().canLoadPreviewFromClipboard());
 }
 
 void TestClipboardPreview::firstImageURL_data()
@@ -260,7 +262,7 @@ void TestClipboardPreview::firstImageURL()
         wanted = ImageInputResolver().resolveImageFiles({urlOf(expected)}).first();
     else if (!expected.isEmpty())
         wanted = urlOf(expected);
-    QCOMPARE(BorderWorkflowModel::firstImageURL(urls), wanted);
+    QCOMPARE(PreviewSession::firstImageURL(urls), wanted);
 }
 
 void TestClipboardPreview::pastingAFileUsesItWhereItIs()
@@ -268,7 +270,7 @@ void TestClipboardPreview::pastingAFileUsesItWhereItIs()
     offer({m_photo}, pngBytes(solid(8, 8, Qt::green)));
     paste();
     QCOMPARE(m_model->previewSourceURL(), m_photo);
-    QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(privateEntries().isEmpty());
 }
 
@@ -278,9 +280,9 @@ void TestClipboardPreview::pastingAFolderResolvesItOffTheMainThread()
     QDir().mkpath(folder + QStringLiteral("/inner"));
     const QString photo = ImageFixtures::jpeg(folder + QStringLiteral("/inner"), "only.jpg", 20, 20);
     offer({QUrl::fromLocalFile(folder)});
-    m_model->loadPreviewFromClipboard();
+    m_model->clipboardIntake().loadPreviewFromClipboard();
     QVERIFY(m_model->previewSourceURL().isEmpty()); // nothing resolved on the main thread
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
     QCOMPARE(m_model->previewSourceURL().toLocalFile(), photo);
 }
@@ -300,21 +302,21 @@ void TestClipboardPreview::aPasteOvertakenByAnotherIsDropped()
     QDir().mkpath(folder);
     ImageFixtures::jpeg(folder, "late.jpg", 20, 20);
     const QUrl other = photoFixture("other.jpg", 30, 20);
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     offer({QUrl::fromLocalFile(folder)});
-    m_model->loadPreviewFromClipboard();
+    m_model->clipboardIntake().loadPreviewFromClipboard();
     QUrl expected;
     if (then == QLatin1String("paste")) {
         offer({}, pngBytes(solid(10, 10, Qt::red)));
-        m_model->loadPreviewFromClipboard();
-        expected = *m_model->clipboardPreviewTempURL();
+        m_model->clipboardIntake().loadPreviewFromClipboard();
+        expected = *m_model->clipboardIntake().clipboardPreviewTempURL();
     } else if (then == QLatin1String("choose")) {
-        m_model->setPreviewSources({other});
+        m_model->previewSession().setPreviewSources({other});
         expected = other;
     } else {
-        m_model->clearPreviewSession();
+        m_model->clipboardIntake().clearPreviewSession();
     }
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
     QCOMPARE(m_model->previewSourceURL(), expected);
 }
@@ -324,7 +326,7 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
     offer({}, {}, solid(40, 30, QColor(250, 10, 10)));
     paste();
 
-    const std::optional<QUrl> pasted = m_model->clipboardPreviewTempURL();
+    const std::optional<QUrl> pasted = m_model->clipboardIntake().clipboardPreviewTempURL();
     QVERIFY(pasted);
     const QString path = pasted->toLocalFile();
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_private).absoluteFilePath());
@@ -334,7 +336,7 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
                 .hasMatch());
     QVERIFY(ownerOnly(path));
     QCOMPARE(m_model->previewSourceURL(), *pasted);
-    QCOMPARE(m_model->previewSourceName(), QFileInfo(path).fileName());
+    QCOMPARE(m_model->previewSession().previewSourceName(), QFileInfo(path).fileName());
     const std::vector<double> pixel = ImageFixtures::pixelAt(path, 20, 15);
     QCOMPARE(pixel.size(), size_t(3));
     QCOMPARE(pixel[0], 250.0);
@@ -343,19 +345,20 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
     QVERIFY(!m_model->previewBorderedImage().isNull());
 
     // Showing the pasted image again keeps its file.
-    m_model->applySelectedPreviewSessionItem();
+    m_model->previewSession().applySelectedPreviewSessionItem();
     QVERIFY(QFile::exists(path));
     // A second paste replaces the file.
     offer({}, pngBytes(solid(20, 20, Qt::blue)));
     paste();
-    QVERIFY(m_model->clipboardPreviewTempURL() && *m_model->clipboardPreviewTempURL() != *pasted);
+    QVERIFY(m_model->clipboardIntake().clipboardPreviewTempURL()
+        && *m_model->clipboardIntake().clipboardPreviewTempURL() != *pasted);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(privateEntries().size(), 1);
     // Another source makes it an orphan, and it goes.
-    const QString second = m_model->clipboardPreviewTempURL()->toLocalFile();
-    m_model->setPreviewSources({m_photo});
+    const QString second = m_model->clipboardIntake().clipboardPreviewTempURL()->toLocalFile();
+    m_model->previewSession().setPreviewSources({m_photo});
     QVERIFY(!QFile::exists(second));
-    QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), std::nullopt);
 }
 
 void TestClipboardPreview::pastingANonImageFileWithImageDataUsesTheData()
@@ -364,13 +367,13 @@ void TestClipboardPreview::pastingANonImageFileWithImageDataUsesTheData()
     offer({notes}, pngBytes(solid(12, 12, Qt::green)));
     QVERIFY(decided());
     paste();
-    QVERIFY(m_model->clipboardPreviewTempURL());
-    QCOMPARE(m_model->previewSourceURL(), *m_model->clipboardPreviewTempURL());
+    QVERIFY(m_model->clipboardIntake().clipboardPreviewTempURL());
+    QCOMPARE(m_model->previewSourceURL(), *m_model->clipboardIntake().clipboardPreviewTempURL());
 }
 
 void TestClipboardPreview::pastingNothingReportsIt()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     offer({QUrl::fromLocalFile(makeFile(QStringLiteral("notes.txt")))});
     paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
@@ -382,7 +385,7 @@ void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
 {
     offer({}, pngBytes(solid(10, 10, Qt::red)));
     paste();
-    const std::optional<QUrl> previous = m_model->clipboardPreviewTempURL();
+    const std::optional<QUrl> previous = m_model->clipboardIntake().clipboardPreviewTempURL();
     QVERIFY(previous);
     // No private folder can be made beneath a file.
     TemporaryFiles::setDirectoryForTesting(makeFile(QStringLiteral("blocker")) + QStringLiteral("/private"));
@@ -392,7 +395,7 @@ void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
 
     QVERIFY(m_model->statusText().startsWith(
         L10n::t(L10nKey::statusPreviewFailedFmt).section(QLatin1String("%1"), 0, 0)));
-    QCOMPARE(m_model->clipboardPreviewTempURL(), previous);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), previous);
     QVERIFY(QFile::exists(previous->toLocalFile()));
     QCOMPARE(m_model->previewSourceURL(), *previous);
 }
@@ -402,29 +405,29 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     offer({}, pngBytes(solid(30, 20, Qt::red)));
     paste();
     settle();
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
-    const std::optional<QUrl> exportFolder = m_model->clipboardExportTempDirectoryURL();
+    const std::optional<QUrl> exportFolder = m_model->clipboardIntake().clipboardExportTempDirectoryURL();
     QVERIFY(exportFolder);
-    const QString pasted = m_model->clipboardPreviewTempURL()->toLocalFile();
+    const QString pasted = m_model->clipboardIntake().clipboardPreviewTempURL()->toLocalFile();
     m_model->setPreviewImageContentTransform(ImageContentTransform {2.0, 0.0, 0.0});
     m_model->schedulePreviewRefresh(false); // pending when the preview is cleared
 
-    m_model->clearPreviewSession();
+    m_model->clipboardIntake().clearPreviewSession();
 
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
     QVERIFY(!QFile::exists(pasted));
-    QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(m_model->previewSessionStore().items().isEmpty());
     QVERIFY(m_model->previewSourceURL().isEmpty());
-    QCOMPARE(m_model->previewSourceName(), QString());
+    QCOMPARE(m_model->previewSession().previewSourceName(), QString());
     QVERIFY(m_model->previewBorderedImage().isNull());
     QVERIFY(m_model->previewOriginalImage().isNull());
     QCOMPARE(m_model->previewImageContentTransform(), std::nullopt);
     QCOMPARE(m_model->lastRenderedPreviewSignature(), std::nullopt);
     QVERIFY(m_model->extractedColors().isEmpty());
     QCOMPARE(m_model->extractedResult(), std::nullopt);
-    QVERIFY(!m_model->hasPreviewSourceLoaded());
+    QVERIFY(!m_model->previewSession().hasPreviewSourceLoaded());
     QCOMPARE(m_model->quickLookCachedURL(), std::nullopt);
     settle(1);
     QVERIFY(m_model->previewBorderedImage().isNull());
@@ -435,9 +438,9 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
 
 void TestClipboardPreview::clearingDropsARenderStillRunning()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     m_clock.advanceSeconds(0.2); // the render has started
-    m_model->clearPreviewSession();
+    m_model->clipboardIntake().clearPreviewSession();
     m_model->waitForPreviewRenders();
     QCoreApplication::processEvents();
     QVERIFY(m_model->previewBorderedImage().isNull());
@@ -447,7 +450,7 @@ void TestClipboardPreview::clearingDropsARenderStillRunning()
 void TestClipboardPreview::copyWithoutPreviewLeavesTheClipboard()
 {
     offer({});
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::noPreviewSelected));
     QCOMPARE(clipboard().text(), QStringLiteral("just words"));
@@ -456,9 +459,9 @@ void TestClipboardPreview::copyWithoutPreviewLeavesTheClipboard()
 
 void TestClipboardPreview::copyOffersFileAndImageData()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     m_model->settings().setPrimaryWidthPixel(10);
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     QCOMPARE(m_model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 1));
     settle(0);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusCopiedToClipboard));
@@ -471,7 +474,7 @@ void TestClipboardPreview::copyOffersFileAndImageData()
     const QString folder = QFileInfo(file).absolutePath();
     QVERIFY(QFileInfo(folder).fileName().startsWith(QLatin1String("Tessaline-Clipboard-Export-")));
     QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(m_private).absoluteFilePath());
-    QCOMPARE(m_model->clipboardExportTempDirectoryURL(), QUrl::fromLocalFile(folder));
+    QCOMPARE(m_model->clipboardIntake().clipboardExportTempDirectoryURL(), QUrl::fromLocalFile(folder));
     QVERIFY(ownerOnly(file));
     QVERIFY(ownerOnly(folder));
     QFile written(file);
@@ -482,26 +485,26 @@ void TestClipboardPreview::copyOffersFileAndImageData()
     QCOMPARE(image.size(), QSize(110, 80)); // the whole photo inside its 10-pixel ring
 
     // The next copy takes its own folder, and the previous one goes.
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
-    QVERIFY(m_model->clipboardExportTempDirectoryURL() != QUrl::fromLocalFile(folder));
+    QVERIFY(m_model->clipboardIntake().clipboardExportTempDirectoryURL() != QUrl::fromLocalFile(folder));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(privateEntries().size(), 1);
 }
 
 void TestClipboardPreview::failedCopyRemovesItsFolder()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     offer({});
     QVERIFY(QFile::remove(m_photo.toLocalFile()));
 
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
 
     QVERIFY(m_model->statusText().startsWith(
         L10n::t(L10nKey::statusPreviewFailedFmt).section(QLatin1String("%1"), 0, 0)));
     QCOMPARE(clipboard().text(), QStringLiteral("just words"));
-    QCOMPARE(m_model->clipboardExportTempDirectoryURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardExportTempDirectoryURL(), std::nullopt);
     QVERIFY(privateEntries().isEmpty());
 }
 
@@ -530,7 +533,7 @@ void TestClipboardPreview::choosingAPreviewImage()
     });
     const QString statusBefore = m_model->statusText();
 
-    m_model->choosePreviewImage();
+    m_model->previewSession().choosePreviewImage();
 
     QVERIFY(asked);
     QCOMPARE(asked->title, L10n::t(L10nKey::panelChoosePreview));

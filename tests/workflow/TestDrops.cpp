@@ -3,6 +3,7 @@
 #include "DropEvents.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
+#include "PreviewSession.h"
 #include "RenderGate.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
@@ -142,7 +143,7 @@ void TestDrops::refusedDrops()
     auto model = std::make_unique<Model>();
     QSignalSpy status(model.get(), &Model::statusTextChanged);
     QVERIFY(!model->processDroppedProviders(data.get(), Trigger::dropzone));
-    QVERIFY(!model->processPreviewDroppedProviders(data.get()));
+    QVERIFY(!model->previewSession().processPreviewDroppedProviders(data.get()));
     QTest::qWait(100);
     QVERIFY(status.isEmpty());
     QVERIFY(model->previewSourceURL().isEmpty());
@@ -295,7 +296,7 @@ void TestDrops::previewDropLoadsThePreviewOnly()
     QSignalSpy total(model.get(), &Model::processingTotalChanged);
     QSignalSpy done(model.get(), &Model::processingDoneChanged);
     auto data = dragOf({fileURL(preview)});
-    QVERIFY(model->processPreviewDroppedProviders(data.get()));
+    QVERIFY(model->previewSession().processPreviewDroppedProviders(data.get()));
 
     if (supported)
         QTRY_COMPARE_WITH_TIMEOUT(model->previewSourceURL(), dropped, runTimeout);
@@ -334,7 +335,7 @@ void TestDrops::brokenPhotoDroppedOnThePreviewIsNamed()
     if (withAPhoto)
         dropped.append(fileURL(shown));
     auto data = dragOf(dropped);
-    QVERIFY(model->processPreviewDroppedProviders(data.get()));
+    QVERIFY(model->previewSession().processPreviewDroppedProviders(data.get()));
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
         L10n::tf(L10nKey::statusNotImagesFmt, 1, QStringLiteral("broken.jpg")), runTimeout);
     if (withAPhoto)

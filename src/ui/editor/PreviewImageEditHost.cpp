@@ -12,6 +12,7 @@
 #include "PreviewImageEditFullscreenWindow.h"
 #include "PreviewImageEditFullscreenWindowPresenter.h"
 #include "PreviewImageEditSession.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "Retranslate.h"
 
@@ -116,7 +117,7 @@ bool PreviewImageEditHost::isWindowWorkspaceShown() const
 
 QString PreviewImageEditHost::imageName() const
 {
-    const QString name = m_model.previewSourceName();
+    const QString name = m_model.previewSession().previewSourceName();
     return name.isEmpty() ? L10n::t(L10nKey::livePreview) : name;
 }
 
@@ -129,7 +130,7 @@ void PreviewImageEditHost::togglePreviewZoom()
 void PreviewImageEditHost::connectSources()
 {
     const auto update = [this] { refresh(); };
-    connect(&m_model, &BorderWorkflowModel::previewSourceNameChanged, this, update);
+    connect(&m_model.previewSession(), &PreviewSession::previewSourceNameChanged, this, update);
     connect(&m_model, &BorderWorkflowModel::previewSourceURLChanged, this, update);
     connect(&m_model, &BorderWorkflowModel::previewBorderedImageChanged, this, update);
     connect(&m_model, &BorderWorkflowModel::previewOriginalImageChanged, this, update);

@@ -6,6 +6,7 @@
 #include "ImageEditShortcutMatcher.h"
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
+#include "PreviewSession.h"
 #include "ShortcutKeyCodes.h"
 #include "ShortcutTable.h"
 #include "SpaceKeyFocus.h"
@@ -295,7 +296,7 @@ bool PanelKeyMonitors::handleWorkspaceKey(const QKeyEvent& event, QWidget* windo
             perform(m_actions.setPreviewImageEditComparisonVisible,
                 !m_panel.flag(Flag::isPreviewImageEditShowingBefore));
         else
-            m_model.choosePreviewImage();
+            m_model.previewSession().choosePreviewImage();
         return true;
     }
     // E and F are the shell's.

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "L10n.h"
 #include "PanelFonts.h"
 #include "PreviewActionButton.h"
@@ -107,7 +108,7 @@ PreviewActionLayer::PreviewActionLayer(
     connect(printButton(), &QAbstractButton::clicked, this, [this] { m_model.printCurrentPreviewImage(); });
     connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.processCurrentPreviewImage(); });
     connect(copyButton(), &QAbstractButton::clicked, this,
-        [this] { m_model.copyCurrentPreviewImageToClipboard(); });
+        [this] { m_model.clipboardIntake().copyCurrentPreviewImageToClipboard(); });
     auto* warning = new WarningBubble(content());
     m_warning = warning;
     m_warningLabel = warning->label();
