@@ -194,7 +194,8 @@ void ClipboardIntake::watchClipboard()
 void ClipboardIntake::refreshClipboardDecision()
 {
     // Every change makes a look still running answer for contents that are gone.
-    const quint64 generation = ++m_clipboardGeneration;
+    m_clipboardLookStop.request_stop();
+    m_clipboardLookStop = std::stop_source();
     m_clipboardLoadable = false;
     const QMimeData* data = clipboardContents();
     // Image data makes the answer yes whatever the files say: the paste falls back to it.
@@ -207,8 +208,7 @@ void ClipboardIntake::refreshClipboardDecision()
         return;
     runInBackground(
         clipboardPool(), TaskPriority::background, this, [files] { return looksLoadable(files); },
-        [this](bool loadable) { m_clipboardLoadable = loadable; },
-        {{}, [this, generation] { return m_clipboardGeneration == generation; }});
+        [this](bool loadable) { m_clipboardLoadable = loadable; }, {m_clipboardLookStop.get_token(), {}});
 }
 
 QThreadPool& ClipboardIntake::clipboardPool()
@@ -221,7 +221,8 @@ QThreadPool& ClipboardIntake::clipboardPool()
 void ClipboardIntake::loadPreviewFromClipboard()
 {
     // A newer paste, or a preview chosen meanwhile, makes an earlier paste still resolving stale.
-    const quint64 paste = ++m_clipboardPasteGeneration;
+    m_clipboardPasteStop.request_stop();
+    m_clipboardPasteStop = std::stop_source();
     const QMimeData* data = clipboardContents();
     const QList<QUrl> files = localFileURLs(data);
     // Taken now: by the time the files are resolved, the clipboard may hold something else.
@@ -241,9 +242,8 @@ void ClipboardIntake::loadPreviewFromClipboard()
             else
                 loadPreviewFromClipboardImage(image);
         },
-        {{}, [this, paste, sourceAtPaste] {
-             return m_clipboardPasteGeneration == paste && m_model.previewSourceURL() == sourceAtPaste;
-         }});
+        {m_clipboardPasteStop.get_token(),
+            [this, sourceAtPaste] { return m_model.previewSourceURL() == sourceAtPaste; }});
 }
 
 void ClipboardIntake::loadPreviewFromClipboardImage(const QImage& image)

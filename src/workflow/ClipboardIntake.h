@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class BorderWorkflowModel;
 class QImage;
@@ -51,11 +52,12 @@ private:
     BorderWorkflowModel& m_model;
     std::optional<QUrl> m_clipboardPreviewTempURL;
     std::optional<QUrl> m_clipboardExportTempDirectoryURL;
-    // The clipboard decision: made once per change, off the main thread; a look whose generation is
-    // no longer current answers for contents that are gone.
+    // The clipboard decision: made once per change, off the main thread; a look stopped by a later
+    // change answers for contents that are gone.
     bool m_clipboardWatched = false;
     bool m_clipboardLoadable = false;
-    quint64 m_clipboardGeneration = 0;
+    std::stop_source m_clipboardLookStop;
     std::unique_ptr<QThreadPool> m_clipboardCheckPool; // made on first use; also resolves pastes
-    quint64 m_clipboardPasteGeneration = 0;
+    // The paste still resolving; a newer paste stops it.
+    std::stop_source m_clipboardPasteStop;
 };

@@ -41,7 +41,13 @@ QStringList supportedImageExtensions()
 PreviewSession::PreviewSession(BorderWorkflowModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
+    , m_pool(std::make_unique<QThreadPool>())
 {
+}
+
+PreviewSession::~PreviewSession()
+{
+    m_pool->clear();
 }
 
 void PreviewSession::setPreviewSourceName(const QString& name)
@@ -290,7 +296,7 @@ bool PreviewSession::processPreviewDroppedProviders(const QMimeData* data)
                 QList<QUrl> notImages;
             };
             runInBackground(
-                *QThreadPool::globalInstance(), TaskPriority::userInitiated, self,
+                *self->m_pool, TaskPriority::userInitiated, self,
                 [sanitized] {
                     Resolved resolved;
                     resolved.files = ImageInputResolver().resolveImageFiles(

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <tuple>
 
 class BorderWorkflowModel;
 class QMimeData;
+class QThreadPool;
 struct PresetData;
 
 class PreviewSession : public QObject
@@ -21,6 +23,8 @@ class PreviewSession : public QObject
 
 public:
     explicit PreviewSession(BorderWorkflowModel& model, QObject* parent = nullptr);
+    // Quitting waits for the dropped files already being resolved, never for queued ones.
+    ~PreviewSession() override;
 
     // The file name of the preview source, extension included; empty without one.
     QString previewSourceName() const { return m_previewSourceName; }
@@ -55,6 +59,9 @@ Q_SIGNALS:
 
 private:
     BorderWorkflowModel& m_model;
+    // Resolves the files dropped on the preview. The neighbours render in the live preview's pool,
+    // ranked below its renders and waited for with them.
+    std::unique_ptr<QThreadPool> m_pool;
     QString m_previewSourceName;
     bool m_isRestoringPreviewSessionItem = false;
 };
