@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "DetachedWindow.h"
 #include "FilePanelVisibility.h"
 #include "ImageEditShortcutMatcher.h"
@@ -15,6 +16,7 @@
 #include "PanelKeyWindow.h"
 #include "PopoverWindow.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
 #include "ShortcutTable.h"
@@ -79,9 +81,9 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     hooks.flashStatusIcon = [this] { flashStatusIcon(); };
     hooks.processCurrentPreviewImage = [this] { m_model.batchQueue().processCurrentPreviewImage(); };
     hooks.printCurrentPreviewImage = [this] { m_model.outputActions().printCurrentPreviewImage(); };
-    hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.copyCurrentPreviewImageToClipboard(); };
-    hooks.loadPreviewFromClipboard = [this] { m_model.loadPreviewFromClipboard(); };
-    hooks.choosePreviewImage = [this] { m_model.choosePreviewImage(); };
+    hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.clipboardIntake().copyCurrentPreviewImageToClipboard(); };
+    hooks.loadPreviewFromClipboard = [this] { m_model.clipboardIntake().loadPreviewFromClipboard(); };
+    hooks.choosePreviewImage = [this] { m_model.previewSession().choosePreviewImage(); };
     hooks.shareViaMessages
         = [this] { m_model.outputActions().sharePreviewImage(OutputActions::SharingServiceName::messages); };
     hooks.shareViaMail

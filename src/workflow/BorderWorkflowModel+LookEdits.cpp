@@ -7,6 +7,7 @@
 #include "ColorSlotStore.h"
 #include "LivePreview.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 
 void BorderWorkflowModel::followLookEdit(LookEdit edit)
@@ -31,7 +32,7 @@ void BorderWorkflowModel::followLookEdit(LookEdit edit)
 void BorderWorkflowModel::notifySettingsChanged()
 {
     // Writing a session item's look back into the settings must not write it into the item again.
-    if (m_isRestoringPreviewSessionItem)
+    if (m_previewSession->isRestoringPreviewSessionItem())
         return;
     const PresetData snapshot = m_settings->currentPresetSnapshot();
     m_presetStore->settingsDidChange(snapshot, false);

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "BatchQueue.h"
+#include "ClipboardIntake.h"
 #include "ColorSlotStore.h"
 #include "ImageEditCopyPasteStore.h"
 #include "L10n.h"
@@ -11,10 +12,24 @@
 #include "OutputActions.h"
 #include "ParallelBatchRunner.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "SmartLooks.h"
 
 #include <QThreadPool>
+
+namespace {
+
+template <typename Value, typename Signal>
+void publishFlag(BorderWorkflowModel* model, Value& field, const Value& value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(model->*changed)(value);
+}
+
+} // namespace
 
 BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     : QObject(parent)
@@ -27,6 +42,8 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     m_imageEditCopyPasteStore = std::make_unique<ImageEditCopyPasteStore>();
     m_previewSessionStore = std::make_unique<PreviewSessionStore>();
     m_livePreview = std::make_unique<LivePreview>(*this);
+    m_previewSession = std::make_unique<PreviewSession>(*this);
+    m_clipboardIntake = std::make_unique<ClipboardIntake>(*this);
     m_smartLooks = std::make_unique<SmartLooks>(*this);
     m_outputActions = std::make_unique<OutputActions>(*this);
     m_batchQueue = std::make_unique<BatchQueue>(*this);
@@ -35,10 +52,44 @@ BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
 BorderWorkflowModel::~BorderWorkflowModel()
 {
     // Quitting waits for the tasks already running, never for queued work whose result nobody
-    // would see: the pools' destructors wait for everything still in them. The live preview
-    // clears its own.
-    if (m_clipboardCheckPool)
-        m_clipboardCheckPool->clear();
+    // would see: the pools' destructors wait for everything still in them. The batch queue goes
+    // first and waits for its thread; no queued preview render may start meanwhile.
+    m_livePreview->dropQueuedRenders();
+}
+
+void BorderWorkflowModel::setPreviewImageEditComparePresented(bool presented)
+{
+    publishFlag(this, m_previewImageEditComparePresented, presented,
+        &BorderWorkflowModel::previewImageEditComparePresentedChanged);
+}
+
+void BorderWorkflowModel::setPreferencesPresented(bool presented)
+{
+    publishFlag(this, m_preferencesPresented, presented, &BorderWorkflowModel::preferencesPresentedChanged);
+}
+
+void BorderWorkflowModel::setPreviewCropEditorPresented(bool presented)
+{
+    publishFlag(this, m_previewCropEditorPresented, presented,
+        &BorderWorkflowModel::previewCropEditorPresentedChanged);
+}
+
+void BorderWorkflowModel::setCompactDropdownPresented(bool presented)
+{
+    publishFlag(
+        this, m_compactDropdownPresented, presented, &BorderWorkflowModel::compactDropdownPresentedChanged);
+}
+
+void BorderWorkflowModel::setShortcutCheatSheetPresented(bool presented)
+{
+    publishFlag(this, m_shortcutCheatSheetPresented, presented,
+        &BorderWorkflowModel::shortcutCheatSheetPresentedChanged);
+}
+
+void BorderWorkflowModel::setPendingCompactPopoverRestoreID(const std::optional<QString>& id)
+{
+    publishFlag(this, m_pendingCompactPopoverRestoreID, id,
+        &BorderWorkflowModel::pendingCompactPopoverRestoreIDChanged);
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

@@ -2,6 +2,8 @@
 // The application model the panels and the shell call: it owns the settings and the stores,
 // publishes the status line and hands out its parts (the batch queue takes files in, runs the
 // batches and publishes the progress). Main thread only.
+// files in, runs the batches and publishes the status line and the progress. The preview session
+// and the clipboard intake are parts of their own that it makes and hands out. Main thread only.
 
 #include "BorderConfiguration.h"
 #include "Clock.h"
@@ -38,11 +40,13 @@
 
 class AppSettings;
 class BatchQueue;
+class ClipboardIntake;
 class ColorSlotStore;
 class ImageEditCopyPasteStore;
 class LivePreview;
 class OutputActions;
 class PresetStore;
+class PreviewSession;
 class PreviewSessionStore;
 class QThreadPool;
 class SmartLooks;
@@ -67,7 +71,8 @@ public:
     // Shows the alert and returns the index of the chosen button, or -1 when it was closed otherwise.
     using AlertPresenter = std::function<int(const Alert&)>;
 
-    // Creates the settings, then the preset, colour-slot, copy-buffer and preview-session stores.
+    // Creates the settings, then the preset, colour-slot, copy-buffer and preview-session stores,
+    // then the parts.
     explicit BorderWorkflowModel(QObject* parent = nullptr);
     // Stops a running batch: files in the engine are finished before the model's threads end.
     ~BorderWorkflowModel() override;
@@ -77,12 +82,15 @@ public:
     ColorSlotStore& colorSlotStore() const { return *m_colorSlotStore; }
     ImageEditCopyPasteStore& imageEditCopyPasteStore() const { return *m_imageEditCopyPasteStore; }
     PreviewSessionStore& previewSessionStore() const { return *m_previewSessionStore; }
-    BatchQueue& batchQueue() const { return *m_batchQueue; }
 
-    // The model's parts.
+    // The model's parts, each its own object over the stores.
     LivePreview& livePreview() const { return *m_livePreview; }
+    PreviewSession& previewSession() const { return *m_previewSession; }
+    ClipboardIntake& clipboardIntake() const { return *m_clipboardIntake; }
     SmartLooks& smartLooks() const { return *m_smartLooks; }
     OutputActions& outputActions() const { return *m_outputActions; }
+    BatchQueue& batchQueue() const { return *m_batchQueue; }
+
     QString statusText() const { return m_statusText; }
     void setStatusText(const QString& text);
     // Whether the status is the ready text of the language it was written in: the status line then
@@ -90,7 +98,6 @@ public:
     bool statusIsReady() const { return m_statusIsReady; }
     // Hands the current look to the preset store and the selected preview image.
     void notifySettingsChanged();
-    bool isRestoringPreviewSessionItem() const { return m_isRestoringPreviewSessionItem; }
 
     // The one way a control edits the look: `change` writes the settings, then the preset bar, the
     // colour slots and the preview follow as `edit` says, always in the same order. A change that
@@ -115,9 +122,7 @@ public:
     void setAlertPresenter(AlertPresenter presenter);
     // Posts the popover's suspension and resumption around the presenter.
     int presentAlert(const Alert& alert);
-    // ==== Preview sources, navigation and the clipboard (BorderWorkflowModel+PreviewSession.cpp,
-    // BorderWorkflowModel+Clipboard.cpp) ====
-    Q_PROPERTY(QString previewSourceName READ previewSourceName NOTIFY previewSourceNameChanged)
+    // ==== What the main panel shows ====
     Q_PROPERTY(bool previewImageEditComparePresented READ previewImageEditComparePresented WRITE
             setPreviewImageEditComparePresented NOTIFY previewImageEditComparePresentedChanged)
     Q_PROPERTY(bool preferencesPresented READ preferencesPresented WRITE setPreferencesPresented NOTIFY
@@ -147,46 +152,7 @@ public:
     std::optional<QString> pendingCompactPopoverRestoreID() const { return m_pendingCompactPopoverRestoreID; }
     void setPendingCompactPopoverRestoreID(const std::optional<QString>& id);
 
-    // The file name of the preview source, extension included; empty without one.
-    QString previewSourceName() const { return m_previewSourceName; }
-    bool hasPreviewSourceLoaded() const;
-    // Makes a new preview session of the first supported file; the index is not used.
-    void setPreviewSources(const QList<QUrl>& urls, int selectedIndex = 0);
-
-    // The look and slot markers a newly loaded image starts with: the active slot's stored look while
-    // that slot is unmodified, else the live settings with the store's markers as they are.
-    std::tuple<struct PresetData, std::optional<int>, std::optional<int>>
-    previewSessionBasePresetSelection() const;
-    // Shows the selected session item: its look into the settings, a kept render at once, a refresh.
-    void applySelectedPreviewSessionItem();
-    // Renders the items beside the selected one into the preview cache, in the background.
-    void prewarmAdjacentPreviewItems();
-
-    // The open panel for one preview image.
-    void choosePreviewImage();
-    // The first supported image file among these local files, resolving folders fully; safe on any
-    // thread.
-    static std::optional<QUrl> firstImageURL(const QList<QUrl>& urls);
-    // Answers at once from a shallow look taken off the main thread once per clipboard change; the
-    // panel polls it. False while that look is still running.
-    bool canLoadPreviewFromClipboard();
-    // The user's paste: a supported file where it is, else the image data as a private TIFF copy.
-    // Files are resolved off the main thread and taken when the resolution ends, unless another
-    // paste or another preview came first; image data alone is taken at once.
-    void loadPreviewFromClipboard();
-    // Removes the preview source and everything derived from it, the pasted-image file included.
-    void clearPreviewSession();
-    // Renders the source at full size with the current look and puts the PNG on the clipboard, as a
-    // file and as image data. Returns at once.
-    void copyCurrentPreviewImageToClipboard();
-    std::optional<QUrl> clipboardPreviewTempURL() const { return m_clipboardPreviewTempURL; }
-    std::optional<QUrl> clipboardExportTempDirectoryURL() const { return m_clipboardExportTempDirectoryURL; }
-    // Blocks until the clipboard looks and pastes already started have ended; their answers still
-    // arrive through the event loop. For tests.
-    void waitForClipboardChecks();
-
 Q_SIGNALS:
-    void previewSourceNameChanged(const QString& name);
     void previewImageEditComparePresentedChanged(bool presented);
     void preferencesPresentedChanged(bool presented);
     void previewCropEditorPresentedChanged(bool presented);
@@ -195,7 +161,7 @@ Q_SIGNALS:
     void pendingCompactPopoverRestoreIDChanged(const std::optional<QString>& id);
 
 public:
-    // ==== end of preview sources ====
+    // ==== end of what the main panel shows ====
 
     // ==== Open panels and the preview drop (BorderWorkflowModel+OpenPanels.cpp, BatchQueue+Drops.cpp) ====
     // What an open panel asks for.
@@ -244,7 +210,6 @@ public:
 
     // A drop on the preview: true when the data carries local file URLs, as for the batch queue's
     // drops; the supported files become the preview, never a batch.
-    bool processPreviewDroppedProviders(const class QMimeData* data);
     // ==== end of open panels ====
 
     // ==== launch at login (BorderWorkflowModel+LaunchAtLogin.cpp) ====
@@ -273,36 +238,22 @@ private:
 
     // The parts, in the order they are made; the batch queue comes last, so it is destroyed first.
     std::unique_ptr<LivePreview> m_livePreview;
+    std::unique_ptr<PreviewSession> m_previewSession;
+    std::unique_ptr<ClipboardIntake> m_clipboardIntake;
     std::unique_ptr<SmartLooks> m_smartLooks;
     std::unique_ptr<OutputActions> m_outputActions;
 
     QString m_statusText;
     bool m_statusIsReady = true;
-    bool m_isRestoringPreviewSessionItem = false;
 
     AlertPresenter m_alertPresenter;
-    // ==== preview sources: private ====
-    QString m_previewSourceName;
+    // ==== what the main panel shows: private ====
     bool m_previewImageEditComparePresented = false;
     bool m_preferencesPresented = false;
     bool m_previewCropEditorPresented = false;
     bool m_compactDropdownPresented = false;
     bool m_shortcutCheatSheetPresented = false;
     std::optional<QString> m_pendingCompactPopoverRestoreID;
-    std::optional<QUrl> m_clipboardPreviewTempURL;
-    std::optional<QUrl> m_clipboardExportTempDirectoryURL;
-    // The clipboard decision: made once per change, off the main thread; a look whose generation is
-    // no longer current answers for contents that are gone.
-    bool m_clipboardWatched = false;
-    bool m_clipboardLoadable = false;
-    quint64 m_clipboardGeneration = 0;
-    std::unique_ptr<QThreadPool> m_clipboardCheckPool; // made on first use; also resolves pastes
-    quint64 m_clipboardPasteGeneration = 0;
-    QThreadPool& clipboardPool();
-    void loadPreviewFromClipboardImage(const QImage& image);
-    void setPreviewSourceName(const QString& name);
-    void watchClipboard();
-    void refreshClipboardDecision();
     // ==== end ====
 
 

@@ -6,6 +6,7 @@
 #include "LivePreview.h"
 #include "OutputActions.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 

@@ -17,6 +17,11 @@ LivePreview::LivePreview(BorderWorkflowModel& model, QObject* parent)
 LivePreview::~LivePreview()
 {
     // The pools' destructors wait for everything still in them.
+    dropQueuedRenders();
+}
+
+void LivePreview::dropQueuedRenders()
+{
     m_previewPool->clear();
     m_livePreviewPool->clear();
 }

@@ -76,6 +76,9 @@ public:
     // Quitting waits for the renders already running, never for queued ones whose result nobody
     // would see.
     ~LivePreview() override;
+    // Drops the renders still waiting in its pools; the running ones finish. Quitting does this
+    // first, so no queued render starts while the batch thread is waited for.
+    void dropQueuedRenders();
 
     std::optional<ImageContentTransform> previewImageContentTransform() const
     {

@@ -9,6 +9,7 @@
 #include "L10n.h"
 #include "LivePreview.h"
 #include "OutputActions.h"
+#include "PreviewSession.h"
 #include "RenderConfigurationBuilder.h"
 #include "TemporaryFiles.h"
 
@@ -233,7 +234,7 @@ void OutputActions::quickLookCurrentPreviewImage(bool toggle)
     const QUrl source = m_model.livePreview().previewSourceURL();
     const PreviewSignature signature = m_model.livePreview().previewSignature(source, std::nullopt);
     const int edge = m_model.livePreview().quickLookTargetMaxEdge();
-    const QString title = m_model.previewSourceName();
+    const QString title = m_model.previewSession().previewSourceName();
 
     if (m_quickLookCachedURL && m_quickLookCachedSignature == signature && m_quickLookCachedMaxEdge == edge
         && QFileInfo::exists(m_quickLookCachedURL->toLocalFile())) {

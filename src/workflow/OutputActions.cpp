@@ -11,6 +11,7 @@
 #include "LivePreview.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PreviewSession.h"
 #include "RenderConfigurationBuilder.h"
 #include "SharePickerDelegateBridge.h"
 #include "ShareServices.h"
@@ -148,7 +149,7 @@ void OutputActions::printCurrentPreviewImage()
     post(Notifications::requestClosePopover);
     // The picture of the moment of the request, even if the preview changes while the panel closes.
     const QImage image = m_model.livePreview().previewBorderedImage();
-    const QString sourceName = m_model.previewSourceName();
+    const QString sourceName = m_model.previewSession().previewSourceName();
     Clock::shared().schedule(seconds(printDelay), this, [this, image, sourceName] {
         if (!m_printPresenter) {
             qCWarning(shareLog) << "[Print] no printer to print on";

@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "LivePreview.h"
@@ -512,7 +513,7 @@ void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
     const QString photo = ImageFixtures::jpeg(folder.path(), "copied.jpg", 8, 6);
     // The panel has asked before: its cached answer is from the empty clipboard.
     QGuiApplication::clipboard()->clear();
-    QVERIFY(!m_model->canLoadPreviewFromClipboard());
+    QVERIFY(!m_model->clipboardIntake().canLoadPreviewFromClipboard());
     auto hooks = m_controller->shortcutHooks();
     hooks.loadPreviewFromClipboard = nullptr; // the model's own paste
     m_controller->setShortcutHooks(hooks);
@@ -525,7 +526,7 @@ void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
     QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
     QTRY_COMPARE(m_model->livePreview().previewSourceURL(), QUrl::fromLocalFile(photo));
     QVERIFY(!takeLog().contains(QStringLiteral("status:noClipboardImage")));
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().waitForClipboardChecks();
 }
 
 void TestShortcuts::ctrlVWithoutAnImageSaysSo()

@@ -4,6 +4,7 @@
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "PreviewSession.h"
 #include "SmartLooks.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ void ModelTestFixture::settle(double seconds)
 
 void ModelTestFixture::loadPhotoColours()
 {
-    m_model->setPreviewSources({photoFixture("photo.jpg", 120, 80)});
+    m_model->previewSession().setPreviewSources({photoFixture("photo.jpg", 120, 80)});
     QVERIFY(QTest::qWaitFor(
         [this] {
             m_clock.advanceSeconds(0.2);

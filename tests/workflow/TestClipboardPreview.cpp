@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "ImageInputResolver.h"
@@ -7,6 +8,7 @@
 #include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "OutputActions.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "SmartLooks.h"
 #include "TemporaryFiles.h"
@@ -112,7 +114,7 @@ void TestClipboardPreview::cleanup()
 {
     if (m_model) {
         m_model->livePreview().waitForPreviewRenders();
-        m_model->waitForClipboardChecks();
+        m_model->clipboardIntake().waitForClipboardChecks();
     }
     m_model.reset();
     clipboard().clear();
@@ -136,16 +138,16 @@ void TestClipboardPreview::offer(const QList<QUrl>& urls, const QByteArray& png,
 
 bool TestClipboardPreview::decided()
 {
-    m_model->canLoadPreviewFromClipboard();
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().canLoadPreviewFromClipboard();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
-    return m_model->canLoadPreviewFromClipboard();
+    return m_model->clipboardIntake().canLoadPreviewFromClipboard();
 }
 
 void TestClipboardPreview::paste()
 {
-    m_model->loadPreviewFromClipboard();
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().loadPreviewFromClipboard();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
 }
 
@@ -212,7 +214,7 @@ void TestClipboardPreview::pollingAnswersFromTheDecision()
     // The poll reads the decision only: a file that vanished since is noticed by the paste.
     QVERIFY(QFile::remove(m_photo.toLocalFile()));
     for (int poll = 0; poll < 3; ++poll)
-        QVERIFY(m_model->canLoadPreviewFromClipboard());
+        QVERIFY(m_model->clipboardIntake().canLoadPreviewFromClipboard());
     paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
     // A new clipboard change asks again.
@@ -223,11 +225,11 @@ void TestClipboardPreview::pollingAnswersFromTheDecision()
 void TestClipboardPreview::aChangeDuringALookMakesItStale()
 {
     offer({m_photo});
-    QVERIFY(!m_model->canLoadPreviewFromClipboard()); // the look has only started
-    m_model->waitForClipboardChecks(); // its answer waits in the event queue ...
+    QVERIFY(!m_model->clipboardIntake().canLoadPreviewFromClipboard()); // the look has only started
+    m_model->clipboardIntake().waitForClipboardChecks(); // its answer waits in the event queue ...
     offer({}); // ... when the clipboard changes to plain text
     QCoreApplication::processEvents();
-    QVERIFY(!m_model->canLoadPreviewFromClipboard());
+    QVERIFY(!m_model->clipboardIntake().canLoadPreviewFromClipboard());
 }
 
 void TestClipboardPreview::firstImageURL_data()
@@ -263,7 +265,7 @@ void TestClipboardPreview::firstImageURL()
         wanted = ImageInputResolver().resolveImageFiles({urlOf(expected)}).first();
     else if (!expected.isEmpty())
         wanted = urlOf(expected);
-    QCOMPARE(BorderWorkflowModel::firstImageURL(urls), wanted);
+    QCOMPARE(PreviewSession::firstImageURL(urls), wanted);
 }
 
 void TestClipboardPreview::pastingAFileUsesItWhereItIs()
@@ -271,7 +273,7 @@ void TestClipboardPreview::pastingAFileUsesItWhereItIs()
     offer({m_photo}, pngBytes(solid(8, 8, Qt::green)));
     paste();
     QCOMPARE(m_model->livePreview().previewSourceURL(), m_photo);
-    QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(privateEntries().isEmpty());
 }
 
@@ -281,9 +283,9 @@ void TestClipboardPreview::pastingAFolderResolvesItOffTheMainThread()
     QDir().mkpath(folder + QStringLiteral("/inner"));
     const QString photo = ImageFixtures::jpeg(folder + QStringLiteral("/inner"), "only.jpg", 20, 20);
     offer({QUrl::fromLocalFile(folder)});
-    m_model->loadPreviewFromClipboard();
+    m_model->clipboardIntake().loadPreviewFromClipboard();
     QVERIFY(m_model->livePreview().previewSourceURL().isEmpty()); // nothing resolved on the main thread
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
     QCOMPARE(m_model->livePreview().previewSourceURL().toLocalFile(), photo);
 }
@@ -303,21 +305,21 @@ void TestClipboardPreview::aPasteOvertakenByAnotherIsDropped()
     QDir().mkpath(folder);
     ImageFixtures::jpeg(folder, "late.jpg", 20, 20);
     const QUrl other = photoFixture("other.jpg", 30, 20);
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     offer({QUrl::fromLocalFile(folder)});
-    m_model->loadPreviewFromClipboard();
+    m_model->clipboardIntake().loadPreviewFromClipboard();
     QUrl expected;
     if (then == QLatin1String("paste")) {
         offer({}, pngBytes(solid(10, 10, Qt::red)));
-        m_model->loadPreviewFromClipboard();
-        expected = *m_model->clipboardPreviewTempURL();
+        m_model->clipboardIntake().loadPreviewFromClipboard();
+        expected = *m_model->clipboardIntake().clipboardPreviewTempURL();
     } else if (then == QLatin1String("choose")) {
-        m_model->setPreviewSources({other});
+        m_model->previewSession().setPreviewSources({other});
         expected = other;
     } else {
-        m_model->clearPreviewSession();
+        m_model->clipboardIntake().clearPreviewSession();
     }
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
     QCOMPARE(m_model->livePreview().previewSourceURL(), expected);
 }
@@ -327,7 +329,7 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
     offer({}, {}, solid(40, 30, QColor(250, 10, 10)));
     paste();
 
-    const std::optional<QUrl> pasted = m_model->clipboardPreviewTempURL();
+    const std::optional<QUrl> pasted = m_model->clipboardIntake().clipboardPreviewTempURL();
     QVERIFY(pasted);
     const QString path = pasted->toLocalFile();
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_private).absoluteFilePath());
@@ -337,7 +339,7 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
                 .hasMatch());
     QVERIFY(ownerOnly(path));
     QCOMPARE(m_model->livePreview().previewSourceURL(), *pasted);
-    QCOMPARE(m_model->previewSourceName(), QFileInfo(path).fileName());
+    QCOMPARE(m_model->previewSession().previewSourceName(), QFileInfo(path).fileName());
     const std::vector<double> pixel = ImageFixtures::pixelAt(path, 20, 15);
     QCOMPARE(pixel.size(), size_t(3));
     QCOMPARE(pixel[0], 250.0);
@@ -346,19 +348,20 @@ void TestClipboardPreview::pastingImageDataMakesAPrivateTiff()
     QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
 
     // Showing the pasted image again keeps its file.
-    m_model->applySelectedPreviewSessionItem();
+    m_model->previewSession().applySelectedPreviewSessionItem();
     QVERIFY(QFile::exists(path));
     // A second paste replaces the file.
     offer({}, pngBytes(solid(20, 20, Qt::blue)));
     paste();
-    QVERIFY(m_model->clipboardPreviewTempURL() && *m_model->clipboardPreviewTempURL() != *pasted);
+    QVERIFY(m_model->clipboardIntake().clipboardPreviewTempURL()
+        && *m_model->clipboardIntake().clipboardPreviewTempURL() != *pasted);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(privateEntries().size(), 1);
     // Another source makes it an orphan, and it goes.
-    const QString second = m_model->clipboardPreviewTempURL()->toLocalFile();
-    m_model->setPreviewSources({m_photo});
+    const QString second = m_model->clipboardIntake().clipboardPreviewTempURL()->toLocalFile();
+    m_model->previewSession().setPreviewSources({m_photo});
     QVERIFY(!QFile::exists(second));
-    QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), std::nullopt);
 }
 
 void TestClipboardPreview::pastingANonImageFileWithImageDataUsesTheData()
@@ -367,13 +370,13 @@ void TestClipboardPreview::pastingANonImageFileWithImageDataUsesTheData()
     offer({notes}, pngBytes(solid(12, 12, Qt::green)));
     QVERIFY(decided());
     paste();
-    QVERIFY(m_model->clipboardPreviewTempURL());
-    QCOMPARE(m_model->livePreview().previewSourceURL(), *m_model->clipboardPreviewTempURL());
+    QVERIFY(m_model->clipboardIntake().clipboardPreviewTempURL());
+    QCOMPARE(m_model->livePreview().previewSourceURL(), *m_model->clipboardIntake().clipboardPreviewTempURL());
 }
 
 void TestClipboardPreview::pastingNothingReportsIt()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     offer({QUrl::fromLocalFile(makeFile(QStringLiteral("notes.txt")))});
     paste();
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoClipboardImage));
@@ -385,7 +388,7 @@ void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
 {
     offer({}, pngBytes(solid(10, 10, Qt::red)));
     paste();
-    const std::optional<QUrl> previous = m_model->clipboardPreviewTempURL();
+    const std::optional<QUrl> previous = m_model->clipboardIntake().clipboardPreviewTempURL();
     QVERIFY(previous);
     // No private folder can be made beneath a file.
     TemporaryFiles::setDirectoryForTesting(makeFile(QStringLiteral("blocker")) + QStringLiteral("/private"));
@@ -395,7 +398,7 @@ void TestClipboardPreview::unwritablePastedImageKeepsThePrevious()
 
     QVERIFY(m_model->statusText().startsWith(
         L10n::t(L10nKey::statusPreviewFailedFmt).section(QLatin1String("%1"), 0, 0)));
-    QCOMPARE(m_model->clipboardPreviewTempURL(), previous);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), previous);
     QVERIFY(QFile::exists(previous->toLocalFile()));
     QCOMPARE(m_model->livePreview().previewSourceURL(), *previous);
 }
@@ -405,29 +408,29 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
     offer({}, pngBytes(solid(30, 20, Qt::red)));
     paste();
     settle();
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
-    const std::optional<QUrl> exportFolder = m_model->clipboardExportTempDirectoryURL();
+    const std::optional<QUrl> exportFolder = m_model->clipboardIntake().clipboardExportTempDirectoryURL();
     QVERIFY(exportFolder);
-    const QString pasted = m_model->clipboardPreviewTempURL()->toLocalFile();
+    const QString pasted = m_model->clipboardIntake().clipboardPreviewTempURL()->toLocalFile();
     m_model->livePreview().setPreviewImageContentTransform(ImageContentTransform {2.0, 0.0, 0.0});
     m_model->livePreview().schedulePreviewRefresh(false); // pending when the preview is cleared
 
-    m_model->clearPreviewSession();
+    m_model->clipboardIntake().clearPreviewSession();
 
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
     QVERIFY(!QFile::exists(pasted));
-    QCOMPARE(m_model->clipboardPreviewTempURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardPreviewTempURL(), std::nullopt);
     QVERIFY(m_model->previewSessionStore().items().isEmpty());
     QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
-    QCOMPARE(m_model->previewSourceName(), QString());
+    QCOMPARE(m_model->previewSession().previewSourceName(), QString());
     QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
     QVERIFY(m_model->livePreview().previewOriginalImage().isNull());
     QCOMPARE(m_model->livePreview().previewImageContentTransform(), std::nullopt);
     QCOMPARE(m_model->livePreview().lastRenderedPreviewSignature(), std::nullopt);
     QVERIFY(m_model->smartLooks().extractedColors().isEmpty());
     QCOMPARE(m_model->smartLooks().extractedResult(), std::nullopt);
-    QVERIFY(!m_model->hasPreviewSourceLoaded());
+    QVERIFY(!m_model->previewSession().hasPreviewSourceLoaded());
     QCOMPARE(m_model->outputActions().quickLookCachedURL(), std::nullopt);
     settle(1);
     QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
@@ -438,9 +441,9 @@ void TestClipboardPreview::clearingRemovesEverythingDerived()
 
 void TestClipboardPreview::clearingDropsARenderStillRunning()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     m_clock.advanceSeconds(0.2); // the render has started
-    m_model->clearPreviewSession();
+    m_model->clipboardIntake().clearPreviewSession();
     m_model->livePreview().waitForPreviewRenders();
     QCoreApplication::processEvents();
     QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
@@ -450,7 +453,7 @@ void TestClipboardPreview::clearingDropsARenderStillRunning()
 void TestClipboardPreview::copyWithoutPreviewLeavesTheClipboard()
 {
     offer({});
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::noPreviewSelected));
     QCOMPARE(clipboard().text(), QStringLiteral("just words"));
@@ -459,9 +462,9 @@ void TestClipboardPreview::copyWithoutPreviewLeavesTheClipboard()
 
 void TestClipboardPreview::copyOffersFileAndImageData()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     m_model->settings().setPrimaryWidthPixel(10);
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     QCOMPARE(m_model->statusText(), L10n::tf(L10nKey::statusProcessingFmt, 1));
     settle(0);
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusCopiedToClipboard));
@@ -474,7 +477,7 @@ void TestClipboardPreview::copyOffersFileAndImageData()
     const QString folder = QFileInfo(file).absolutePath();
     QVERIFY(QFileInfo(folder).fileName().startsWith(QLatin1String("Tessaline-Clipboard-Export-")));
     QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(m_private).absoluteFilePath());
-    QCOMPARE(m_model->clipboardExportTempDirectoryURL(), QUrl::fromLocalFile(folder));
+    QCOMPARE(m_model->clipboardIntake().clipboardExportTempDirectoryURL(), QUrl::fromLocalFile(folder));
     QVERIFY(ownerOnly(file));
     QVERIFY(ownerOnly(folder));
     QFile written(file);
@@ -485,26 +488,26 @@ void TestClipboardPreview::copyOffersFileAndImageData()
     QCOMPARE(image.size(), QSize(110, 80)); // the whole photo inside its 10-pixel ring
 
     // The next copy takes its own folder, and the previous one goes.
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
-    QVERIFY(m_model->clipboardExportTempDirectoryURL() != QUrl::fromLocalFile(folder));
+    QVERIFY(m_model->clipboardIntake().clipboardExportTempDirectoryURL() != QUrl::fromLocalFile(folder));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(privateEntries().size(), 1);
 }
 
 void TestClipboardPreview::failedCopyRemovesItsFolder()
 {
-    m_model->setPreviewSources({m_photo});
+    m_model->previewSession().setPreviewSources({m_photo});
     offer({});
     QVERIFY(QFile::remove(m_photo.toLocalFile()));
 
-    m_model->copyCurrentPreviewImageToClipboard();
+    m_model->clipboardIntake().copyCurrentPreviewImageToClipboard();
     settle(0);
 
     QVERIFY(m_model->statusText().startsWith(
         L10n::t(L10nKey::statusPreviewFailedFmt).section(QLatin1String("%1"), 0, 0)));
     QCOMPARE(clipboard().text(), QStringLiteral("just words"));
-    QCOMPARE(m_model->clipboardExportTempDirectoryURL(), std::nullopt);
+    QCOMPARE(m_model->clipboardIntake().clipboardExportTempDirectoryURL(), std::nullopt);
     QVERIFY(privateEntries().isEmpty());
 }
 
@@ -533,7 +536,7 @@ void TestClipboardPreview::choosingAPreviewImage()
     });
     const QString statusBefore = m_model->statusText();
 
-    m_model->choosePreviewImage();
+    m_model->previewSession().choosePreviewImage();
 
     QVERIFY(asked);
     QCOMPARE(asked->title, L10n::t(L10nKey::panelChoosePreview));

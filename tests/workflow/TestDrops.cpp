@@ -5,6 +5,7 @@
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "PreviewSession.h"
 #include "RenderGate.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
@@ -144,7 +145,7 @@ void TestDrops::refusedDrops()
     auto model = std::make_unique<Model>();
     QSignalSpy status(model.get(), &Model::statusTextChanged);
     QVERIFY(!model->batchQueue().processDroppedProviders(data.get(), Trigger::dropzone));
-    QVERIFY(!model->processPreviewDroppedProviders(data.get()));
+    QVERIFY(!model->previewSession().processPreviewDroppedProviders(data.get()));
     QTest::qWait(100);
     QVERIFY(status.isEmpty());
     QVERIFY(model->livePreview().previewSourceURL().isEmpty());
@@ -297,7 +298,7 @@ void TestDrops::previewDropLoadsThePreviewOnly()
     QSignalSpy total(&model->batchQueue(), &BatchQueue::processingTotalChanged);
     QSignalSpy done(&model->batchQueue(), &BatchQueue::processingDoneChanged);
     auto data = dragOf({fileURL(preview)});
-    QVERIFY(model->processPreviewDroppedProviders(data.get()));
+    QVERIFY(model->previewSession().processPreviewDroppedProviders(data.get()));
 
     if (supported)
         QTRY_COMPARE_WITH_TIMEOUT(model->livePreview().previewSourceURL(), dropped, runTimeout);
@@ -336,7 +337,7 @@ void TestDrops::brokenPhotoDroppedOnThePreviewIsNamed()
     if (withAPhoto)
         dropped.append(fileURL(shown));
     auto data = dragOf(dropped);
-    QVERIFY(model->processPreviewDroppedProviders(data.get()));
+    QVERIFY(model->previewSession().processPreviewDroppedProviders(data.get()));
     QTRY_COMPARE_WITH_TIMEOUT(model->statusText(),
         L10n::tf(L10nKey::statusNotImagesFmt, 1, QStringLiteral("broken.jpg")), runTimeout);
     if (withAPhoto)

@@ -7,6 +7,7 @@
 #include "NotificationLog.h"
 #include "NotificationNames.h"
 #include "OpenPanelTestFixture.h"
+#include "PreviewSession.h"
 #include "TestDefaults.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
@@ -344,7 +345,7 @@ void TestOpenPanels::panelsStartWhereTheUserLastChose()
             model->chooseCustomOutputFolder();
         } else if (which == QLatin1String("preview")) {
             answer = {QUrl::fromLocalFile(notes.fileName())};
-            model->choosePreviewImage();
+            model->previewSession().choosePreviewImage();
         } else {
             answer = {QUrl::fromLocalFile(notes.fileName())};
             model->batchQueue().selectAndProcessImages(Trigger::dropzone);

@@ -6,6 +6,7 @@
 #include "LivePreview.h"
 #include "ModelTestFixture.h"
 #include "PresetStore.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
@@ -121,8 +122,8 @@ void TestPreviewSession::restoreIDPublishesChanges()
 
 void TestPreviewSession::freshModelHasNoPreviewSource()
 {
-    QVERIFY(!m_model->hasPreviewSourceLoaded());
-    QCOMPARE(m_model->previewSourceName(), QString());
+    QVERIFY(!m_model->previewSession().hasPreviewSourceLoaded());
+    QCOMPARE(m_model->previewSession().previewSourceName(), QString());
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusReady));
 }
 
@@ -133,9 +134,9 @@ void TestPreviewSession::sourcesLoadOnlyTheFirstSupportedFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a photo");
     file.close();
-    QSignalSpy names(m_model.get(), &BorderWorkflowModel::previewSourceNameChanged);
+    QSignalSpy names(&m_model->previewSession(), &PreviewSession::previewSourceNameChanged);
 
-    m_model->setPreviewSources({text, m_photos[0], m_photos[1], m_photos[2]}, 2);
+    m_model->previewSession().setPreviewSources({text, m_photos[0], m_photos[1], m_photos[2]}, 2);
 
     const QList<PreviewSessionItem>& items = m_model->previewSessionStore().items();
     QCOMPARE(items.size(), 1);
@@ -145,19 +146,20 @@ void TestPreviewSession::sourcesLoadOnlyTheFirstSupportedFile()
     QVERIFY(items.first().imageEditSettings == ImageEditSettings::neutral());
     QCOMPARE(items.first().contentTransform, ImageContentTransform {});
     QCOMPARE(m_model->livePreview().previewSourceURL(), m_photos[0]);
-    QCOMPARE(m_model->previewSourceName(), QStringLiteral("a.final.jpg"));
+    QCOMPARE(m_model->previewSession().previewSourceName(), QStringLiteral("a.final.jpg"));
     QCOMPARE(names.count(), 1);
-    QVERIFY(m_model->hasPreviewSourceLoaded());
+    QVERIFY(m_model->previewSession().hasPreviewSourceLoaded());
     QVERIFY(m_model->statusText() != L10n::t(L10nKey::statusNoSupportedImages));
 }
 
 void TestPreviewSession::unsupportedSourcesKeepThePreview()
 {
-    m_model->setPreviewSources({m_photos[1]});
+    m_model->previewSession().setPreviewSources({m_photos[1]});
     const PreviewSessionItem before = m_model->previewSessionStore().items().first();
     const QUrl fake = QUrl::fromLocalFile(ImageFixtures::textFileNamedJpeg(m_folder->path(), "fake.jpg"));
 
-    m_model->setPreviewSources({fake, QUrl::fromLocalFile(m_folder->filePath("missing.png"))});
+    m_model->previewSession().setPreviewSources(
+        {fake, QUrl::fromLocalFile(m_folder->filePath("missing.png"))});
 
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoSupportedImages));
     QCOMPARE(m_model->previewSessionStore().items(), QList<PreviewSessionItem> {before});
@@ -191,7 +193,8 @@ void TestPreviewSession::baseSelection()
     m_model->settings().setPrimaryWidthPixel(77);
     store.reflectLoadedState(slot(active), slot(modified), m_model->settings().currentPresetSnapshot());
 
-    const auto [preset, activeIndex, modifiedIndex] = m_model->previewSessionBasePresetSelection();
+    const auto [preset, activeIndex, modifiedIndex]
+        = m_model->previewSession().previewSessionBasePresetSelection();
 
     QCOMPARE(preset.primaryWidthPixel, storedLook ? 10 + active : 77);
     QCOMPARE(activeIndex, slot(active));
@@ -220,16 +223,16 @@ void TestPreviewSession::restoreWritesTheItemsLookWithoutEchoes()
     m_model->livePreview().setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
     m_model->previewSessionStore().setItems({first, second}); // the edits above reached the item
 
-    m_model->applySelectedPreviewSessionItem();
+    m_model->previewSession().applySelectedPreviewSessionItem();
 
     QCOMPARE(settings.primaryWidthPixel(), 1500);
     QCOMPARE(settings.primaryRed(), 10);
     QCOMPARE(m_model->previewSessionStore().items().at(1), second);
     QCOMPARE(m_model->presetStore().activeIndex(), 5);
     QCOMPARE(m_model->presetStore().modifiedIndex(), std::nullopt);
-    QVERIFY(!m_model->isRestoringPreviewSessionItem());
+    QVERIFY(!m_model->previewSession().isRestoringPreviewSessionItem());
     QCOMPARE(m_model->livePreview().previewSourceURL(), m_photos[1]);
-    QCOMPARE(m_model->previewSourceName(), QStringLiteral("b.jpg"));
+    QCOMPARE(m_model->previewSession().previewSourceName(), QStringLiteral("b.jpg"));
     QVERIFY(m_model->livePreview().previewImageEditSettings() == ImageEditSettings::neutral());
     QCOMPARE(m_model->livePreview().previewImageContentTransform(), std::nullopt);
     QCOMPARE(m_model->livePreview().previewImageEditRenderOverride(), std::nullopt);
@@ -260,19 +263,18 @@ void TestPreviewSession::restoreShowsAKeptRenderAtOnce()
     QFETCH(bool, workspace);
     QFETCH(bool, compare);
     QFETCH(bool, pictureShown);
-    m_model->setPreviewSources({m_photos[0]});
+    m_model->previewSession().setPreviewSources({m_photos[0]});
     settle();
     QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     const QImage first = m_model->livePreview().previewBorderedImage();
-    const PreviewSignature firstSignature
-        = m_model->livePreview().previewSignature(m_photos[0], std::nullopt);
-    m_model->setPreviewSources({m_photos[1]});
+    const PreviewSignature firstSignature = m_model->livePreview().previewSignature(m_photos[0], std::nullopt);
+    m_model->previewSession().setPreviewSources({m_photos[1]});
     settle();
     const QImage second = m_model->livePreview().previewBorderedImage();
     m_model->livePreview().setPreviewImageEditWorkspacePresented(workspace);
     m_model->setPreviewImageEditComparePresented(compare);
 
-    m_model->setPreviewSources({cached ? m_photos[0] : m_photos[2]});
+    m_model->previewSession().setPreviewSources({cached ? m_photos[0] : m_photos[2]});
 
     QCOMPARE(!m_model->livePreview().previewBorderedImage().isNull(), pictureShown);
     if (cached) {
@@ -296,7 +298,7 @@ void TestPreviewSession::restoreWithoutSelectionDoesNothing()
     m_model->previewSessionStore().setItems({itemFor(m_photos[0])});
     m_model->previewSessionStore().setSelectedIndex(4);
     const int pending = m_clock.pendingTaskCount();
-    m_model->applySelectedPreviewSessionItem();
+    m_model->previewSession().applySelectedPreviewSessionItem();
     QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
     QCOMPARE(m_clock.pendingTaskCount(), pending); // no refresh asked for
 }
@@ -323,7 +325,7 @@ void TestPreviewSession::neighboursArePrewarmed()
     m_model->previewSessionStore().setItems(items);
     m_model->previewSessionStore().setSelectedIndex(selected);
 
-    m_model->prewarmAdjacentPreviewItems();
+    m_model->previewSession().prewarmAdjacentPreviewItems();
 
     QSet<PreviewSignature> expected;
     for (int index : rendered)
@@ -336,7 +338,7 @@ void TestPreviewSession::neighboursArePrewarmed()
     // Kept at the full preview edge: showing the neighbour needs no new render.
     for (int index : rendered) {
         m_model->previewSessionStore().setSelectedIndex(index);
-        m_model->applySelectedPreviewSessionItem();
+        m_model->previewSession().applySelectedPreviewSessionItem();
         QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
         QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), 1000);
         QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::full);
@@ -347,13 +349,13 @@ void TestPreviewSession::prewarmStartsEachNeighbourOnce()
 {
     m_model->previewSessionStore().setItems({itemFor(m_photos[0]), itemFor(m_photos[1])});
     m_model->previewSessionStore().setSelectedIndex(0);
-    m_model->prewarmAdjacentPreviewItems();
-    m_model->prewarmAdjacentPreviewItems();
+    m_model->previewSession().prewarmAdjacentPreviewItems();
+    m_model->previewSession().prewarmAdjacentPreviewItems();
     QCOMPARE(m_model->livePreview().previewSnapshotPrewarmTasks().size(), 1);
     settle(0);
     QCOMPARE(m_model->livePreview().previewCacheEntryCount(), 1);
     // Kept now: nothing is started again.
-    m_model->prewarmAdjacentPreviewItems();
+    m_model->previewSession().prewarmAdjacentPreviewItems();
     QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
 }
 
@@ -361,7 +363,7 @@ void TestPreviewSession::prewarmResultOfARemovedImageIsDropped()
 {
     m_model->previewSessionStore().setItems({itemFor(m_photos[0]), itemFor(m_photos[1])});
     m_model->previewSessionStore().setSelectedIndex(0);
-    m_model->prewarmAdjacentPreviewItems();
+    m_model->previewSession().prewarmAdjacentPreviewItems();
     m_model->previewSessionStore().setItems({itemFor(m_photos[0])});
     settle(0);
     QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());
@@ -373,7 +375,7 @@ void TestPreviewSession::failedPrewarmLeavesTheCacheAlone()
     const QUrl broken = QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("gone.jpg")));
     m_model->previewSessionStore().setItems({itemFor(m_photos[0]), itemFor(broken)});
     m_model->previewSessionStore().setSelectedIndex(0);
-    m_model->prewarmAdjacentPreviewItems();
+    m_model->previewSession().prewarmAdjacentPreviewItems();
     QCOMPARE(m_model->livePreview().previewSnapshotPrewarmTasks().size(), 1);
     settle(0);
     QVERIFY(m_model->livePreview().previewSnapshotPrewarmTasks().isEmpty());

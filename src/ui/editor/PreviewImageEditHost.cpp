@@ -13,6 +13,7 @@
 #include "PreviewImageEditFullscreenWindow.h"
 #include "PreviewImageEditFullscreenWindowPresenter.h"
 #include "PreviewImageEditSession.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "Retranslate.h"
 
@@ -117,7 +118,7 @@ bool PreviewImageEditHost::isWindowWorkspaceShown() const
 
 QString PreviewImageEditHost::imageName() const
 {
-    const QString name = m_model.previewSourceName();
+    const QString name = m_model.previewSession().previewSourceName();
     return name.isEmpty() ? L10n::t(L10nKey::livePreview) : name;
 }
 
@@ -130,7 +131,7 @@ void PreviewImageEditHost::togglePreviewZoom()
 void PreviewImageEditHost::connectSources()
 {
     const auto update = [this] { refresh(); };
-    connect(&m_model, &BorderWorkflowModel::previewSourceNameChanged, this, update);
+    connect(&m_model.previewSession(), &PreviewSession::previewSourceNameChanged, this, update);
     connect(&m_model.livePreview(), &LivePreview::previewSourceURLChanged, this, update);
     connect(&m_model.livePreview(), &LivePreview::previewBorderedImageChanged, this, update);
     connect(&m_model.livePreview(), &LivePreview::previewOriginalImageChanged, this, update);

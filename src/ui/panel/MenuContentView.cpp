@@ -7,6 +7,7 @@
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
 #include "ButtonAccessible.h"
+#include "ClipboardIntake.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
@@ -652,7 +653,8 @@ void MenuContentView::dismissReviewPrompt()
 
 void MenuContentView::refreshClipboardAvailability()
 {
-    m_panel.setFlag(PanelState::Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
+    m_panel.setFlag(PanelState::Flag::canLoadPreviewFromClipboard,
+        m_model.clipboardIntake().canLoadPreviewFromClipboard());
 }
 
 void MenuContentView::pollClipboard()

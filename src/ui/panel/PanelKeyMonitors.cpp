@@ -7,6 +7,7 @@
 #include "LivePreview.h"
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
+#include "PreviewSession.h"
 #include "ShortcutKeyCodes.h"
 #include "ShortcutTable.h"
 #include "SmartLooks.h"
@@ -297,7 +298,7 @@ bool PanelKeyMonitors::handleWorkspaceKey(const QKeyEvent& event, QWidget* windo
             perform(m_actions.setPreviewImageEditComparisonVisible,
                 !m_panel.flag(Flag::isPreviewImageEditShowingBefore));
         else
-            m_model.choosePreviewImage();
+            m_model.previewSession().choosePreviewImage();
         return true;
     }
     // E and F are the shell's.

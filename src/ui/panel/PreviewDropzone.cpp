@@ -12,6 +12,7 @@
 #include "PanelState.h"
 #include "PressableAccessible.h"
 #include "PreviewCanvasView.h"
+#include "PreviewSession.h"
 #include "Retranslate.h"
 
 #include <QApplication>
@@ -298,7 +299,7 @@ void PreviewDropzone::dragLeaveEvent(QDragLeaveEvent*)
 void PreviewDropzone::dropEvent(QDropEvent* event)
 {
     m_panel.setFlag(PanelState::Flag::isPreviewDropTargeted, false);
-    if (m_model.processPreviewDroppedProviders(event->mimeData()))
+    if (m_model.previewSession().processPreviewDroppedProviders(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -360,7 +361,7 @@ void PreviewDropzone::choosePreviewImage()
     // The editors' own gestures run on the zone; a press on a shown preview does nothing.
     if (editorOpen() || !m_model.livePreview().previewBorderedImage().isNull())
         return;
-    m_model.choosePreviewImage();
+    m_model.previewSession().choosePreviewImage();
 }
 
 void PreviewDropzone::mouseDoubleClickEvent(QMouseEvent* event)

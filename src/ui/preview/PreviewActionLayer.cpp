@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "L10n.h"
 #include "LivePreview.h"
 #include "OutputActions.h"
@@ -111,7 +112,7 @@ PreviewActionLayer::PreviewActionLayer(
         [this] { m_model.outputActions().printCurrentPreviewImage(); });
     connect(saveButton(), &QAbstractButton::clicked, this, [this] { m_model.batchQueue().processCurrentPreviewImage(); });
     connect(copyButton(), &QAbstractButton::clicked, this,
-        [this] { m_model.copyCurrentPreviewImageToClipboard(); });
+        [this] { m_model.clipboardIntake().copyCurrentPreviewImageToClipboard(); });
     auto* warning = new WarningBubble(content());
     m_warning = warning;
     m_warningLabel = warning->label();

@@ -1,8 +1,10 @@
 #include "PreviewSourceControls.h"
 
 #include "BorderWorkflowModel.h"
+#include "ClipboardIntake.h"
 #include "L10n.h"
 #include "LivePreview.h"
+#include "PreviewSession.h"
 #include "PreviewSourceButton.h"
 #include "Retranslate.h"
 
@@ -20,13 +22,16 @@ PreviewSourceControls::PreviewSourceControls(BorderWorkflowModel& model, PanelSt
     m_clear = new PreviewSourceButton(PreviewGlyph::xmark, content());
     m_clear->setObjectName(QStringLiteral("previewClearButton"));
 
-    connect(m_choose, &QAbstractButton::clicked, this, [this] { m_model.choosePreviewImage(); });
+    connect(
+        m_choose, &QAbstractButton::clicked, this, [this] { m_model.previewSession().choosePreviewImage(); });
     connect(m_clipboard, &QAbstractButton::clicked, this, [this] {
-        m_model.loadPreviewFromClipboard();
+        m_model.clipboardIntake().loadPreviewFromClipboard();
         // What the clipboard holds after the paste decides whether the button stays.
-        m_panel.setFlag(Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
+        m_panel.setFlag(
+            Flag::canLoadPreviewFromClipboard, m_model.clipboardIntake().canLoadPreviewFromClipboard());
     });
-    connect(m_clear, &QAbstractButton::clicked, this, [this] { m_model.clearPreviewSession(); });
+    connect(m_clear, &QAbstractButton::clicked, this,
+        [this] { m_model.clipboardIntake().clearPreviewSession(); });
 
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which) {
         switch (which) {

@@ -13,6 +13,7 @@
 #include "PreviewImageEditFullscreenWindowPresenter.h"
 #include "PreviewImageEditHost.h"
 #include "PreviewImageEditSession.h"
+#include "PreviewSession.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -95,13 +96,13 @@ void TestPreviewImageEditHost::openEditor()
 
 void TestPreviewImageEditHost::aPhotoWithoutANameIsTheLivePreview()
 {
-    QVERIFY(m_model->previewSourceName().isEmpty());
+    QVERIFY(m_model->previewSession().previewSourceName().isEmpty());
     QCOMPARE(m_host->imageName(), L10n::t(L10nKey::livePreview));
     QCOMPARE(screen()->imageName(), L10n::t(L10nKey::livePreview));
     // A photo of the preview session has its file's name.
-    m_model->setPreviewSources({photoFixture(QStringLiteral("harbour.jpg"), 90, 60)});
+    m_model->previewSession().setPreviewSources({photoFixture(QStringLiteral("harbour.jpg"), 90, 60)});
     settle();
-    QCOMPARE(m_model->previewSourceName(), QStringLiteral("harbour.jpg"));
+    QCOMPARE(m_model->previewSession().previewSourceName(), QStringLiteral("harbour.jpg"));
     QCOMPARE(screen()->imageName(), QStringLiteral("harbour.jpg"));
 }
 

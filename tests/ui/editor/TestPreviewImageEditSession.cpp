@@ -2,6 +2,7 @@
 #include "ModelTestFixture.h"
 #include "PanelState.h"
 #include "PreviewImageEditSession.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 
 #include <QSignalSpy>
@@ -236,11 +237,11 @@ void TestPreviewImageEditSession::showingAgainKeepsAnOpenEditor()
 
 void TestPreviewImageEditSession::aNewSourceWithTheEditorOpenTakesItsAdjustments()
 {
-    m_model->setPreviewSources({photoFixture("first.jpg", 60, 40)});
+    m_model->previewSession().setPreviewSources({photoFixture("first.jpg", 60, 40)});
     settle();
     openEditorOver(withExposure(1));
 
-    m_model->setPreviewSources({photoFixture("second.jpg", 60, 40)});
+    m_model->previewSession().setPreviewSources({photoFixture("second.jpg", 60, 40)});
     settle();
 
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditVisible));
@@ -271,7 +272,7 @@ void TestPreviewImageEditSession::aPendingFitWaitsForTheFramedPreview()
     m_panel->setFlag(Flag::previewImageEditResetToFitPending, true);
     QSignalSpy fits(m_session.get(), &PreviewImageEditSession::resetToFitRequested);
 
-    m_model->setPreviewSources({photoFixture("photo.jpg", 60, 40)});
+    m_model->previewSession().setPreviewSources({photoFixture("photo.jpg", 60, 40)});
     settle();
 
     QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());

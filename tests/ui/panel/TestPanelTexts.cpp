@@ -31,6 +31,7 @@
 #include "PresetStore.h"
 #include "PresetUnsavedBadge.h"
 #include "PreviewActionLayer.h"
+#include "PreviewSession.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
 #include "RenderGate.h"
@@ -401,7 +402,7 @@ void TestPanelTexts::arrange(Scene scene)
         settings.setOverwriteOriginal(true);
         settings.setDoubleBorderEnabled(true);
         settings.setSmartColorPairIndex(9);
-        m_model->setPreviewSources({photoFixture(QStringLiteral("preview.jpg"), 300, 200)});
+        m_model->previewSession().setPreviewSources({photoFixture(QStringLiteral("preview.jpg"), 300, 200)});
         QVERIFY(QTest::qWaitFor(
             [this] {
                 settle(0.2);

@@ -15,6 +15,7 @@
 #include "PresetStore.h"
 #include "PresetTrayArea.h"
 #include "PresetUnsavedBadge.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "SmartColorModeLabel.h"
 #include "SmartLooks.h"
@@ -419,7 +420,7 @@ void TestPresetBar::aChangeWhileTheBarIsHiddenIsNotSeen()
 
 void TestPresetBar::theLookAndMarkersReachTheSelectedPreviewImage()
 {
-    m_model->setPreviewSources({photoFixture(QStringLiteral("p.jpg"), 60, 40)});
+    m_model->previewSession().setPreviewSources({photoFixture(QStringLiteral("p.jpg"), 60, 40)});
     settle();
     // The photo's colours arrive from a background count; the look is changed only after.
     QVERIFY(QTest::qWaitFor(

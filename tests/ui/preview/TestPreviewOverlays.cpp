@@ -1,6 +1,7 @@
 #include "Animations.h"
 #include "AppSettings.h"
 #include "BatchQueue.h"
+#include "ClipboardIntake.h"
 #include "DropAndSaveSection.h"
 #include "L10n.h"
 #include "LivePreview.h"
@@ -11,6 +12,7 @@
 #include "PreviewActionButton.h"
 #include "PreviewActionLayer.h"
 #include "PreviewDropzone.h"
+#include "PreviewSession.h"
 #include "PreviewSourceButton.h"
 #include "PreviewSourceControls.h"
 #include "PreviewToolColumn.h"
@@ -97,7 +99,7 @@ void TestPreviewOverlays::cleanup()
     m_panel.reset();
     if (m_model) {
         m_model->livePreview().waitForPreviewRenders();
-        m_model->waitForClipboardChecks();
+        m_model->clipboardIntake().waitForClipboardChecks();
         QVERIFY(QTest::qWaitFor([this] { return !m_model->batchQueue().isProcessing(); }, 20000));
     }
     QGuiApplication::clipboard()->clear();
@@ -108,7 +110,7 @@ void TestPreviewOverlays::cleanup()
 
 void TestPreviewOverlays::loadPreview()
 {
-    m_model->setPreviewSources({photoFixture("photo.jpg", 300, 200)});
+    m_model->previewSession().setPreviewSources({photoFixture("photo.jpg", 300, 200)});
     QVERIFY(QTest::qWaitFor(
         [this] {
             settle(0.2);
@@ -339,22 +341,22 @@ void TestPreviewOverlays::clipboardLoadsItsImageAndLooksAgain()
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QGuiApplication::clipboard()->setImage(image);
-    m_model->canLoadPreviewFromClipboard();
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().canLoadPreviewFromClipboard();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
-    QVERIFY(m_model->canLoadPreviewFromClipboard());
+    QVERIFY(m_model->clipboardIntake().canLoadPreviewFromClipboard());
     showPanel(false);
     PanelState& state = m_panel->panelState();
     state.setFlag(Flag::canLoadPreviewFromClipboard, true);
     QCOMPARE(shownSourceButtons(), QStringList {QStringLiteral("previewClipboardButton")});
     QTest::mouseClick(m_source->clipboardButton(), Qt::LeftButton);
     QVERIFY(!m_model->livePreview().previewSourceURL().isEmpty());
-    QCOMPARE(state.flag(Flag::canLoadPreviewFromClipboard), m_model->canLoadPreviewFromClipboard());
+    QCOMPARE(state.flag(Flag::canLoadPreviewFromClipboard), m_model->clipboardIntake().canLoadPreviewFromClipboard());
 
     // Once the clipboard is empty, the look right after the paste hides the button.
     QGuiApplication::clipboard()->clear();
-    m_model->canLoadPreviewFromClipboard();
-    m_model->waitForClipboardChecks();
+    m_model->clipboardIntake().canLoadPreviewFromClipboard();
+    m_model->clipboardIntake().waitForClipboardChecks();
     QCoreApplication::processEvents();
     QTest::mouseClick(m_source->clipboardButton(), Qt::LeftButton);
     QVERIFY(!state.flag(Flag::canLoadPreviewFromClipboard));
@@ -448,7 +450,7 @@ void TestPreviewOverlays::saveAndCopyCallTheModel()
     QVERIFY(QTest::qWaitFor(
         [this] {
             m_model->livePreview().waitForPreviewRenders();
-            return m_model->clipboardExportTempDirectoryURL().has_value();
+            return m_model->clipboardIntake().clipboardExportTempDirectoryURL().has_value();
         },
         20000));
 }

@@ -1,4 +1,4 @@
-// Choosing, pasting and clearing the preview source, and copying the framed picture to the clipboard.
+// Pasting and clearing the preview source, and copying the framed picture to the clipboard.
 //
 // The clipboard button is polled by the panel a few times a second, so its answer is decided once per
 // clipboard change and only shallowly, off the main thread:
@@ -9,6 +9,8 @@
 // The paste itself resolves fully, also off the main thread, so a file that only looks like an image
 // is reported there.
 
+#include "ClipboardIntake.h"
+
 #include "AppSettings.h"
 #include "BackgroundTask.h"
 #include "BorderProcessor.h"
@@ -17,6 +19,7 @@
 #include "L10n.h"
 #include "LivePreview.h"
 #include "OutputActions.h"
+#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 #include "SmartLooks.h"
@@ -27,12 +30,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
 #include <QSaveFile>
@@ -42,19 +43,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(panelLog, "tessaline.panel", QtInfoMsg)
-
 const QString pastedImagePrefix = QStringLiteral("Tessaline-Clipboard-");
 const QString exportFolderPrefix = QStringLiteral("Tessaline-Clipboard-Export-");
 const QString textClippingExtension = QStringLiteral("textclipping");
-
-// The extensions the input resolver accepts, for the open panel's filter.
-QStringList supportedImageExtensions()
-{
-    QStringList extensions = ImageInputResolver::supportedExtensions().values();
-    extensions.sort();
-    return extensions;
-}
 
 // Without a GUI application there is no clipboard to ask.
 QClipboard* guiClipboard()
@@ -166,57 +157,32 @@ bool looksLoadable(const QList<QUrl>& files)
 
 } // namespace
 
-void BorderWorkflowModel::choosePreviewImage()
+ClipboardIntake::ClipboardIntake(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
 {
-    QElapsedTimer started;
-    started.start();
-    qCInfo(panelLog) << "[OpenPanel] choosePreviewImage()";
-    OpenPanelRequest request;
-    request.title = L10n::t(L10nKey::panelChoosePreview);
-    request.allowsMultipleSelection = false;
-    request.canChooseFiles = true;
-    request.canChooseDirectories = false;
-    request.allowedExtensions = supportedImageExtensions();
-    request.startingFolder = openPanelStartingFolder(OpenPanelKind::images);
-    qCInfo(panelLog) << "[OpenPanel] configured after" << started.elapsed() << "ms";
-
-    QPointer<BorderWorkflowModel> self(this);
-    runStandardOpenPanel(request, [self](const OpenPanelResponse& response) {
-        if (!self || !response.accepted)
-            return;
-        self->rememberChosenImagesFolder(response.urls);
-        // Reports the unsupported choice itself.
-        self->setPreviewSources(response.urls);
-    });
 }
 
-std::optional<QUrl> BorderWorkflowModel::firstImageURL(const QList<QUrl>& urls)
+ClipboardIntake::~ClipboardIntake()
 {
-    const ImageInputResolver resolver;
-    // One at a time: a copied folder is scanned only when no earlier entry gave an image.
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-            continue;
-        const QList<QUrl> resolved = resolver.resolveImageFiles({url});
-        if (!resolved.isEmpty())
-            return resolved.first();
-    }
-    return std::nullopt;
+    // The pool's destructor waits for the looks still running.
+    if (m_clipboardCheckPool)
+        m_clipboardCheckPool->clear();
 }
 
-bool BorderWorkflowModel::canLoadPreviewFromClipboard()
+bool ClipboardIntake::canLoadPreviewFromClipboard()
 {
     watchClipboard();
     return m_clipboardLoadable;
 }
 
-void BorderWorkflowModel::waitForClipboardChecks()
+void ClipboardIntake::waitForClipboardChecks()
 {
     if (m_clipboardCheckPool)
         m_clipboardCheckPool->waitForDone();
 }
 
-void BorderWorkflowModel::watchClipboard()
+void ClipboardIntake::watchClipboard()
 {
     if (m_clipboardWatched)
         return;
@@ -228,10 +194,11 @@ void BorderWorkflowModel::watchClipboard()
     refreshClipboardDecision();
 }
 
-void BorderWorkflowModel::refreshClipboardDecision()
+void ClipboardIntake::refreshClipboardDecision()
 {
     // Every change makes a look still running answer for contents that are gone.
-    const quint64 generation = ++m_clipboardGeneration;
+    m_clipboardLookStop.request_stop();
+    m_clipboardLookStop = std::stop_source();
     m_clipboardLoadable = false;
     const QMimeData* data = clipboardContents();
     // Image data makes the answer yes whatever the files say: the paste falls back to it.
@@ -244,21 +211,21 @@ void BorderWorkflowModel::refreshClipboardDecision()
         return;
     runInBackground(
         clipboardPool(), TaskPriority::background, this, [files] { return looksLoadable(files); },
-        [this](bool loadable) { m_clipboardLoadable = loadable; },
-        {{}, [this, generation] { return m_clipboardGeneration == generation; }});
+        [this](bool loadable) { m_clipboardLoadable = loadable; }, {m_clipboardLookStop.get_token(), {}});
 }
 
-QThreadPool& BorderWorkflowModel::clipboardPool()
+QThreadPool& ClipboardIntake::clipboardPool()
 {
     if (!m_clipboardCheckPool)
         m_clipboardCheckPool = std::make_unique<QThreadPool>();
     return *m_clipboardCheckPool;
 }
 
-void BorderWorkflowModel::loadPreviewFromClipboard()
+void ClipboardIntake::loadPreviewFromClipboard()
 {
     // A newer paste, or a preview chosen meanwhile, makes an earlier paste still resolving stale.
-    const quint64 paste = ++m_clipboardPasteGeneration;
+    m_clipboardPasteStop.request_stop();
+    m_clipboardPasteStop = std::stop_source();
     const QMimeData* data = clipboardContents();
     const QList<QUrl> files = localFileURLs(data);
     // Taken now: by the time the files are resolved, the clipboard may hold something else.
@@ -268,25 +235,25 @@ void BorderWorkflowModel::loadPreviewFromClipboard()
         return;
     }
     // A copied folder is resolved in full, which takes long for a large one.
-    const QUrl sourceAtPaste = livePreview().previewSourceURL();
+    const QUrl sourceAtPaste = m_model.livePreview().previewSourceURL();
     runInBackground(
-        clipboardPool(), TaskPriority::background, this, [files] { return firstImageURL(files); },
+        clipboardPool(), TaskPriority::background, this,
+        [files] { return PreviewSession::firstImageURL(files); },
         [this, image](const std::optional<QUrl>& file) {
             if (file)
-                setPreviewSources({*file}); // used where it is; nothing is copied
+                m_model.previewSession().setPreviewSources({*file}); // used where it is; nothing is copied
             else
                 loadPreviewFromClipboardImage(image);
         },
-        {{}, [this, paste, sourceAtPaste] {
-             return m_clipboardPasteGeneration == paste && livePreview().previewSourceURL() == sourceAtPaste;
-         }});
+        {m_clipboardPasteStop.get_token(),
+            [this, sourceAtPaste] { return m_model.livePreview().previewSourceURL() == sourceAtPaste; }});
 }
 
-void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
+void ClipboardIntake::loadPreviewFromClipboardImage(const QImage& image)
 {
     const QByteArray tiff = BorderProcessor::tiffData(image);
     if (tiff.isEmpty()) {
-        setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
+        m_model.setStatusText(L10n::t(L10nKey::statusNoClipboardImage));
         return;
     }
     // The private folder: a pasted screenshot is nobody else's business.
@@ -303,46 +270,55 @@ void BorderWorkflowModel::loadPreviewFromClipboardImage(const QImage& image)
             TemporaryFiles::restrictToOwner(path);
     }
     if (!failure.isEmpty()) {
-        setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
+        m_model.setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, failure));
         return;
     }
 
     if (m_clipboardPreviewTempURL && m_clipboardPreviewTempURL->toLocalFile() != path)
         QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
     m_clipboardPreviewTempURL = QUrl::fromLocalFile(path);
-    setPreviewSources({*m_clipboardPreviewTempURL});
+    m_model.previewSession().setPreviewSources({*m_clipboardPreviewTempURL});
 }
 
-void BorderWorkflowModel::clearPreviewSession()
+void ClipboardIntake::discardPastedImageUnlessShowing(const QUrl& source)
+{
+    // Any other item makes the pasted image an orphan.
+    if (m_clipboardPreviewTempURL && m_clipboardPreviewTempURL->toLocalFile() != source.toLocalFile()) {
+        QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
+        m_clipboardPreviewTempURL.reset();
+    }
+}
+
+void ClipboardIntake::clearPreviewSession()
 {
     if (m_clipboardPreviewTempURL) {
         QFile::remove(m_clipboardPreviewTempURL->toLocalFile());
         m_clipboardPreviewTempURL.reset();
     }
-    outputActions().cancelQuickLookPrewarm();
-    outputActions().discardQuickLookCache();
-    m_previewSessionStore->clear();
-    livePreview().clearPreviewSource();
-    setPreviewSourceName(QString());
-    livePreview().clearVisiblePreview(true);
-    livePreview().setPreviewImageContentTransform(std::nullopt);
-    livePreview().resetPreviewImageEditSettings();
-    smartLooks().clearExtractedColors();
-    setStatusText(L10n::t(L10nKey::statusReady));
+    m_model.outputActions().cancelQuickLookPrewarm();
+    m_model.outputActions().discardQuickLookCache();
+    m_model.previewSessionStore().clear();
+    m_model.livePreview().clearPreviewSource();
+    m_model.previewSession().setPreviewSourceName(QString());
+    m_model.livePreview().clearVisiblePreview(true);
+    m_model.livePreview().setPreviewImageContentTransform(std::nullopt);
+    m_model.livePreview().resetPreviewImageEditSettings();
+    m_model.smartLooks().clearExtractedColors();
+    m_model.setStatusText(L10n::t(L10nKey::statusReady));
     // The last clipboard copy stays: the clipboard may still offer its file.
 }
 
-void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
+void ClipboardIntake::copyCurrentPreviewImageToClipboard()
 {
-    if (livePreview().previewSourceURL().isEmpty()) {
-        setStatusText(L10n::t(L10nKey::noPreviewSelected));
+    if (m_model.livePreview().previewSourceURL().isEmpty()) {
+        m_model.setStatusText(L10n::t(L10nKey::noPreviewSelected));
         return;
     }
     // The whole photo in the current frame look: no crop and no adjustments reach the copy.
     const BorderConfiguration configuration = RenderConfigurationBuilder::buildConfiguration(
-        *m_settings, std::nullopt, std::nullopt, OutputFormatMode::png, std::nullopt, std::nullopt);
-    const QUrl source = livePreview().previewSourceURL();
-    setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
+        m_model.settings(), std::nullopt, std::nullopt, OutputFormatMode::png, std::nullopt, std::nullopt);
+    const QUrl source = m_model.livePreview().previewSourceURL();
+    m_model.setStatusText(L10n::tf(L10nKey::statusProcessingFmt, 1));
 
     struct Copy
     {
@@ -351,10 +327,10 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
         QByteArray bytes;
         QString failure;
     };
-    QPointer<BorderWorkflowModel> self(this);
+    QPointer<ClipboardIntake> self(this);
     // The application is the context: a finished copy reaches the clipboard even without the model.
     runInBackground(
-        livePreview().previewPool(), TaskPriority::userInitiated, QCoreApplication::instance(),
+        m_model.livePreview().previewPool(), TaskPriority::userInitiated, QCoreApplication::instance(),
         [source, configuration] {
             Copy copy;
             try {
@@ -382,7 +358,7 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
         [self](const Copy& copy) {
             if (!copy.failure.isEmpty()) {
                 if (self)
-                    self->setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, copy.failure));
+                    self->m_model.setStatusText(L10n::tf(L10nKey::statusPreviewFailedFmt, copy.failure));
                 return;
             }
             // Two copies in quick succession: the later arrival owns the clipboard, and the earlier
@@ -400,6 +376,6 @@ void BorderWorkflowModel::copyCurrentPreviewImageToClipboard()
                 clipboard->setMimeData(contents);
             }
             if (self)
-                self->setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
+                self->m_model.setStatusText(L10n::t(L10nKey::statusCopiedToClipboard));
         });
 }
