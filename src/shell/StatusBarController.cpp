@@ -9,6 +9,7 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelPresentation.h"
 #include "PopoverAutoClose.h"
 #include "PopoverWindow.h"
 
@@ -60,6 +61,7 @@ void StatusBarController::setTrayAvailableOverride(std::optional<bool> available
 StatusBarController::StatusBarController(BorderWorkflowModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
+    , m_panelPresentation(std::make_unique<PanelPresentation>())
 {
     // The containers and the tray icon exist from the start; the popover's content comes with the
     // prewarm or the first opening.

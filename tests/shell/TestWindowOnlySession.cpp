@@ -8,6 +8,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelActions.h"
+#include "PanelPresentation.h"
 #include "PanelState.h"
 #include "PopoverWindow.h"
 #include "SharePickerDelegateBridge.h"
@@ -309,7 +310,7 @@ void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays()
     post(Notifications::requestOpenPreferences);
     QCoreApplication::processEvents();
     QVERIFY(state.flag(PanelState::Flag::showPreferences));
-    QVERIFY(m_delegate->model().preferencesPresented());
+    QVERIFY(m_delegate->statusBarController()->panelPresentation().preferencesPresented());
 }
 
 void TestWindowOnlySession::quittingWithTheReviewCardUp_data()

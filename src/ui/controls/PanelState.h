@@ -10,6 +10,7 @@
 #include "ImageContentTransform.h"
 #include "ImageEditEnums.h"
 #include "ImageEditSettings.h"
+#include "PanelPresentation.h"
 
 #include <QObject>
 
@@ -74,7 +75,13 @@ public:
     };
     static constexpr int measureCount = int(Measure::previewImageEditWorkspaceZoom) + 1;
 
+    // With its own presentation, for a panel that speaks for nobody else.
     explicit PanelState(QObject* parent = nullptr);
+    // With the presentation that the application's panels share and the tray controller reads.
+    explicit PanelState(PanelPresentation& presentation, QObject* parent = nullptr);
+
+    // Written by this panel only while it is on screen.
+    PanelPresentation& presentation() const { return m_presentation; }
 
     bool flag(Flag which) const { return m_flags[std::size_t(which)]; }
     // Announces the change only when the value changes.
@@ -108,6 +115,8 @@ Q_SIGNALS:
     void measureChanged(PanelState::Measure which, double value);
 
 private:
+    PanelPresentation m_ownPresentation;
+    PanelPresentation& m_presentation;
     std::array<bool, flagCount> m_flags {};
     std::array<double, measureCount> m_measures {};
 };

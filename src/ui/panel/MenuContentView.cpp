@@ -83,10 +83,23 @@ QLinearGradient backgroundGradient(ColorScheme scheme, const QRectF& area)
 } // namespace
 
 MenuContentView::MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent)
+    : MenuContentView(model, nullptr, isDetachedWindowContent, parent)
+{
+}
+
+MenuContentView::MenuContentView(BorderWorkflowModel& model, PanelPresentation& presentation,
+    bool isDetachedWindowContent, QWidget* parent)
+    : MenuContentView(model, &presentation, isDetachedWindowContent, parent)
+{
+}
+
+MenuContentView::MenuContentView(BorderWorkflowModel& model, PanelPresentation* presentation,
+    bool isDetachedWindowContent, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_settings(model.settings())
     , m_isDetachedWindowContent(isDetachedWindowContent)
+    , m_panel(presentation ? *presentation : m_ownPresentation)
     , m_heights(std::make_unique<PanelHeightPublisher>(model, m_panel))
 {
     setObjectName(QStringLiteral("menuContentView"));
@@ -323,18 +336,18 @@ void MenuContentView::mirrorFlag(PanelState::Flag which, bool on)
         return;
     switch (which) {
     case Flag::showPreferences:
-        m_model.setPreferencesPresented(on);
+        m_panel.presentation().setPreferencesPresented(on);
         if (on)
             QMetaObject::invokeMethod(
                 this, &MenuContentView::clearTextFocusAcrossWindows, Qt::QueuedConnection);
         break;
     case Flag::isShortcutCheatSheetVisible:
-        m_model.setShortcutCheatSheetPresented(on);
+        m_panel.presentation().setShortcutCheatSheetPresented(on);
         break;
     case Flag::showFormatPopover:
     case Flag::showAuraPopover:
     case Flag::showBlackAndWhitePopover:
-        m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+        m_panel.presentation().setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
         break;
     default:
         break;
@@ -429,12 +442,13 @@ void MenuContentView::appear()
     // with this variable set, showing the panel over a loaded preview opens it.
     if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.previewBorderedImage().isNull())
         m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
-    // The model held the other instance's flags, or this one's from before it hid: the tray
-    // controller's keys must see what this panel shows now.
-    m_model.setPreferencesPresented(m_panel.flag(Flag::showPreferences));
-    m_model.setShortcutCheatSheetPresented(m_panel.flag(Flag::isShortcutCheatSheetVisible));
-    m_model.setPreviewCropEditorPresented(m_panel.flag(Flag::isPreviewCropEditorVisible));
-    m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+    // The shared presentation held the other instance's flags, or this one's from before it hid:
+    // the tray controller's keys must see what this panel shows now.
+    PanelPresentation& presentation = m_panel.presentation();
+    presentation.setPreferencesPresented(m_panel.flag(Flag::showPreferences));
+    presentation.setShortcutCheatSheetPresented(m_panel.flag(Flag::isShortcutCheatSheetVisible));
+    presentation.setPreviewCropEditorPresented(m_panel.flag(Flag::isPreviewCropEditorVisible));
+    presentation.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
     m_afterAppearing.schedule(0.15, [this] {
         refreshClipboardAvailability();
         restoreCompactPopoverIfNeeded(0.05);
@@ -452,8 +466,8 @@ void MenuContentView::disappear()
     m_crop->panelDidDisappear();
     // An open dropdown closes with the panel; only the Quick Look round trip brings it back.
     closeCompactDropdowns();
-    m_model.setCompactDropdownPresented(false);
-    m_model.setShortcutCheatSheetPresented(false);
+    m_panel.presentation().setCompactDropdownPresented(false);
+    m_panel.presentation().setShortcutCheatSheetPresented(false);
     m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);
     m_edit->panelDidDisappear();
 }

@@ -68,11 +68,11 @@ std::optional<QString> PanelActions::currentCompactPopoverRestoreID() const
 
 void PanelActions::restoreCompactPopoverIfNeeded(double afterSeconds)
 {
-    const std::optional<QString> id = m_model.pendingCompactPopoverRestoreID();
+    const std::optional<QString> id = m_panel.presentation().pendingCompactPopoverRestoreID();
     if (!id)
         return;
     // Taken at once: a request that cannot be honoured when it fires must not come back later.
-    m_model.setPendingCompactPopoverRestoreID(std::nullopt);
+    m_panel.presentation().setPendingCompactPopoverRestoreID(std::nullopt);
     Clock::shared().schedule(seconds(afterSeconds), this, [this, id = *id] {
         if (m_panel.flag(Flag::showPreferences) || isAnyCompactDropdownPresented())
             return;
@@ -143,7 +143,7 @@ void PanelActions::openQuickLookPreview(bool toggle)
 {
     if (m_model.previewBorderedImage().isNull())
         return;
-    m_model.setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
+    m_panel.presentation().setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
     m_model.quickLookCurrentPreviewImage(toggle);
 }
 

@@ -41,7 +41,7 @@ public:
     // The dropdown that should come back when the panel is shown again: black and white before
     // format; none for the aura dropdown.
     std::optional<QString> currentCompactPopoverRestoreID() const;
-    // Takes the model's restore request at once and reopens its dropdown after `afterSeconds`,
+    // Takes the restore request at once and reopens its dropdown after `afterSeconds`,
     // unless by then the preferences or another dropdown are open.
     void restoreCompactPopoverIfNeeded(double afterSeconds);
 

@@ -21,7 +21,7 @@ PreviewCropSession::PreviewCropSession(BorderWorkflowModel& model, PanelState& p
     });
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which, bool on) {
         if (which == Flag::isPreviewCropEditorVisible && m_panelShown)
-            m_model.setPreviewCropEditorPresented(on);
+            m_panel.presentation().setPreviewCropEditorPresented(on);
     });
 }
 
@@ -82,7 +82,7 @@ void PreviewCropSession::panelDidDisappear()
 {
     // A hidden panel hands nothing more to the model; the workspace itself stays open.
     m_commit.cancel();
-    m_model.setPreviewCropEditorPresented(false);
+    m_panel.presentation().setPreviewCropEditorPresented(false);
     m_panelShown = false;
 }
 

@@ -33,8 +33,8 @@ public:
     // A new preview source: nothing of the old image's crop may reach the new one.
     void resetForSourceChange();
 
-    // The panel's appearing and disappearing. Only a shown panel mirrors the workspace's
-    // visibility into the model, so a hidden second panel never overwrites what the shown one says.
+    // The panel's appearing and disappearing. Only a shown panel tells the shared presentation
+    // whether the workspace is up, so a hidden second panel never overwrites what the shown one says.
     void panelDidAppear();
     void panelDidDisappear();
     bool isPanelShown() const { return m_panelShown; }

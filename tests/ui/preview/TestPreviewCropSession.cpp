@@ -183,7 +183,7 @@ void TestPreviewCropSession::cancelRestoresTheOpeningCrop()
 {
     openWorkspaceOver(opened);
     m_session->setPreviewCropDraft(dragged, false);
-    QCOMPARE(m_model->previewCropEditorPresented(), true);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), true);
 
     m_session->cancelPreviewCropDraftAndClose();
 
@@ -191,7 +191,7 @@ void TestPreviewCropSession::cancelRestoresTheOpeningCrop()
     QCOMPARE(m_panel->previewCropInitialTransform, opened);
     QCOMPARE(modelCrop(*m_model), opened);
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
-    QCOMPARE(m_model->previewCropEditorPresented(), false);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 }
 
 void TestPreviewCropSession::commitKeepsTheDraftAsTheCropToReturnTo()
@@ -249,14 +249,14 @@ void TestPreviewCropSession::onlyTheShownPanelMirrorsTheWorkspace()
     PanelState hiddenPanel;
     PreviewCropSession hidden(*m_model, hiddenPanel);
     m_panel->setFlag(Flag::isPreviewCropEditorVisible, true);
-    QCOMPARE(m_model->previewCropEditorPresented(), true);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), true);
 
     hiddenPanel.setFlag(Flag::isPreviewCropEditorVisible, true);
     hidden.cancelPreviewCropDraftAndClose();
-    QCOMPARE(m_model->previewCropEditorPresented(), true);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), true);
 
     m_session->commitPreviewCropDraftAndClose();
-    QCOMPARE(m_model->previewCropEditorPresented(), false);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 }
 
 void TestPreviewCropSession::showingAgainKeepsAnOpenWorkspace()
@@ -264,7 +264,7 @@ void TestPreviewCropSession::showingAgainKeepsAnOpenWorkspace()
     openWorkspaceOver(opened);
     m_session->setPreviewCropDraft(dragged, false);
     m_session->panelDidDisappear();
-    QCOMPARE(m_model->previewCropEditorPresented(), false);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 
     m_session->panelDidAppear();
     QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
