@@ -101,8 +101,6 @@ public:
     std::optional<double> frozenIOSectionHeight;
     std::optional<int> armedDropCompletionPulse;
     int doubleBorderSwapToken = 0;
-    ImageContentTransform draftPreviewContentTransform = ImageContentTransform::identity();
-    ImageContentTransform previewCropInitialTransform = ImageContentTransform::identity();
     ImageEditSettings draftPreviewImageEditSettings = ImageEditSettings::neutral();
     ImageEditSettings previewImageEditInitialSettings = ImageEditSettings::neutral();
     ImageEditWorkspaceTab previewImageEditSelectedTab = ImageEditWorkspaceTab::basics;

@@ -155,6 +155,7 @@ void MenuContentView::build()
     m_feedback = new DropzoneProcessingFeedback(m_model, m_panel, this);
     m_actions = new PanelActions(m_model, m_panel, *m_heights, this);
     m_crop = new PreviewCropSession(m_model, m_panel, this);
+    m_ioSection->previewDropzone()->setCropSession(m_crop);
     m_edit = new PreviewImageEditSession(m_model, m_panel, this);
     // The editor's screen lies over the sections while it is open; its large window hangs off the
     // panel.

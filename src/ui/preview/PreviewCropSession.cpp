@@ -25,11 +25,19 @@ PreviewCropSession::PreviewCropSession(BorderWorkflowModel& model, PanelState& p
     });
 }
 
+void PreviewCropSession::openOverModelCrop()
+{
+    const ImageContentTransform crop
+        = m_model.previewImageContentTransform().value_or(ImageContentTransform::identity());
+    m_panel.setFlag(Flag::isPreviewCropEditorVisible, true);
+    setDraftAndInitial(crop, crop);
+}
+
 void PreviewCropSession::setPreviewCropDraft(const ImageContentTransform& transform, bool interactive)
 {
     const ImageContentTransform draft = transform.clamped();
     m_commit.cancel();
-    setDraftAndInitial(draft, m_panel.previewCropInitialTransform);
+    setDraftAndInitial(draft, m_initial);
     if (!interactive) {
         m_model.setPreviewImageContentTransform(draft, false);
         return;
@@ -41,7 +49,7 @@ void PreviewCropSession::setPreviewCropDraft(const ImageContentTransform& transf
 void PreviewCropSession::cancelPreviewCropDraftAndClose()
 {
     m_commit.cancel();
-    const ImageContentTransform initial = m_panel.previewCropInitialTransform;
+    const ImageContentTransform initial = m_initial;
     setDraftAndInitial(initial, initial);
     m_model.setPreviewImageContentTransform(initial, false);
     close();
@@ -50,7 +58,7 @@ void PreviewCropSession::cancelPreviewCropDraftAndClose()
 void PreviewCropSession::commitPreviewCropDraftAndClose()
 {
     m_commit.cancel();
-    const ImageContentTransform draft = m_panel.draftPreviewContentTransform;
+    const ImageContentTransform draft = m_draft;
     m_model.setPreviewImageContentTransform(draft, false);
     setDraftAndInitial(draft, draft);
     close();
@@ -89,10 +97,10 @@ void PreviewCropSession::panelDidDisappear()
 void PreviewCropSession::setDraftAndInitial(
     const ImageContentTransform& draft, const ImageContentTransform& initial)
 {
-    m_panel.previewCropInitialTransform = initial;
-    if (m_panel.draftPreviewContentTransform == draft)
+    m_initial = initial;
+    if (m_draft == draft)
         return;
-    m_panel.draftPreviewContentTransform = draft;
+    m_draft = draft;
     Q_EMIT draftChanged();
 }
 

@@ -74,9 +74,7 @@ void TestPreviewCropSession::cleanup()
 void TestPreviewCropSession::openWorkspaceOver(const ImageContentTransform& crop)
 {
     m_model->setPreviewImageContentTransform(crop, false);
-    m_panel->setFlag(Flag::isPreviewCropEditorVisible, true);
-    m_panel->draftPreviewContentTransform = crop;
-    m_panel->previewCropInitialTransform = crop;
+    m_session->openOverModelCrop();
 }
 
 void TestPreviewCropSession::clampsTheDraft_data()
@@ -102,9 +100,9 @@ void TestPreviewCropSession::clampsTheDraft()
 
     m_session->setPreviewCropDraft(given, false);
 
-    QCOMPARE(m_panel->draftPreviewContentTransform, stored);
+    QCOMPARE(m_session->draft(), stored);
     QCOMPARE(modelCrop(*m_model), stored);
-    QCOMPARE(m_panel->previewCropInitialTransform, opened);
+    QCOMPARE(m_session->initialTransform(), opened);
     QCOMPARE(draftChanges.count(), 1);
 }
 
@@ -116,7 +114,7 @@ void TestPreviewCropSession::aGestureReachesTheModelAfterTheDelay()
     m_session->setPreviewCropDraft({2.2, 0, 0}, true);
     m_clock.advanceSeconds(PreviewCropSession::interactiveCommitDelay / 2);
     m_session->setPreviewCropDraft(dragged, true);
-    QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
+    QCOMPARE(m_session->draft(), dragged);
     QVERIFY(m_session->hasPendingCommit());
     m_clock.advanceSeconds(PreviewCropSession::interactiveCommitDelay * 0.9);
     QCOMPARE(modelChanges.count(), 0);
@@ -187,8 +185,8 @@ void TestPreviewCropSession::cancelRestoresTheOpeningCrop()
 
     m_session->cancelPreviewCropDraftAndClose();
 
-    QCOMPARE(m_panel->draftPreviewContentTransform, opened);
-    QCOMPARE(m_panel->previewCropInitialTransform, opened);
+    QCOMPARE(m_session->draft(), opened);
+    QCOMPARE(m_session->initialTransform(), opened);
     QCOMPARE(modelCrop(*m_model), opened);
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
     QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
@@ -202,8 +200,8 @@ void TestPreviewCropSession::commitKeepsTheDraftAsTheCropToReturnTo()
     m_session->commitPreviewCropDraftAndClose();
 
     QCOMPARE(modelCrop(*m_model), dragged);
-    QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
-    QCOMPARE(m_panel->previewCropInitialTransform, dragged);
+    QCOMPARE(m_session->draft(), dragged);
+    QCOMPARE(m_session->initialTransform(), dragged);
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
 }
 
@@ -216,8 +214,8 @@ void TestPreviewCropSession::aNewSourceResetsEverything()
     m_model->setPreviewSourceURL(photoFixture("next.jpg", 40, 30));
 
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
-    QCOMPARE(m_panel->draftPreviewContentTransform, ImageContentTransform::identity());
-    QCOMPARE(m_panel->previewCropInitialTransform, ImageContentTransform::identity());
+    QCOMPARE(m_session->draft(), ImageContentTransform::identity());
+    QCOMPARE(m_session->initialTransform(), ImageContentTransform::identity());
     QCOMPARE(draftChanges.count(), 1);
 }
 
@@ -239,9 +237,8 @@ void TestPreviewCropSession::aCropChangedElsewhere()
 
     m_model->setPreviewImageContentTransform(elsewhere, false);
 
-    QCOMPARE(m_panel->draftPreviewContentTransform, draftAfter);
-    QCOMPARE(
-        m_panel->previewCropInitialTransform, workspaceOpen ? opened : ImageContentTransform::identity());
+    QCOMPARE(m_session->draft(), draftAfter);
+    QCOMPARE(m_session->initialTransform(), workspaceOpen ? opened : ImageContentTransform::identity());
 }
 
 void TestPreviewCropSession::onlyTheShownPanelMirrorsTheWorkspace()
@@ -267,15 +264,15 @@ void TestPreviewCropSession::showingAgainKeepsAnOpenWorkspace()
     QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 
     m_session->panelDidAppear();
-    QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
+    QCOMPARE(m_session->draft(), dragged);
     m_session->cancelPreviewCropDraftAndClose();
     QCOMPARE(modelCrop(*m_model), opened);
 
     // With the workspace closed a new showing starts from no crop.
     m_session->panelDidDisappear();
     m_session->panelDidAppear();
-    QCOMPARE(m_panel->draftPreviewContentTransform, ImageContentTransform::identity());
-    QCOMPARE(m_panel->previewCropInitialTransform, ImageContentTransform::identity());
+    QCOMPARE(m_session->draft(), ImageContentTransform::identity());
+    QCOMPARE(m_session->initialTransform(), ImageContentTransform::identity());
 }
 
 QTEST_MAIN(TestPreviewCropSession)
