@@ -1,10 +1,11 @@
 #pragma once
 // The main panel's transient state, in one home that every section receives by reference: the
-// overlay flags, the drop zones' feedback, the dropdowns, the frame-mode transition, the draft crop
-// and adjustments and the measured height. The sections of the look, preview, editor and sheets
-// read and write it without knowing the panel; each panel instance (popover, detached window) has
-// its own. Flags and measures are keyed by name so a section observes the few it cares about
-// through one signal instead of one signal per field.
+// overlay flags, the drop zones' feedback, the dropdowns, the frame-mode transition, the editor's
+// tab, style and tokens and the measured height (the crop and editor drafts live in their
+// sessions). The sections of the look, preview, editor and sheets read and write it without knowing
+// the panel; each panel instance (popover, detached window) has its own. Flags and measures are
+// keyed by name so a section observes the few it cares about through one signal instead of one
+// signal per field.
 
 #include "Clock.h"
 #include "ImageContentTransform.h"
@@ -101,8 +102,6 @@ public:
     std::optional<double> frozenIOSectionHeight;
     std::optional<int> armedDropCompletionPulse;
     int doubleBorderSwapToken = 0;
-    ImageEditSettings draftPreviewImageEditSettings = ImageEditSettings::neutral();
-    ImageEditSettings previewImageEditInitialSettings = ImageEditSettings::neutral();
     ImageEditWorkspaceTab previewImageEditSelectedTab = ImageEditWorkspaceTab::basics;
     ImageEditPreviewStyle previewImageEditPreviewStyle = ImageEditPreviewStyle::imageOnly;
     int previewImageEditResetToFitToken = 0;

@@ -113,7 +113,7 @@ void ImageEditCompareBaselineDriver::refreshPreviewImageEditCompareBaseline(bool
     // which would let a render that keeps failing be retried for ever: the count of this round stays.
     const int retries = m_controller.retryCount();
     const ImageEditSettings& neutral = ImageEditSettings::neutral();
-    if (m_panel.draftPreviewImageEditSettings.clamped() == neutral && !m_model.previewBorderedImage().isNull()
+    if (m_session.draft().clamped() == neutral && !m_model.previewBorderedImage().isNull()
         && !m_model.previewOriginalImage().isNull()) {
         m_controller.useCurrentPreviewAsBaseline(
             m_model.previewBorderedImage(), m_model.previewOriginalImage(), *path);

@@ -250,7 +250,7 @@ void PreviewImageEditHost::refresh(ImageEditWorkspaceView* workspace, bool expan
     workspace->setPreviewStyle(m_panel.previewImageEditPreviewStyle);
     workspace->setPreviewZoom(m_panel.measure(Measure::previewImageEditWorkspaceZoom));
     workspace->setSelectedTab(m_panel.previewImageEditSelectedTab);
-    workspace->setSettings(m_panel.draftPreviewImageEditSettings);
+    workspace->setSettings(m_session.draft());
     workspace->setCanPasteSettings(m_model.imageEditCopyPasteStore().copiedSettings().has_value());
 }
 

@@ -40,18 +40,17 @@ void PreviewImageEditSession::syncPreviewImageEditStateFromModel()
                                                                     : ImageEditWorkspaceTab::basics;
     const bool tabChanged = m_panel.previewImageEditSelectedTab != tab;
     m_panel.previewImageEditSelectedTab = tab;
-    const bool settingsChanged = !(m_panel.draftPreviewImageEditSettings == settings)
-        || !(m_panel.previewImageEditInitialSettings == settings);
-    m_panel.draftPreviewImageEditSettings = settings;
-    m_panel.previewImageEditInitialSettings = settings;
+    const bool settingsChanged = !(m_draft == settings) || !(m_initial == settings);
+    m_draft = settings;
+    m_initial = settings;
     if (tabChanged || settingsChanged)
         Q_EMIT draftChanged();
 }
 
 void PreviewImageEditSession::setPreviewImageEditDraft(const ImageEditSettings& settings, bool interactive)
 {
-    setDraftAndInitial(settings.clamped(), m_panel.previewImageEditInitialSettings);
-    m_model.setPreviewImageEditSettings(m_panel.draftPreviewImageEditSettings, interactive);
+    setDraftAndInitial(settings.clamped(), m_initial);
+    m_model.setPreviewImageEditSettings(m_draft, interactive);
     if (!m_panel.flag(Flag::isPreviewImageEditShowingBefore))
         return;
     Q_EMIT draftEditedWhileShowingBefore();
@@ -74,7 +73,7 @@ void PreviewImageEditSession::setPreviewImageEditComparisonVisible(bool visible)
 void PreviewImageEditSession::cancelPreviewImageEditDraftAndClose()
 {
     endComparisonForClose();
-    const ImageEditSettings initial = m_panel.previewImageEditInitialSettings;
+    const ImageEditSettings initial = m_initial;
     setDraftAndInitial(initial, initial);
     m_model.setPreviewImageEditSettings(initial, false);
     close();
@@ -83,7 +82,7 @@ void PreviewImageEditSession::cancelPreviewImageEditDraftAndClose()
 void PreviewImageEditSession::commitPreviewImageEditDraftAndClose()
 {
     endComparisonForClose();
-    setDraftAndInitial(m_panel.draftPreviewImageEditSettings, m_panel.draftPreviewImageEditSettings);
+    setDraftAndInitial(m_draft, m_draft);
     close();
 }
 
@@ -110,7 +109,7 @@ void PreviewImageEditSession::panelDidAppear()
     if (m_panel.flag(Flag::isPreviewImageEditVisible) && editorOpen) {
         // The editor this panel left open goes on: the draft follows the model, but what Cancel
         // returns to stays what the editor opened with, not what it held when the panel hid.
-        setDraftAndInitial(m_model.previewImageEditSettings(), m_panel.previewImageEditInitialSettings);
+        setDraftAndInitial(m_model.previewImageEditSettings(), m_initial);
     } else {
         syncPreviewImageEditStateFromModel();
     }
@@ -131,10 +130,9 @@ void PreviewImageEditSession::panelDidDisappear()
 void PreviewImageEditSession::setDraftAndInitial(
     const ImageEditSettings& draft, const ImageEditSettings& initial)
 {
-    const bool changed = !(m_panel.draftPreviewImageEditSettings == draft)
-        || !(m_panel.previewImageEditInitialSettings == initial);
-    m_panel.draftPreviewImageEditSettings = draft;
-    m_panel.previewImageEditInitialSettings = initial;
+    const bool changed = !(m_draft == draft) || !(m_initial == initial);
+    m_draft = draft;
+    m_initial = initial;
     if (changed)
         Q_EMIT draftChanged();
 }

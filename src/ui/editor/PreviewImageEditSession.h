@@ -1,8 +1,8 @@
 #pragma once
 // The image editor's session in the preview: the adjustments being edited, those Cancel returns
 // to, the editor's tab and preview style, whether the "before" picture is shown, and what the model
-// hears when the editor closes. Works on one panel's state; the editor's views follow its signals
-// and the panel's flags.
+// hears when the editor closes. It owns the draft and the adjustments to return to; the rest lives
+// in one panel's state. The editor's views follow its signals and the panel's flags.
 
 #include "ImageEditEnums.h"
 #include "ImageEditSettings.h"
@@ -17,6 +17,10 @@ class PreviewImageEditSession : public QObject
     Q_OBJECT
 public:
     PreviewImageEditSession(BorderWorkflowModel& model, PanelState& panel, QObject* parent = nullptr);
+
+    // The adjustments being edited, and those Cancel returns to.
+    const ImageEditSettings& draft() const { return m_draft; }
+    const ImageEditSettings& initialSettings() const { return m_initial; }
 
     // Draft and the adjustments to return to from the model; the black-and-white tab when the
     // model's adjustments are black and white, else the basics.
@@ -65,5 +69,7 @@ private:
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;
+    ImageEditSettings m_draft = ImageEditSettings::neutral();
+    ImageEditSettings m_initial = ImageEditSettings::neutral();
     bool m_panelShown = false;
 };
