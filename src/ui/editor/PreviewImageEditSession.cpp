@@ -145,6 +145,11 @@ void PreviewImageEditSession::endComparisonForClose()
     m_model.setPreviewImageEditRenderOverride(std::nullopt);
 }
 
+void PreviewImageEditSession::open()
+{
+    m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
+}
+
 void PreviewImageEditSession::close()
 {
     // The views close the editor with the panel's spring when they see the flag change.

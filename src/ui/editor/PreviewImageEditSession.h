@@ -29,6 +29,8 @@ public:
     void setPreviewImageEditDraft(const ImageEditSettings& settings, bool interactive);
     // Shows or hides the "before" picture of the comparison.
     void setPreviewImageEditComparisonVisible(bool visible);
+    // The views open the editor with the panel's spring when they see the flag change.
+    void open();
     // Back to the adjustments the editor started with, which the model gets too; closes the editor.
     void cancelPreviewImageEditDraftAndClose();
     // The model already holds the draft: it becomes what Cancel returns to; closes the editor.

@@ -192,6 +192,8 @@ void MenuContentView::build()
     connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
     // Over the whole panel while its flag is set, under the review card.
     m_shortcutSheet = new ShortcutCheatSheetWorkspace(m_settings, m_panel, this);
+    connect(m_shortcutSheet, &ShortcutCheatSheetWorkspace::closeRequested, this,
+        &MenuContentView::dismissShortcutCheatSheet);
 
     // The natural height is known once the body's layout has settled.
     m_body->installEventFilter(this);
@@ -274,10 +276,8 @@ void MenuContentView::connectModel()
     // The shop page follows the language, and a build may have a page for one language only.
     connect(&L10n::notifier(), &L10nNotifier::languageChanged, this, &MenuContentView::refreshReviewPrompt);
     connect(&m_settings, &AppSettings::doubleBorderEnabledChanged, this, [this](bool on) {
-        if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating)) {
-            m_panel.setFlag(PanelState::Flag::isDoubleBorderSecondaryVisible, on);
-            m_panel.setFlag(PanelState::Flag::isDoubleBorderSwapControlVisible, on);
-        }
+        if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating))
+            m_actions->showSecondFrameRows(on);
         refreshSizes();
     });
     for (auto changed : {&AppSettings::shadowEnabledChanged, &AppSettings::roundedCornersEnabledChanged,
@@ -368,7 +368,7 @@ void MenuContentView::subscribeToRequests()
     };
     // What a request opens belongs to the window the user sees; opened in the hidden one it would
     // pop up where that window was, or wait there for its next showing.
-    on(Notifications::requestOpenAbout, true, [this] { m_panel.setFlag(Flag::showAbout, true); });
+    on(Notifications::requestOpenAbout, true, [this] { m_header->requestAbout(); });
     on(Notifications::requestOpenPreferences, true, [this] { presentPreferencesOverlay(); });
     on(Notifications::requestClosePreferences, false,
         [this] { m_panel.setFlag(Flag::showPreferences, false); });
@@ -427,12 +427,11 @@ void MenuContentView::appear()
     updateReviewPromptAutoCloseSuspension(isReviewPromptVisible());
     m_feedback->updateDropzoneProcessingOverlay(m_model.isProcessing());
     installKeyMonitors();
-    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, m_settings.doubleBorderEnabled());
-    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, m_settings.doubleBorderEnabled());
+    m_actions->showSecondFrameRows(m_settings.doubleBorderEnabled());
     // A glow background chosen by a preset or a random look lasts until the panel is next shown.
     if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
         m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
-    m_panel.setFlag(Flag::showAuraPopover, false);
+    m_actions->closeAuraDropdown();
     if (m_model.extractedColors().isEmpty() && !m_model.previewSourceURL().isEmpty())
         m_model.extractColorsFromPreview(m_model.previewSourceURL());
     refreshClipboardAvailability();
@@ -442,7 +441,7 @@ void MenuContentView::appear()
     // A test hook, not a control: the application offers nothing that opens the image editor, so
     // with this variable set, showing the panel over a loaded preview opens it.
     if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.previewBorderedImage().isNull())
-        m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
+        m_edit->open();
     // The shared presentation held the other instance's flags, or this one's from before it hid:
     // the tray controller's keys must see what this panel shows now.
     PanelPresentation& presentation = m_panel.presentation();
@@ -469,7 +468,7 @@ void MenuContentView::disappear()
     closeCompactDropdowns();
     m_panel.presentation().setCompactDropdownPresented(false);
     m_panel.presentation().setShortcutCheatSheetPresented(false);
-    m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);
+    m_actions->dismissShortcutCheatSheet();
     m_edit->panelDidDisappear();
 }
 

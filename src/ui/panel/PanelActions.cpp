@@ -53,8 +53,13 @@ QString PanelActions::compactDropdownPresentationKey() const
 void PanelActions::closeCompactDropdowns()
 {
     m_panel.setFlag(Flag::showFormatPopover, false);
-    m_panel.setFlag(Flag::showAuraPopover, false);
+    closeAuraDropdown();
     m_panel.setFlag(Flag::showBlackAndWhitePopover, false);
+}
+
+void PanelActions::closeAuraDropdown()
+{
+    m_panel.setFlag(Flag::showAuraPopover, false);
 }
 
 std::optional<QString> PanelActions::currentCompactPopoverRestoreID() const
@@ -125,10 +130,14 @@ void PanelActions::finishFrameModeTransition()
         m_heights.publishPreferredHeightIfNeeded(true);
     m_panel.frozenIOSectionHeight.reset();
     // A frame mode set by something else during the switch shows once the switch is over.
-    const bool twoFrames = m_model.settings().doubleBorderEnabled();
-    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, twoFrames);
-    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, twoFrames);
+    showSecondFrameRows(m_model.settings().doubleBorderEnabled());
     m_panel.setFlag(Flag::isFrameModeTransitionAnimating, false);
+}
+
+void PanelActions::showSecondFrameRows(bool on)
+{
+    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, on);
+    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, on);
 }
 
 void PanelActions::toggleShadowEnabledFromUI(bool on)
