@@ -179,7 +179,8 @@ void MenuContentView::build()
     const PreviewOverlayHooks overlayHooks {
         [this] { return m_ioSection->savePreviewHelpText(); }, [this] { openQuickLookPreview(true); }};
     using Slot = PreviewDropzone::OverlaySlot;
-    m_ioSection->setPreviewOverlay(Slot::sourceControls, new PreviewSourceControls(m_model, m_panel));
+    m_sourceControls = new PreviewSourceControls(m_model, m_panel);
+    m_ioSection->setPreviewOverlay(Slot::sourceControls, m_sourceControls);
     m_ioSection->setPreviewOverlay(
         Slot::hoverActions, new PreviewActionLayer(m_model, m_panel, overlayHooks));
     m_ioSection->setPreviewOverlay(Slot::quickLook, new PreviewToolColumn(m_model, m_panel, overlayHooks));
@@ -660,7 +661,8 @@ void MenuContentView::dismissReviewPrompt()
 
 void MenuContentView::refreshClipboardAvailability()
 {
-    m_panel.setFlag(PanelState::Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
+    if (m_sourceControls)
+        m_sourceControls->refreshClipboardAvailability();
 }
 
 void MenuContentView::pollClipboard()

@@ -33,6 +33,7 @@ class PanelKeyMonitors;
 class PreviewCropSession;
 class PreviewImageEditHost;
 class PreviewImageEditSession;
+class PreviewSourceControls;
 class PreferencesSheetPresenter;
 class QVBoxLayout;
 class PanelWorkingArea;
@@ -177,6 +178,8 @@ private:
     PreviewImageEditSession* m_edit = nullptr;
     PreviewImageEditHost* m_editHost = nullptr;
     PreferencesSheetPresenter* m_preferences = nullptr;
+    // The preview's source buttons, whose paste button shows while the clipboard holds an image.
+    QPointer<PreviewSourceControls> m_sourceControls;
     bool m_onScreen = false;
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;

@@ -23,7 +23,7 @@ PreviewSourceControls::PreviewSourceControls(BorderWorkflowModel& model, PanelSt
     connect(m_clipboard, &QAbstractButton::clicked, this, [this] {
         m_model.loadPreviewFromClipboard();
         // What the clipboard holds after the paste decides whether the button stays.
-        m_panel.setFlag(Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
+        refreshClipboardAvailability();
     });
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_model.clearPreviewSession(); });
 
@@ -84,6 +84,11 @@ void PreviewSourceControls::refresh()
     setShown(!shownButtons().isEmpty());
     layoutButtons();
     refreshPlacement();
+}
+
+void PreviewSourceControls::refreshClipboardAvailability()
+{
+    m_panel.setFlag(Flag::canLoadPreviewFromClipboard, m_model.canLoadPreviewFromClipboard());
 }
 
 QList<PreviewSourceButton*> PreviewSourceControls::shownButtons() const
