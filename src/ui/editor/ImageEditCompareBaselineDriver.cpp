@@ -193,8 +193,8 @@ void ImageEditCompareBaselineDriver::applyPreviewImageEditSessionTransition(
     const ImageEditSessionTransition& transition)
 {
     m_controller.apply(transition);
-    m_panel.setFlag(Flag::previewImageEditResetToFitPending, transition.shouldResetToFitPending);
-    m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, transition.showingBefore);
+    m_session.setResetToFitPending(transition.shouldResetToFitPending);
+    m_session.setShowingBefore(transition.showingBefore);
     mirrorComparisonIntoModel(transition.showingBefore);
 }
 
@@ -202,7 +202,7 @@ void ImageEditCompareBaselineDriver::resetPreviewImageEditComparisonState(
     const std::optional<QString>& sourcePath, bool needsRefresh, bool showingBefore)
 {
     m_controller.resetRetryState();
-    m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, showingBefore);
+    m_session.setShowingBefore(showingBefore);
     mirrorComparisonIntoModel(showingBefore);
     m_controller.setBaselineSourcePath(sourcePath);
     m_controller.setBaselineNeedsRefresh(needsRefresh);

@@ -83,9 +83,9 @@ PreviewImageEditHost::PreviewImageEditHost(
     connectWorkspace(embeddedWorkspace());
 
     connect(m_presenter, &PreviewImageEditFullscreenWindowPresenter::presentedWritten, this,
-        [this](bool presented) { m_panel.setFlag(Flag::previewImageEditFullscreenPresented, presented); });
+        [this](bool presented) { m_session.setFullscreenPresented(presented); });
     connect(m_presenter, &PreviewImageEditFullscreenWindowPresenter::windowVisibleWritten, this,
-        [this](bool visible) { m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, visible); });
+        [this](bool visible) { m_session.setFullscreenWindowVisible(visible); });
 
     connectSources();
     restyle();
@@ -172,7 +172,7 @@ void PreviewImageEditHost::connectWorkspace(ImageEditWorkspaceView* workspace)
 {
     using View = ImageEditWorkspaceView;
     connect(workspace, &View::expandedLayoutWritten, this,
-        [this](bool expanded) { m_panel.setFlag(Flag::previewImageEditFullscreenPresented, expanded); });
+        [this](bool expanded) { m_session.setFullscreenPresented(expanded); });
     connect(workspace, &View::showingBeforeWritten, this,
         [this](bool showing) { m_session.setPreviewImageEditComparisonVisible(showing); });
     connect(workspace, &View::previewStyleWritten, this,

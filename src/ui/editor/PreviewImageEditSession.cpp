@@ -150,6 +150,26 @@ void PreviewImageEditSession::open()
     m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
 }
 
+void PreviewImageEditSession::setFullscreenPresented(bool presented)
+{
+    m_panel.setFlag(Flag::previewImageEditFullscreenPresented, presented);
+}
+
+void PreviewImageEditSession::setFullscreenWindowVisible(bool visible)
+{
+    m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, visible);
+}
+
+void PreviewImageEditSession::setShowingBefore(bool showingBefore)
+{
+    m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, showingBefore);
+}
+
+void PreviewImageEditSession::setResetToFitPending(bool pending)
+{
+    m_panel.setFlag(Flag::previewImageEditResetToFitPending, pending);
+}
+
 void PreviewImageEditSession::close()
 {
     // The views close the editor with the panel's spring when they see the flag change.

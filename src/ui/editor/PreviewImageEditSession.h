@@ -31,6 +31,12 @@ public:
     void setPreviewImageEditComparisonVisible(bool visible);
     // The views open the editor with the panel's spring when they see the flag change.
     void open();
+    // The editor's large window: asked for (the expanded layout), and actually on screen.
+    void setFullscreenPresented(bool presented);
+    void setFullscreenWindowVisible(bool visible);
+    // The comparison's state as its driver decides it: the before picture shown, a fit still owed.
+    void setShowingBefore(bool showingBefore);
+    void setResetToFitPending(bool pending);
     // Back to the adjustments the editor started with, which the model gets too; closes the editor.
     void cancelPreviewImageEditDraftAndClose();
     // The model already holds the draft: it becomes what Cancel returns to; closes the editor.

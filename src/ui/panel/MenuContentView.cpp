@@ -397,8 +397,7 @@ void MenuContentView::subscribeToRequests()
     });
     on(Notifications::requestTogglePreviewImageEditFullscreen, true, [this] {
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
-            m_panel.setFlag(Flag::previewImageEditFullscreenPresented,
-                !m_panel.flag(Flag::previewImageEditFullscreenPresented));
+            m_edit->setFullscreenPresented(!m_panel.flag(Flag::previewImageEditFullscreenPresented));
     });
     on(Notifications::requestTogglePreviewImageEditZoom, true, [this] {
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
@@ -459,7 +458,6 @@ void MenuContentView::appear()
 
 void MenuContentView::disappear()
 {
-    using Flag = PanelState::Flag;
     updateReviewPromptAutoCloseSuspension(false);
     m_onScreen = false;
     m_clipboardPoll.cancel();
