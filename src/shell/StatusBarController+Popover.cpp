@@ -134,7 +134,7 @@ double StatusBarController::boundedPanelHeight(double requested) const
 
 MenuContentView* StatusBarController::makePanel(bool isDetachedWindowContent)
 {
-    auto* panel = new MenuContentView(m_model, isDetachedWindowContent);
+    auto* panel = new MenuContentView(m_model, *m_panelPresentation, isDetachedWindowContent);
     // Without a tray the window is the container whatever the setting says, and its panel is the
     // one that answers.
     panel->setWindowModeSource([this] { return isDetachedWindowModeActive(); });

@@ -14,6 +14,7 @@
 #include "NotificationNames.h"
 #include "OutputActions.h"
 #include "PanelKeyWindow.h"
+#include "PanelPresentation.h"
 #include "PopoverWindow.h"
 #include "PresetStore.h"
 #include "PreviewSession.h"
@@ -234,7 +235,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     if (const auto action = ImageEditShortcutMatcher::plainAction(keyCode, characters, modifiers)) {
         if (*action != ImageEditShortcutAction::keyO)
             return false;
-        if (typing || hooks.hasVisibleFilePanel() || m_model.previewCropEditorPresented())
+        if (typing || hooks.hasVisibleFilePanel() || m_panelPresentation->previewCropEditorPresented())
             return false;
         if (editorShown)
             post(Notifications::requestTogglePreviewImageEditCompare);
@@ -325,15 +326,15 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
 bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
 {
     // The topmost layer goes first; one Esc closes one thing.
-    if (m_model.shortcutCheatSheetPresented())
+    if (m_panelPresentation->shortcutCheatSheetPresented())
         post(Notifications::requestCloseShortcutCheatSheet);
     else if (m_model.livePreview().previewImageEditWorkspacePresented())
         post(Notifications::requestCancelPreviewImageEdit);
-    else if (m_model.previewCropEditorPresented())
+    else if (m_panelPresentation->previewCropEditorPresented())
         post(Notifications::requestCancelPreviewCropEdit);
-    else if (m_model.compactDropdownPresented())
+    else if (m_panelPresentation->compactDropdownPresented())
         post(Notifications::requestCloseCompactDropdowns);
-    else if (m_model.preferencesPresented())
+    else if (m_panelPresentation->preferencesPresented())
         post(Notifications::requestClosePreferences);
     else if (!m_trayAvailable && isTypingInEditableTextInput(eventWindow))
         // Closing the only window of a session without a tray ends the application: Esc while typing

@@ -10,6 +10,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "OutputActions.h"
+#include "PanelPresentation.h"
 #include "PopoverAutoClose.h"
 #include "PopoverWindow.h"
 
@@ -61,6 +62,7 @@ void StatusBarController::setTrayAvailableOverride(std::optional<bool> available
 StatusBarController::StatusBarController(BorderWorkflowModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
+    , m_panelPresentation(std::make_unique<PanelPresentation>())
 {
     // The containers and the tray icon exist from the start; the popover's content comes with the
     // prewarm or the first opening.

@@ -21,6 +21,8 @@ public:
     ~StatusBarController() override;
 
     BorderWorkflowModel& model() const { return m_model; }
+    // What the panel on screen shows; both panels write it, the keys read it.
+    class PanelPresentation& panelPresentation() const { return *m_panelPresentation; }
 
     // ==== core: tray icon, popover, detached window, context menu (StatusBarController.cpp,
     // StatusBarController+Popover.cpp, StatusBarController+ContextMenu.cpp) ====
@@ -241,6 +243,8 @@ Q_SIGNALS:
 
 private:
     BorderWorkflowModel& m_model;
+    // Outlives the panels that write it.
+    std::unique_ptr<class PanelPresentation> m_panelPresentation;
 
     // ==== core: private ====
     void connectCoreSubscriptions();

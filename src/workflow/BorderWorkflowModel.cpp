@@ -63,35 +63,6 @@ void BorderWorkflowModel::setPreviewImageEditComparePresented(bool presented)
         &BorderWorkflowModel::previewImageEditComparePresentedChanged);
 }
 
-void BorderWorkflowModel::setPreferencesPresented(bool presented)
-{
-    publishFlag(this, m_preferencesPresented, presented, &BorderWorkflowModel::preferencesPresentedChanged);
-}
-
-void BorderWorkflowModel::setPreviewCropEditorPresented(bool presented)
-{
-    publishFlag(this, m_previewCropEditorPresented, presented,
-        &BorderWorkflowModel::previewCropEditorPresentedChanged);
-}
-
-void BorderWorkflowModel::setCompactDropdownPresented(bool presented)
-{
-    publishFlag(
-        this, m_compactDropdownPresented, presented, &BorderWorkflowModel::compactDropdownPresentedChanged);
-}
-
-void BorderWorkflowModel::setShortcutCheatSheetPresented(bool presented)
-{
-    publishFlag(this, m_shortcutCheatSheetPresented, presented,
-        &BorderWorkflowModel::shortcutCheatSheetPresentedChanged);
-}
-
-void BorderWorkflowModel::setPendingCompactPopoverRestoreID(const std::optional<QString>& id)
-{
-    publishFlag(this, m_pendingCompactPopoverRestoreID, id,
-        &BorderWorkflowModel::pendingCompactPopoverRestoreIDChanged);
-}
-
 void BorderWorkflowModel::setStatusText(const QString& text)
 {
     m_statusText = text;

@@ -125,40 +125,15 @@ public:
     // ==== What the main panel shows ====
     Q_PROPERTY(bool previewImageEditComparePresented READ previewImageEditComparePresented WRITE
             setPreviewImageEditComparePresented NOTIFY previewImageEditComparePresentedChanged)
-    Q_PROPERTY(bool preferencesPresented READ preferencesPresented WRITE setPreferencesPresented NOTIFY
-            preferencesPresentedChanged)
-    Q_PROPERTY(bool previewCropEditorPresented READ previewCropEditorPresented WRITE
-            setPreviewCropEditorPresented NOTIFY previewCropEditorPresentedChanged)
-    Q_PROPERTY(bool compactDropdownPresented READ compactDropdownPresented WRITE setCompactDropdownPresented
-            NOTIFY compactDropdownPresentedChanged)
-    Q_PROPERTY(bool shortcutCheatSheetPresented READ shortcutCheatSheetPresented WRITE
-            setShortcutCheatSheetPresented NOTIFY shortcutCheatSheetPresentedChanged)
-    Q_PROPERTY(std::optional<QString> pendingCompactPopoverRestoreID READ pendingCompactPopoverRestoreID WRITE
-            setPendingCompactPopoverRestoreID NOTIFY pendingCompactPopoverRestoreIDChanged)
 
 public:
-    // What the main panel shows, mirrored for the shell's key handling. Only the panel writes them.
+    // Whether the open editor shows its before picture: while it does, restoring a session item
+    // does not keep the old picture on screen. Only the panel writes it.
     bool previewImageEditComparePresented() const { return m_previewImageEditComparePresented; }
     void setPreviewImageEditComparePresented(bool presented);
-    bool preferencesPresented() const { return m_preferencesPresented; }
-    void setPreferencesPresented(bool presented);
-    bool previewCropEditorPresented() const { return m_previewCropEditorPresented; }
-    void setPreviewCropEditorPresented(bool presented);
-    bool compactDropdownPresented() const { return m_compactDropdownPresented; }
-    void setCompactDropdownPresented(bool presented);
-    bool shortcutCheatSheetPresented() const { return m_shortcutCheatSheetPresented; }
-    void setShortcutCheatSheetPresented(bool presented);
-    // The compact dropdown that was open when Quick Look took over; the panel reopens it and clears it.
-    std::optional<QString> pendingCompactPopoverRestoreID() const { return m_pendingCompactPopoverRestoreID; }
-    void setPendingCompactPopoverRestoreID(const std::optional<QString>& id);
 
 Q_SIGNALS:
     void previewImageEditComparePresentedChanged(bool presented);
-    void preferencesPresentedChanged(bool presented);
-    void previewCropEditorPresentedChanged(bool presented);
-    void compactDropdownPresentedChanged(bool presented);
-    void shortcutCheatSheetPresentedChanged(bool presented);
-    void pendingCompactPopoverRestoreIDChanged(const std::optional<QString>& id);
 
 public:
     // ==== end of what the main panel shows ====
@@ -249,14 +224,7 @@ private:
     AlertPresenter m_alertPresenter;
     // ==== what the main panel shows: private ====
     bool m_previewImageEditComparePresented = false;
-    bool m_preferencesPresented = false;
-    bool m_previewCropEditorPresented = false;
-    bool m_compactDropdownPresented = false;
-    bool m_shortcutCheatSheetPresented = false;
-    std::optional<QString> m_pendingCompactPopoverRestoreID;
     // ==== end ====
-
-
 
     // ==== open panels: private ====
     OpenPanelRunner m_openPanelRunner; // empty: every panel is answered as cancelled

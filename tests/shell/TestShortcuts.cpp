@@ -7,6 +7,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelKeyWindow.h"
+#include "PanelPresentation.h"
 #include "PanelWindowMarks.h"
 #include "PresetStore.h"
 #include "ShortcutEventFilter.h"
@@ -176,13 +177,13 @@ void TestShortcuts::applyState(const QStringList& state)
         if (word == QLatin1String("editor"))
             m_model->livePreview().setPreviewImageEditWorkspacePresented(true);
         else if (word == QLatin1String("crop"))
-            m_model->setPreviewCropEditorPresented(true);
+            m_controller->panelPresentation().setPreviewCropEditorPresented(true);
         else if (word == QLatin1String("sheet"))
-            m_model->setShortcutCheatSheetPresented(true);
+            m_controller->panelPresentation().setShortcutCheatSheetPresented(true);
         else if (word == QLatin1String("dropdown"))
-            m_model->setCompactDropdownPresented(true);
+            m_controller->panelPresentation().setCompactDropdownPresented(true);
         else if (word == QLatin1String("prefs"))
-            m_model->setPreferencesPresented(true);
+            m_controller->panelPresentation().setPreferencesPresented(true);
         else if (word == QLatin1String("typing"))
             m_field->setFocus();
         else if (word == QLatin1String("readOnlyField")) {
@@ -465,8 +466,8 @@ void TestShortcuts::escapeClosesOneLayerAtATime()
         QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, K::escape, 0, 0, QStringLiteral("\x1b"));
     QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
     QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCloseShortcutCheatSheet")});
-    // The panel hides the sheet and mirrors that into the model.
-    m_model->setShortcutCheatSheetPresented(false);
+    // The panel hides the sheet and says so to the shared presentation.
+    m_controller->panelPresentation().setShortcutCheatSheetPresented(false);
     QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
     QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCancelPreviewImageEdit")});
 }
@@ -498,7 +499,7 @@ void TestShortcuts::escapeBelongsToTheDialogInFront()
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     shown->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(shown.get()));
-    m_model->setPreferencesPresented(true);
+    m_controller->panelPresentation().setPreferencesPresented(true);
     m_log.clear();
 
     QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);

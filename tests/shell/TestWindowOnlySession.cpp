@@ -11,6 +11,7 @@
 #include "NotificationNames.h"
 #include "OutputActions.h"
 #include "PanelActions.h"
+#include "PanelPresentation.h"
 #include "PanelState.h"
 #include "PopoverWindow.h"
 #include "SharePickerDelegateBridge.h"
@@ -316,7 +317,7 @@ void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays()
     post(Notifications::requestOpenPreferences);
     QCoreApplication::processEvents();
     QVERIFY(state.flag(PanelState::Flag::showPreferences));
-    QVERIFY(m_delegate->model().preferencesPresented());
+    QVERIFY(m_delegate->statusBarController()->panelPresentation().preferencesPresented());
 }
 
 void TestWindowOnlySession::quittingWithTheReviewCardUp_data()

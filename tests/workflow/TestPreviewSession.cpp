@@ -35,7 +35,6 @@ private Q_SLOTS:
     void cleanup();
     void presentationFlagsPublishChanges_data();
     void presentationFlagsPublishChanges();
-    void restoreIDPublishesChanges();
     void freshModelHasNoPreviewSource();
     void sourcesLoadOnlyTheFirstSupportedFile();
     void unsupportedSourcesKeepThePreview();
@@ -85,10 +84,6 @@ void TestPreviewSession::presentationFlagsPublishChanges_data()
 {
     QTest::addColumn<QByteArray>("property");
     QTest::newRow("editor comparison") << QByteArray("previewImageEditComparePresented");
-    QTest::newRow("preferences") << QByteArray("preferencesPresented");
-    QTest::newRow("crop workspace") << QByteArray("previewCropEditorPresented");
-    QTest::newRow("compact dropdown") << QByteArray("compactDropdownPresented");
-    QTest::newRow("shortcut sheet") << QByteArray("shortcutCheatSheetPresented");
 }
 
 void TestPreviewSession::presentationFlagsPublishChanges()
@@ -106,18 +101,6 @@ void TestPreviewSession::presentationFlagsPublishChanges()
     QCOMPARE(changes.first().first().toBool(), true);
     flag.write(m_model.get(), false);
     QCOMPARE(changes.count(), 2);
-}
-
-void TestPreviewSession::restoreIDPublishesChanges()
-{
-    QSignalSpy changes(m_model.get(), &BorderWorkflowModel::pendingCompactPopoverRestoreIDChanged);
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(), std::nullopt);
-    m_model->setPendingCompactPopoverRestoreID(QStringLiteral("frameFormat"));
-    m_model->setPendingCompactPopoverRestoreID(QStringLiteral("frameFormat"));
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(), QStringLiteral("frameFormat"));
-    m_model->setPendingCompactPopoverRestoreID(std::nullopt);
-    QCOMPARE(changes.count(), 2);
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(), std::nullopt);
 }
 
 void TestPreviewSession::freshModelHasNoPreviewSource()

@@ -1,7 +1,13 @@
 #include "PanelState.h"
 
 PanelState::PanelState(QObject* parent)
+    : PanelState(m_ownPresentation, parent)
+{
+}
+
+PanelState::PanelState(PanelPresentation& presentation, QObject* parent)
     : QObject(parent)
+    , m_presentation(presentation)
 {
     m_measures[std::size_t(Measure::measuredContentHeight)] = 760;
     m_measures[std::size_t(Measure::previewPaneFraction)] = 0.65;

@@ -1,15 +1,17 @@
 #pragma once
 // The main panel's transient state, in one home that every section receives by reference: the
-// overlay flags, the drop zones' feedback, the dropdowns, the frame-mode transition, the draft crop
-// and adjustments and the measured height. The sections of the look, preview, editor and sheets
-// read and write it without knowing the panel; each panel instance (popover, detached window) has
-// its own. Flags and measures are keyed by name so a section observes the few it cares about
-// through one signal instead of one signal per field.
+// overlay flags, the drop zones' feedback, the dropdowns, the frame-mode transition, the editor's
+// tab, style and tokens and the measured height (the crop and editor drafts live in their
+// sessions). The sections of the look, preview, editor and sheets read and write it without knowing
+// the panel; each panel instance (popover, detached window) has its own. Flags and measures are
+// keyed by name so a section observes the few it cares about through one signal instead of one
+// signal per field.
 
 #include "Clock.h"
 #include "ImageContentTransform.h"
 #include "ImageEditEnums.h"
 #include "ImageEditSettings.h"
+#include "PanelPresentation.h"
 
 #include <QObject>
 
@@ -74,7 +76,13 @@ public:
     };
     static constexpr int measureCount = int(Measure::previewImageEditWorkspaceZoom) + 1;
 
+    // With its own presentation, for a panel that speaks for nobody else.
     explicit PanelState(QObject* parent = nullptr);
+    // With the presentation that the application's panels share and the tray controller reads.
+    explicit PanelState(PanelPresentation& presentation, QObject* parent = nullptr);
+
+    // Written by this panel only while it is on screen.
+    PanelPresentation& presentation() const { return m_presentation; }
 
     bool flag(Flag which) const { return m_flags[std::size_t(which)]; }
     // Announces the change only when the value changes.
@@ -94,10 +102,6 @@ public:
     std::optional<double> frozenIOSectionHeight;
     std::optional<int> armedDropCompletionPulse;
     int doubleBorderSwapToken = 0;
-    ImageContentTransform draftPreviewContentTransform = ImageContentTransform::identity();
-    ImageContentTransform previewCropInitialTransform = ImageContentTransform::identity();
-    ImageEditSettings draftPreviewImageEditSettings = ImageEditSettings::neutral();
-    ImageEditSettings previewImageEditInitialSettings = ImageEditSettings::neutral();
     ImageEditWorkspaceTab previewImageEditSelectedTab = ImageEditWorkspaceTab::basics;
     ImageEditPreviewStyle previewImageEditPreviewStyle = ImageEditPreviewStyle::imageOnly;
     int previewImageEditResetToFitToken = 0;
@@ -108,6 +112,8 @@ Q_SIGNALS:
     void measureChanged(PanelState::Measure which, double value);
 
 private:
+    PanelPresentation m_ownPresentation;
+    PanelPresentation& m_presentation;
     std::array<bool, flagCount> m_flags {};
     std::array<double, measureCount> m_measures {};
 };

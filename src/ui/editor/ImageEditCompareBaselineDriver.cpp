@@ -115,11 +115,10 @@ void ImageEditCompareBaselineDriver::refreshPreviewImageEditCompareBaseline(bool
     // which would let a render that keeps failing be retried for ever: the count of this round stays.
     const int retries = m_controller.retryCount();
     const ImageEditSettings& neutral = ImageEditSettings::neutral();
-    if (m_panel.draftPreviewImageEditSettings.clamped() == neutral
-        && !m_model.livePreview().previewBorderedImage().isNull()
+    if (m_session.draft().clamped() == neutral && !m_model.livePreview().previewBorderedImage().isNull()
         && !m_model.livePreview().previewOriginalImage().isNull()) {
-        m_controller.useCurrentPreviewAsBaseline(m_model.livePreview().previewBorderedImage(),
-            m_model.livePreview().previewOriginalImage(), *path);
+        m_controller.useCurrentPreviewAsBaseline(
+            m_model.livePreview().previewBorderedImage(), m_model.livePreview().previewOriginalImage(), *path);
     } else if (const auto full = m_model.livePreview().cachedPreviewSnapshot(neutral, true)) {
         m_controller.useSnapshotAsBaseline(*full, *path, false);
     } else if (requireFullQuality) {
@@ -196,8 +195,8 @@ void ImageEditCompareBaselineDriver::applyPreviewImageEditSessionTransition(
     const ImageEditSessionTransition& transition)
 {
     m_controller.apply(transition);
-    m_panel.setFlag(Flag::previewImageEditResetToFitPending, transition.shouldResetToFitPending);
-    m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, transition.showingBefore);
+    m_session.setResetToFitPending(transition.shouldResetToFitPending);
+    m_session.setShowingBefore(transition.showingBefore);
     mirrorComparisonIntoModel(transition.showingBefore);
 }
 
@@ -205,7 +204,7 @@ void ImageEditCompareBaselineDriver::resetPreviewImageEditComparisonState(
     const std::optional<QString>& sourcePath, bool needsRefresh, bool showingBefore)
 {
     m_controller.resetRetryState();
-    m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, showingBefore);
+    m_session.setShowingBefore(showingBefore);
     mirrorComparisonIntoModel(showingBefore);
     m_controller.setBaselineSourcePath(sourcePath);
     m_controller.setBaselineNeedsRefresh(needsRefresh);

@@ -85,9 +85,9 @@ PreviewImageEditHost::PreviewImageEditHost(
     connectWorkspace(embeddedWorkspace());
 
     connect(m_presenter, &PreviewImageEditFullscreenWindowPresenter::presentedWritten, this,
-        [this](bool presented) { m_panel.setFlag(Flag::previewImageEditFullscreenPresented, presented); });
+        [this](bool presented) { m_session.setFullscreenPresented(presented); });
     connect(m_presenter, &PreviewImageEditFullscreenWindowPresenter::windowVisibleWritten, this,
-        [this](bool visible) { m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, visible); });
+        [this](bool visible) { m_session.setFullscreenWindowVisible(visible); });
 
     connectSources();
     restyle();
@@ -174,7 +174,7 @@ void PreviewImageEditHost::connectWorkspace(ImageEditWorkspaceView* workspace)
 {
     using View = ImageEditWorkspaceView;
     connect(workspace, &View::expandedLayoutWritten, this,
-        [this](bool expanded) { m_panel.setFlag(Flag::previewImageEditFullscreenPresented, expanded); });
+        [this](bool expanded) { m_session.setFullscreenPresented(expanded); });
     connect(workspace, &View::showingBeforeWritten, this,
         [this](bool showing) { m_session.setPreviewImageEditComparisonVisible(showing); });
     connect(workspace, &View::previewStyleWritten, this,
@@ -252,7 +252,7 @@ void PreviewImageEditHost::refresh(ImageEditWorkspaceView* workspace, bool expan
     workspace->setPreviewStyle(m_panel.previewImageEditPreviewStyle);
     workspace->setPreviewZoom(m_panel.measure(Measure::previewImageEditWorkspaceZoom));
     workspace->setSelectedTab(m_panel.previewImageEditSelectedTab);
-    workspace->setSettings(m_panel.draftPreviewImageEditSettings);
+    workspace->setSettings(m_session.draft());
     workspace->setCanPasteSettings(m_model.imageEditCopyPasteStore().copiedSettings().has_value());
 }
 

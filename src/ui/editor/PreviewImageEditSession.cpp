@@ -41,18 +41,17 @@ void PreviewImageEditSession::syncPreviewImageEditStateFromModel()
                                                                     : ImageEditWorkspaceTab::basics;
     const bool tabChanged = m_panel.previewImageEditSelectedTab != tab;
     m_panel.previewImageEditSelectedTab = tab;
-    const bool settingsChanged = !(m_panel.draftPreviewImageEditSettings == settings)
-        || !(m_panel.previewImageEditInitialSettings == settings);
-    m_panel.draftPreviewImageEditSettings = settings;
-    m_panel.previewImageEditInitialSettings = settings;
+    const bool settingsChanged = !(m_draft == settings) || !(m_initial == settings);
+    m_draft = settings;
+    m_initial = settings;
     if (tabChanged || settingsChanged)
         Q_EMIT draftChanged();
 }
 
 void PreviewImageEditSession::setPreviewImageEditDraft(const ImageEditSettings& settings, bool interactive)
 {
-    setDraftAndInitial(settings.clamped(), m_panel.previewImageEditInitialSettings);
-    m_model.livePreview().setPreviewImageEditSettings(m_panel.draftPreviewImageEditSettings, interactive);
+    setDraftAndInitial(settings.clamped(), m_initial);
+    m_model.livePreview().setPreviewImageEditSettings(m_draft, interactive);
     if (!m_panel.flag(Flag::isPreviewImageEditShowingBefore))
         return;
     Q_EMIT draftEditedWhileShowingBefore();
@@ -75,7 +74,7 @@ void PreviewImageEditSession::setPreviewImageEditComparisonVisible(bool visible)
 void PreviewImageEditSession::cancelPreviewImageEditDraftAndClose()
 {
     endComparisonForClose();
-    const ImageEditSettings initial = m_panel.previewImageEditInitialSettings;
+    const ImageEditSettings initial = m_initial;
     setDraftAndInitial(initial, initial);
     m_model.livePreview().setPreviewImageEditSettings(initial, false);
     close();
@@ -84,7 +83,7 @@ void PreviewImageEditSession::cancelPreviewImageEditDraftAndClose()
 void PreviewImageEditSession::commitPreviewImageEditDraftAndClose()
 {
     endComparisonForClose();
-    setDraftAndInitial(m_panel.draftPreviewImageEditSettings, m_panel.draftPreviewImageEditSettings);
+    setDraftAndInitial(m_draft, m_draft);
     close();
 }
 
@@ -111,8 +110,7 @@ void PreviewImageEditSession::panelDidAppear()
     if (m_panel.flag(Flag::isPreviewImageEditVisible) && editorOpen) {
         // The editor this panel left open goes on: the draft follows the model, but what Cancel
         // returns to stays what the editor opened with, not what it held when the panel hid.
-        setDraftAndInitial(
-            m_model.livePreview().previewImageEditSettings(), m_panel.previewImageEditInitialSettings);
+        setDraftAndInitial(m_model.livePreview().previewImageEditSettings(), m_initial);
     } else {
         syncPreviewImageEditStateFromModel();
     }
@@ -134,10 +132,9 @@ void PreviewImageEditSession::panelDidDisappear()
 void PreviewImageEditSession::setDraftAndInitial(
     const ImageEditSettings& draft, const ImageEditSettings& initial)
 {
-    const bool changed = !(m_panel.draftPreviewImageEditSettings == draft)
-        || !(m_panel.previewImageEditInitialSettings == initial);
-    m_panel.draftPreviewImageEditSettings = draft;
-    m_panel.previewImageEditInitialSettings = initial;
+    const bool changed = !(m_draft == draft) || !(m_initial == initial);
+    m_draft = draft;
+    m_initial = initial;
     if (changed)
         Q_EMIT draftChanged();
 }
@@ -148,6 +145,31 @@ void PreviewImageEditSession::endComparisonForClose()
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, false);
     m_model.setPreviewImageEditComparePresented(false);
     m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
+}
+
+void PreviewImageEditSession::open()
+{
+    m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
+}
+
+void PreviewImageEditSession::setFullscreenPresented(bool presented)
+{
+    m_panel.setFlag(Flag::previewImageEditFullscreenPresented, presented);
+}
+
+void PreviewImageEditSession::setFullscreenWindowVisible(bool visible)
+{
+    m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, visible);
+}
+
+void PreviewImageEditSession::setShowingBefore(bool showingBefore)
+{
+    m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, showingBefore);
+}
+
+void PreviewImageEditSession::setResetToFitPending(bool pending)
+{
+    m_panel.setFlag(Flag::previewImageEditResetToFitPending, pending);
 }
 
 void PreviewImageEditSession::close()

@@ -1,8 +1,8 @@
 #pragma once
 // The image editor's session in the preview: the adjustments being edited, those Cancel returns
 // to, the editor's tab and preview style, whether the "before" picture is shown, and what the model
-// hears when the editor closes. Works on one panel's state; the editor's views follow its signals
-// and the panel's flags.
+// hears when the editor closes. It owns the draft and the adjustments to return to; the rest lives
+// in one panel's state. The editor's views follow its signals and the panel's flags.
 
 #include "ImageEditEnums.h"
 #include "ImageEditSettings.h"
@@ -18,6 +18,10 @@ class PreviewImageEditSession : public QObject
 public:
     PreviewImageEditSession(BorderWorkflowModel& model, PanelState& panel, QObject* parent = nullptr);
 
+    // The adjustments being edited, and those Cancel returns to.
+    const ImageEditSettings& draft() const { return m_draft; }
+    const ImageEditSettings& initialSettings() const { return m_initial; }
+
     // Draft and the adjustments to return to from the model; the black-and-white tab when the
     // model's adjustments are black and white, else the basics.
     void syncPreviewImageEditStateFromModel();
@@ -25,6 +29,14 @@ public:
     void setPreviewImageEditDraft(const ImageEditSettings& settings, bool interactive);
     // Shows or hides the "before" picture of the comparison.
     void setPreviewImageEditComparisonVisible(bool visible);
+    // The views open the editor with the panel's spring when they see the flag change.
+    void open();
+    // The editor's large window: asked for (the expanded layout), and actually on screen.
+    void setFullscreenPresented(bool presented);
+    void setFullscreenWindowVisible(bool visible);
+    // The comparison's state as its driver decides it: the before picture shown, a fit still owed.
+    void setShowingBefore(bool showingBefore);
+    void setResetToFitPending(bool pending);
     // Back to the adjustments the editor started with, which the model gets too; closes the editor.
     void cancelPreviewImageEditDraftAndClose();
     // The model already holds the draft: it becomes what Cancel returns to; closes the editor.
@@ -65,5 +77,7 @@ private:
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;
+    ImageEditSettings m_draft = ImageEditSettings::neutral();
+    ImageEditSettings m_initial = ImageEditSettings::neutral();
     bool m_panelShown = false;
 };

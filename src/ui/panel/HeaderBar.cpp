@@ -263,6 +263,11 @@ void HeaderBar::buildAboutSheet()
         [this] { m_panel.setFlag(PanelState::Flag::showAbout, false); });
 }
 
+void HeaderBar::requestAbout()
+{
+    m_panel.setFlag(PanelState::Flag::showAbout, true);
+}
+
 void HeaderBar::closeAbout()
 {
     if (m_aboutPopover)

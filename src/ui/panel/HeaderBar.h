@@ -47,6 +47,8 @@ public:
     // The About sheet while its popover is open, else null.
     AboutSheetView* aboutSheet() const { return m_aboutSheet; }
     QWidget* aboutPopover() const { return m_aboutPopover; }
+    // Shows the About popover under its anchor, or nothing while the anchor is hidden.
+    void requestAbout();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -87,10 +87,23 @@ QLinearGradient backgroundGradient(ColorScheme scheme, const QRectF& area)
 } // namespace
 
 MenuContentView::MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent)
+    : MenuContentView(model, nullptr, isDetachedWindowContent, parent)
+{
+}
+
+MenuContentView::MenuContentView(BorderWorkflowModel& model, PanelPresentation& presentation,
+    bool isDetachedWindowContent, QWidget* parent)
+    : MenuContentView(model, &presentation, isDetachedWindowContent, parent)
+{
+}
+
+MenuContentView::MenuContentView(BorderWorkflowModel& model, PanelPresentation* presentation,
+    bool isDetachedWindowContent, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_settings(model.settings())
     , m_isDetachedWindowContent(isDetachedWindowContent)
+    , m_panel(presentation ? *presentation : m_ownPresentation)
     , m_heights(std::make_unique<PanelHeightPublisher>(model, m_panel))
 {
     setObjectName(QStringLiteral("menuContentView"));
@@ -146,6 +159,7 @@ void MenuContentView::build()
     m_feedback = new DropzoneProcessingFeedback(m_model, m_panel, this);
     m_actions = new PanelActions(m_model, m_panel, *m_heights, this);
     m_crop = new PreviewCropSession(m_model, m_panel, this);
+    m_ioSection->previewDropzone()->setCropSession(m_crop);
     m_edit = new PreviewImageEditSession(m_model, m_panel, this);
     // The editor's screen lies over the sections while it is open; its large window hangs off the
     // panel.
@@ -169,7 +183,8 @@ void MenuContentView::build()
     const PreviewOverlayHooks overlayHooks {
         [this] { return m_ioSection->savePreviewHelpText(); }, [this] { openQuickLookPreview(true); }};
     using Slot = PreviewDropzone::OverlaySlot;
-    m_ioSection->setPreviewOverlay(Slot::sourceControls, new PreviewSourceControls(m_model, m_panel));
+    m_sourceControls = new PreviewSourceControls(m_model, m_panel);
+    m_ioSection->setPreviewOverlay(Slot::sourceControls, m_sourceControls);
     m_ioSection->setPreviewOverlay(
         Slot::hoverActions, new PreviewActionLayer(m_model, m_panel, overlayHooks));
     m_ioSection->setPreviewOverlay(Slot::quickLook, new PreviewToolColumn(m_model, m_panel, overlayHooks));
@@ -182,6 +197,8 @@ void MenuContentView::build()
     connect(m_footer, &FooterBar::shortcutSheetRequested, this, &MenuContentView::presentShortcutCheatSheet);
     // Over the whole panel while its flag is set, under the review card.
     m_shortcutSheet = new ShortcutCheatSheetWorkspace(m_settings, m_panel, this);
+    connect(m_shortcutSheet, &ShortcutCheatSheetWorkspace::closeRequested, this,
+        &MenuContentView::dismissShortcutCheatSheet);
 
     // The natural height is known once the body's layout has settled.
     m_body->installEventFilter(this);
@@ -265,10 +282,8 @@ void MenuContentView::connectModel()
     // The shop page follows the language, and a build may have a page for one language only.
     connect(&L10n::notifier(), &L10nNotifier::languageChanged, this, &MenuContentView::refreshReviewPrompt);
     connect(&m_settings, &AppSettings::doubleBorderEnabledChanged, this, [this](bool on) {
-        if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating)) {
-            m_panel.setFlag(PanelState::Flag::isDoubleBorderSecondaryVisible, on);
-            m_panel.setFlag(PanelState::Flag::isDoubleBorderSwapControlVisible, on);
-        }
+        if (!m_panel.flag(PanelState::Flag::isFrameModeTransitionAnimating))
+            m_actions->showSecondFrameRows(on);
         refreshSizes();
     });
     for (auto changed : {&AppSettings::shadowEnabledChanged, &AppSettings::roundedCornersEnabledChanged,
@@ -328,18 +343,18 @@ void MenuContentView::mirrorFlag(PanelState::Flag which, bool on)
         return;
     switch (which) {
     case Flag::showPreferences:
-        m_model.setPreferencesPresented(on);
+        m_panel.presentation().setPreferencesPresented(on);
         if (on)
             QMetaObject::invokeMethod(
                 this, &MenuContentView::clearTextFocusAcrossWindows, Qt::QueuedConnection);
         break;
     case Flag::isShortcutCheatSheetVisible:
-        m_model.setShortcutCheatSheetPresented(on);
+        m_panel.presentation().setShortcutCheatSheetPresented(on);
         break;
     case Flag::showFormatPopover:
     case Flag::showAuraPopover:
     case Flag::showBlackAndWhitePopover:
-        m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+        m_panel.presentation().setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
         break;
     default:
         break;
@@ -359,7 +374,7 @@ void MenuContentView::subscribeToRequests()
     };
     // What a request opens belongs to the window the user sees; opened in the hidden one it would
     // pop up where that window was, or wait there for its next showing.
-    on(Notifications::requestOpenAbout, true, [this] { m_panel.setFlag(Flag::showAbout, true); });
+    on(Notifications::requestOpenAbout, true, [this] { m_header->requestAbout(); });
     on(Notifications::requestOpenPreferences, true, [this] { presentPreferencesOverlay(); });
     on(Notifications::requestClosePreferences, false,
         [this] { m_panel.setFlag(Flag::showPreferences, false); });
@@ -387,8 +402,7 @@ void MenuContentView::subscribeToRequests()
     });
     on(Notifications::requestTogglePreviewImageEditFullscreen, true, [this] {
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
-            m_panel.setFlag(Flag::previewImageEditFullscreenPresented,
-                !m_panel.flag(Flag::previewImageEditFullscreenPresented));
+            m_edit->setFullscreenPresented(!m_panel.flag(Flag::previewImageEditFullscreenPresented));
     });
     on(Notifications::requestTogglePreviewImageEditZoom, true, [this] {
         if (m_panel.flag(Flag::isPreviewImageEditVisible))
@@ -418,12 +432,11 @@ void MenuContentView::appear()
     updateReviewPromptAutoCloseSuspension(isReviewPromptVisible());
     m_feedback->updateDropzoneProcessingOverlay(m_model.batchQueue().isProcessing());
     installKeyMonitors();
-    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, m_settings.doubleBorderEnabled());
-    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, m_settings.doubleBorderEnabled());
+    m_actions->showSecondFrameRows(m_settings.doubleBorderEnabled());
     // A glow background chosen by a preset or a random look lasts until the panel is next shown.
     if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
         m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
-    m_panel.setFlag(Flag::showAuraPopover, false);
+    m_actions->closeAuraDropdown();
     if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
         m_model.smartLooks().extractColorsFromPreview(m_model.livePreview().previewSourceURL());
     refreshClipboardAvailability();
@@ -432,15 +445,15 @@ void MenuContentView::appear()
     m_edit->panelDidAppear();
     // A test hook, not a control: the application offers nothing that opens the image editor, so
     // with this variable set, showing the panel over a loaded preview opens it.
-    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR")
-        && !m_model.livePreview().previewBorderedImage().isNull())
-        m_panel.setFlag(Flag::isPreviewImageEditVisible, true);
-    // The model held the other instance's flags, or this one's from before it hid: the tray
-    // controller's keys must see what this panel shows now.
-    m_model.setPreferencesPresented(m_panel.flag(Flag::showPreferences));
-    m_model.setShortcutCheatSheetPresented(m_panel.flag(Flag::isShortcutCheatSheetVisible));
-    m_model.setPreviewCropEditorPresented(m_panel.flag(Flag::isPreviewCropEditorVisible));
-    m_model.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.livePreview().previewBorderedImage().isNull())
+        m_edit->open();
+    // The shared presentation held the other instance's flags, or this one's from before it hid:
+    // the tray controller's keys must see what this panel shows now.
+    PanelPresentation& presentation = m_panel.presentation();
+    presentation.setPreferencesPresented(m_panel.flag(Flag::showPreferences));
+    presentation.setShortcutCheatSheetPresented(m_panel.flag(Flag::isShortcutCheatSheetVisible));
+    presentation.setPreviewCropEditorPresented(m_panel.flag(Flag::isPreviewCropEditorVisible));
+    presentation.setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
     m_afterAppearing.schedule(0.15, [this] {
         refreshClipboardAvailability();
         restoreCompactPopoverIfNeeded(0.05);
@@ -450,7 +463,6 @@ void MenuContentView::appear()
 
 void MenuContentView::disappear()
 {
-    using Flag = PanelState::Flag;
     updateReviewPromptAutoCloseSuspension(false);
     m_onScreen = false;
     m_clipboardPoll.cancel();
@@ -458,9 +470,9 @@ void MenuContentView::disappear()
     m_crop->panelDidDisappear();
     // An open dropdown closes with the panel; only the Quick Look round trip brings it back.
     closeCompactDropdowns();
-    m_model.setCompactDropdownPresented(false);
-    m_model.setShortcutCheatSheetPresented(false);
-    m_panel.setFlag(Flag::isShortcutCheatSheetVisible, false);
+    m_panel.presentation().setCompactDropdownPresented(false);
+    m_panel.presentation().setShortcutCheatSheetPresented(false);
+    m_actions->dismissShortcutCheatSheet();
     m_edit->panelDidDisappear();
 }
 
@@ -653,8 +665,8 @@ void MenuContentView::dismissReviewPrompt()
 
 void MenuContentView::refreshClipboardAvailability()
 {
-    m_panel.setFlag(PanelState::Flag::canLoadPreviewFromClipboard,
-        m_model.clipboardIntake().canLoadPreviewFromClipboard());
+    if (m_sourceControls)
+        m_sourceControls->refreshClipboardAvailability();
 }
 
 void MenuContentView::pollClipboard()

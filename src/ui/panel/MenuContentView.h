@@ -2,9 +2,9 @@
 // The main panel, shown in the popover and in the detached window: the header, the working area with
 // the look sections, the drop and save section and the footer, and over them the workspaces, the
 // sheets and the review card. Two instances may exist at once, one per window; each keeps its own
-// view state in its PanelState, and only the instance on screen writes the presentation flags the
-// model mirrors for the tray controller. The panel composes its sections; each section owns its own
-// part of the view and reaches the rest through the model and the panel state.
+// view state in its PanelState, and only the instance on screen writes the presentation flags that
+// the two share with the tray controller (PanelPresentation). The panel composes its sections; each
+// section owns its own part of the view and reaches the rest through the model and the panel state.
 
 #include "LookPanelHooks.h"
 #include "PanelKeyActions.h"
@@ -33,6 +33,7 @@ class PanelKeyMonitors;
 class PreviewCropSession;
 class PreviewImageEditHost;
 class PreviewImageEditSession;
+class PreviewSourceControls;
 class PreferencesSheetPresenter;
 class QVBoxLayout;
 class PanelWorkingArea;
@@ -49,6 +50,10 @@ public:
     static constexpr double reviewPromptFadeSeconds = 0.2;
     static constexpr int middleInset = 10;
 
+    // A panel that shares what it presents with the application's other panel and the tray
+    // controller; without one it keeps its own.
+    MenuContentView(BorderWorkflowModel& model, PanelPresentation& presentation, bool isDetachedWindowContent,
+        QWidget* parent = nullptr);
     MenuContentView(BorderWorkflowModel& model, bool isDetachedWindowContent, QWidget* parent = nullptr);
     ~MenuContentView() override;
 
@@ -131,6 +136,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    MenuContentView(BorderWorkflowModel& model, PanelPresentation* presentation, bool isDetachedWindowContent,
+        QWidget* parent);
     void build();
     void connectModel();
     void connectPanelState();
@@ -161,6 +168,7 @@ private:
     AppSettings& m_settings;
     const bool m_isDetachedWindowContent;
     std::function<bool()> m_isDetachedWindowModeActive;
+    PanelPresentation m_ownPresentation;
     PanelState m_panel;
     std::unique_ptr<PanelHeightPublisher> m_heights;
     DropzoneProcessingFeedback* m_feedback = nullptr;
@@ -170,6 +178,8 @@ private:
     PreviewImageEditSession* m_edit = nullptr;
     PreviewImageEditHost* m_editHost = nullptr;
     PreferencesSheetPresenter* m_preferences = nullptr;
+    // The preview's source buttons, whose paste button shows while the clipboard holds an image.
+    QPointer<PreviewSourceControls> m_sourceControls;
     bool m_onScreen = false;
     bool m_hadBorderedPreview = false;
     bool m_lookSyncQueued = false;

@@ -55,8 +55,13 @@ QString PanelActions::compactDropdownPresentationKey() const
 void PanelActions::closeCompactDropdowns()
 {
     m_panel.setFlag(Flag::showFormatPopover, false);
-    m_panel.setFlag(Flag::showAuraPopover, false);
+    closeAuraDropdown();
     m_panel.setFlag(Flag::showBlackAndWhitePopover, false);
+}
+
+void PanelActions::closeAuraDropdown()
+{
+    m_panel.setFlag(Flag::showAuraPopover, false);
 }
 
 std::optional<QString> PanelActions::currentCompactPopoverRestoreID() const
@@ -70,11 +75,11 @@ std::optional<QString> PanelActions::currentCompactPopoverRestoreID() const
 
 void PanelActions::restoreCompactPopoverIfNeeded(double afterSeconds)
 {
-    const std::optional<QString> id = m_model.pendingCompactPopoverRestoreID();
+    const std::optional<QString> id = m_panel.presentation().pendingCompactPopoverRestoreID();
     if (!id)
         return;
     // Taken at once: a request that cannot be honoured when it fires must not come back later.
-    m_model.setPendingCompactPopoverRestoreID(std::nullopt);
+    m_panel.presentation().setPendingCompactPopoverRestoreID(std::nullopt);
     Clock::shared().schedule(seconds(afterSeconds), this, [this, id = *id] {
         if (m_panel.flag(Flag::showPreferences) || isAnyCompactDropdownPresented())
             return;
@@ -127,10 +132,14 @@ void PanelActions::finishFrameModeTransition()
         m_heights.publishPreferredHeightIfNeeded(true);
     m_panel.frozenIOSectionHeight.reset();
     // A frame mode set by something else during the switch shows once the switch is over.
-    const bool twoFrames = m_model.settings().doubleBorderEnabled();
-    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, twoFrames);
-    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, twoFrames);
+    showSecondFrameRows(m_model.settings().doubleBorderEnabled());
     m_panel.setFlag(Flag::isFrameModeTransitionAnimating, false);
+}
+
+void PanelActions::showSecondFrameRows(bool on)
+{
+    m_panel.setFlag(Flag::isDoubleBorderSecondaryVisible, on);
+    m_panel.setFlag(Flag::isDoubleBorderSwapControlVisible, on);
 }
 
 void PanelActions::toggleShadowEnabledFromUI(bool on)
@@ -145,7 +154,7 @@ void PanelActions::openQuickLookPreview(bool toggle)
 {
     if (m_model.livePreview().previewBorderedImage().isNull())
         return;
-    m_model.setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
+    m_panel.presentation().setPendingCompactPopoverRestoreID(currentCompactPopoverRestoreID());
     m_model.outputActions().quickLookCurrentPreviewImage(toggle);
 }
 

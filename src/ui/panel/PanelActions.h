@@ -38,16 +38,19 @@ public:
     // "format|aura|bw" with an empty part for each closed dropdown; both separators are always there.
     QString compactDropdownPresentationKey() const;
     void closeCompactDropdowns();
+    void closeAuraDropdown();
     // The dropdown that should come back when the panel is shown again: black and white before
     // format; none for the aura dropdown.
     std::optional<QString> currentCompactPopoverRestoreID() const;
-    // Takes the model's restore request at once and reopens its dropdown after `afterSeconds`,
+    // Takes the restore request at once and reopens its dropdown after `afterSeconds`,
     // unless by then the preferences or another dropdown are open.
     void restoreCompactPopoverIfNeeded(double afterSeconds);
 
     // The stepped switch: rows appear or go first, the setting and the render follow, and the new
     // height is posted at the end while the drop and save section keeps its height.
     void setDoubleBorderEnabledFromUI(bool on);
+    // The second frame's rows and the swap control at once, without the stepped switch.
+    void showSecondFrameRows(bool on);
     void toggleShadowEnabledFromUI(bool on);
     // Remembers the open dropdown for when the panel comes back, then shows (or with toggle, hides)
     // the framed preview in Quick Look. Nothing without a framed preview.

@@ -118,19 +118,19 @@ double PanelHeightPublisher::previewContainerHeight() const
         s.roundedCornersEnabled() || s.beveledCornersEnabled());
 }
 
-QString PanelHeightPublisher::previewCropSharpnessScalePercentText() const
+QString PanelHeightPublisher::previewCropSharpnessScalePercentText(double draftZoom) const
 {
-    return PanelSizes::cropSharpnessScalePercentText(m_panel.draftPreviewContentTransform.zoom);
+    return PanelSizes::cropSharpnessScalePercentText(draftZoom);
 }
 
-QString PanelHeightPublisher::previewCropSharpnessHintText() const
+QString PanelHeightPublisher::previewCropSharpnessHintText(double draftZoom) const
 {
     const AppSettings& s = m_model.settings();
     if (!s.preserveSharpnessOnCrop())
         return L10n::t(L10nKey::cropSharpnessHintOff);
     return L10n::tf(
         s.outputMaxLongEdge() > 0 ? L10nKey::cropSharpnessHintWithLimitFmt : L10nKey::cropSharpnessHintFmt,
-        previewCropSharpnessScalePercentText());
+        previewCropSharpnessScalePercentText(draftZoom));
 }
 
 double PanelHeightPublisher::activeScreenVisibleHeight()

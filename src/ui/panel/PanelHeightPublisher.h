@@ -53,8 +53,8 @@ public:
     double boundedWindowHeight() const { return PanelSizes::boundedWindowHeight(inputs()); }
     double maxPreviewHeightThatFits() const;
     double previewContainerHeight() const;
-    QString previewCropSharpnessScalePercentText() const;
-    QString previewCropSharpnessHintText() const;
+    QString previewCropSharpnessScalePercentText(double draftZoom) const;
+    QString previewCropSharpnessHintText(double draftZoom) const;
 
     // The visible height of the screen with the active window, else the one under the pointer,
     // else the primary one; without any screen a height that keeps every size finite.

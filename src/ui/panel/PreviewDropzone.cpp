@@ -12,6 +12,7 @@
 #include "PanelState.h"
 #include "PressableAccessible.h"
 #include "PreviewCanvasView.h"
+#include "PreviewCropSession.h"
 #include "PreviewSession.h"
 #include "Retranslate.h"
 
@@ -151,13 +152,20 @@ void PreviewDropzone::refreshMask()
     m_canvas->setContentMask(mask);
 }
 
+void PreviewDropzone::setCropSession(const PreviewCropSession* session)
+{
+    m_cropSession = session;
+    refreshLiveTransform();
+}
+
 void PreviewDropzone::refreshLiveTransform()
 {
     if (!m_canvas)
         return;
     // Only the crop editor moves the photo; otherwise the canvas shows it as rendered.
     if (m_panel.flag(PanelState::Flag::isPreviewCropEditorVisible))
-        m_canvas->setLiveContentTransform(m_panel.draftPreviewContentTransform);
+        m_canvas->setLiveContentTransform(
+            m_cropSession ? m_cropSession->draft() : ImageContentTransform::identity());
     else
         m_canvas->setLiveContentTransform(std::nullopt);
 }

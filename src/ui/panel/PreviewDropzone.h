@@ -17,6 +17,7 @@ class DropHintText;
 struct ImageContentTransform;
 class PanelState;
 class PreviewCanvasView;
+class PreviewCropSession;
 
 class PreviewDropzone : public QWidget
 {
@@ -43,7 +44,10 @@ public:
     // The window's bounded height decides the canvas's margin.
     void setBoundedWindowHeight(double height);
 
-    // The panel stored a new draft crop; the canvas shows it while the crop editor is open.
+    // The crop session whose draft the canvas shows while the crop editor is open; without one the
+    // canvas shows the photo uncropped there.
+    void setCropSession(const PreviewCropSession* session);
+    // The draft crop changed; the canvas shows it while the crop editor is open.
     void refreshLiveTransform();
 
     // Present only while there is a preview, resp. only while there is none.
@@ -96,6 +100,7 @@ private:
     // the focus moves while widgets are being deleted.
     QMetaObject::Connection m_focusWatch;
     PreviewCanvasView* m_canvas = nullptr;
+    QPointer<const PreviewCropSession> m_cropSession;
     DropHintText* m_hint = nullptr;
     std::array<QPointer<QWidget>, overlaySlotCount> m_overlays;
     double m_boundedWindowHeight = 760;

@@ -24,7 +24,7 @@ ShortcutCheatSheetWorkspace::ShortcutCheatSheetWorkspace(
     host->installEventFilter(this);
 
     connect(m_overlay, &ShortcutCheatSheetOverlayView::closeRequested, this,
-        [this] { m_panel.setFlag(PanelState::Flag::isShortcutCheatSheetVisible, false); });
+        &ShortcutCheatSheetWorkspace::closeRequested);
     connect(m_overlay, &ShortcutCheatSheetOverlayView::printRequested, m_printer,
         &ShortcutCheatSheetPrinter::printShortcutCheatSheet);
     connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which, bool on) {

@@ -1,8 +1,8 @@
 #pragma once
 // The shortcut sheet as the panel hosts it: the overlay laid over the whole panel while the panel
-// state's flag says so, in the panel's appearance and language, with Print and Close wired to the
-// print job and the flag. The panel sets the flag; this follows it, animated while the panel is on
-// screen and at once when it is not.
+// state's flag says so, in the panel's appearance and language, with Print wired to the print job
+// and Close to closeRequested(). The panel sets the flag; this follows it, animated while the panel
+// is on screen and at once when it is not.
 
 #include <QObject>
 
@@ -23,6 +23,10 @@ public:
 
     ShortcutCheatSheetOverlayView* overlay() const { return m_overlay; }
     ShortcutCheatSheetPrinter& printer() const { return *m_printer; }
+
+Q_SIGNALS:
+    // The sheet's Close button: the panel dismisses the sheet.
+    void closeRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

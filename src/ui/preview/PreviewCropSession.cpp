@@ -22,15 +22,23 @@ PreviewCropSession::PreviewCropSession(BorderWorkflowModel& model, PanelState& p
     });
     connect(&m_panel, &PanelState::flagChanged, this, [this](Flag which, bool on) {
         if (which == Flag::isPreviewCropEditorVisible && m_panelShown)
-            m_model.setPreviewCropEditorPresented(on);
+            m_panel.presentation().setPreviewCropEditorPresented(on);
     });
+}
+
+void PreviewCropSession::openOverModelCrop()
+{
+    const ImageContentTransform crop
+        = m_model.livePreview().previewImageContentTransform().value_or(ImageContentTransform::identity());
+    m_panel.setFlag(Flag::isPreviewCropEditorVisible, true);
+    setDraftAndInitial(crop, crop);
 }
 
 void PreviewCropSession::setPreviewCropDraft(const ImageContentTransform& transform, bool interactive)
 {
     const ImageContentTransform draft = transform.clamped();
     m_commit.cancel();
-    setDraftAndInitial(draft, m_panel.previewCropInitialTransform);
+    setDraftAndInitial(draft, m_initial);
     if (!interactive) {
         m_model.livePreview().setPreviewImageContentTransform(draft, false);
         return;
@@ -42,7 +50,7 @@ void PreviewCropSession::setPreviewCropDraft(const ImageContentTransform& transf
 void PreviewCropSession::cancelPreviewCropDraftAndClose()
 {
     m_commit.cancel();
-    const ImageContentTransform initial = m_panel.previewCropInitialTransform;
+    const ImageContentTransform initial = m_initial;
     setDraftAndInitial(initial, initial);
     m_model.livePreview().setPreviewImageContentTransform(initial, false);
     close();
@@ -51,7 +59,7 @@ void PreviewCropSession::cancelPreviewCropDraftAndClose()
 void PreviewCropSession::commitPreviewCropDraftAndClose()
 {
     m_commit.cancel();
-    const ImageContentTransform draft = m_panel.draftPreviewContentTransform;
+    const ImageContentTransform draft = m_draft;
     m_model.livePreview().setPreviewImageContentTransform(draft, false);
     setDraftAndInitial(draft, draft);
     close();
@@ -83,17 +91,17 @@ void PreviewCropSession::panelDidDisappear()
 {
     // A hidden panel hands nothing more to the model; the workspace itself stays open.
     m_commit.cancel();
-    m_model.setPreviewCropEditorPresented(false);
+    m_panel.presentation().setPreviewCropEditorPresented(false);
     m_panelShown = false;
 }
 
 void PreviewCropSession::setDraftAndInitial(
     const ImageContentTransform& draft, const ImageContentTransform& initial)
 {
-    m_panel.previewCropInitialTransform = initial;
-    if (m_panel.draftPreviewContentTransform == draft)
+    m_initial = initial;
+    if (m_draft == draft)
         return;
-    m_panel.draftPreviewContentTransform = draft;
+    m_draft = draft;
     Q_EMIT draftChanged();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The crop being edited in the preview: the draft the crop workspace shows, the crop it started
-// with, and the delayed hand-over of a dragged crop to the model. Works on one panel's state; the
-// views follow the draft through draftChanged() and animate the workspace on the panel's flag.
+// with, and the delayed hand-over of a dragged crop to the model. It owns the draft and the crop to
+// return to; the views follow the draft through draftChanged() and animate the workspace on the
+// panel's flag.
 
 #include "ImageContentTransform.h"
 #include "ScheduledStep.h"
@@ -21,6 +22,13 @@ public:
 
     PreviewCropSession(BorderWorkflowModel& model, PanelState& panel, QObject* parent = nullptr);
 
+    // The crop the workspace shows, and the one it opened with, which Cancel returns to.
+    const ImageContentTransform& draft() const { return m_draft; }
+    const ImageContentTransform& initialTransform() const { return m_initial; }
+    // Opens the workspace over the crop the model holds: the draft and the crop to return to
+    // both start from it.
+    void openOverModelCrop();
+
     // Stores the clamped crop as the draft in place of a pending hand-over; the model gets it at
     // once, or after interactiveCommitDelay while a gesture is still going on.
     void setPreviewCropDraft(const ImageContentTransform& transform, bool interactive);
@@ -33,8 +41,8 @@ public:
     // A new preview source: nothing of the old image's crop may reach the new one.
     void resetForSourceChange();
 
-    // The panel's appearing and disappearing. Only a shown panel mirrors the workspace's
-    // visibility into the model, so a hidden second panel never overwrites what the shown one says.
+    // The panel's appearing and disappearing. Only a shown panel tells the shared presentation
+    // whether the workspace is up, so a hidden second panel never overwrites what the shown one says.
     void panelDidAppear();
     void panelDidDisappear();
     bool isPanelShown() const { return m_panelShown; }
@@ -49,5 +57,7 @@ private:
     BorderWorkflowModel& m_model;
     PanelState& m_panel;
     ScheduledStep m_commit;
+    ImageContentTransform m_draft = ImageContentTransform::identity();
+    ImageContentTransform m_initial = ImageContentTransform::identity();
     bool m_panelShown = false;
 };

@@ -27,8 +27,7 @@ PreviewSourceControls::PreviewSourceControls(BorderWorkflowModel& model, PanelSt
     connect(m_clipboard, &QAbstractButton::clicked, this, [this] {
         m_model.clipboardIntake().loadPreviewFromClipboard();
         // What the clipboard holds after the paste decides whether the button stays.
-        m_panel.setFlag(
-            Flag::canLoadPreviewFromClipboard, m_model.clipboardIntake().canLoadPreviewFromClipboard());
+        refreshClipboardAvailability();
     });
     connect(m_clear, &QAbstractButton::clicked, this,
         [this] { m_model.clipboardIntake().clearPreviewSession(); });
@@ -90,6 +89,11 @@ void PreviewSourceControls::refresh()
     setShown(!shownButtons().isEmpty());
     layoutButtons();
     refreshPlacement();
+}
+
+void PreviewSourceControls::refreshClipboardAvailability()
+{
+    m_panel.setFlag(Flag::canLoadPreviewFromClipboard, m_model.clipboardIntake().canLoadPreviewFromClipboard());
 }
 
 QList<PreviewSourceButton*> PreviewSourceControls::shownButtons() const

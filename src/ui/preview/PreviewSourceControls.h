@@ -30,6 +30,8 @@ public:
     PreviewSourceButton* clearButton() const { return m_clear; }
     // The buttons shown, in order.
     QList<PreviewSourceButton*> shownButtons() const;
+    // Asks the model whether the clipboard holds an image; the paste button shows only then.
+    void refreshClipboardAvailability();
 
     QSize sizeHint() const override;
 

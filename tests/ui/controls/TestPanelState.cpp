@@ -24,7 +24,6 @@ void TestPanelState::startsLikeAFreshPanel()
     QCOMPARE(state.measure(PanelState::Measure::lastPublishedHeight), 0.0);
     for (int i = 0; i < PanelState::flagCount; ++i)
         QVERIFY(!state.flag(PanelState::Flag(i)));
-    QVERIFY(state.draftPreviewImageEditSettings == ImageEditSettings::neutral());
 }
 
 void TestPanelState::announcesOnlyChanges()

@@ -46,12 +46,12 @@ void TestImageEditControlsSession::init()
     m_session->panelDidAppear();
     m_panel->setFlag(PanelState::Flag::isPreviewImageEditVisible, true);
     m_view = std::make_unique<ImageEditControlsView>(true);
-    m_view->setSettings(m_panel->draftPreviewImageEditSettings);
+    m_view->setSettings(m_session->draft());
     m_view->setSelectedTab(m_panel->previewImageEditSelectedTab);
     connect(m_view.get(), &ImageEditControlsView::settingsEdited, m_session.get(),
         [this](const ImageEditSettings& settings) { m_session->setPreviewImageEditDraft(settings, true); });
     connect(m_session.get(), &PreviewImageEditSession::draftChanged, m_view.get(), [this] {
-        m_view->setSettings(m_panel->draftPreviewImageEditSettings);
+        m_view->setSettings(m_session->draft());
         m_view->setSelectedTab(m_panel->previewImageEditSelectedTab);
     });
     m_view->resize(300, 900);
@@ -71,7 +71,7 @@ void TestImageEditControlsSession::anEditReachesTheDraftAndTheModel()
     ResettableSliderTrack* exposure = m_view->row(&ImageEditSettings::exposure)->slider()->slider();
     exposure->setValue(exposure->maximum() * 7 / 10); // +1.0
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 1.0);
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 1.0);
+    QCOMPARE(m_session->draft().exposure, 1.0);
     QCOMPARE(m_view->row(&ImageEditSettings::exposure)->value(), 1.0);
 
     QLabel* exposureText = m_view->row(&ImageEditSettings::exposure)->valueLabel();
@@ -91,7 +91,7 @@ void TestImageEditControlsSession::theBlackAndWhiteTabReachesTheModel()
 {
     chooseTab(ImageEditWorkspaceTab::blackAndWhite);
     QVERIFY(m_model->livePreview().previewImageEditSettings().blackAndWhiteEnabled);
-    QVERIFY(m_panel->draftPreviewImageEditSettings.blackAndWhiteEnabled);
+    QVERIFY(m_session->draft().blackAndWhiteEnabled);
     QCOMPARE(m_view->rows().last()->titleLabel()->text(), QStringLiteral("Blue"));
     chooseTab(ImageEditWorkspaceTab::toneCurve);
     QVERIFY(!m_model->livePreview().previewImageEditSettings().blackAndWhiteEnabled);

@@ -151,10 +151,10 @@ void TestPreviewImageEditHost::withoutAPreviewNothingIsCompared()
 void TestPreviewImageEditHost::pasteTakesTheBufferAndItsTab()
 {
     openEditor();
-    const ImageEditSettings before = m_panel->draftPreviewImageEditSettings;
+    const ImageEditSettings before = m_session->draft();
     QVERIFY(!screen()->canPasteSettings());
     Q_EMIT screen()->pasteSettingsRequested();
-    QCOMPARE(m_panel->draftPreviewImageEditSettings, before);
+    QCOMPARE(m_session->draft(), before);
     QCOMPARE(m_panel->previewImageEditSelectedTab, ImageEditWorkspaceTab::basics);
 
     ImageEditSettings blackAndWhite = withExposure(-0.25);
@@ -162,7 +162,7 @@ void TestPreviewImageEditHost::pasteTakesTheBufferAndItsTab()
     m_model->imageEditCopyPasteStore().copy(blackAndWhite);
     QVERIFY(screen()->canPasteSettings());
     Q_EMIT screen()->pasteSettingsRequested();
-    QCOMPARE(m_panel->draftPreviewImageEditSettings, blackAndWhite);
+    QCOMPARE(m_session->draft(), blackAndWhite);
     QCOMPARE(m_model->livePreview().previewImageEditSettings(), blackAndWhite);
     QCOMPARE(m_panel->previewImageEditSelectedTab, ImageEditWorkspaceTab::blackAndWhite);
     QCOMPARE(screen()->selectedTab(), ImageEditWorkspaceTab::blackAndWhite);
@@ -174,7 +174,7 @@ void TestPreviewImageEditHost::copyTakesTheModelsAdjustments()
     Q_EMIT screen()->copySettingsRequested();
     const std::optional<ImageEditSettings> copied = m_model->imageEditCopyPasteStore().copiedSettings();
     QVERIFY(copied);
-    QCOMPARE(*copied, m_panel->draftPreviewImageEditSettings);
+    QCOMPARE(*copied, m_session->draft());
     QCOMPARE(copied->exposure, 0.5);
     // The buffer outlives the session: after Done it still pastes.
     Q_EMIT screen()->doneRequested();
@@ -208,14 +208,14 @@ void TestPreviewImageEditHost::editsReachTheDraftAndTheModel()
 {
     openEditor();
     Q_EMIT screen()->settingsWritten(withExposure(1.25));
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 1.25);
+    QCOMPARE(m_session->draft().exposure, 1.25);
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 1.25);
     QCOMPARE(screen()->settings().exposure, 1.25);
     // Out of range, the draft holds the clamped value, and so does the screen.
     ImageEditSettings wild = withExposure(1e9);
     Q_EMIT screen()->settingsWritten(wild);
     QCOMPARE(screen()->settings(), wild.clamped());
-    QCOMPARE(m_panel->draftPreviewImageEditSettings, wild.clamped());
+    QCOMPARE(m_session->draft(), wild.clamped());
 }
 
 void TestPreviewImageEditHost::theEmbeddedScreenStaysUntilTheWindowShows()

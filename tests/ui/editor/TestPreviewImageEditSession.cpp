@@ -84,9 +84,9 @@ void TestPreviewImageEditSession::theDraftIsStoredClampedAndReachesTheModel()
 
     m_session->setPreviewImageEditDraft(withExposure(9), true);
 
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 2.5);
+    QCOMPARE(m_session->draft().exposure, 2.5);
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 2.5);
-    QVERIFY(m_panel->previewImageEditInitialSettings == ImageEditSettings::neutral());
+    QVERIFY(m_session->initialSettings() == ImageEditSettings::neutral());
     QCOMPARE(draftChanges.count(), 1);
 }
 
@@ -110,8 +110,8 @@ void TestPreviewImageEditSession::syncChoosesTheTab()
     m_session->syncPreviewImageEditStateFromModel();
 
     QCOMPARE(m_panel->previewImageEditSelectedTab, tab);
-    QVERIFY(m_panel->draftPreviewImageEditSettings == settings);
-    QVERIFY(m_panel->previewImageEditInitialSettings == settings);
+    QVERIFY(m_session->draft() == settings);
+    QVERIFY(m_session->initialSettings() == settings);
 }
 
 void TestPreviewImageEditSession::theModelsAdjustmentsAreFollowedOnlyWhileClosed_data()
@@ -131,8 +131,8 @@ void TestPreviewImageEditSession::theModelsAdjustmentsAreFollowedOnlyWhileClosed
 
     m_model->livePreview().setPreviewImageEditSettings(withExposure(1.5), false);
 
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, draftExposure);
-    QCOMPARE(m_panel->previewImageEditInitialSettings.exposure, draftExposure);
+    QCOMPARE(m_session->draft().exposure, draftExposure);
+    QCOMPARE(m_session->initialSettings().exposure, draftExposure);
 }
 
 void TestPreviewImageEditSession::cancelRestoresTheOpeningAdjustments()
@@ -146,8 +146,8 @@ void TestPreviewImageEditSession::cancelRestoresTheOpeningAdjustments()
 
     m_session->cancelPreviewImageEditDraftAndClose();
 
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 0.5);
-    QCOMPARE(m_panel->previewImageEditInitialSettings.exposure, 0.5);
+    QCOMPARE(m_session->draft().exposure, 0.5);
+    QCOMPARE(m_session->initialSettings().exposure, 0.5);
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 0.5);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QVERIFY(!m_panel->flag(Flag::previewImageEditResetToFitPending));
@@ -165,8 +165,8 @@ void TestPreviewImageEditSession::commitKeepsTheDraft()
 
     m_session->commitPreviewImageEditDraftAndClose();
 
-    QCOMPARE(m_panel->previewImageEditInitialSettings.exposure, 2.0);
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 2.0);
+    QCOMPARE(m_session->initialSettings().exposure, 2.0);
+    QCOMPARE(m_session->draft().exposure, 2.0);
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 2.0);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
@@ -215,6 +215,7 @@ void TestPreviewImageEditSession::theStyleToggleIsRememberedByTheSession()
     store.setEditPreviewStyle(ImageEditPreviewStyle::withFrame);
     PanelState otherPanel;
     PreviewImageEditSession other(*m_model, otherPanel);
+    QVERIFY(other.draft() == ImageEditSettings::neutral());
     other.panelDidAppear();
     QCOMPARE(otherPanel.previewImageEditPreviewStyle, ImageEditPreviewStyle::withFrame);
 }
@@ -229,7 +230,7 @@ void TestPreviewImageEditSession::showingAgainKeepsAnOpenEditor()
     m_session->panelDidAppear();
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditVisible));
     QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), true);
-    QCOMPARE(m_panel->draftPreviewImageEditSettings.exposure, 2.0);
+    QCOMPARE(m_session->draft().exposure, 2.0);
 
     m_session->cancelPreviewImageEditDraftAndClose();
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 0.5);
@@ -245,9 +246,9 @@ void TestPreviewImageEditSession::aNewSourceWithTheEditorOpenTakesItsAdjustments
     settle();
 
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditVisible));
-    QVERIFY(m_panel->draftPreviewImageEditSettings == m_model->livePreview().previewImageEditSettings());
-    QVERIFY(m_panel->previewImageEditInitialSettings == m_model->livePreview().previewImageEditSettings());
-    QVERIFY(m_panel->draftPreviewImageEditSettings == ImageEditSettings::neutral());
+    QVERIFY(m_session->draft() == m_model->livePreview().previewImageEditSettings());
+    QVERIFY(m_session->initialSettings() == m_model->livePreview().previewImageEditSettings());
+    QVERIFY(m_session->draft() == ImageEditSettings::neutral());
 }
 
 void TestPreviewImageEditSession::onlyTheShownPanelTellsTheModelTheEditorClosed()

@@ -22,6 +22,7 @@
 #include "OutputActions.h"
 #include "PanelActions.h"
 #include "PanelColors.h"
+#include "PanelPresentation.h"
 #include "PanelState.h"
 #include "PanelWindowMarks.h"
 #include "PresetBarColors.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void boxesAndSwatchesStandOutOnTheirCards();
 
 private:
+    // What the popover's and the window's panels share with the tray controller.
+    std::unique_ptr<PanelPresentation> m_presentation;
     std::unique_ptr<MenuContentView> shownPanel(
         bool detached, const std::optional<ReviewPromptOverlayView::Links>& reviewLinks = std::nullopt);
 };
@@ -114,17 +117,19 @@ void TestMenuContentView::init()
     setUpModelTest();
     makePixelModel();
     m_model->outputActions().setQuickLookPresenter(quickLookWindowPresenter());
+    m_presentation = std::make_unique<PanelPresentation>();
 }
 
 void TestMenuContentView::cleanup()
 {
+    m_presentation.reset();
     tearDownModelTest();
 }
 
 std::unique_ptr<MenuContentView> TestMenuContentView::shownPanel(
     bool detached, const std::optional<ReviewPromptOverlayView::Links>& reviewLinks)
 {
-    auto panel = std::make_unique<MenuContentView>(*m_model, detached);
+    auto panel = std::make_unique<MenuContentView>(*m_model, *m_presentation, detached);
     if (reviewLinks)
         panel->actions().setReviewLinks(*reviewLinks);
     panel->resize(MenuContentView::panelWidth, 560);
@@ -161,8 +166,8 @@ void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstan
 {
     QFETCH(bool, detachedMode);
     m_model->settings().setDetachedWindowMode(detachedMode);
-    MenuContentView popover(*m_model, false);
-    MenuContentView detached(*m_model, true);
+    MenuContentView popover(*m_model, *m_presentation, false);
+    MenuContentView detached(*m_model, *m_presentation, true);
     for (MenuContentView* panel : {&popover, &detached}) {
         panel->panelState().setFlag(Flag::showBlackAndWhitePopover, true);
         panel->panelState().setFlag(Flag::isPreviewImageEditVisible, true);
@@ -269,21 +274,21 @@ void TestMenuContentView::tabInTheEditorShowsTheStyleItStores()
 void TestMenuContentView::onlyTheInstanceOnScreenWritesTheMirroredFlags()
 {
     auto popover = shownPanel(false);
-    MenuContentView detached(*m_model, true);
+    MenuContentView detached(*m_model, *m_presentation, true);
 
     detached.panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
     detached.panelState().setFlag(Flag::showFormatPopover, true);
     detached.panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
-    QVERIFY(!m_model->shortcutCheatSheetPresented());
-    QVERIFY(!m_model->compactDropdownPresented());
-    QVERIFY(!m_model->previewCropEditorPresented());
+    QVERIFY(!m_presentation->shortcutCheatSheetPresented());
+    QVERIFY(!m_presentation->compactDropdownPresented());
+    QVERIFY(!m_presentation->previewCropEditorPresented());
 
     popover->panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
     popover->panelState().setFlag(Flag::showFormatPopover, true);
     popover->panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
-    QVERIFY(m_model->shortcutCheatSheetPresented());
-    QVERIFY(m_model->compactDropdownPresented());
-    QVERIFY(m_model->previewCropEditorPresented());
+    QVERIFY(m_presentation->shortcutCheatSheetPresented());
+    QVERIFY(m_presentation->compactDropdownPresented());
+    QVERIFY(m_presentation->previewCropEditorPresented());
 }
 
 void TestMenuContentView::anAppearingInstanceMirrorsWhatItShows_data()
@@ -314,29 +319,29 @@ void TestMenuContentView::anAppearingInstanceMirrorsWhatItShows()
     const auto mirrored = [this, flag] {
         switch (Flag(flag)) {
         case Flag::showPreferences:
-            return m_model->preferencesPresented();
+            return m_presentation->preferencesPresented();
         case Flag::isShortcutCheatSheetVisible:
-            return m_model->shortcutCheatSheetPresented();
+            return m_presentation->shortcutCheatSheetPresented();
         default:
-            return m_model->previewCropEditorPresented();
+            return m_presentation->previewCropEditorPresented();
         }
     };
     const auto setMirror = [this, flag](bool on) {
         switch (Flag(flag)) {
         case Flag::showPreferences:
-            m_model->setPreferencesPresented(on);
+            m_presentation->setPreferencesPresented(on);
             break;
         case Flag::isShortcutCheatSheetVisible:
-            m_model->setShortcutCheatSheetPresented(on);
+            m_presentation->setShortcutCheatSheetPresented(on);
             break;
         default:
-            m_model->setPreviewCropEditorPresented(on);
+            m_presentation->setPreviewCropEditorPresented(on);
             break;
         }
     };
     // The window's panel took its state while hidden (kept from before, or set meanwhile); the
-    // model holds the other way round, as the popover's panel left it.
-    MenuContentView detached(*m_model, true);
+    // shared presentation holds the other way round, as the popover's panel left it.
+    MenuContentView detached(*m_model, *m_presentation, true);
     detached.resize(MenuContentView::panelWidth, 560);
     detached.panelState().setFlag(Flag(flag), shows);
     setMirror(!shows);
@@ -370,15 +375,15 @@ void TestMenuContentView::hidingThePanelClearsTheSheetAndTheDropdownMirror()
     panel->panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
     panel->hide();
     QVERIFY(!panel->panelState().flag(Flag::isShortcutCheatSheetVisible));
-    QVERIFY(!m_model->shortcutCheatSheetPresented());
-    QVERIFY(!m_model->compactDropdownPresented());
-    QVERIFY(!m_model->previewCropEditorPresented());
+    QVERIFY(!m_presentation->shortcutCheatSheetPresented());
+    QVERIFY(!m_presentation->compactDropdownPresented());
+    QVERIFY(!m_presentation->previewCropEditorPresented());
     // The dropdown closes with the panel; the crop state waits for its next showing.
     QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
     QVERIFY(panel->panelState().flag(Flag::isPreviewCropEditorVisible));
     panel->show();
     QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
-    QVERIFY(!m_model->compactDropdownPresented());
+    QVERIFY(!m_presentation->compactDropdownPresented());
     m_clock.advanceSeconds(1);
     QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
 }

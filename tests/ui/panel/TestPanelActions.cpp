@@ -187,11 +187,11 @@ void TestPanelActions::restoresTheRememberedDropdown()
     QFETCH(bool, format);
     QFETCH(bool, blackAndWhite);
     if (!pending.isEmpty())
-        m_model->setPendingCompactPopoverRestoreID(pending);
+        m_panel->presentation().setPendingCompactPopoverRestoreID(pending);
 
     m_actions->restoreCompactPopoverIfNeeded(0.1);
     // Consumed at once, whatever happens when it fires.
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(), std::nullopt);
+    QCOMPARE(m_panel->presentation().pendingCompactPopoverRestoreID(), std::nullopt);
     m_panel->setFlag(Flag::showPreferences, atFireTime == AtFireTime::preferencesOpen);
     m_panel->setFlag(Flag::showAuraPopover, atFireTime == AtFireTime::auraOpen);
     m_clock.advanceSeconds(0.099);
@@ -396,12 +396,12 @@ void TestPanelActions::shadowSwitch()
 
 void TestPanelActions::quickLookWithoutAFramedPreviewDoesNothing()
 {
-    m_model->setPendingCompactPopoverRestoreID(QStringLiteral("format"));
+    m_panel->presentation().setPendingCompactPopoverRestoreID(QStringLiteral("format"));
     m_panel->setFlag(Flag::showBlackAndWhitePopover, true);
     const QString status = m_model->statusText();
 
     m_actions->openQuickLookPreview(false);
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(), QStringLiteral("format"));
+    QCOMPARE(m_panel->presentation().pendingCompactPopoverRestoreID(), QStringLiteral("format"));
     QCOMPARE(m_model->statusText(), status);
     QTest::qWait(20);
     QVERIFY(!PreviewWindowController::shared().isPanelVisible());
@@ -426,11 +426,11 @@ void TestPanelActions::quickLookRemembersTheOpenDropdown()
     QFETCH(bool, blackAndWhite);
     QFETCH(QString, remembered);
     renderPreview();
-    m_model->setPendingCompactPopoverRestoreID(QStringLiteral("format"));
+    m_panel->presentation().setPendingCompactPopoverRestoreID(QStringLiteral("format"));
     setDropdowns(format, aura, blackAndWhite);
 
     m_actions->openQuickLookPreview(false);
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(),
+    QCOMPARE(m_panel->presentation().pendingCompactPopoverRestoreID(),
         remembered.isEmpty() ? std::nullopt : std::optional(remembered));
     QTRY_VERIFY(PreviewWindowController::shared().isPanelVisible());
 

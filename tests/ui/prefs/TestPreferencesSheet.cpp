@@ -80,7 +80,7 @@ void TestPreferencesSheet::theRequestOpensTheSheetOverTheWholePanel()
     PreferencesOverlayView* sheet = openSheet();
     QVERIFY(sheet && sheet->isVisible());
     QVERIFY(m_panel->panelState().flag(Flag::showPreferences));
-    QVERIFY(m_model->preferencesPresented());
+    QVERIFY(m_panel->panelState().presentation().preferencesPresented());
     QCOMPARE(sheet->geometry(), m_panel->rect());
     QCOMPARE(m_panel->preferences().sheetOpacity(), 1.0);
     // The panel under it takes nothing.
@@ -123,7 +123,7 @@ void TestPreferencesSheet::everyWayOfClosingFadesTheSheetOut()
         break;
     }
     QVERIFY(!m_panel->panelState().flag(Flag::showPreferences));
-    QVERIFY(!m_model->preferencesPresented());
+    QVERIFY(!m_panel->panelState().presentation().preferencesPresented());
     QVERIFY(m_panel->headerBar()->isEnabled());
 
     // It fades for 0.12 s, taking no clicks, and is gone after.

@@ -94,7 +94,7 @@ void TestShortcutCheatSheetInPanel::theFootersButtonAndTheRequestOpenIt()
         QTest::mouseClick(panel->footerBar()->shortcutSheetButton(), Qt::LeftButton);
 
     QVERIFY(state.flag(Flag::isShortcutCheatSheetVisible));
-    QVERIFY(m_model->shortcutCheatSheetPresented());
+    QVERIFY(panel->panelState().presentation().shortcutCheatSheetPresented());
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->geometry(), panel->rect());
     // It opens in place of the dropdown and the crop, and the sections under it take no input.
@@ -124,7 +124,7 @@ void TestShortcutCheatSheetInPanel::closeAndTheEscRequestCloseIt()
         QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
 
     QVERIFY(!panel->panelState().flag(Flag::isShortcutCheatSheetVisible));
-    QVERIFY(!m_model->shortcutCheatSheetPresented());
+    QVERIFY(!panel->panelState().presentation().shortcutCheatSheetPresented());
     QVERIFY(!overlay->isVisible());
     QVERIFY(panel->sections()->isEnabled());
 }
@@ -135,7 +135,7 @@ void TestShortcutCheatSheetInPanel::thePanelGoingTakesTheSheetWithIt()
     panel->presentShortcutCheatSheet();
     panel->hide();
     QVERIFY(!panel->panelState().flag(Flag::isShortcutCheatSheetVisible));
-    QVERIFY(!m_model->shortcutCheatSheetPresented());
+    QVERIFY(!panel->panelState().presentation().shortcutCheatSheetPresented());
     panel->show();
     QVERIFY(!overlayOf(*panel)->isVisible());
 }
@@ -162,7 +162,7 @@ void TestShortcutCheatSheetInPanel::printingClosesThePanelAndPrintsAfterIt()
     panel->presentShortcutCheatSheet();
     QTest::mouseClick(overlayOf(*panel)->printButton(), Qt::LeftButton);
     QVERIFY(!panel->isVisible());
-    QVERIFY(!m_model->shortcutCheatSheetPresented());
+    QVERIFY(!panel->panelState().presentation().shortcutCheatSheetPresented());
     QVERIFY(!QFile::exists(path));
     m_clock.advanceSeconds(ShortcutCheatSheetPrinter::printDelaySeconds);
     QVERIFY(panelWasGone);

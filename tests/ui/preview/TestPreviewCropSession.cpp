@@ -75,9 +75,7 @@ void TestPreviewCropSession::cleanup()
 void TestPreviewCropSession::openWorkspaceOver(const ImageContentTransform& crop)
 {
     m_model->livePreview().setPreviewImageContentTransform(crop, false);
-    m_panel->setFlag(Flag::isPreviewCropEditorVisible, true);
-    m_panel->draftPreviewContentTransform = crop;
-    m_panel->previewCropInitialTransform = crop;
+    m_session->openOverModelCrop();
 }
 
 void TestPreviewCropSession::clampsTheDraft_data()
@@ -103,9 +101,9 @@ void TestPreviewCropSession::clampsTheDraft()
 
     m_session->setPreviewCropDraft(given, false);
 
-    QCOMPARE(m_panel->draftPreviewContentTransform, stored);
+    QCOMPARE(m_session->draft(), stored);
     QCOMPARE(modelCrop(*m_model), stored);
-    QCOMPARE(m_panel->previewCropInitialTransform, opened);
+    QCOMPARE(m_session->initialTransform(), opened);
     QCOMPARE(draftChanges.count(), 1);
 }
 
@@ -117,7 +115,7 @@ void TestPreviewCropSession::aGestureReachesTheModelAfterTheDelay()
     m_session->setPreviewCropDraft({2.2, 0, 0}, true);
     m_clock.advanceSeconds(PreviewCropSession::interactiveCommitDelay / 2);
     m_session->setPreviewCropDraft(dragged, true);
-    QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
+    QCOMPARE(m_session->draft(), dragged);
     QVERIFY(m_session->hasPendingCommit());
     m_clock.advanceSeconds(PreviewCropSession::interactiveCommitDelay * 0.9);
     QCOMPARE(modelChanges.count(), 0);
@@ -184,15 +182,15 @@ void TestPreviewCropSession::cancelRestoresTheOpeningCrop()
 {
     openWorkspaceOver(opened);
     m_session->setPreviewCropDraft(dragged, false);
-    QCOMPARE(m_model->previewCropEditorPresented(), true);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), true);
 
     m_session->cancelPreviewCropDraftAndClose();
 
-    QCOMPARE(m_panel->draftPreviewContentTransform, opened);
-    QCOMPARE(m_panel->previewCropInitialTransform, opened);
+    QCOMPARE(m_session->draft(), opened);
+    QCOMPARE(m_session->initialTransform(), opened);
     QCOMPARE(modelCrop(*m_model), opened);
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
-    QCOMPARE(m_model->previewCropEditorPresented(), false);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 }
 
 void TestPreviewCropSession::commitKeepsTheDraftAsTheCropToReturnTo()
@@ -203,8 +201,8 @@ void TestPreviewCropSession::commitKeepsTheDraftAsTheCropToReturnTo()
     m_session->commitPreviewCropDraftAndClose();
 
     QCOMPARE(modelCrop(*m_model), dragged);
-    QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
-    QCOMPARE(m_panel->previewCropInitialTransform, dragged);
+    QCOMPARE(m_session->draft(), dragged);
+    QCOMPARE(m_session->initialTransform(), dragged);
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
 }
 
@@ -217,8 +215,8 @@ void TestPreviewCropSession::aNewSourceResetsEverything()
     m_model->livePreview().setPreviewSourceURL(photoFixture("next.jpg", 40, 30));
 
     QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
-    QCOMPARE(m_panel->draftPreviewContentTransform, ImageContentTransform::identity());
-    QCOMPARE(m_panel->previewCropInitialTransform, ImageContentTransform::identity());
+    QCOMPARE(m_session->draft(), ImageContentTransform::identity());
+    QCOMPARE(m_session->initialTransform(), ImageContentTransform::identity());
     QCOMPARE(draftChanges.count(), 1);
 }
 
@@ -240,9 +238,8 @@ void TestPreviewCropSession::aCropChangedElsewhere()
 
     m_model->livePreview().setPreviewImageContentTransform(elsewhere, false);
 
-    QCOMPARE(m_panel->draftPreviewContentTransform, draftAfter);
-    QCOMPARE(
-        m_panel->previewCropInitialTransform, workspaceOpen ? opened : ImageContentTransform::identity());
+    QCOMPARE(m_session->draft(), draftAfter);
+    QCOMPARE(m_session->initialTransform(), workspaceOpen ? opened : ImageContentTransform::identity());
 }
 
 void TestPreviewCropSession::onlyTheShownPanelMirrorsTheWorkspace()
@@ -250,14 +247,14 @@ void TestPreviewCropSession::onlyTheShownPanelMirrorsTheWorkspace()
     PanelState hiddenPanel;
     PreviewCropSession hidden(*m_model, hiddenPanel);
     m_panel->setFlag(Flag::isPreviewCropEditorVisible, true);
-    QCOMPARE(m_model->previewCropEditorPresented(), true);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), true);
 
     hiddenPanel.setFlag(Flag::isPreviewCropEditorVisible, true);
     hidden.cancelPreviewCropDraftAndClose();
-    QCOMPARE(m_model->previewCropEditorPresented(), true);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), true);
 
     m_session->commitPreviewCropDraftAndClose();
-    QCOMPARE(m_model->previewCropEditorPresented(), false);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 }
 
 void TestPreviewCropSession::showingAgainKeepsAnOpenWorkspace()
@@ -265,18 +262,18 @@ void TestPreviewCropSession::showingAgainKeepsAnOpenWorkspace()
     openWorkspaceOver(opened);
     m_session->setPreviewCropDraft(dragged, false);
     m_session->panelDidDisappear();
-    QCOMPARE(m_model->previewCropEditorPresented(), false);
+    QCOMPARE(m_panel->presentation().previewCropEditorPresented(), false);
 
     m_session->panelDidAppear();
-    QCOMPARE(m_panel->draftPreviewContentTransform, dragged);
+    QCOMPARE(m_session->draft(), dragged);
     m_session->cancelPreviewCropDraftAndClose();
     QCOMPARE(modelCrop(*m_model), opened);
 
     // With the workspace closed a new showing starts from no crop.
     m_session->panelDidDisappear();
     m_session->panelDidAppear();
-    QCOMPARE(m_panel->draftPreviewContentTransform, ImageContentTransform::identity());
-    QCOMPARE(m_panel->previewCropInitialTransform, ImageContentTransform::identity());
+    QCOMPARE(m_session->draft(), ImageContentTransform::identity());
+    QCOMPARE(m_session->initialTransform(), ImageContentTransform::identity());
 }
 
 QTEST_MAIN(TestPreviewCropSession)

@@ -462,8 +462,8 @@ void TestPreviewOverlays::quickLookRemembersTheDropdownAndShows()
     state.setFlag(Flag::isPreviewHovered, true);
     state.setFlag(Flag::showBlackAndWhitePopover, true);
     QTest::mouseClick(m_tools->quickLookButton(), Qt::LeftButton);
-    QCOMPARE(
-        m_model->pendingCompactPopoverRestoreID(), std::optional<QString>(QStringLiteral("blackAndWhite")));
+    QCOMPARE(m_panel->panelState().presentation().pendingCompactPopoverRestoreID(),
+        std::optional<QString>(QStringLiteral("blackAndWhite")));
     QVERIFY(QTest::qWaitFor(
         [] {
             QCoreApplication::processEvents();
@@ -480,7 +480,7 @@ void TestPreviewOverlays::quickLookDoesNothingWithoutAPreview()
     state.setFlag(Flag::showFormatPopover, true);
     // Hidden, the column takes no click; the button itself refuses one too.
     m_tools->quickLookButton()->click();
-    QCOMPARE(m_model->pendingCompactPopoverRestoreID(), std::nullopt);
+    QCOMPARE(m_panel->panelState().presentation().pendingCompactPopoverRestoreID(), std::nullopt);
     QVERIFY(!PreviewWindowController::shared().isPanelVisible());
 }
 
