@@ -10,6 +10,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelWindows.h"
 #include "PrintDialogPrintPresenter.h"
 #include "QuickLookWindowPresenter.h"
 #include "ShareMenuPresenter.h"
@@ -138,14 +139,14 @@ void AppDelegate::performStartupNudge(bool isAutoLaunchAtLogin)
         return;
     }
     if (m_statusBarController)
-        m_statusBarController->performStartupNudgeIfNeeded(isAutoLaunchAtLogin);
+        m_statusBarController->panelWindows().performStartupNudgeIfNeeded(isAutoLaunchAtLogin);
 }
 
 void AppDelegate::connectLastWindowQuit()
 {
     if (!m_statusBarController)
         return;
-    connect(m_statusBarController.get(), &StatusBarController::lastWindowCloseRequested, this,
+    connect(&m_statusBarController->panelWindows(), &PanelWindows::lastWindowCloseRequested, this,
         &AppDelegate::quitFromLastWindow);
     // Queued: a batch waiting behind the one that ended starts in the same turn.
     connect(m_model.get(), &BorderWorkflowModel::isProcessingChanged, this,
@@ -169,7 +170,7 @@ void AppDelegate::quitFromLastWindow()
         return;
     m_quitsAfterBatch = true;
     if (m_statusBarController)
-        m_statusBarController->closeDetachedWindow();
+        m_statusBarController->panelWindows().closeDetachedWindow();
     quitAfterBatchIfDone();
 }
 
@@ -178,7 +179,7 @@ void AppDelegate::quitAfterBatchIfDone()
     if (!m_quitsAfterBatch || m_model->isProcessing())
         return;
     // A later launch brought the window back: the user stays.
-    if (m_statusBarController && m_statusBarController->isDetachedWindowVisible()) {
+    if (m_statusBarController && m_statusBarController->panelWindows().isDetachedWindowVisible()) {
         m_quitsAfterBatch = false;
         return;
     }

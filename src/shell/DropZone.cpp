@@ -3,6 +3,8 @@
 // on Linux (neither StatusNotifierItem nor XEmbed icons are drop targets); files dropped on the
 // launcher icon arrive through the desktop file and the single-instance hand-off instead.
 
+#include "DropZone.h"
+
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
@@ -12,7 +14,6 @@
 #include "DropZoneHooks.h"
 #include "DropZonePanel.h"
 #include "DropZoneRules.h"
-#include "StatusBarController.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -41,7 +42,13 @@ QColor frameColor(int red, int green, int blue)
 
 } // namespace
 
-void StatusBarController::setDropZoneHooks(const DropZoneHooks& hooks)
+DropZone::DropZone(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+void DropZone::setDropZoneHooks(const DropZoneHooks& hooks)
 {
     m_dropZoneHooks = std::make_shared<const DropZoneHooks>(hooks);
 }
@@ -55,7 +62,7 @@ QRect trayIconGeometry(const DropZoneHooks* hooks)
 
 } // namespace
 
-bool StatusBarController::startDropZoneWatcher()
+bool DropZone::startDropZoneWatcher()
 {
     if (m_dropZoneWatcher)
         return m_dropZoneWatcher->isWatching();
@@ -69,14 +76,14 @@ bool StatusBarController::startDropZoneWatcher()
     return true;
 }
 
-bool StatusBarController::dropZoneInDetachedWindowMode() const
+bool DropZone::dropZoneInDetachedWindowMode() const
 {
     if (m_dropZoneHooks && m_dropZoneHooks->isDetachedWindowMode)
         return m_dropZoneHooks->isDetachedWindowMode();
     return m_model.settings().detachedWindowMode();
 }
 
-void StatusBarController::handleGlobalDragProximity(const DropZoneDragState& drag)
+void DropZone::handleGlobalDragProximity(const DropZoneDragState& drag)
 {
     DropZoneRules::Input input;
     input.popoverShown
@@ -106,7 +113,7 @@ void StatusBarController::handleGlobalDragProximity(const DropZoneDragState& dra
     }
 }
 
-void StatusBarController::handleDropZoneDragEnded(const QPoint& lastPointer)
+void DropZone::handleDropZoneDragEnded(const QPoint& lastPointer)
 {
     // A release over the panel is a drop on it: the source's drop message is still on its way, and
     // the window must outlive it or the files are lost. The drop hides the panel itself.
@@ -117,7 +124,7 @@ void StatusBarController::handleDropZoneDragEnded(const QPoint& lastPointer)
     hideDropZonePanel(true);
 }
 
-void StatusBarController::showDropZonePanel()
+void DropZone::showDropZonePanel()
 {
     if (m_dropZonePanel)
         return;
@@ -143,7 +150,7 @@ void StatusBarController::showDropZonePanel()
     appearance.doubleBorderEnabled = settings.doubleBorderEnabled();
 
     auto* panel = new DropZonePanel(placement.frame, appearance);
-    QPointer<StatusBarController> self(this);
+    QPointer<DropZone> self(this);
     panel->view()->onDropURLs = [self](const QList<QUrl>& urls) {
         if (!self)
             return;
@@ -158,17 +165,17 @@ void StatusBarController::showDropZonePanel()
             },
             Qt::QueuedConnection);
     };
-    connect(panel, &QObject::destroyed, this, &StatusBarController::dropZonePanelDestroyed);
+    connect(panel, &QObject::destroyed, this, &DropZone::dropZonePanelDestroyed);
     connect(this, &QObject::destroyed, panel, &QObject::deleteLater);
     m_dropZonePanel = panel;
     panel->present();
 }
 
-void StatusBarController::scheduleDropZoneHide()
+void DropZone::scheduleDropZoneHide()
 {
     if (m_dropZoneHideWorkItem)
         return;
-    QPointer<StatusBarController> self(this);
+    QPointer<DropZone> self(this);
     m_dropZoneHideWorkItem = Clock::shared().schedule(seconds(hideDelaySeconds), this, [self] {
         if (!self)
             return;
@@ -177,7 +184,7 @@ void StatusBarController::scheduleDropZoneHide()
     });
 }
 
-void StatusBarController::hideDropZonePanel(bool animated)
+void DropZone::hideDropZonePanel(bool animated)
 {
     if (m_dropZoneHideWorkItem) {
         Clock::shared().cancel(*m_dropZoneHideWorkItem);
@@ -190,7 +197,7 @@ void StatusBarController::hideDropZonePanel(bool animated)
     panel->dismiss(animated);
 }
 
-void StatusBarController::dropZonePanelDestroyed(QObject* panel)
+void DropZone::dropZonePanelDestroyed(QObject* panel)
 {
     if (m_dropZonePanel == panel)
         m_dropZonePanel = nullptr;

@@ -1,5 +1,8 @@
-// The tray icon's menu: the most direct commands, the interface language, help and quit. Its first
-// entry opens the panel, because some trays open this menu on every click, the left one too.
+// The tray icon: its first picture, the anchor a press on it leaves for the popover, and its menu:
+// the most direct commands, the interface language, help and quit. The menu's first entry opens the
+// panel, because some trays open this menu on every click, the left one too.
+
+#include "TrayIcon.h"
 
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
@@ -8,15 +11,38 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
-#include "StatusBarController.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
 
 namespace {
-QAction* addCommand(
-    QMenu* menu, L10nKey title, StatusBarController* target, void (StatusBarController::*action)())
+// Until the drawn status icons arrive: a framed square, the application's idea in one glyph, in
+// the panel's text colour so it reads on light and dark panels alike.
+QIcon placeholderStatusIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = QApplication::palette().color(QPalette::WindowText);
+        const qreal stroke = std::max(1.5, side / 10.0);
+        const QRectF outer = QRectF(0, 0, side, side).adjusted(stroke, stroke, -stroke, -stroke);
+        painter.setPen(QPen(ink, stroke));
+        painter.drawRoundedRect(outer, side / 8.0, side / 8.0);
+        const qreal inset = side * 0.28;
+        painter.fillRect(QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset), ink);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QAction* addCommand(QMenu* menu, L10nKey title, TrayIcon* target, void (TrayIcon::*action)())
 {
     QAction* item = menu->addAction(L10n::t(title));
     QObject::connect(item, &QAction::triggered, target, action);
@@ -24,7 +50,60 @@ QAction* addCommand(
 }
 } // namespace
 
-void StatusBarController::rebuildStatusContextMenu()
+TrayIcon::TrayIcon(BorderWorkflowModel& model, bool available, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    if (available) {
+        m_statusMenu = std::make_unique<QMenu>();
+        m_statusItem = std::make_unique<QSystemTrayIcon>();
+    }
+}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::show()
+{
+    if (!m_statusItem)
+        return;
+    m_statusItem->setIcon(placeholderStatusIcon());
+    m_statusItem->setToolTip(L10n::tf(L10nKey::tooltipTotalFmt, m_model.settings().totalProcessedCount()));
+    rebuildStatusContextMenu();
+    // Built afresh each time it opens, so the language marks and texts are current.
+    connect(m_statusMenu.get(), &QMenu::aboutToShow, this, &TrayIcon::rebuildStatusContextMenu);
+    m_statusItem->setContextMenu(m_statusMenu.get());
+    connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) { handleTrayActivation(int(reason)); });
+    m_statusItem->show();
+
+    // The exported menu of a StatusNotifierItem host is read before it opens: keep it in the
+    // current language. Queued: the change may come from an action of the menu being rebuilt.
+    AppSettings& settings = m_model.settings();
+    connect(&settings, &AppSettings::preferredLanguageCodeChanged, this, &TrayIcon::rebuildStatusContextMenu,
+        Qt::QueuedConnection);
+    connect(&L10n::notifier(), &L10nNotifier::languageChanged, this, &TrayIcon::rebuildStatusContextMenu,
+        Qt::QueuedConnection);
+}
+
+void TrayIcon::handleTrayActivation(int reason)
+{
+    const auto activation = QSystemTrayIcon::ActivationReason(reason);
+    if (activation != QSystemTrayIcon::Trigger && activation != QSystemTrayIcon::Context)
+        return; // a double click is two triggers already; the middle button does nothing
+    // Where the popover will hang from: the icon where the tray tells its geometry, else the
+    // pointer now, which is on the icon.
+    PopoverPlacement::Anchor anchor;
+    const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
+    if (geometry.isValid() && !geometry.isEmpty())
+        anchor.trayIconGeometry = geometry;
+    anchor.clickPoint = QCursor::pos();
+    Q_EMIT anchorTaken(anchor);
+    // The context menu is shown by the tray itself.
+    if (activation == QSystemTrayIcon::Trigger)
+        Q_EMIT clicked();
+}
+
+void TrayIcon::rebuildStatusContextMenu()
 {
     QMenu* menu = m_statusMenu.get();
     if (!menu)
@@ -36,10 +115,9 @@ void StatusBarController::rebuildStatusContextMenu()
     for (QMenu* submenu : submenus)
         submenu->deleteLater();
 
-    addCommand(menu, L10nKey::statusMenuOpen, this, &StatusBarController::openPopoverFromContextMenu);
-    addCommand(
-        menu, L10nKey::statusMenuQuickProcess, this, &StatusBarController::quickProcessFromContextMenu);
-    addCommand(menu, L10nKey::prefsOpen, this, &StatusBarController::openPreferencesFromContextMenu);
+    addCommand(menu, L10nKey::statusMenuOpen, this, &TrayIcon::openPopoverFromContextMenu);
+    addCommand(menu, L10nKey::statusMenuQuickProcess, this, &TrayIcon::quickProcessFromContextMenu);
+    addCommand(menu, L10nKey::prefsOpen, this, &TrayIcon::openPreferencesFromContextMenu);
 
     const std::optional<QString> chosen = m_model.settings().preferredLanguageCode();
     const QString languageTitle
@@ -51,7 +129,7 @@ void StatusBarController::rebuildStatusContextMenu()
     QAction* system = languages->addAction(L10n::t(L10nKey::languageSystem));
     system->setCheckable(true);
     system->setChecked(!chosen);
-    connect(system, &QAction::triggered, this, &StatusBarController::selectSystemLanguageFromContextMenu);
+    connect(system, &QAction::triggered, this, &TrayIcon::selectSystemLanguageFromContextMenu);
     languages->addSeparator();
     for (const QString& code : L10n::supportedLanguageCodes()) {
         QAction* item = languages->addAction(L10n::languageDisplayName(code));
@@ -61,74 +139,70 @@ void StatusBarController::rebuildStatusContextMenu()
         connect(item, &QAction::triggered, this, [this, code] { selectLanguageFromContextMenu(code); });
     }
 
-    addCommand(menu, L10nKey::about, this, &StatusBarController::showAboutFromContextMenu);
-    addCommand(menu, L10nKey::helpButton, this, &StatusBarController::showHelpFromContextMenu);
+    addCommand(menu, L10nKey::about, this, &TrayIcon::showAboutFromContextMenu);
+    addCommand(menu, L10nKey::helpButton, this, &TrayIcon::showHelpFromContextMenu);
     menu->addSeparator();
-    addCommand(menu, L10nKey::statusMenuShortcutsTitle, this,
-        &StatusBarController::showShortcutSheetFromContextMenu);
+    addCommand(menu, L10nKey::statusMenuShortcutsTitle, this, &TrayIcon::showShortcutSheetFromContextMenu);
     menu->addSeparator();
     QAction* hint = menu->addAction(L10n::t(L10nKey::statusMenuDragDropHint));
     hint->setEnabled(false);
     menu->addSeparator();
-    addCommand(menu, L10nKey::quitApp, this, &StatusBarController::quitFromContextMenu);
+    addCommand(menu, L10nKey::quitApp, this, &TrayIcon::quitFromContextMenu);
 }
 
-void StatusBarController::openPopoverFromContextMenu()
+void TrayIcon::openPopoverFromContextMenu()
 {
-    if (isDetachedWindowModeActive())
-        openDetachedWindow();
-    else
-        openPopover();
+    Q_EMIT openPanelRequested();
 }
 
-void StatusBarController::quickProcessFromContextMenu()
+void TrayIcon::quickProcessFromContextMenu()
 {
     m_model.selectAndProcessImages(BorderWorkflowModel::InputProcessingTrigger::external);
 }
 
 namespace {
 // The panel answers these once it is up: ask a moment after opening it.
-void openPanelThenPost(StatusBarController* controller, const char* name)
+void openPanelThenPost(TrayIcon* trayIcon, const char* name)
 {
-    controller->openPopoverFromContextMenu();
+    trayIcon->openPopoverFromContextMenu();
     Clock::shared().schedule(
-        seconds(0.04), controller, [name] { NotificationHub::shared().post(QLatin1String(name)); });
+        seconds(0.04), trayIcon, [name] { NotificationHub::shared().post(QLatin1String(name)); });
 }
 } // namespace
 
-void StatusBarController::openPreferencesFromContextMenu()
+void TrayIcon::openPreferencesFromContextMenu()
 {
     openPanelThenPost(this, Notifications::requestOpenPreferences);
 }
 
-void StatusBarController::showAboutFromContextMenu()
+void TrayIcon::showAboutFromContextMenu()
 {
     openPanelThenPost(this, Notifications::requestOpenAbout);
 }
 
-void StatusBarController::showShortcutSheetFromContextMenu()
+void TrayIcon::showShortcutSheetFromContextMenu()
 {
     openPanelThenPost(this, Notifications::requestOpenShortcutCheatSheet);
 }
 
-void StatusBarController::selectSystemLanguageFromContextMenu()
+void TrayIcon::selectSystemLanguageFromContextMenu()
 {
     m_model.settings().setPreferredLanguageCode(std::nullopt);
 }
 
-void StatusBarController::selectLanguageFromContextMenu(const QString& code)
+void TrayIcon::selectLanguageFromContextMenu(const QString& code)
 {
     if (code.isEmpty())
         return;
     m_model.settings().setPreferredLanguageCode(code);
 }
 
-void StatusBarController::showHelpFromContextMenu()
+void TrayIcon::showHelpFromContextMenu()
 {
     HelpDocumentOpener::openReadmeInTextEdit();
 }
 
-void StatusBarController::quitFromContextMenu()
+void TrayIcon::quitFromContextMenu()
 {
     QCoreApplication::quit();
 }

@@ -3,13 +3,14 @@
 // message, the launcher entry's bar in the detached-window mode, and releasing the model's memory
 // once everything is idle.
 
+#include "TrayProgress.h"
+
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
 #include "L10n.h"
 #include "LauncherEntry.h"
 #include "ProcessingEstimate.h"
-#include "StatusBarController.h"
 #include "StatusIconPainter.h"
 
 #include <QIcon>
@@ -27,7 +28,13 @@ constexpr Clock::Duration idleTrimDelay = std::chrono::seconds(12);
 
 } // namespace
 
-void StatusBarController::setProgressHooks(ProgressHooks hooks)
+TrayProgress::TrayProgress(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+void TrayProgress::setProgressHooks(ProgressHooks hooks)
 {
     m_progressHooks = std::move(hooks);
     if (m_progressBindingsConnected) {
@@ -36,7 +43,7 @@ void StatusBarController::setProgressHooks(ProgressHooks hooks)
     }
 }
 
-void StatusBarController::connectProgressBindings()
+void TrayProgress::connectProgressBindings()
 {
     if (m_progressBindingsConnected)
         return;
@@ -62,7 +69,7 @@ void StatusBarController::connectProgressBindings()
     handleProcessingChanged(m_model.isProcessing());
 }
 
-void StatusBarController::handleProcessingChanged(bool processing)
+void TrayProgress::handleProcessingChanged(bool processing)
 {
     if (processing) {
         cancelIdleTrim();
@@ -77,20 +84,20 @@ void StatusBarController::handleProcessingChanged(bool processing)
     updateTooltip();
 }
 
-QIcon StatusBarController::makeStatusTemplateIcon() const
+QIcon TrayProgress::makeStatusTemplateIcon() const
 {
     const QColor ink = StatusIconPainter::inkColor(m_model.settings().observedSystemColorScheme());
     return StatusIconPainter::icon([ink](int size) { return StatusIconPainter::restImage(size, ink); });
 }
 
-QIcon StatusBarController::makeProgressIcon(double progress, int spinnerFrame) const
+QIcon TrayProgress::makeProgressIcon(double progress, int spinnerFrame) const
 {
     const QColor ink = StatusIconPainter::inkColor(m_model.settings().observedSystemColorScheme());
     return StatusIconPainter::icon(
         [=](int size) { return StatusIconPainter::progressImage(progress, spinnerFrame, size, ink); });
 }
 
-void StatusBarController::applyStatusIcon()
+void TrayProgress::applyStatusIcon()
 {
     if (!m_progressHooks.setStatusIcon)
         return;
@@ -109,7 +116,7 @@ void StatusBarController::applyStatusIcon()
     }));
 }
 
-void StatusBarController::flashStatusIcon()
+void TrayProgress::flashStatusIcon()
 {
     if (!m_progressHooks.setStatusIcon)
         return;
@@ -122,7 +129,7 @@ void StatusBarController::flashStatusIcon()
     });
 }
 
-void StatusBarController::startSpinner()
+void TrayProgress::startSpinner()
 {
     if (m_spinnerTimer)
         return;
@@ -132,7 +139,7 @@ void StatusBarController::startSpinner()
     m_spinnerTimer = Clock::shared().schedule(spinnerPeriod, this, [this] { spinnerTick(); });
 }
 
-void StatusBarController::spinnerTick()
+void TrayProgress::spinnerTick()
 {
     // The clock runs a task once: the next frame is booked before this one is drawn.
     m_spinnerTimer = Clock::shared().schedule(spinnerPeriod, this, [this] { spinnerTick(); });
@@ -145,7 +152,7 @@ void StatusBarController::spinnerTick()
     updateProcessingIcon();
 }
 
-void StatusBarController::updateProcessingIcon()
+void TrayProgress::updateProcessingIcon()
 {
     const int done = m_model.processingDone();
     const int total = m_model.processingTotal();
@@ -154,7 +161,7 @@ void StatusBarController::updateProcessingIcon()
     updateDockTileProgress(done, total);
 }
 
-void StatusBarController::stopSpinner()
+void TrayProgress::stopSpinner()
 {
     if (m_spinnerTimer)
         Clock::shared().cancel(*m_spinnerTimer);
@@ -166,18 +173,18 @@ void StatusBarController::stopSpinner()
     clearDockTileProgress();
 }
 
-std::optional<QString> StatusBarController::estimatedRemainingText(int done, int total) const
+std::optional<QString> TrayProgress::estimatedRemainingText(int done, int total) const
 {
     return ProcessingEstimate::estimatedRemainingText(
         done, total, m_processingStartDate, Clock::shared().now());
 }
 
-QString StatusBarController::formatDuration(double seconds)
+QString TrayProgress::formatDuration(double seconds)
 {
     return ProcessingEstimate::formatEtaDuration(seconds);
 }
 
-void StatusBarController::updateTooltip()
+void TrayProgress::updateTooltip()
 {
     if (!m_progressHooks.setStatusToolTip)
         return;
@@ -198,13 +205,13 @@ void StatusBarController::updateTooltip()
     m_progressHooks.setStatusToolTip(text);
 }
 
-bool StatusBarController::progressInDetachedWindowMode() const
+bool TrayProgress::progressInDetachedWindowMode() const
 {
     return m_progressHooks.isDetachedWindowMode ? m_progressHooks.isDetachedWindowMode()
                                                 : m_model.settings().detachedWindowMode();
 }
 
-bool StatusBarController::progressPanelIsShowing() const
+bool TrayProgress::progressPanelIsShowing() const
 {
     const std::function<bool()>& shown = progressInDetachedWindowMode()
         ? m_progressHooks.isDetachedWindowVisible
@@ -212,7 +219,7 @@ bool StatusBarController::progressPanelIsShowing() const
     return shown && shown();
 }
 
-void StatusBarController::updateDockTileProgress(int done, int total)
+void TrayProgress::updateDockTileProgress(int done, int total)
 {
     // Only the detached window has a launcher icon of its own to show progress on.
     if (!progressInDetachedWindowMode() || !m_model.isProcessing() || total <= 0 || !m_showingIndicator) {
@@ -224,13 +231,13 @@ void StatusBarController::updateDockTileProgress(int done, int total)
     m_dockTile->showProgress(done, total);
 }
 
-void StatusBarController::clearDockTileProgress()
+void TrayProgress::clearDockTileProgress()
 {
     if (m_dockTile)
         m_dockTile->clear();
 }
 
-void StatusBarController::scheduleIdleTrim(bool dropPreview)
+void TrayProgress::scheduleIdleTrim(bool dropPreview)
 {
     cancelIdleTrim();
     if (m_model.isProcessing())
@@ -243,7 +250,7 @@ void StatusBarController::scheduleIdleTrim(bool dropPreview)
     });
 }
 
-void StatusBarController::cancelIdleTrim()
+void TrayProgress::cancelIdleTrim()
 {
     if (m_idleTrimWorkItem)
         Clock::shared().cancel(*m_idleTrimWorkItem);

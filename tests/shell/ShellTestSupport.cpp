@@ -2,6 +2,7 @@
 
 #include "ImageFixtures.h"
 #include "ParallelBatchRunner.h"
+#include "TrayProgress.h"
 
 #include <QTest>
 
@@ -22,11 +23,11 @@ void ShellTestSupport::makeHeldModel()
     m_model->setBatchRenderFunction(m_held->render());
 }
 
-void ShellTestSupport::connectController(const StatusBarController::ProgressHooks& hooks)
+void ShellTestSupport::connectController(const TrayProgress::ProgressHooks& hooks)
 {
     m_controller = std::make_unique<StatusBarController>(*m_model);
-    m_controller->setProgressHooks(hooks);
-    m_controller->connectProgressBindings();
+    m_controller->progress().setProgressHooks(hooks);
+    m_controller->progress().connectProgressBindings();
 }
 
 void ShellTestSupport::startHeldRun(int files)

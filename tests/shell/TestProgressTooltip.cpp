@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayProgress.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
 
@@ -77,7 +78,7 @@ void TestProgressTooltip::cleanup()
 
 void TestProgressTooltip::makeController()
 {
-    StatusBarController::ProgressHooks hooks;
+    TrayProgress::ProgressHooks hooks;
     hooks.setStatusIcon = [](const QIcon&) {};
     hooks.setStatusToolTip = [this](const QString& text) { m_tooltips.append(text); };
     hooks.isPopoverShown = [this] { return m_popoverShown; };
@@ -109,7 +110,7 @@ void TestProgressTooltip::formatDuration()
 {
     QFETCH(double, seconds);
     QFETCH(QString, text);
-    QCOMPARE(StatusBarController::formatDuration(seconds), text);
+    QCOMPARE(TrayProgress::formatDuration(seconds), text);
 }
 
 void TestProgressTooltip::estimatedRemaining_data()
@@ -135,17 +136,17 @@ void TestProgressTooltip::estimatedRemaining()
     QFETCH(double, elapsed);
     QFETCH(QString, text);
     makeController();
-    m_controller->startSpinner();
+    m_controller->progress().startSpinner();
     m_clock->advanceSeconds(elapsed);
-    QCOMPARE(m_controller->estimatedRemainingText(done, total).value_or(QString()), text);
-    m_controller->stopSpinner();
+    QCOMPARE(m_controller->progress().estimatedRemainingText(done, total).value_or(QString()), text);
+    m_controller->progress().stopSpinner();
 }
 
 void TestProgressTooltip::noEstimateBeforeTheRunStarted()
 {
     makeController();
     m_clock->advanceSeconds(30);
-    QCOMPARE(m_controller->estimatedRemainingText(2, 10), std::nullopt);
+    QCOMPARE(m_controller->progress().estimatedRemainingText(2, 10), std::nullopt);
 }
 
 void TestProgressTooltip::atRestShowsTheTotal()
@@ -253,7 +254,7 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
     m_detachedVisible = detachedAtRest;
     m_held->letThrough(1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
-    QVERIFY(m_controller->hasPendingIdleTrim());
+    QVERIFY(m_controller->progress().hasPendingIdleTrim());
     QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
     QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
     m_popoverShown = popoverLater;
@@ -262,7 +263,7 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
     m_clock->advanceSeconds(11.9);
     QCOMPARE(released.size(), 0);
     m_clock->advanceSeconds(0.1);
-    QVERIFY(!m_controller->hasPendingIdleTrim());
+    QVERIFY(!m_controller->progress().hasPendingIdleTrim());
     QCOMPARE(!released.isEmpty(), expected != QLatin1String("none"));
     QCOMPARE(!dropped.isEmpty(), expected == QLatin1String("drop"));
 }
@@ -272,9 +273,9 @@ void TestProgressTooltip::closingAPanelReplacesThePendingTrim()
     QSignalSpy released(m_model.get(), &BorderWorkflowModel::previewOriginalImageChanged);
     QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
     makeController(); // at rest: arms a trim that would drop the preview at 12 s
-    QVERIFY(m_controller->hasPendingIdleTrim());
+    QVERIFY(m_controller->progress().hasPendingIdleTrim());
     m_clock->advanceSeconds(6);
-    m_controller->scheduleIdleTrim(false);
+    m_controller->progress().scheduleIdleTrim(false);
     m_clock->advanceSeconds(6.5);
     QCOMPARE(released.size(), 0);
     m_clock->advanceSeconds(5.5);
@@ -288,16 +289,16 @@ void TestProgressTooltip::processingCancelsTheTrimAndItsEndArmsIt()
     QSignalSpy dropped(m_model.get(), &BorderWorkflowModel::previewBorderedImageChanged);
     makeController();
     startHeldRun(1);
-    QVERIFY(!m_controller->hasPendingIdleTrim());
+    QVERIFY(!m_controller->progress().hasPendingIdleTrim());
     // Asked for while processing: nothing is armed.
-    m_controller->scheduleIdleTrim(true);
-    QVERIFY(!m_controller->hasPendingIdleTrim());
+    m_controller->progress().scheduleIdleTrim(true);
+    QVERIFY(!m_controller->progress().hasPendingIdleTrim());
     m_clock->advanceSeconds(13);
     QCOMPARE(released.size(), 0);
 
     m_held->letThrough(1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->isProcessing(), runTimeout);
-    QVERIFY(m_controller->hasPendingIdleTrim());
+    QVERIFY(m_controller->progress().hasPendingIdleTrim());
     released.clear();
     dropped.clear();
     m_clock->advanceSeconds(12);
