@@ -32,13 +32,13 @@ public:
     void handleGlobalDragProximity(const DropZoneDragState& drag);
     // The drag ended (the left button went up) with the pointer there.
     void handleDropZoneDragEnded(const QPoint& lastPointer);
-    void showDropZonePanel();
-    void scheduleDropZoneHide();
-    void hideDropZonePanel(bool animated);
     DropZonePanel* dropZonePanel() const { return m_dropZonePanel; }
     bool hasPendingDropZoneHide() const { return m_dropZoneHideWorkItem.has_value(); }
 
 private:
+    void showDropZonePanel();
+    void scheduleDropZoneHide();
+    void hideDropZonePanel(bool animated);
     void dropZonePanelDestroyed(QObject* panel);
     bool dropZoneInDetachedWindowMode() const;
 

@@ -59,29 +59,14 @@ public:
     // The user's close (the close button, Esc): hides the window, or, in a session without a tray
     // where the window is all there is, asks the application to quit.
     void closeDetachedWindowByUser();
-    void ensureDetachedWindowLoaded();
-    void setDetachedWindowContentSize(int width, int height);
-    void positionDetachedWindowNearStatusItem();
-    void applyDetachedWindowModeChange(bool enabled);
-    void applyPopoverSizeFromSettingsIfNeeded();
+    // The panel where the mode says: in the popover or in the detached window.
+    void requestOpenPopover();
     void applyInterfaceAppearanceToContainers();
-    void schedulePopoverRealignPasses();
-    // Puts the shown popover where its anchor and size say.
-    void alignPopoverToAnchor();
-    double maxPopoverHeightForCurrentStatusItem() const;
-    double ninetyPercentVisibleHeight() const;
-    // The panel height for a requested one.
-    double boundedPanelHeight(double requested) const;
     // Opens the panel 0.34 s after launch, unless the desktop started the application at login.
     void performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin);
-    // Closes every visible open or save dialog (cancelled).
-    void closeVisibleFilePanels();
     int autoCloseSuspendCount() const;
     // Whether the popover closes when it loses activation (application-defined: only when asked).
     bool popoverClosesByItself() const;
-    // The shown popover lost activation: closes it when the auto-close rules allow; with a mouse
-    // button held, at its release unless it came up over the popover.
-    void popoverDidDeactivate();
     // Where the pointer is and whether a button is held, also over other applications' windows.
     // An unset member keeps the own one (the X server's pointer, else Qt's).
     struct PointerHooks
@@ -92,17 +77,6 @@ public:
     void setPointerHooks(PointerHooks hooks);
     bool isAwaitingReleaseAfterDeactivation() const { return m_deactivationReleasePoll.has_value(); }
 
-    // The handlers of the application-wide notifications.
-    void popoverDidClose();
-    void menuPreferredHeightDidChange(const QVariant& height);
-    void colorPanelDidOpen();
-    void requestClosePopover();
-    void requestOpenPopover();
-    void requestReopenPopover();
-    void requestRealignPopover();
-    void suspendPopoverAutoClose();
-    void resumePopoverAutoClose();
-
 Q_SIGNALS:
     // The user closed the only window of a session without a tray; the window is still shown.
     void lastWindowCloseRequested();
@@ -111,6 +85,34 @@ Q_SIGNALS:
     void panelHidden();
 
 private:
+    void ensureDetachedWindowLoaded();
+    void setDetachedWindowContentSize(int width, int height);
+    void positionDetachedWindowNearStatusItem();
+    void applyDetachedWindowModeChange(bool enabled);
+    void applyPopoverSizeFromSettingsIfNeeded();
+    void schedulePopoverRealignPasses();
+    // Puts the shown popover where its anchor and size say.
+    void alignPopoverToAnchor();
+    double maxPopoverHeightForCurrentStatusItem() const;
+    double ninetyPercentVisibleHeight() const;
+    // The panel height for a requested one.
+    double boundedPanelHeight(double requested) const;
+    // Closes every visible open or save dialog (cancelled).
+    void closeVisibleFilePanels();
+    // The shown popover lost activation: closes it when the auto-close rules allow; with a mouse
+    // button held, at its release unless it came up over the popover.
+    void popoverDidDeactivate();
+
+    // The handlers of the application-wide notifications.
+    void popoverDidClose();
+    void menuPreferredHeightDidChange(const QVariant& height);
+    void colorPanelDidOpen();
+    void requestClosePopover();
+    void requestReopenPopover();
+    void requestRealignPopover();
+    void suspendPopoverAutoClose();
+    void resumePopoverAutoClose();
+
     void connectSettings();
     // The palette of the scheme the panel draws in, on the popover and the detached window.
     void applyPanelPaletteToContainers();

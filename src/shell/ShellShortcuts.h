@@ -69,12 +69,6 @@ public:
     bool handleScrollWheel(const QWheelEvent& event, QWidget* eventWindow);
     // A click in the popover outside every text field ends the editing of the focused one.
     void clearTextFocusIfNeeded(const QPoint& screenPoint);
-    // The focused widget of the event's window (else of the popover) takes typed text.
-    bool isTypingInEditableTextInput(QWidget* eventWindow) const;
-    // Applies the look of preset slot 0...7; nothing for another index.
-    void loadPreset(int index);
-    // The digit keys 1...8 by their place on the keyboard: slot 0...7; none for another key.
-    static std::optional<int> presetIndexForKeyCode(int keyCode);
 
     // Frame 0 is the primary frame, 1 the secondary one.
     struct WidthState
@@ -83,13 +77,19 @@ public:
         bool isPixel = false;
     };
     WidthState currentWidthState(int frame) const;
-    double scrollThreshold(int frame, bool precise) const;
-    // One width step up (+1) or down (-1); false when the width did not change.
-    bool applyWidthStep(int frame, int direction);
     double frame1ScrollCarry() const { return m_frame1ScrollCarry; }
     double frame2ScrollCarry() const { return m_frame2ScrollCarry; }
 
 private:
+    // The focused widget of the event's window (else of the popover) takes typed text.
+    bool isTypingInEditableTextInput(QWidget* eventWindow) const;
+    // Applies the look of preset slot 0...7; nothing for another index.
+    void loadPreset(int index);
+    // The digit keys 1...8 by their place on the keyboard: slot 0...7; none for another key.
+    static std::optional<int> presetIndexForKeyCode(int keyCode);
+    double scrollThreshold(int frame, bool precise) const;
+    // One width step up (+1) or down (-1); false when the width did not change.
+    bool applyWidthStep(int frame, int direction);
     ShortcutHooks defaultShortcutHooks();
     bool isPanelInFront(QWidget* eventWindow) const;
     bool handleEscapeKey(QWidget* eventWindow);

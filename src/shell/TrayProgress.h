@@ -38,18 +38,12 @@ public:
     void connectProgressBindings();
 
     QIcon makeStatusTemplateIcon() const;
-    // progress 0...1, or negative while the number of files is not known yet.
-    QIcon makeProgressIcon(double progress, int spinnerFrame) const;
     void flashStatusIcon();
-    void updateTooltip();
     void startSpinner();
     void stopSpinner();
-    void updateProcessingIcon();
     // "2m 05s"-style time left for the run, from the pace so far; none when too early to tell.
     std::optional<QString> estimatedRemainingText(int done, int total) const;
     static QString formatDuration(double seconds);
-    void updateDockTileProgress(int done, int total);
-    void clearDockTileProgress();
     // Releases the model's idle memory 12 s from now unless processing or the panel comes back.
     void scheduleIdleTrim(bool dropPreview);
     void cancelIdleTrim();
@@ -60,6 +54,12 @@ public:
     bool hasPendingIdleTrim() const { return m_idleTrimWorkItem.has_value(); }
 
 private:
+    // progress 0...1, or negative while the number of files is not known yet.
+    QIcon makeProgressIcon(double progress, int spinnerFrame) const;
+    void updateTooltip();
+    void updateProcessingIcon();
+    void updateDockTileProgress(int done, int total);
+    void clearDockTileProgress();
     void spinnerTick();
     void handleProcessingChanged(bool processing);
     // Shows the resting or progress picture, yellow while a flash lasts.
