@@ -126,7 +126,8 @@ void ShellShortcuts::installShortcutFilter()
 {
     if (m_shortcutFilter)
         return;
-    // Hooks a test set before keep their place; the rest are the controller's own.
+    // Hooks a test set before keep their place; the rest reach the panel windows, the progress and the
+    // model.
     setShortcutHooks(m_shortcutHooks);
     m_shortcutFilter = ShortcutEventFilter::application();
     if (!m_shortcutFilter)
