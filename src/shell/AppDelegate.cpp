@@ -12,6 +12,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "OutputActions.h"
+#include "PanelWindows.h"
 #include "PrintDialogPrintPresenter.h"
 #include "QuickLookWindowPresenter.h"
 #include "ShareMenuPresenter.h"
@@ -140,14 +141,14 @@ void AppDelegate::performStartupNudge(bool isAutoLaunchAtLogin)
         return;
     }
     if (m_statusBarController)
-        m_statusBarController->performStartupNudgeIfNeeded(isAutoLaunchAtLogin);
+        m_statusBarController->panelWindows().performStartupNudgeIfNeeded(isAutoLaunchAtLogin);
 }
 
 void AppDelegate::connectLastWindowQuit()
 {
     if (!m_statusBarController)
         return;
-    connect(m_statusBarController.get(), &StatusBarController::lastWindowCloseRequested, this,
+    connect(&m_statusBarController->panelWindows(), &PanelWindows::lastWindowCloseRequested, this,
         &AppDelegate::quitFromLastWindow);
     // Queued: a batch waiting behind the one that ended starts in the same turn.
     connect(&m_model->batchQueue(), &BatchQueue::isProcessingChanged, this,
@@ -171,7 +172,7 @@ void AppDelegate::quitFromLastWindow()
         return;
     m_quitsAfterBatch = true;
     if (m_statusBarController)
-        m_statusBarController->closeDetachedWindow();
+        m_statusBarController->panelWindows().closeDetachedWindow();
     quitAfterBatchIfDone();
 }
 
@@ -180,7 +181,7 @@ void AppDelegate::quitAfterBatchIfDone()
     if (!m_quitsAfterBatch || m_model->batchQueue().isProcessing())
         return;
     // A later launch brought the window back: the user stays.
-    if (m_statusBarController && m_statusBarController->isDetachedWindowVisible()) {
+    if (m_statusBarController && m_statusBarController->panelWindows().isDetachedWindowVisible()) {
         m_quitsAfterBatch = false;
         return;
     }

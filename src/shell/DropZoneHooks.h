@@ -1,6 +1,6 @@
 #pragma once
-// What the drop-zone panel needs to know from the tray and the panel windows, which the tray
-// controller's core owns and installs.
+// What the drop-zone panel needs to know from the tray icon and the panel windows, which the tray
+// controller installs.
 
 #include <QRect>
 

@@ -1,7 +1,9 @@
 #include "ShellTestSupport.h"
 
+#include "BatchQueue.h"
 #include "ImageFixtures.h"
 #include "ParallelBatchRunner.h"
+#include "TrayProgress.h"
 
 #include <QTest>
 
@@ -22,11 +24,11 @@ void ShellTestSupport::makeHeldModel()
     m_model->batchQueue().setBatchRenderFunction(m_held->render());
 }
 
-void ShellTestSupport::connectController(const StatusBarController::ProgressHooks& hooks)
+void ShellTestSupport::connectController(const TrayProgress::ProgressHooks& hooks)
 {
     m_controller = std::make_unique<StatusBarController>(*m_model);
-    m_controller->setProgressHooks(hooks);
-    m_controller->connectProgressBindings();
+    m_controller->progress().setProgressHooks(hooks);
+    m_controller->progress().connectProgressBindings();
 }
 
 void ShellTestSupport::startHeldRun(int files)
@@ -36,8 +38,7 @@ void ShellTestSupport::startHeldRun(int files)
         urls.append(QUrl::fromLocalFile(
             ImageFixtures::jpeg(m_folder->path(), QStringLiteral("p%1.jpg").arg(i), 32, 24)));
     m_model->batchQueue().processInputURLs(urls, BatchQueue::InputProcessingTrigger::external);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_model->batchQueue().isProcessing() && m_model->batchQueue().processingTotal() == files, runTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(m_model->batchQueue().isProcessing() && m_model->batchQueue().processingTotal() == files, runTimeout);
 }
 
 void ShellTestSupport::tearDownHeldModel()

@@ -8,6 +8,7 @@
 #include "BorderWorkflowModel.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayProgress.h"
 #include "VirtualClock.h"
 
 #include <QSemaphore>
@@ -35,7 +36,7 @@ protected:
     // The folder for the photos and the held model; its alerts answer with the default button.
     void makeHeldModel();
     // The controller over the model, with these hooks and its progress bindings connected.
-    void connectController(const StatusBarController::ProgressHooks& hooks);
+    void connectController(const TrayProgress::ProgressHooks& hooks);
     // Starts a run of `files` small photos and waits until all of them are counted.
     void startHeldRun(int files);
     // Lets the held files through and drops the controller, the model and the folder, in that order.

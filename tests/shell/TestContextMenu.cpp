@@ -5,9 +5,11 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelHostWindow.h"
+#include "PanelWindows.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
 #include "TrayControllerFixture.h"
+#include "TrayIcon.h"
 #include "VirtualClock.h"
 
 #include <QMenu>
@@ -51,13 +53,13 @@ void TestContextMenu::cleanup()
 
 QMenu* TestContextMenu::languageMenu() const
 {
-    const auto actions = m_controller->statusContextMenu()->actions();
+    const auto actions = m_controller->trayIcon().statusContextMenu()->actions();
     return actions.size() > 3 ? actions.at(3)->menu() : nullptr;
 }
 
 void TestContextMenu::entriesInOrder()
 {
-    QMenu* menu = m_controller->statusContextMenu();
+    QMenu* menu = m_controller->trayIcon().statusContextMenu();
     QVERIFY(menu);
     const QString separator = QStringLiteral("---");
     QStringList titles;
@@ -76,7 +78,7 @@ void TestContextMenu::entriesInOrder()
 
     // The first entry opens the panel, for trays that show this menu on every click.
     actions.at(0)->trigger();
-    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
 }
 
 void TestContextMenu::languageMarks_data()
@@ -99,11 +101,11 @@ void TestContextMenu::languageMarks()
     QFETCH(QString, checkedEntry);
 
     m_model->settings().setPreferredLanguageCode(chosen);
-    m_controller->rebuildStatusContextMenu();
+    m_controller->trayIcon().rebuildStatusContextMenu();
     QMenu* languages = languageMenu();
     QVERIFY(languages);
     const QString expectedTitle = title.isEmpty() ? L10n::t(L10nKey::languageSystem) : title;
-    QCOMPARE(m_controller->statusContextMenu()->actions().at(3)->text(), expectedTitle);
+    QCOMPARE(m_controller->trayIcon().statusContextMenu()->actions().at(3)->text(), expectedTitle);
 
     const auto entries = languages->actions();
     QCOMPARE(entries.size(), 2 + 12);
@@ -130,8 +132,10 @@ void TestContextMenu::choosingALanguageAndTheSystemAgain()
     QCOMPARE(m_model->settings().preferredLanguageCode(), std::optional<QString>("sv"));
 
     // The menu follows the setting on the next turn of the event loop, in the new language.
-    QTRY_COMPARE(m_controller->statusContextMenu()->actions().at(3)->text(), QStringLiteral("Svenska"));
-    QCOMPARE(m_controller->statusContextMenu()->actions().at(0)->text(), L10n::t(L10nKey::statusMenuOpen));
+    QTRY_COMPARE(
+        m_controller->trayIcon().statusContextMenu()->actions().at(3)->text(), QStringLiteral("Svenska"));
+    QCOMPARE(m_controller->trayIcon().statusContextMenu()->actions().at(0)->text(),
+        L10n::t(L10nKey::statusMenuOpen));
 
     languageMenu()->actions().at(0)->trigger();
     QCOMPARE(m_model->settings().preferredLanguageCode(), std::nullopt);
@@ -160,20 +164,20 @@ void TestContextMenu::sheetEntriesOpenThePanelFirst()
     if (detached) {
         m_model->settings().setDetachedWindowMode(true);
         QCoreApplication::processEvents(); // the mode change arrives through the event loop
-        m_controller->closeDetachedWindow();
+        m_controller->panelWindows().closeDetachedWindow();
     }
     bool panelWasUpWhenAsked = false;
     int posts = 0;
     QObject context;
     NotificationHub::shared().subscribe(notification, &context, [&](const QVariantMap&) {
         ++posts;
-        panelWasUpWhenAsked
-            = detached ? m_controller->isDetachedWindowVisible() : m_controller->isPopoverShown();
+        panelWasUpWhenAsked = detached ? m_controller->panelWindows().isDetachedWindowVisible()
+                                       : m_controller->panelWindows().isPopoverShown();
     });
 
-    m_controller->statusContextMenu()->actions().at(entry)->trigger();
-    QCOMPARE(m_controller->isDetachedWindowVisible(), detached);
-    QCOMPARE(m_controller->isPopoverShown(), !detached);
+    m_controller->trayIcon().statusContextMenu()->actions().at(entry)->trigger();
+    QCOMPARE(m_controller->panelWindows().isDetachedWindowVisible(), detached);
+    QCOMPARE(m_controller->panelWindows().isPopoverShown(), !detached);
     m_clock->advanceSeconds(0.03);
     QCOMPARE(posts, 0);
     m_clock->advanceSeconds(0.02);
@@ -186,17 +190,17 @@ void TestContextMenu::noTrayMeansWindowModeAndOneNotice()
     m_controller.reset();
     StatusBarController::setTrayAvailableOverride(false);
     m_controller = std::make_unique<StatusBarController>(*m_model);
-    QVERIFY(!m_controller->statusItem());
-    QVERIFY(!m_controller->statusContextMenu());
-    QVERIFY(m_controller->isDetachedWindowModeActive());
+    QVERIFY(!m_controller->trayIcon().statusItem());
+    QVERIFY(!m_controller->trayIcon().statusContextMenu());
+    QVERIFY(m_controller->panelWindows().isDetachedWindowModeActive());
     // For the session only: the setting stays as the user left it.
     QVERIFY(!m_model->settings().detachedWindowMode());
     QCOMPARE(m_model->statusText(), L10n::t(L10nKey::statusNoTrayWindowMode));
 
     NotificationHub::shared().post(QLatin1String(Notifications::requestOpenPopover));
-    QVERIFY(m_controller->isDetachedWindowVisible());
-    QVERIFY(!m_controller->isPopoverShown());
-    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->detachedWindow());
+    QVERIFY(m_controller->panelWindows().isDetachedWindowVisible());
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
+    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->panelWindows().detachedWindow());
 }
 
 QTEST_MAIN(TestContextMenu)

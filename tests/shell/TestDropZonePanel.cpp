@@ -2,6 +2,7 @@
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
 #include "DropEvents.h"
+#include "DropZone.h"
 #include "DropZoneDragState.h"
 #include "DropZoneHooks.h"
 #include "DropZonePanel.h"
@@ -139,7 +140,7 @@ void TestDropZonePanel::makeController()
     DropZoneHooks hooks;
     hooks.trayIconGeometry = [this] { return m_trayIcon; };
     hooks.isPopoverShown = [this] { return m_popoverShown; };
-    m_controller->setDropZoneHooks(hooks);
+    m_controller->dropZone().setDropZoneHooks(hooks);
 }
 
 void TestDropZonePanel::dragAt(const QPoint& pointer)
@@ -149,7 +150,7 @@ void TestDropZonePanel::dragAt(const QPoint& pointer)
     drag.pointer = pointer;
     drag.offersUriList = true;
     drag.urls = QList<QUrl> {QUrl::fromLocalFile("/home/u/Pictures/a.jpg")};
-    m_controller->handleGlobalDragProximity(drag);
+    m_controller->dropZone().handleGlobalDragProximity(drag);
 }
 
 QString TestDropZonePanel::makeFile(const QString& name)
@@ -262,7 +263,7 @@ void TestDropZonePanel::showsUnderTheTrayIconWithTheFrameColours()
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     dragAt(QPoint(screen.center().x(), screen.top() + 40));
-    DropZonePanel* panel = m_controller->dropZonePanel();
+    DropZonePanel* panel = m_controller->dropZone().dropZonePanel();
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
     const auto expected = DropZoneGeometry::panelPlacement(m_trayIcon, DropZoneGeometry::Edge::top, screen);
@@ -277,7 +278,7 @@ void TestDropZonePanel::showsUnderTheTrayIconWithTheFrameColours()
 
     // Further looks at the same drag keep the one panel.
     dragAt(QPoint(screen.center().x(), screen.top() + 50));
-    QCOMPARE(m_controller->dropZonePanel(), panel);
+    QCOMPARE(m_controller->dropZone().dropZonePanel(), panel);
 }
 
 void TestDropZonePanel::leavingTheZoneHidesAfterTheDelay()
@@ -285,16 +286,16 @@ void TestDropZonePanel::leavingTheZoneHidesAfterTheDelay()
     makeController();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     dragAt(QPoint(100, screen.top() + 10));
-    QPointer<DropZonePanel> panel = m_controller->dropZonePanel();
+    QPointer<DropZonePanel> panel = m_controller->dropZone().dropZonePanel();
     QVERIFY(panel);
 
     dragAt(QPoint(100, screen.top() + 300));
-    QVERIFY(m_controller->hasPendingDropZoneHide());
+    QVERIFY(m_controller->dropZone().hasPendingDropZoneHide());
     dragAt(QPoint(100, screen.top() + 320)); // a second look does not push the hide back
     m_clock->advanceSeconds(0.34);
-    QCOMPARE(m_controller->dropZonePanel(), panel.data());
+    QCOMPARE(m_controller->dropZone().dropZonePanel(), panel.data());
     m_clock->advanceSeconds(0.02);
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
     QVERIFY(panel); // fading out
     finishFade();
     QVERIFY(!panel);
@@ -305,22 +306,22 @@ void TestDropZonePanel::comingBackInTimeKeepsThePanel()
     makeController();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     dragAt(QPoint(100, screen.top() + 10));
-    DropZonePanel* panel = m_controller->dropZonePanel();
+    DropZonePanel* panel = m_controller->dropZone().dropZonePanel();
     dragAt(QPoint(100, screen.top() + 300));
     m_clock->advanceSeconds(0.3);
     dragAt(QPoint(100, screen.top() + 20));
-    QVERIFY(!m_controller->hasPendingDropZoneHide());
+    QVERIFY(!m_controller->dropZone().hasPendingDropZoneHide());
     m_clock->advanceSeconds(1);
-    QCOMPARE(m_controller->dropZonePanel(), panel);
+    QCOMPARE(m_controller->dropZone().dropZonePanel(), panel);
 
     // A drag whose content stops being images counts as leaving.
     DropZoneDragState words;
     words.active = true;
     words.pointer = QPoint(100, screen.top() + 20);
     words.urls = QList<QUrl> {QUrl::fromLocalFile("/tmp/notes.txt")};
-    m_controller->handleGlobalDragProximity(words);
+    m_controller->dropZone().handleGlobalDragProximity(words);
     m_clock->advanceSeconds(0.35);
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
 }
 
 void TestDropZonePanel::popoverOrDetachedModeHidesAtOnce_data()
@@ -336,29 +337,29 @@ void TestDropZonePanel::popoverOrDetachedModeHidesAtOnce()
     makeController();
     const QPoint nearTop(100, QGuiApplication::primaryScreen()->geometry().top() + 10);
     dragAt(nearTop);
-    QPointer<DropZonePanel> panel = m_controller->dropZonePanel();
+    QPointer<DropZonePanel> panel = m_controller->dropZone().dropZonePanel();
     QVERIFY(panel);
     if (popover)
         m_popoverShown = true;
     else
         m_model->settings().setDetachedWindowMode(true);
     dragAt(nearTop);
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
     QVERIFY(!panel || !panel->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!panel);
     dragAt(nearTop);
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
 }
 
 void TestDropZonePanel::dragEndAwayFromThePanelFadesItOut()
 {
     makeController();
     dragAt(QPoint(100, 10));
-    QPointer<DropZonePanel> panel = m_controller->dropZonePanel();
+    QPointer<DropZonePanel> panel = m_controller->dropZone().dropZonePanel();
     QVERIFY(panel);
-    m_controller->handleDropZoneDragEnded(QPoint(100, 400));
-    QVERIFY(!m_controller->dropZonePanel());
+    m_controller->dropZone().handleDropZoneDragEnded(QPoint(100, 400));
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
     finishFade();
     QVERIFY(!panel);
 }
@@ -367,19 +368,19 @@ void TestDropZonePanel::dragEndOverThePanelWaitsForTheDrop()
 {
     makeController();
     dragAt(QPoint(100, 10));
-    QPointer<DropZonePanel> panel = m_controller->dropZonePanel();
+    QPointer<DropZonePanel> panel = m_controller->dropZone().dropZonePanel();
     QVERIFY(panel);
-    m_controller->handleDropZoneDragEnded(panel->geometry().center());
-    QCOMPARE(m_controller->dropZonePanel(), panel.data());
+    m_controller->dropZone().handleDropZoneDragEnded(panel->geometry().center());
+    QCOMPARE(m_controller->dropZone().dropZonePanel(), panel.data());
     QVERIFY(dropOn(panel->view(), *dragOf({QUrl::fromLocalFile(makeFile("late.png"))}), dropPoint).dropped);
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
 
     // A release over the panel without a drop still ends it.
     dragAt(QPoint(100, 10));
-    panel = m_controller->dropZonePanel();
-    m_controller->handleDropZoneDragEnded(panel->geometry().center());
+    panel = m_controller->dropZone().dropZonePanel();
+    m_controller->dropZone().handleDropZoneDragEnded(panel->geometry().center());
     m_clock->advanceSeconds(0.35);
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
     finishFade();
     QVERIFY(!panel);
 }
@@ -393,13 +394,13 @@ void TestDropZonePanel::dropOnThePanelReachesTheModel()
     const QString text = makeFile("notes.txt");
 
     dragAt(QPoint(100, 10));
-    QPointer<DropZonePanel> panel = m_controller->dropZonePanel();
+    QPointer<DropZonePanel> panel = m_controller->dropZone().dropZonePanel();
     QVERIFY(panel);
     const auto drag
         = dragOf({QUrl::fromLocalFile(first), QUrl::fromLocalFile(text), QUrl::fromLocalFile(second)});
     QVERIFY(dropOn(panel->view(), *drag, dropPoint).dropped);
     // The panel goes at once; the model hears of the drop only after the drop was answered.
-    QVERIFY(!m_controller->dropZonePanel());
+    QVERIFY(!m_controller->dropZone().dropZonePanel());
     QVERIFY(!panel->isVisible());
     QCOMPARE(m_model->batchQueue().processingTotal(), 0);
     QVERIFY(!m_model->batchQueue().isProcessing());

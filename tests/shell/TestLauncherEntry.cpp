@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayProgress.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
 
@@ -124,7 +125,7 @@ void TestLauncherEntry::makeController()
 {
     m_defaults = std::make_unique<TestDefaults>();
     makeHeldModel();
-    StatusBarController::ProgressHooks hooks;
+    TrayProgress::ProgressHooks hooks;
     hooks.setStatusIcon = [](const QIcon&) {};
     hooks.setStatusToolTip = [](const QString&) {};
     connectController(hooks);

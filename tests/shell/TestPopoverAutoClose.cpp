@@ -4,6 +4,7 @@
 #include "NotificationNames.h"
 #include "PanelHostWindow.h"
 #include "PanelWindowMarks.h"
+#include "PanelWindows.h"
 #include "PopoverAutoClose.h"
 #include "PopoverWindow.h"
 #include "StatusBarController.h"
@@ -61,7 +62,7 @@ void TestPopoverAutoClose::deactivate()
 {
     // What the window system sends when the user clicks elsewhere.
     QEvent event(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(m_controller->popover(), &event);
+    QCoreApplication::sendEvent(m_controller->panelWindows().popover(), &event);
 }
 
 void TestPopoverAutoClose::rules_data()
@@ -114,12 +115,12 @@ void TestPopoverAutoClose::rules()
 
 void TestPopoverAutoClose::losingActivationClosesTheShownPopover()
 {
-    m_controller->openPopover();
-    QVERIFY(m_controller->isPopoverShown());
-    QVERIFY(m_controller->popover()->property(PanelWindowMarks::panelWindowProperty).toBool());
-    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->popover());
+    m_controller->panelWindows().openPopover();
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
+    QVERIFY(m_controller->panelWindows().popover()->property(PanelWindowMarks::panelWindowProperty).toBool());
+    QCOMPARE(PanelHostWindow::visiblePopoverWindow(), m_controller->panelWindows().popover());
     deactivate();
-    QVERIFY(!m_controller->isPopoverShown());
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
 }
 
 void TestPopoverAutoClose::heldButtonDefersTheDecisionToItsRelease_data()
@@ -143,18 +144,18 @@ void TestPopoverAutoClose::heldButtonDefersTheDecisionToItsRelease()
 
     bool held = true;
     QPoint pointer;
-    m_controller->setPointerHooks({[&] { return held; }, [&] { return pointer; }});
-    m_controller->openPopover();
-    const QRect frame = m_controller->popover()->frameGeometry();
+    m_controller->panelWindows().setPointerHooks({[&] { return held; }, [&] { return pointer; }});
+    m_controller->panelWindows().openPopover();
+    const QRect frame = m_controller->panelWindows().popover()->frameGeometry();
     pointer = frame.topLeft() - QPoint(200, 200);
     m_clock->advanceSeconds(1);
 
     deactivate();
-    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
     // The drag lasts; the popover waits for its end.
     m_clock->advanceSeconds(3);
-    QVERIFY(m_controller->isPopoverShown());
-    QVERIFY(m_controller->isAwaitingReleaseAfterDeactivation());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isAwaitingReleaseAfterDeactivation());
 
     if (releasedOverPopover)
         pointer = frame.center();
@@ -162,92 +163,92 @@ void TestPopoverAutoClose::heldButtonDefersTheDecisionToItsRelease()
         post(Notifications::suspendPopoverAutoClose);
     held = false;
     m_clock->advanceSeconds(0.1);
-    QCOMPARE(!m_controller->isPopoverShown(), closes);
-    QVERIFY(!m_controller->isAwaitingReleaseAfterDeactivation());
-    m_controller->setPointerHooks({});
+    QCOMPARE(!m_controller->panelWindows().isPopoverShown(), closes);
+    QVERIFY(!m_controller->panelWindows().isAwaitingReleaseAfterDeactivation());
+    m_controller->panelWindows().setPointerHooks({});
 }
 
 void TestPopoverAutoClose::suspensionsArriveThroughTheHubAndEndWithAGrace()
 {
-    m_controller->openPopover();
+    m_controller->panelWindows().openPopover();
     post(Notifications::suspendPopoverAutoClose);
     post(Notifications::suspendPopoverAutoClose);
     post(Notifications::resumePopoverAutoClose);
-    QCOMPARE(m_controller->autoCloseSuspendCount(), 1);
-    QVERIFY(!m_controller->popoverClosesByItself());
+    QCOMPARE(m_controller->panelWindows().autoCloseSuspendCount(), 1);
+    QVERIFY(!m_controller->panelWindows().popoverClosesByItself());
     deactivate();
-    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
 
     post(Notifications::resumePopoverAutoClose);
-    QCOMPARE(m_controller->autoCloseSuspendCount(), 0);
-    QVERIFY(m_controller->popoverClosesByItself());
+    QCOMPARE(m_controller->panelWindows().autoCloseSuspendCount(), 0);
+    QVERIFY(m_controller->panelWindows().popoverClosesByItself());
     // The click that dismissed the dialog comes within the grace.
     m_clock->advanceSeconds(0.1);
     deactivate();
-    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
     m_clock->advanceSeconds(0.15);
     deactivate();
-    QVERIFY(!m_controller->isPopoverShown());
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
 
     // More resumes than suspensions never make the count negative.
     post(Notifications::resumePopoverAutoClose);
-    QCOMPARE(m_controller->autoCloseSuspendCount(), 0);
+    QCOMPARE(m_controller->panelWindows().autoCloseSuspendCount(), 0);
 }
 
 void TestPopoverAutoClose::colorPanelKeepsThePopoverUntilItIsOpenedAgain()
 {
-    m_controller->openPopover();
+    m_controller->panelWindows().openPopover();
     post(Notifications::colorPanelDidOpen);
     m_clock->advanceSeconds(5);
     deactivate();
-    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
 
-    m_controller->closePopover();
-    m_controller->openPopover();
-    QCOMPARE(m_controller->autoCloseSuspendCount(), 0);
+    m_controller->panelWindows().closePopover();
+    m_controller->panelWindows().openPopover();
+    QCOMPARE(m_controller->panelWindows().autoCloseSuspendCount(), 0);
     deactivate();
-    QVERIFY(!m_controller->isPopoverShown());
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
 }
 
 void TestPopoverAutoClose::autoCloseOffKeepsThePopover()
 {
     m_model->settings().setAutoCloseEnabled(false);
-    m_controller->openPopover();
-    QVERIFY(!m_controller->popoverClosesByItself());
+    m_controller->panelWindows().openPopover();
+    QVERIFY(!m_controller->panelWindows().popoverClosesByItself());
     deactivate();
-    QVERIFY(m_controller->isPopoverShown());
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
     // A request still closes it.
     post(Notifications::requestClosePopover);
-    QVERIFY(!m_controller->isPopoverShown());
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
 }
 
 void TestPopoverAutoClose::trayClickThatTookActivationDoesNotReopen()
 {
-    m_controller->openPopover();
+    m_controller->panelWindows().openPopover();
     m_clock->advanceSeconds(1);
     // The press on the icon deactivates the popover first; its click arrives a moment later.
     deactivate();
-    QVERIFY(!m_controller->isPopoverShown());
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
     m_clock->advanceSeconds(0.05);
-    m_controller->togglePopover();
-    QVERIFY(!m_controller->isPopoverShown());
+    m_controller->panelWindows().togglePopover();
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
 
     // A later click opens it again.
     m_clock->advanceSeconds(1);
-    m_controller->togglePopover();
-    QVERIFY(m_controller->isPopoverShown());
+    m_controller->panelWindows().togglePopover();
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
 }
 
 void TestPopoverAutoClose::secondClickWithinTheDebounceIsIgnored()
 {
-    m_controller->togglePopover();
-    QVERIFY(m_controller->isPopoverShown());
+    m_controller->panelWindows().togglePopover();
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
     m_clock->advanceSeconds(0.1);
-    m_controller->togglePopover();
-    QVERIFY(m_controller->isPopoverShown());
+    m_controller->panelWindows().togglePopover();
+    QVERIFY(m_controller->panelWindows().isPopoverShown());
     m_clock->advanceSeconds(0.1);
-    m_controller->togglePopover();
-    QVERIFY(!m_controller->isPopoverShown());
+    m_controller->panelWindows().togglePopover();
+    QVERIFY(!m_controller->panelWindows().isPopoverShown());
 }
 
 QTEST_MAIN(TestPopoverAutoClose)

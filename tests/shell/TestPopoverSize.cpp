@@ -1,6 +1,7 @@
 #include "BorderWorkflowModel.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
+#include "PanelWindows.h"
 #include "PopoverWindow.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
@@ -30,7 +31,7 @@ private:
 
 void TestPopoverSize::thePanelGetsTheHeightItAsksFor()
 {
-    PopoverWindow* popover = m_controller->popover();
+    PopoverWindow* popover = m_controller->panelWindows().popover();
     if (!popover->content())
         popover->setContent(new QWidget); // a stand-in panel, where the fixture gives none
     for (const double height : {600.0, 660.0}) {
@@ -40,7 +41,7 @@ void TestPopoverSize::thePanelGetsTheHeightItAsksFor()
         popover->layout()->setGeometry(popover->contentsRect());
         QCOMPARE(popover->content()->height(), int(height));
         QCOMPARE(popover->panelHeight(), int(height));
-        QCOMPARE(popover->content()->width(), StatusBarController::panelWidth);
+        QCOMPARE(popover->content()->width(), PanelWindows::panelWidth);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
+#include "TrayProgress.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
 
@@ -79,7 +80,7 @@ void TestProgressTooltip::cleanup()
 
 void TestProgressTooltip::makeController()
 {
-    StatusBarController::ProgressHooks hooks;
+    TrayProgress::ProgressHooks hooks;
     hooks.setStatusIcon = [](const QIcon&) {};
     hooks.setStatusToolTip = [this](const QString& text) { m_tooltips.append(text); };
     hooks.isPopoverShown = [this] { return m_popoverShown; };
@@ -111,7 +112,7 @@ void TestProgressTooltip::formatDuration()
 {
     QFETCH(double, seconds);
     QFETCH(QString, text);
-    QCOMPARE(StatusBarController::formatDuration(seconds), text);
+    QCOMPARE(TrayProgress::formatDuration(seconds), text);
 }
 
 void TestProgressTooltip::estimatedRemaining_data()
@@ -137,17 +138,17 @@ void TestProgressTooltip::estimatedRemaining()
     QFETCH(double, elapsed);
     QFETCH(QString, text);
     makeController();
-    m_controller->startSpinner();
+    m_controller->progress().startSpinner();
     m_clock->advanceSeconds(elapsed);
-    QCOMPARE(m_controller->estimatedRemainingText(done, total).value_or(QString()), text);
-    m_controller->stopSpinner();
+    QCOMPARE(m_controller->progress().estimatedRemainingText(done, total).value_or(QString()), text);
+    m_controller->progress().stopSpinner();
 }
 
 void TestProgressTooltip::noEstimateBeforeTheRunStarted()
 {
     makeController();
     m_clock->advanceSeconds(30);
-    QCOMPARE(m_controller->estimatedRemainingText(2, 10), std::nullopt);
+    QCOMPARE(m_controller->progress().estimatedRemainingText(2, 10), std::nullopt);
 }
 
 void TestProgressTooltip::atRestShowsTheTotal()
@@ -255,7 +256,7 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
     m_detachedVisible = detachedAtRest;
     m_held->letThrough(1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
-    QVERIFY(m_controller->hasPendingIdleTrim());
+    QVERIFY(m_controller->progress().hasPendingIdleTrim());
     QSignalSpy released(&m_model->livePreview(), &LivePreview::previewOriginalImageChanged);
     QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
     m_popoverShown = popoverLater;
@@ -264,7 +265,7 @@ void TestProgressTooltip::idleTrimAfterTwelveSeconds()
     m_clock->advanceSeconds(11.9);
     QCOMPARE(released.size(), 0);
     m_clock->advanceSeconds(0.1);
-    QVERIFY(!m_controller->hasPendingIdleTrim());
+    QVERIFY(!m_controller->progress().hasPendingIdleTrim());
     QCOMPARE(!released.isEmpty(), expected != QLatin1String("none"));
     QCOMPARE(!dropped.isEmpty(), expected == QLatin1String("drop"));
 }
@@ -274,9 +275,9 @@ void TestProgressTooltip::closingAPanelReplacesThePendingTrim()
     QSignalSpy released(&m_model->livePreview(), &LivePreview::previewOriginalImageChanged);
     QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
     makeController(); // at rest: arms a trim that would drop the preview at 12 s
-    QVERIFY(m_controller->hasPendingIdleTrim());
+    QVERIFY(m_controller->progress().hasPendingIdleTrim());
     m_clock->advanceSeconds(6);
-    m_controller->scheduleIdleTrim(false);
+    m_controller->progress().scheduleIdleTrim(false);
     m_clock->advanceSeconds(6.5);
     QCOMPARE(released.size(), 0);
     m_clock->advanceSeconds(5.5);
@@ -290,16 +291,16 @@ void TestProgressTooltip::processingCancelsTheTrimAndItsEndArmsIt()
     QSignalSpy dropped(&m_model->livePreview(), &LivePreview::previewBorderedImageChanged);
     makeController();
     startHeldRun(1);
-    QVERIFY(!m_controller->hasPendingIdleTrim());
+    QVERIFY(!m_controller->progress().hasPendingIdleTrim());
     // Asked for while processing: nothing is armed.
-    m_controller->scheduleIdleTrim(true);
-    QVERIFY(!m_controller->hasPendingIdleTrim());
+    m_controller->progress().scheduleIdleTrim(true);
+    QVERIFY(!m_controller->progress().hasPendingIdleTrim());
     m_clock->advanceSeconds(13);
     QCOMPARE(released.size(), 0);
 
     m_held->letThrough(1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->batchQueue().isProcessing(), runTimeout);
-    QVERIFY(m_controller->hasPendingIdleTrim());
+    QVERIFY(m_controller->progress().hasPendingIdleTrim());
     released.clear();
     dropped.clear();
     m_clock->advanceSeconds(12);

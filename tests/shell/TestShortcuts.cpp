@@ -10,6 +10,7 @@
 #include "PanelPresentation.h"
 #include "PanelWindowMarks.h"
 #include "PresetStore.h"
+#include "ShellShortcuts.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
 #include "StatusBarController.h"
@@ -113,7 +114,7 @@ void TestShortcuts::init()
     m_log.clear();
 
     const auto record = [this](const QString& entry) { return [this, entry] { m_log.append(entry); }; };
-    StatusBarController::ShortcutHooks hooks;
+    ShellShortcuts::ShortcutHooks hooks;
     hooks.popoverWindow = [this] { return m_popover.get(); };
     hooks.detachedWindow = [this] { return m_detachedExists ? m_detached.get() : nullptr; };
     hooks.isPopoverShown = [this] { return m_popoverShown; };
@@ -131,8 +132,8 @@ void TestShortcuts::init()
     hooks.shareViaMessages = record(QStringLiteral("share:messages"));
     hooks.shareViaMail = record(QStringLiteral("share:mail"));
     hooks.shareViaMenu = record(QStringLiteral("share:menu"));
-    m_controller->setShortcutHooks(hooks);
-    m_controller->installShortcutFilter();
+    m_controller->shortcuts().setShortcutHooks(hooks);
+    m_controller->shortcuts().installShortcutFilter();
 
     connect(&NotificationHub::shared(), &NotificationHub::posted, this,
         [this](const QString& name) { m_log.append(QStringLiteral("post:") + name); });
@@ -449,7 +450,7 @@ void TestShortcuts::keyTable()
     const bool editing = m_popover->focusWidget() == m_field;
     const QKeyEvent event(
         QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0, text);
-    QCOMPARE(m_controller->handleKeyDown(event, m_eventWindow), handled);
+    QCOMPARE(m_controller->shortcuts().handleKeyDown(event, m_eventWindow), handled);
     if (editing && m_popover->focusWidget() != m_field)
         m_log.append(QStringLiteral("editingEnded"));
 
@@ -464,11 +465,11 @@ void TestShortcuts::escapeClosesOneLayerAtATime()
     applyState({QStringLiteral("sheet"), QStringLiteral("editor")});
     const QKeyEvent esc(
         QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, K::escape, 0, 0, QStringLiteral("\x1b"));
-    QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
+    QVERIFY(m_controller->shortcuts().handleKeyDown(esc, m_popover.get()));
     QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCloseShortcutCheatSheet")});
     // The panel hides the sheet and says so to the shared presentation.
     m_controller->panelPresentation().setShortcutCheatSheetPresented(false);
-    QVERIFY(m_controller->handleKeyDown(esc, m_popover.get()));
+    QVERIFY(m_controller->shortcuts().handleKeyDown(esc, m_popover.get()));
     QCOMPARE(takeLog(), QStringList {QStringLiteral("post:requestCancelPreviewImageEdit")});
 }
 
@@ -515,16 +516,16 @@ void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
     // The panel has asked before: its cached answer is from the empty clipboard.
     QGuiApplication::clipboard()->clear();
     QVERIFY(!m_model->clipboardIntake().canLoadPreviewFromClipboard());
-    auto hooks = m_controller->shortcutHooks();
+    auto hooks = m_controller->shortcuts().shortcutHooks();
     hooks.loadPreviewFromClipboard = nullptr; // the model's own paste
-    m_controller->setShortcutHooks(hooks);
+    m_controller->shortcuts().setShortcutHooks(hooks);
 
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(photo)});
     QGuiApplication::clipboard()->setMimeData(data);
     const QKeyEvent paste(
         QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, K::v, 0, 0, QStringLiteral("\x16"));
-    QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
+    QVERIFY(m_controller->shortcuts().handleKeyDown(paste, m_popover.get()));
     QTRY_COMPARE(m_model->livePreview().previewSourceURL(), QUrl::fromLocalFile(photo));
     QVERIFY(!takeLog().contains(QStringLiteral("status:noClipboardImage")));
     m_model->clipboardIntake().waitForClipboardChecks();
@@ -532,13 +533,13 @@ void TestShortcuts::ctrlVPastesAFileCopiedAMomentAgo()
 
 void TestShortcuts::ctrlVWithoutAnImageSaysSo()
 {
-    auto hooks = m_controller->shortcutHooks();
+    auto hooks = m_controller->shortcuts().shortcutHooks();
     hooks.loadPreviewFromClipboard = nullptr;
-    m_controller->setShortcutHooks(hooks);
+    m_controller->shortcuts().setShortcutHooks(hooks);
     QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
     const QKeyEvent paste(
         QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, K::v, 0, 0, QStringLiteral("\x16"));
-    QVERIFY(m_controller->handleKeyDown(paste, m_popover.get()));
+    QVERIFY(m_controller->shortcuts().handleKeyDown(paste, m_popover.get()));
     QTRY_VERIFY(m_log.contains(QStringLiteral("status:noClipboardImage")));
     QVERIFY(m_model->livePreview().previewSourceURL().isEmpty());
 }
@@ -572,7 +573,7 @@ void TestShortcuts::clickOutsideTextFieldsEndsEditing()
         point = m_field->mapToGlobal(m_field->rect().center());
     QVERIFY(clickOn != QLatin1String("background") || !m_popover->childAt(m_popover->mapFromGlobal(point)));
 
-    m_controller->clearTextFocusIfNeeded(point);
+    m_controller->shortcuts().clearTextFocusIfNeeded(point);
     QCOMPARE(m_popover->focusWidget() == focused, focusStays);
 }
 
@@ -600,7 +601,7 @@ void TestShortcuts::filterDecidesBeforeShortcutsAndPanels()
     connect(shortcut, &QShortcut::activated, this, [&shortcutFired] { ++shortcutFired; });
     QStringList panel;
     QObject panelContext;
-    m_controller->shortcutEventFilter()->addKeyMonitor(
+    m_controller->shortcuts().shortcutEventFilter()->addKeyMonitor(
         &panelContext, [&panel](const QKeyEvent& event, QWidget*) {
             if (event.key() != Qt::Key_Control)
                 panel.append(event.text());
@@ -619,7 +620,7 @@ void TestShortcuts::filterDecidesBeforeShortcutsAndPanels()
 
     // A monitor that takes a key keeps it from the widgets.
     m_field->setFocus();
-    m_controller->shortcutEventFilter()->addKeyMonitor(
+    m_controller->shortcuts().shortcutEventFilter()->addKeyMonitor(
         &panelContext, [](const QKeyEvent& event, QWidget*) { return event.key() == Qt::Key_W; });
     QTest::keyClick(m_popover->windowHandle(), Qt::Key_W);
     QTest::keyClick(m_popover->windowHandle(), Qt::Key_K);
@@ -667,7 +668,7 @@ void TestShortcuts::wheelThroughTheFilter()
     settings.setPrimaryWidthPixel(150);
     int panelWheels = 0;
     QObject panelContext;
-    m_controller->shortcutEventFilter()->addWheelMonitor(
+    m_controller->shortcuts().shortcutEventFilter()->addWheelMonitor(
         &panelContext, [&panelWheels](const QWheelEvent&, QWidget*) {
             ++panelWheels;
             return false;

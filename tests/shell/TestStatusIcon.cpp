@@ -4,11 +4,13 @@
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "PanelColors.h"
+#include "PanelWindows.h"
 #include "PopoverWindow.h"
 #include "ShellTestSupport.h"
 #include "StatusBarController.h"
 #include "StatusIconPainter.h"
 #include "TestDefaults.h"
+#include "TrayProgress.h"
 #include "VipsRuntime.h"
 #include "VirtualClock.h"
 
@@ -107,7 +109,7 @@ void TestStatusIcon::init()
     m_appearance = std::make_unique<FakeSystemAppearance>();
     makeHeldModel();
     m_icons.clear();
-    StatusBarController::ProgressHooks hooks;
+    TrayProgress::ProgressHooks hooks;
     hooks.setStatusIcon = [this](const QIcon& icon) { m_icons.append(icon); };
     hooks.setStatusToolTip = [](const QString&) {};
     connectController(hooks);
@@ -256,22 +258,22 @@ void TestStatusIcon::atRestTheTrayShowsTheFrames()
 {
     QVERIFY(!m_icons.isEmpty());
     QCOMPARE(picture(m_icons.last()), expectedRest(black));
-    QCOMPARE(picture(m_controller->makeStatusTemplateIcon()), expectedRest(black));
-    QVERIFY(!m_controller->isSpinnerRunning());
+    QCOMPARE(picture(m_controller->progress().makeStatusTemplateIcon()), expectedRest(black));
+    QVERIFY(!m_controller->progress().isSpinnerRunning());
 }
 
 void TestStatusIcon::shortRunOnlyFlashes()
 {
     startHeldRun(1);
-    QVERIFY(m_controller->isSpinnerRunning());
+    QVERIFY(m_controller->progress().isSpinnerRunning());
     const qsizetype before = m_icons.size();
     m_clock->advanceSeconds(0.7);
     for (qsizetype i = before; i < m_icons.size(); ++i)
         QCOMPARE(picture(m_icons[i]), expectedRest(black));
-    QVERIFY(!m_controller->isShowingProgressIndicator());
+    QVERIFY(!m_controller->progress().isShowingProgressIndicator());
 
     finishRun();
-    QVERIFY(!m_controller->isSpinnerRunning());
+    QVERIFY(!m_controller->progress().isSpinnerRunning());
     const QImage yellowRest = StatusIconPainter::withHalo(
         StatusIconPainter::tinted(StatusIconPainter::restImage(64, black), StatusIconPainter::flashColor()));
     for (qsizetype i = before; i < m_icons.size(); ++i) {
@@ -287,8 +289,8 @@ void TestStatusIcon::longRunShowsDotsAndBarThenRestsAgain()
 {
     startHeldRun(4);
     m_clock->advanceSeconds(0.8);
-    QVERIFY(m_controller->isShowingProgressIndicator());
-    QCOMPARE(m_controller->spinnerFrame(), 1);
+    QVERIFY(m_controller->progress().isShowingProgressIndicator());
+    QCOMPARE(m_controller->progress().spinnerFrame(), 1);
     QCOMPARE(picture(m_icons.last()), expectedProgress(0.0, 1, black));
 
     m_held->letThrough(1);
@@ -298,7 +300,7 @@ void TestStatusIcon::longRunShowsDotsAndBarThenRestsAgain()
 
     // Eight frames later the spinner has come round again.
     m_clock->advanceSeconds(0.65);
-    QCOMPARE(m_controller->spinnerFrame(), 0);
+    QCOMPARE(m_controller->progress().spinnerFrame(), 0);
     QCOMPARE(picture(m_icons.last()), expectedProgress(0.25, 0, black));
 
     finishRun();
@@ -317,7 +319,8 @@ void TestStatusIcon::panelWindowsFollowTheSchemeThePanelDrawsIn()
 {
     // The panel follows the system, which turns dark: the fields and buttons in it must turn with it,
     // whatever the desktop's own palette says.
-    const auto window = [this] { return m_controller->popover()->palette().color(QPalette::Window); };
+    const auto window
+        = [this] { return m_controller->panelWindows().popover()->palette().color(QPalette::Window); };
     QCOMPARE(window(), PanelColors::palette(ColorScheme::light).color(QPalette::Window));
     m_appearance->switchTo(ColorScheme::dark);
     m_clock->advanceSeconds(0.1);
@@ -333,7 +336,7 @@ void TestStatusIcon::schemeChangeRecoloursOnceThenRests()
 {
     // With the panel built, as the prewarm builds it: applying the new scheme to the windows must
     // not set off another read and another round of re-colouring.
-    m_controller->ensurePopoverContentLoaded();
+    m_controller->panelWindows().ensurePopoverContentLoaded();
     const auto settle = [this] {
         for (int step = 0; step < 50; ++step) {
             m_clock->advanceSeconds(0.1);
@@ -348,7 +351,7 @@ void TestStatusIcon::schemeChangeRecoloursOnceThenRests()
     settle();
     QCOMPARE(announced.count(), 1);
     QCOMPARE(m_icons.size(), iconsBefore + 1);
-    QCOMPARE(m_controller->popover()->palette().color(QPalette::Window),
+    QCOMPARE(m_controller->panelWindows().popover()->palette().color(QPalette::Window),
         PanelColors::palette(ColorScheme::dark).color(QPalette::Window));
 
     // Nothing changes any more: nothing is read, announced or drawn.

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "ShellShortcuts.h"
 #include "StatusBarController.h"
 #include "TestDefaults.h"
 #include "TrayControllerFixture.h"
@@ -45,12 +46,12 @@ void TestWheelStepping::init()
     m_popoverShown = true;
     m_detachedVisible = false;
 
-    StatusBarController::ShortcutHooks hooks;
+    ShellShortcuts::ShortcutHooks hooks;
     hooks.popoverWindow = [this] { return m_popover.get(); };
     hooks.detachedWindow = [this] { return m_detached.get(); };
     hooks.isPopoverShown = [this] { return m_popoverShown; };
     hooks.isDetachedWindowVisible = [this] { return m_detachedVisible; };
-    m_controller->setShortcutHooks(hooks);
+    m_controller->shortcuts().setShortcutHooks(hooks);
 }
 
 void TestWheelStepping::cleanup()
@@ -68,7 +69,7 @@ bool TestWheelStepping::scroll(
     const QPoint angle = precise ? delta.toPoint() * 8 : (delta * 120).toPoint();
     const QWheelEvent event(
         QPointF(10, 10), QPointF(10, 10), pixels, angle, Qt::NoButton, modifiers, phase, false);
-    return m_controller->handleScrollWheel(event, window ? window : m_popover.get());
+    return m_controller->shortcuts().handleScrollWheel(event, window ? window : m_popover.get());
 }
 
 void TestWheelStepping::stepping_data()
@@ -173,15 +174,16 @@ void TestWheelStepping::stepping()
         settings.setSecondaryWidthUnit(unit);
         pixelUnit ? settings.setSecondaryWidthPixel(int(width)) : settings.setSecondaryWidthPercent(width);
     }
-    QCOMPARE(m_controller->currentWidthState(frame).value, width);
+    QCOMPARE(m_controller->shortcuts().currentWidthState(frame).value, width);
 
     bool handled = false;
     for (const QPointF& delta : deltas)
         handled = scroll(delta, precise, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(handled, lastHandled);
-    QVERIFY2(qAbs(m_controller->currentWidthState(frame).value - expectedWidth) < 1e-9,
-        qPrintable(QString::number(m_controller->currentWidthState(frame).value)));
-    const double carry = frame == 0 ? m_controller->frame1ScrollCarry() : m_controller->frame2ScrollCarry();
+    QVERIFY2(qAbs(m_controller->shortcuts().currentWidthState(frame).value - expectedWidth) < 1e-9,
+        qPrintable(QString::number(m_controller->shortcuts().currentWidthState(frame).value)));
+    const double carry = frame == 0 ? m_controller->shortcuts().frame1ScrollCarry()
+                                    : m_controller->shortcuts().frame2ScrollCarry();
     QVERIFY2(qAbs(carry - expectedCarry) < 1e-9, qPrintable(QString::number(carry)));
 }
 
@@ -195,20 +197,20 @@ void TestWheelStepping::usingTheOtherAxisDropsTheCarry()
     settings.setSecondaryWidthPixel(20);
 
     QVERIFY(!scroll(QPointF(0, 1), false));
-    QCOMPARE(m_controller->frame1ScrollCarry(), 1.0);
+    QCOMPARE(m_controller->shortcuts().frame1ScrollCarry(), 1.0);
     QVERIFY(!scroll(QPointF(-1, 0), false));
-    QCOMPARE(m_controller->frame1ScrollCarry(), 0.0);
-    QCOMPARE(m_controller->frame2ScrollCarry(), 1.0);
+    QCOMPARE(m_controller->shortcuts().frame1ScrollCarry(), 0.0);
+    QCOMPARE(m_controller->shortcuts().frame2ScrollCarry(), 1.0);
     // Back to the first frame: the sideways distance is gone, and one notch is not enough again.
     QVERIFY(!scroll(QPointF(0, 1), false));
-    QCOMPARE(m_controller->frame2ScrollCarry(), 0.0);
+    QCOMPARE(m_controller->shortcuts().frame2ScrollCarry(), 0.0);
     QCOMPARE(settings.primaryWidthPixel(), 20);
     QCOMPARE(settings.secondaryWidthPixel(), 20);
 
     // The glide after a flick is taken and changes nothing.
     QVERIFY(scroll(QPointF(0, 30), true, Qt::ControlModifier, Qt::ScrollMomentum));
     QCOMPARE(settings.primaryWidthPixel(), 20);
-    QCOMPARE(m_controller->frame1ScrollCarry(), 1.0);
+    QCOMPARE(m_controller->shortcuts().frame1ScrollCarry(), 1.0);
 }
 
 void TestWheelStepping::onlyOverTheShownPanel()

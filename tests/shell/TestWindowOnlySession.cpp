@@ -13,9 +13,11 @@
 #include "PanelActions.h"
 #include "PanelPresentation.h"
 #include "PanelState.h"
+#include "PanelWindows.h"
 #include "PopoverWindow.h"
 #include "SharePickerDelegateBridge.h"
 #include "ShareServices.h"
+#include "ShellShortcuts.h"
 #include "ShellTestSupport.h"
 #include "ShortcutCheatSheetPrinter.h"
 #include "ShortcutKeyCodes.h"
@@ -122,19 +124,19 @@ void TestWindowOnlySession::launch(bool tray, bool detachedWindowSetting, const 
     m_delegate->model().setAlertPresenter([](const BorderWorkflowModel::Alert&) { return 0; });
     m_delegate->model().batchQueue().setBatchRenderFunction(m_held.render());
     m_delegate->applicationDidFinishLaunching({}, false);
-    m_delegate->statusBarController()->openDetachedWindow();
-    QVERIFY(m_delegate->statusBarController()->isDetachedWindowVisible());
+    m_delegate->statusBarController()->panelWindows().openDetachedWindow();
+    QVERIFY(m_delegate->statusBarController()->panelWindows().isDetachedWindowVisible());
 }
 
 void TestWindowOnlySession::closeWindow(const QString& way)
 {
     StatusBarController& controller = *m_delegate->statusBarController();
     if (way == QLatin1String("close button")) {
-        controller.detachedWindow()->close();
+        controller.panelWindows().detachedWindow()->close();
     } else {
         const QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, ShortcutKeyCodes::escape, 0, 0,
             QStringLiteral("\x1b"));
-        QVERIFY(controller.handleKeyDown(esc, controller.detachedWindow()));
+        QVERIFY(controller.shortcuts().handleKeyDown(esc, controller.panelWindows().detachedWindow()));
     }
 }
 
@@ -187,7 +189,7 @@ void TestWindowOnlySession::closingTheWindow()
         QCOMPARE(m_questions.first().buttonTitles.first(), L10n::t(L10nKey::quitAfterBatchConfirm));
     }
     // A window that quits the application stays up until it goes with it.
-    QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);
+    QCOMPARE(m_delegate->statusBarController()->panelWindows().isDetachedWindowVisible(), windowStays);
     QCOMPARE(m_quits, quitsAtOnce);
 
     m_held.letThrough(1000);
@@ -201,7 +203,7 @@ void TestWindowOnlySession::escInATextFieldEndsTheEditingFirst()
 {
     launch(false);
     StatusBarController& controller = *m_delegate->statusBarController();
-    QWidget* window = controller.detachedWindow();
+    QWidget* window = controller.panelWindows().detachedWindow();
     QWidget* field = nullptr;
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (TextInputFocus::isEditableTextInput(child) && child->isVisibleTo(window)) {
@@ -215,20 +217,21 @@ void TestWindowOnlySession::escInATextFieldEndsTheEditingFirst()
     const QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, ShortcutKeyCodes::escape, 0, 0,
         QStringLiteral("\x1b"));
 
-    QVERIFY(controller.handleKeyDown(esc, window));
+    QVERIFY(controller.shortcuts().handleKeyDown(esc, window));
     QVERIFY(window->focusWidget() != field);
-    QVERIFY(controller.isDetachedWindowVisible());
+    QVERIFY(controller.panelWindows().isDetachedWindowVisible());
     // Nothing runs, so a quit would have come at once.
     QCOMPARE(m_quits, 0);
 
     // With the editing over, Esc closes the window, and so ends the application.
-    QVERIFY(controller.handleKeyDown(esc, window));
+    QVERIFY(controller.shortcuts().handleKeyDown(esc, window));
     QCOMPARE(m_quits, 1);
 }
 
 MenuContentView& TestWindowOnlySession::windowsPanel() const
 {
-    return *qobject_cast<MenuContentView*>(m_delegate->statusBarController()->detachedWindow()->content());
+    return *qobject_cast<MenuContentView*>(
+        m_delegate->statusBarController()->panelWindows().detachedWindow()->content());
 }
 
 void TestWindowOnlySession::putThePanelAside(const QString& request)
@@ -289,7 +292,7 @@ void TestWindowOnlySession::requestsThatPutThePanelAsideLeaveTheOnlyWindowShown(
         !model.livePreview().previewBorderedImage().isNull(), ShellTestSupport::runTimeout);
 
     putThePanelAside(request);
-    QCOMPARE(m_delegate->statusBarController()->isDetachedWindowVisible(), windowStays);
+    QCOMPARE(m_delegate->statusBarController()->panelWindows().isDetachedWindowVisible(), windowStays);
     QCOMPARE(m_quits, 0);
 }
 
@@ -305,7 +308,7 @@ void TestWindowOnlySession::theWindowsPanelAnswersWhateverTheSettingSays()
     QFETCH(bool, detachedWindowSetting);
     launch(false, detachedWindowSetting);
     // The popover's panel is built all the same, and stays hidden.
-    m_delegate->statusBarController()->ensurePopoverContentLoaded();
+    m_delegate->statusBarController()->panelWindows().ensurePopoverContentLoaded();
     MenuContentView& panel = windowsPanel();
     PanelState& state = panel.panelState();
     auto post = [](const char* name) { NotificationHub::shared().post(QString::fromLatin1(name)); };
@@ -339,12 +342,12 @@ void TestWindowOnlySession::quittingWithTheReviewCardUp()
     launch(tray, detachedWindowSetting, QJsonObject {{"totalProcessedCount", 99}});
     StatusBarController& controller = *m_delegate->statusBarController();
     if (!detachedWindowSetting && tray) {
-        controller.closeDetachedWindow();
-        controller.openPopover();
+        controller.panelWindows().closeDetachedWindow();
+        controller.panelWindows().openPopover();
     }
-    auto* panel = qobject_cast<MenuContentView*>(controller.isDetachedWindowVisible()
-            ? controller.detachedWindow()->content()
-            : controller.popover()->content());
+    auto* panel = qobject_cast<MenuContentView*>(controller.panelWindows().isDetachedWindowVisible()
+            ? controller.panelWindows().detachedWindow()->content()
+            : controller.panelWindows().popover()->content());
     QVERIFY(panel);
     QVERIFY(panel->isOnScreen());
     // A build asks for a review only with a page to open.
@@ -362,7 +365,7 @@ void TestWindowOnlySession::quittingWithTheReviewCardUp()
     QTRY_VERIFY_WITH_TIMEOUT(!model.batchQueue().isProcessing(), ShellTestSupport::runTimeout);
     // The card keeps the popover from closing by itself while it asks.
     QVERIFY(panel->reviewPrompt());
-    QCOMPARE(controller.autoCloseSuspendCount(), holds);
+    QCOMPARE(controller.panelWindows().autoCloseSuspendCount(), holds);
 
     // The application's own way out: the delegate takes the controller and the model with it, and
     // the card lets go of its hold as its window goes.

@@ -3,6 +3,8 @@
 // message, the launcher entry's bar in the detached-window mode, and releasing the model's memory
 // once everything is idle.
 
+#include "TrayProgress.h"
+
 #include "AppSettings.h"
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
@@ -11,7 +13,6 @@
 #include "LauncherEntry.h"
 #include "LivePreview.h"
 #include "ProcessingEstimate.h"
-#include "StatusBarController.h"
 #include "StatusIconPainter.h"
 
 #include <QIcon>
@@ -29,7 +30,13 @@ constexpr Clock::Duration idleTrimDelay = std::chrono::seconds(12);
 
 } // namespace
 
-void StatusBarController::setProgressHooks(ProgressHooks hooks)
+TrayProgress::TrayProgress(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+void TrayProgress::setProgressHooks(ProgressHooks hooks)
 {
     m_progressHooks = std::move(hooks);
     if (m_progressBindingsConnected) {
@@ -38,7 +45,7 @@ void StatusBarController::setProgressHooks(ProgressHooks hooks)
     }
 }
 
-void StatusBarController::connectProgressBindings()
+void TrayProgress::connectProgressBindings()
 {
     if (m_progressBindingsConnected)
         return;
@@ -64,7 +71,7 @@ void StatusBarController::connectProgressBindings()
     handleProcessingChanged(m_model.batchQueue().isProcessing());
 }
 
-void StatusBarController::handleProcessingChanged(bool processing)
+void TrayProgress::handleProcessingChanged(bool processing)
 {
     if (processing) {
         cancelIdleTrim();
@@ -79,20 +86,20 @@ void StatusBarController::handleProcessingChanged(bool processing)
     updateTooltip();
 }
 
-QIcon StatusBarController::makeStatusTemplateIcon() const
+QIcon TrayProgress::makeStatusTemplateIcon() const
 {
     const QColor ink = StatusIconPainter::inkColor(m_model.settings().observedSystemColorScheme());
     return StatusIconPainter::icon([ink](int size) { return StatusIconPainter::restImage(size, ink); });
 }
 
-QIcon StatusBarController::makeProgressIcon(double progress, int spinnerFrame) const
+QIcon TrayProgress::makeProgressIcon(double progress, int spinnerFrame) const
 {
     const QColor ink = StatusIconPainter::inkColor(m_model.settings().observedSystemColorScheme());
     return StatusIconPainter::icon(
         [=](int size) { return StatusIconPainter::progressImage(progress, spinnerFrame, size, ink); });
 }
 
-void StatusBarController::applyStatusIcon()
+void TrayProgress::applyStatusIcon()
 {
     if (!m_progressHooks.setStatusIcon)
         return;
@@ -111,7 +118,7 @@ void StatusBarController::applyStatusIcon()
     }));
 }
 
-void StatusBarController::flashStatusIcon()
+void TrayProgress::flashStatusIcon()
 {
     if (!m_progressHooks.setStatusIcon)
         return;
@@ -124,7 +131,7 @@ void StatusBarController::flashStatusIcon()
     });
 }
 
-void StatusBarController::startSpinner()
+void TrayProgress::startSpinner()
 {
     if (m_spinnerTimer)
         return;
@@ -134,7 +141,7 @@ void StatusBarController::startSpinner()
     m_spinnerTimer = Clock::shared().schedule(spinnerPeriod, this, [this] { spinnerTick(); });
 }
 
-void StatusBarController::spinnerTick()
+void TrayProgress::spinnerTick()
 {
     // The clock runs a task once: the next frame is booked before this one is drawn.
     m_spinnerTimer = Clock::shared().schedule(spinnerPeriod, this, [this] { spinnerTick(); });
@@ -147,7 +154,7 @@ void StatusBarController::spinnerTick()
     updateProcessingIcon();
 }
 
-void StatusBarController::updateProcessingIcon()
+void TrayProgress::updateProcessingIcon()
 {
     const int done = m_model.batchQueue().processingDone();
     const int total = m_model.batchQueue().processingTotal();
@@ -156,7 +163,7 @@ void StatusBarController::updateProcessingIcon()
     updateDockTileProgress(done, total);
 }
 
-void StatusBarController::stopSpinner()
+void TrayProgress::stopSpinner()
 {
     if (m_spinnerTimer)
         Clock::shared().cancel(*m_spinnerTimer);
@@ -168,18 +175,18 @@ void StatusBarController::stopSpinner()
     clearDockTileProgress();
 }
 
-std::optional<QString> StatusBarController::estimatedRemainingText(int done, int total) const
+std::optional<QString> TrayProgress::estimatedRemainingText(int done, int total) const
 {
     return ProcessingEstimate::estimatedRemainingText(
         done, total, m_processingStartDate, Clock::shared().now());
 }
 
-QString StatusBarController::formatDuration(double seconds)
+QString TrayProgress::formatDuration(double seconds)
 {
     return ProcessingEstimate::formatEtaDuration(seconds);
 }
 
-void StatusBarController::updateTooltip()
+void TrayProgress::updateTooltip()
 {
     if (!m_progressHooks.setStatusToolTip)
         return;
@@ -200,13 +207,13 @@ void StatusBarController::updateTooltip()
     m_progressHooks.setStatusToolTip(text);
 }
 
-bool StatusBarController::progressInDetachedWindowMode() const
+bool TrayProgress::progressInDetachedWindowMode() const
 {
     return m_progressHooks.isDetachedWindowMode ? m_progressHooks.isDetachedWindowMode()
                                                 : m_model.settings().detachedWindowMode();
 }
 
-bool StatusBarController::progressPanelIsShowing() const
+bool TrayProgress::progressPanelIsShowing() const
 {
     const std::function<bool()>& shown = progressInDetachedWindowMode()
         ? m_progressHooks.isDetachedWindowVisible
@@ -214,7 +221,7 @@ bool StatusBarController::progressPanelIsShowing() const
     return shown && shown();
 }
 
-void StatusBarController::updateDockTileProgress(int done, int total)
+void TrayProgress::updateDockTileProgress(int done, int total)
 {
     // Only the detached window has a launcher icon of its own to show progress on.
     if (!progressInDetachedWindowMode() || !m_model.batchQueue().isProcessing() || total <= 0
@@ -227,13 +234,13 @@ void StatusBarController::updateDockTileProgress(int done, int total)
     m_dockTile->showProgress(done, total);
 }
 
-void StatusBarController::clearDockTileProgress()
+void TrayProgress::clearDockTileProgress()
 {
     if (m_dockTile)
         m_dockTile->clear();
 }
 
-void StatusBarController::scheduleIdleTrim(bool dropPreview)
+void TrayProgress::scheduleIdleTrim(bool dropPreview)
 {
     cancelIdleTrim();
     if (m_model.batchQueue().isProcessing())
@@ -246,7 +253,7 @@ void StatusBarController::scheduleIdleTrim(bool dropPreview)
     });
 }
 
-void StatusBarController::cancelIdleTrim()
+void TrayProgress::cancelIdleTrim()
 {
     if (m_idleTrimWorkItem)
         Clock::shared().cancel(*m_idleTrimWorkItem);

@@ -9,15 +9,14 @@
 #include "L10n.h"
 #include "NotificationHub.h"
 #include "NotificationNames.h"
-#include "StatusBarController.h"
+#include "TrayIcon.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
 
 namespace {
-QAction* addCommand(
-    QMenu* menu, L10nKey title, StatusBarController* target, void (StatusBarController::*action)())
+QAction* addCommand(QMenu* menu, L10nKey title, TrayIcon* target, void (TrayIcon::*action)())
 {
     QAction* item = menu->addAction(L10n::t(title));
     QObject::connect(item, &QAction::triggered, target, action);
@@ -25,7 +24,7 @@ QAction* addCommand(
 }
 } // namespace
 
-void StatusBarController::rebuildStatusContextMenu()
+void TrayIcon::rebuildStatusContextMenu()
 {
     QMenu* menu = m_statusMenu.get();
     if (!menu)
@@ -37,10 +36,9 @@ void StatusBarController::rebuildStatusContextMenu()
     for (QMenu* submenu : submenus)
         submenu->deleteLater();
 
-    addCommand(menu, L10nKey::statusMenuOpen, this, &StatusBarController::openPopoverFromContextMenu);
-    addCommand(
-        menu, L10nKey::statusMenuQuickProcess, this, &StatusBarController::quickProcessFromContextMenu);
-    addCommand(menu, L10nKey::prefsOpen, this, &StatusBarController::openPreferencesFromContextMenu);
+    addCommand(menu, L10nKey::statusMenuOpen, this, &TrayIcon::openPopoverFromContextMenu);
+    addCommand(menu, L10nKey::statusMenuQuickProcess, this, &TrayIcon::quickProcessFromContextMenu);
+    addCommand(menu, L10nKey::prefsOpen, this, &TrayIcon::openPreferencesFromContextMenu);
 
     const std::optional<QString> chosen = m_model.settings().preferredLanguageCode();
     const QString languageTitle
@@ -52,7 +50,7 @@ void StatusBarController::rebuildStatusContextMenu()
     QAction* system = languages->addAction(L10n::t(L10nKey::languageSystem));
     system->setCheckable(true);
     system->setChecked(!chosen);
-    connect(system, &QAction::triggered, this, &StatusBarController::selectSystemLanguageFromContextMenu);
+    connect(system, &QAction::triggered, this, &TrayIcon::selectSystemLanguageFromContextMenu);
     languages->addSeparator();
     for (const QString& code : L10n::supportedLanguageCodes()) {
         QAction* item = languages->addAction(L10n::languageDisplayName(code));
@@ -62,74 +60,70 @@ void StatusBarController::rebuildStatusContextMenu()
         connect(item, &QAction::triggered, this, [this, code] { selectLanguageFromContextMenu(code); });
     }
 
-    addCommand(menu, L10nKey::about, this, &StatusBarController::showAboutFromContextMenu);
-    addCommand(menu, L10nKey::helpButton, this, &StatusBarController::showHelpFromContextMenu);
+    addCommand(menu, L10nKey::about, this, &TrayIcon::showAboutFromContextMenu);
+    addCommand(menu, L10nKey::helpButton, this, &TrayIcon::showHelpFromContextMenu);
     menu->addSeparator();
-    addCommand(menu, L10nKey::statusMenuShortcutsTitle, this,
-        &StatusBarController::showShortcutSheetFromContextMenu);
+    addCommand(menu, L10nKey::statusMenuShortcutsTitle, this, &TrayIcon::showShortcutSheetFromContextMenu);
     menu->addSeparator();
     QAction* hint = menu->addAction(L10n::t(L10nKey::statusMenuDragDropHint));
     hint->setEnabled(false);
     menu->addSeparator();
-    addCommand(menu, L10nKey::quitApp, this, &StatusBarController::quitFromContextMenu);
+    addCommand(menu, L10nKey::quitApp, this, &TrayIcon::quitFromContextMenu);
 }
 
-void StatusBarController::openPopoverFromContextMenu()
+void TrayIcon::openPopoverFromContextMenu()
 {
-    if (isDetachedWindowModeActive())
-        openDetachedWindow();
-    else
-        openPopover();
+    Q_EMIT openPanelRequested();
 }
 
-void StatusBarController::quickProcessFromContextMenu()
+void TrayIcon::quickProcessFromContextMenu()
 {
     m_model.batchQueue().selectAndProcessImages(BatchQueue::InputProcessingTrigger::external);
 }
 
 namespace {
 // The panel answers these once it is up: ask a moment after opening it.
-void openPanelThenPost(StatusBarController* controller, const char* name)
+void openPanelThenPost(TrayIcon* trayIcon, const char* name)
 {
-    controller->openPopoverFromContextMenu();
+    trayIcon->openPopoverFromContextMenu();
     Clock::shared().schedule(
-        seconds(0.04), controller, [name] { NotificationHub::shared().post(QLatin1String(name)); });
+        seconds(0.04), trayIcon, [name] { NotificationHub::shared().post(QLatin1String(name)); });
 }
 } // namespace
 
-void StatusBarController::openPreferencesFromContextMenu()
+void TrayIcon::openPreferencesFromContextMenu()
 {
     openPanelThenPost(this, Notifications::requestOpenPreferences);
 }
 
-void StatusBarController::showAboutFromContextMenu()
+void TrayIcon::showAboutFromContextMenu()
 {
     openPanelThenPost(this, Notifications::requestOpenAbout);
 }
 
-void StatusBarController::showShortcutSheetFromContextMenu()
+void TrayIcon::showShortcutSheetFromContextMenu()
 {
     openPanelThenPost(this, Notifications::requestOpenShortcutCheatSheet);
 }
 
-void StatusBarController::selectSystemLanguageFromContextMenu()
+void TrayIcon::selectSystemLanguageFromContextMenu()
 {
     m_model.settings().setPreferredLanguageCode(std::nullopt);
 }
 
-void StatusBarController::selectLanguageFromContextMenu(const QString& code)
+void TrayIcon::selectLanguageFromContextMenu(const QString& code)
 {
     if (code.isEmpty())
         return;
     m_model.settings().setPreferredLanguageCode(code);
 }
 
-void StatusBarController::showHelpFromContextMenu()
+void TrayIcon::showHelpFromContextMenu()
 {
     HelpDocumentOpener::openReadmeInTextEdit();
 }
 
-void StatusBarController::quitFromContextMenu()
+void TrayIcon::quitFromContextMenu()
 {
     QCoreApplication::quit();
 }

@@ -2,6 +2,8 @@
 // clipboard, sharing, the Esc cascade that closes the topmost sheet first, the image editor's single
 // keys, and Ctrl with the wheel for the frame widths. Everything else goes on to the panel.
 
+#include "ShellShortcuts.h"
+
 #include "AppSettings.h"
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
@@ -15,14 +17,15 @@
 #include "OutputActions.h"
 #include "PanelKeyWindow.h"
 #include "PanelPresentation.h"
+#include "PanelWindows.h"
 #include "PopoverWindow.h"
 #include "PresetStore.h"
 #include "PreviewSession.h"
 #include "ShortcutEventFilter.h"
 #include "ShortcutKeyCodes.h"
 #include "ShortcutTable.h"
-#include "StatusBarController.h"
 #include "TextInputFocus.h"
+#include "TrayProgress.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,21 +71,32 @@ void fillUnset(Function& member, Function& fallback)
 }
 } // namespace
 
-StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
+ShellShortcuts::ShellShortcuts(
+    BorderWorkflowModel& model, PanelWindows& windows, TrayProgress& progress, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_windows(windows)
+    , m_progress(progress)
+    , m_trayAvailable(windows.isTrayAvailable())
+{
+}
+
+ShellShortcuts::ShortcutHooks ShellShortcuts::defaultShortcutHooks()
 {
     ShortcutHooks hooks;
-    hooks.popoverWindow = [this]() -> QWidget* { return m_popover.get(); };
-    hooks.detachedWindow = [this]() -> QWidget* { return m_detachedWindow.get(); };
-    hooks.isPopoverShown = [this] { return isPopoverShown(); };
-    hooks.isDetachedWindowVisible = [this] { return isDetachedWindowVisible(); };
-    hooks.closePopover = [this] { closePopover(); };
-    hooks.closeDetachedWindow = [this] { closeDetachedWindowByUser(); };
+    hooks.popoverWindow = [this]() -> QWidget* { return m_windows.popover(); };
+    hooks.detachedWindow = [this]() -> QWidget* { return m_windows.detachedWindow(); };
+    hooks.isPopoverShown = [this] { return m_windows.isPopoverShown(); };
+    hooks.isDetachedWindowVisible = [this] { return m_windows.isDetachedWindowVisible(); };
+    hooks.closePopover = [this] { m_windows.closePopover(); };
+    hooks.closeDetachedWindow = [this] { m_windows.closeDetachedWindowByUser(); };
     hooks.hasVisibleFilePanel = [] { return FilePanelVisibility::hasVisibleFilePanel(); };
     hooks.hasPreviewImage = [this] { return !m_model.livePreview().previewBorderedImage().isNull(); };
-    hooks.flashStatusIcon = [this] { flashStatusIcon(); };
+    hooks.flashStatusIcon = [this] { m_progress.flashStatusIcon(); };
     hooks.processCurrentPreviewImage = [this] { m_model.batchQueue().processCurrentPreviewImage(); };
     hooks.printCurrentPreviewImage = [this] { m_model.outputActions().printCurrentPreviewImage(); };
-    hooks.copyCurrentPreviewImageToClipboard = [this] { m_model.clipboardIntake().copyCurrentPreviewImageToClipboard(); };
+    hooks.copyCurrentPreviewImageToClipboard
+        = [this] { m_model.clipboardIntake().copyCurrentPreviewImageToClipboard(); };
     hooks.loadPreviewFromClipboard = [this] { m_model.clipboardIntake().loadPreviewFromClipboard(); };
     hooks.choosePreviewImage = [this] { m_model.previewSession().choosePreviewImage(); };
     hooks.shareViaMessages
@@ -93,7 +107,7 @@ StatusBarController::ShortcutHooks StatusBarController::defaultShortcutHooks()
     return hooks;
 }
 
-void StatusBarController::setShortcutHooks(ShortcutHooks hooks)
+void ShellShortcuts::setShortcutHooks(ShortcutHooks hooks)
 {
     ShortcutHooks own = defaultShortcutHooks();
     fillUnset(hooks.popoverWindow, own.popoverWindow);
@@ -116,16 +130,17 @@ void StatusBarController::setShortcutHooks(ShortcutHooks hooks)
     m_shortcutHooks = std::move(hooks);
 }
 
-void StatusBarController::installShortcutFilter()
+void ShellShortcuts::installShortcutFilter()
 {
     if (m_shortcutFilter)
         return;
-    // Hooks a test set before keep their place; the rest are the controller's own.
+    // Hooks a test set before keep their place; the rest reach the panel windows, the progress and the
+    // model.
     setShortcutHooks(m_shortcutHooks);
     m_shortcutFilter = ShortcutEventFilter::application();
     if (!m_shortcutFilter)
         return;
-    QPointer<StatusBarController> self(this);
+    QPointer<ShellShortcuts> self(this);
     ShortcutEventFilter::ShellHandlers handlers;
     handlers.key = [self](const QKeyEvent& event, QWidget* window) {
         return self && self->handleKeyDown(event, window);
@@ -142,7 +157,7 @@ void StatusBarController::installShortcutFilter()
     m_shortcutFilter->setShellHandlers(this, std::move(handlers));
 }
 
-bool StatusBarController::isPanelInFront(QWidget* eventWindow) const
+bool ShellShortcuts::isPanelInFront(QWidget* eventWindow) const
 {
     const ShortcutHooks& hooks = m_shortcutHooks;
     if (hooks.isPopoverShown())
@@ -156,7 +171,7 @@ bool StatusBarController::isPanelInFront(QWidget* eventWindow) const
     return !eventWindow || !keyWindow;
 }
 
-bool StatusBarController::isTypingInEditableTextInput(QWidget* eventWindow) const
+bool ShellShortcuts::isTypingInEditableTextInput(QWidget* eventWindow) const
 {
     QWidget* window = eventWindow;
     if (!window && m_shortcutHooks.popoverWindow)
@@ -164,14 +179,14 @@ bool StatusBarController::isTypingInEditableTextInput(QWidget* eventWindow) cons
     return TextInputFocus::isTypingInEditableTextInput(window);
 }
 
-std::optional<int> StatusBarController::presetIndexForKeyCode(int keyCode)
+std::optional<int> ShellShortcuts::presetIndexForKeyCode(int keyCode)
 {
     if (keyCode < Keys::digit1 || keyCode > Keys::digit8)
         return std::nullopt;
     return keyCode - Keys::digit1;
 }
 
-bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWindow)
+bool ShellShortcuts::handleKeyDown(const QKeyEvent& event, QWidget* eventWindow)
 {
     if (!m_shortcutHooks.isPopoverShown)
         setShortcutHooks({});
@@ -235,7 +250,7 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     if (const auto action = ImageEditShortcutMatcher::plainAction(keyCode, characters, modifiers)) {
         if (*action != ImageEditShortcutAction::keyO)
             return false;
-        if (typing || hooks.hasVisibleFilePanel() || m_panelPresentation->previewCropEditorPresented())
+        if (typing || hooks.hasVisibleFilePanel() || m_windows.presentation().previewCropEditorPresented())
             return false;
         if (editorShown)
             post(Notifications::requestTogglePreviewImageEditCompare);
@@ -323,18 +338,18 @@ bool StatusBarController::handleKeyDown(const QKeyEvent& event, QWidget* eventWi
     return false;
 }
 
-bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
+bool ShellShortcuts::handleEscapeKey(QWidget* eventWindow)
 {
     // The topmost layer goes first; one Esc closes one thing.
-    if (m_panelPresentation->shortcutCheatSheetPresented())
+    if (m_windows.presentation().shortcutCheatSheetPresented())
         post(Notifications::requestCloseShortcutCheatSheet);
     else if (m_model.livePreview().previewImageEditWorkspacePresented())
         post(Notifications::requestCancelPreviewImageEdit);
-    else if (m_panelPresentation->previewCropEditorPresented())
+    else if (m_windows.presentation().previewCropEditorPresented())
         post(Notifications::requestCancelPreviewCropEdit);
-    else if (m_panelPresentation->compactDropdownPresented())
+    else if (m_windows.presentation().compactDropdownPresented())
         post(Notifications::requestCloseCompactDropdowns);
-    else if (m_panelPresentation->preferencesPresented())
+    else if (m_windows.presentation().preferencesPresented())
         post(Notifications::requestClosePreferences);
     else if (!m_trayAvailable && isTypingInEditableTextInput(eventWindow))
         // Closing the only window of a session without a tray ends the application: Esc while typing
@@ -348,7 +363,7 @@ bool StatusBarController::handleEscapeKey(QWidget* eventWindow)
     return true;
 }
 
-void StatusBarController::endTextEditing(QWidget* eventWindow)
+void ShellShortcuts::endTextEditing(QWidget* eventWindow)
 {
     QWidget* window = eventWindow;
     if (!window && m_shortcutHooks.popoverWindow)
@@ -357,7 +372,7 @@ void StatusBarController::endTextEditing(QWidget* eventWindow)
         focused->clearFocus();
 }
 
-void StatusBarController::resetToDefaultColorsFromShortcut()
+void ShellShortcuts::resetToDefaultColorsFromShortcut()
 {
     m_model.editLook(LookEdit::bothFrameColors, [](AppSettings& settings) {
         settings.setPrimaryColor(QColor(Qt::black));
@@ -365,21 +380,21 @@ void StatusBarController::resetToDefaultColorsFromShortcut()
     });
 }
 
-void StatusBarController::loadPreset(int index)
+void ShellShortcuts::loadPreset(int index)
 {
     const QList<PresetData>& presets = m_model.presetStore().presets();
     if (index < 0 || index >= presets.size())
         return;
     const PresetData preset = presets.at(index);
     m_model.presetStore().setActive(index);
-    QPointer<StatusBarController> self(this);
+    QPointer<ShellShortcuts> self(this);
     m_model.settings().apply(preset, [self] {
         if (self)
             self->m_model.livePreview().schedulePreviewRefresh(false);
     });
 }
 
-void StatusBarController::clearTextFocusIfNeeded(const QPoint& screenPoint)
+void ShellShortcuts::clearTextFocusIfNeeded(const QPoint& screenPoint)
 {
     if (!m_shortcutHooks.popoverWindow)
         setShortcutHooks({});
@@ -397,7 +412,7 @@ void StatusBarController::clearTextFocusIfNeeded(const QPoint& screenPoint)
     focused->clearFocus();
 }
 
-StatusBarController::WidthState StatusBarController::currentWidthState(int frame) const
+ShellShortcuts::WidthState ShellShortcuts::currentWidthState(int frame) const
 {
     const AppSettings& settings = m_model.settings();
     const WidthUnit unit = frame == 0 ? settings.primaryWidthUnit() : settings.secondaryWidthUnit();
@@ -406,7 +421,7 @@ StatusBarController::WidthState StatusBarController::currentWidthState(int frame
     return {double(frame == 0 ? settings.primaryWidthPixel() : settings.secondaryWidthPixel()), true};
 }
 
-double StatusBarController::scrollThreshold(int frame, bool precise) const
+double ShellShortcuts::scrollThreshold(int frame, bool precise) const
 {
     // A trackpad reports many small distances where a wheel reports a few whole lines. Narrow
     // widths need more travel per step, so that they can be set exactly.
@@ -428,7 +443,7 @@ double StatusBarController::scrollThreshold(int frame, bool precise) const
     return base;
 }
 
-bool StatusBarController::applyWidthStep(int frame, int direction)
+bool ShellShortcuts::applyWidthStep(int frame, int direction)
 {
     AppSettings& settings = m_model.settings();
     if (frame == 1 && !settings.doubleBorderEnabled())
@@ -452,7 +467,7 @@ bool StatusBarController::applyWidthStep(int frame, int direction)
     return int(currentWidthState(frame).value) != old;
 }
 
-bool StatusBarController::handleScrollWheel(const QWheelEvent& event, QWidget* eventWindow)
+bool ShellShortcuts::handleScrollWheel(const QWheelEvent& event, QWidget* eventWindow)
 {
     if (!m_shortcutHooks.isPopoverShown)
         setShortcutHooks({});

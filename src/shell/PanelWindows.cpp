@@ -1,6 +1,8 @@
 // The two containers of the panel: the popover under the tray icon and the detached window, their
 // sizes, places, opening and closing, and when the popover closes by itself.
 
+#include "PanelWindows.h"
+
 #include "AppSettings.h"
 #include "BorderWorkflowModel.h"
 #include "Clock.h"
@@ -11,6 +13,7 @@
 #include "NotificationHub.h"
 #include "NotificationNames.h"
 #include "PanelColors.h"
+#include "PanelPresentation.h"
 #include "PopoverAutoClose.h"
 #include "PopoverPlacement.h"
 #include "PopoverWindow.h"
@@ -22,8 +25,10 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QtGui/qguiapplication_platform.h>
@@ -33,6 +38,8 @@
 #include <xcb/xcb.h>
 
 namespace {
+Q_LOGGING_CATEGORY(shellPanelLog, "tessaline.panel", QtInfoMsg)
+
 // How often the button held at a loss of activation is looked at, until it is released.
 constexpr double deactivationReleasePollSeconds = 0.05;
 
@@ -54,22 +61,64 @@ QPalette paletteFor(const AppSettings& settings)
 }
 } // namespace
 
-bool StatusBarController::isPopoverShown() const
+PanelWindows::PanelWindows(BorderWorkflowModel& model, PanelPresentation& presentation, bool trayAvailable,
+    const QSystemTrayIcon* statusItem, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_presentation(presentation)
+    , m_statusItem(statusItem)
+    , m_trayAvailable(trayAvailable)
+{
+    // The containers exist from the start; the popover's content comes with the prewarm or the
+    // first opening.
+    m_popover = std::make_unique<PopoverWindow>();
+    m_autoClose = std::make_unique<PopoverAutoClose>();
+
+    // The popover's size; whether it closes by itself is read at each loss of activation.
+    m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
+    connect(m_popover.get(), &PopoverWindow::deactivated, this, &PanelWindows::popoverDidDeactivate);
+    connect(m_popover.get(), &PopoverWindow::didClose, this, &PanelWindows::popoverDidClose);
+
+    connectSettings();
+    schedulePopoverPrewarm();
+    subscribeToNotifications();
+}
+
+PanelWindows::~PanelWindows()
+{
+    // The panels let go of what they hold as their windows go (the review card's hold on the auto
+    // close, the flags they mirror) and say so by notification and signal. None of that is for
+    // windows on their way out: they stop listening first, then go down while the rest of the shell
+    // still exists, so their teardown never reaches a part that is already gone.
+    QObject::disconnect(&NotificationHub::shared(), nullptr, this, nullptr);
+    if (m_detachedWindow)
+        m_detachedWindow->disconnect(this);
+    m_popover->disconnect(this);
+    m_detachedWindow.reset();
+    m_popover.reset();
+}
+
+bool PanelWindows::isPopoverShown() const
 {
     return m_popover && m_popover->isVisible();
 }
 
-bool StatusBarController::isDetachedWindowVisible() const
+bool PanelWindows::isDetachedWindowVisible() const
 {
     return m_detachedWindow && m_detachedWindow->isVisible();
 }
 
-int StatusBarController::autoCloseSuspendCount() const
+bool PanelWindows::isDetachedWindowModeActive() const
+{
+    return !m_trayAvailable || m_model.settings().detachedWindowMode();
+}
+
+int PanelWindows::autoCloseSuspendCount() const
 {
     return m_autoClose->suspendCount();
 }
 
-QScreen* StatusBarController::statusItemScreen() const
+QScreen* PanelWindows::statusItemScreen() const
 {
     const PopoverPlacement::Anchor& anchor = m_popover->anchor();
     const QRect geometry = m_statusItem ? m_statusItem->geometry() : QRect();
@@ -112,36 +161,131 @@ PopoverPlacement::PanelEdge panelEdgeOn(const QScreen* screen, const std::option
 }
 } // namespace
 
-double StatusBarController::maxPopoverHeightForCurrentStatusItem() const
+double PanelWindows::maxPopoverHeightForCurrentStatusItem() const
 {
     const QScreen* screen = statusItemScreen();
     const std::optional<QRect> anchor
-        = m_statusItem ? knownAnchorRect(m_statusItem.get(), m_popover->anchor()) : std::nullopt;
+        = m_statusItem ? knownAnchorRect(m_statusItem, m_popover->anchor()) : std::nullopt;
     return PopoverPlacement::maxHeightForStatusItem(
         anchor, availableGeometry(screen), panelEdgeOn(screen, anchor));
 }
 
-double StatusBarController::ninetyPercentVisibleHeight() const
+double PanelWindows::ninetyPercentVisibleHeight() const
 {
     return PopoverPlacement::ninetyPercentVisibleHeight(availableGeometry(statusItemScreen()));
 }
 
-double StatusBarController::boundedPanelHeight(double requested) const
+double PanelWindows::boundedPanelHeight(double requested) const
 {
     return PopoverPlacement::boundedHeight(
         requested, maxPopoverHeightForCurrentStatusItem(), ninetyPercentVisibleHeight());
 }
 
-MenuContentView* StatusBarController::makePanel(bool isDetachedWindowContent)
+void PanelWindows::connectSettings()
 {
-    auto* panel = new MenuContentView(m_model, *m_panelPresentation, isDetachedWindowContent);
+    AppSettings& settings = m_model.settings();
+    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this,
+        &PanelWindows::applyInterfaceAppearanceToContainers, Qt::QueuedConnection);
+    // The scheme just read is applied as it is: reading it again from here would announce it again.
+    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this,
+        &PanelWindows::applyPanelPaletteToContainers, Qt::QueuedConnection);
+    connect(&settings, &AppSettings::detachedWindowModeChanged, this,
+        &PanelWindows::applyDetachedWindowModeChange, Qt::QueuedConnection);
+    connect(
+        &settings, &AppSettings::detachedWindowStayOnTopChanged, this,
+        [this](bool stayOnTop) {
+            if (m_detachedWindow)
+                m_detachedWindow->setStayOnTop(stayOnTop);
+        },
+        Qt::QueuedConnection);
+    connect(&settings, &AppSettings::popoverHeightChanged, this,
+        &PanelWindows::applyPopoverSizeFromSettingsIfNeeded, Qt::QueuedConnection);
+}
+
+void PanelWindows::subscribeToNotifications()
+{
+    NotificationHub& hub = NotificationHub::shared();
+    const auto on = [this, &hub](const char* name, void (PanelWindows::*handler)()) {
+        hub.subscribe(QLatin1String(name), this, [this, handler](const QVariantMap&) { (this->*handler)(); });
+    };
+    hub.subscribe(QLatin1String(Notifications::menuPreferredHeightDidChange), this,
+        [this](const QVariantMap& userInfo) {
+            menuPreferredHeightDidChange(userInfo.value(QStringLiteral("height")));
+        });
+    on(Notifications::colorPanelDidOpen, &PanelWindows::colorPanelDidOpen);
+    on(Notifications::requestClosePopover, &PanelWindows::requestClosePopover);
+    on(Notifications::requestOpenPopover, &PanelWindows::requestOpenPopover);
+    on(Notifications::requestReopenPopover, &PanelWindows::requestReopenPopover);
+    on(Notifications::requestRealignPopover, &PanelWindows::requestRealignPopover);
+    on(Notifications::suspendPopoverAutoClose, &PanelWindows::suspendPopoverAutoClose);
+    on(Notifications::resumePopoverAutoClose, &PanelWindows::resumePopoverAutoClose);
+}
+
+void PanelWindows::schedulePopoverPrewarm()
+{
+    // The whole panel is built before the first click rather than at it, and the file dialog's
+    // first, slow construction happens before the user first asks for one.
+    Clock::shared().schedule(seconds(1.5), this, [this] { ensurePopoverContentLoaded(); });
+    Clock::shared().schedule(seconds(3.5), this, [] {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        {
+            QFileDialog dialog;
+        }
+        qCInfo(shellPanelLog).noquote()
+            << QStringLiteral("[Prewarm] QFileDialog(): %1ms").arg(elapsed.elapsed());
+    });
+}
+
+void PanelWindows::togglePopover()
+{
+    if (!m_statusItem)
+        return;
+    const Clock::TimePoint now = Clock::shared().now();
+    if (!m_autoClose->acceptToggle(now))
+        return;
+
+    if (isDetachedWindowModeActive()) {
+        if (FilePanelVisibility::hasVisibleFilePanel())
+            closeVisibleFilePanels();
+        if (isDetachedWindowVisible())
+            closeDetachedWindow();
+        else
+            openDetachedWindow();
+        return;
+    }
+
+    if (isPopoverShown()) {
+        if (FilePanelVisibility::hasVisibleFilePanel()) {
+            closeVisibleFilePanels();
+            // The dialog's own close runs first, so the popover does not go down under it.
+            Clock::shared().schedule(seconds(0.04), this, [this] {
+                if (isPopoverShown())
+                    closePopover();
+            });
+        } else {
+            closePopover();
+        }
+        return;
+    }
+
+    // The press on the icon took activation away from the popover, which closed it: this click
+    // was meant to close it, not to open it again.
+    if (m_autoClose->isClickThatClosedPopover(now))
+        return;
+    openPopover();
+}
+
+MenuContentView* PanelWindows::makePanel(bool isDetachedWindowContent)
+{
+    auto* panel = new MenuContentView(m_model, m_presentation, isDetachedWindowContent);
     // Without a tray the window is the container whatever the setting says, and its panel is the
     // one that answers.
     panel->setWindowModeSource([this] { return isDetachedWindowModeActive(); });
     return panel;
 }
 
-void StatusBarController::ensurePopoverContentLoaded()
+void PanelWindows::ensurePopoverContentLoaded()
 {
     if (m_popover->content())
         return;
@@ -149,7 +293,7 @@ void StatusBarController::ensurePopoverContentLoaded()
     applyInterfaceAppearanceToContainers();
 }
 
-void StatusBarController::openPopover()
+void PanelWindows::openPopover()
 {
     if (isDetachedWindowModeActive()) {
         openDetachedWindow();
@@ -157,7 +301,7 @@ void StatusBarController::openPopover()
     }
     if (!m_statusItem || isPopoverShown())
         return;
-    cancelIdleTrim();
+    Q_EMIT panelOpening();
     m_autoClose->reset();
     // A release still awaited belongs to the popover's last showing.
     if (m_deactivationReleasePoll) {
@@ -168,7 +312,8 @@ void StatusBarController::openPopover()
 
     if (m_model.livePreview().previewBorderedImage().isNull())
         m_model.livePreview().schedulePreviewRefresh(false);
-    if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
+    if (m_model.smartLooks().extractedColors().isEmpty()
+        && !m_model.livePreview().previewSourceURL().isEmpty())
         m_model.smartLooks().extractColorsFromPreview(m_model.livePreview().previewSourceURL());
 
     m_popover->resizeForPanel(panelWidth, int(boundedPanelHeight(m_model.settings().popoverHeight())));
@@ -194,19 +339,19 @@ void StatusBarController::openPopover()
     schedulePopoverRealignPasses();
 }
 
-void StatusBarController::closePopover()
+void PanelWindows::closePopover()
 {
     if (isPopoverShown())
         m_popover->hide();
 }
 
-void StatusBarController::alignPopoverToAnchor()
+void PanelWindows::alignPopoverToAnchor()
 {
     const QScreen* screen = statusItemScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const std::optional<QRect> known = knownAnchorRect(m_statusItem.get(), m_popover->anchor());
+    const std::optional<QRect> known = knownAnchorRect(m_statusItem, m_popover->anchor());
     const PopoverPlacement::PanelEdge edge = panelEdgeOn(screen, known);
     const QRect anchorRect = known ? *known : PopoverPlacement::anchorRect({}, available, edge);
     const QRect target = PopoverPlacement::popoverRect(anchorRect, m_popover->size(), available, edge);
@@ -214,20 +359,20 @@ void StatusBarController::alignPopoverToAnchor()
         m_popover->move(target.topLeft());
 }
 
-void StatusBarController::schedulePopoverRealignPasses()
+void PanelWindows::schedulePopoverRealignPasses()
 {
     // The window manager may still move a freshly mapped window: place it again once it settled.
     Clock::shared().schedule(Clock::Duration::zero(), this, [this] { requestRealignPopover(); });
     Clock::shared().schedule(seconds(0.05), this, [this] { requestRealignPopover(); });
 }
 
-void StatusBarController::requestRealignPopover()
+void PanelWindows::requestRealignPopover()
 {
     if (isPopoverShown() && m_statusItem)
         alignPopoverToAnchor();
 }
 
-void StatusBarController::ensureDetachedWindowLoaded()
+void PanelWindows::ensureDetachedWindowLoaded()
 {
     if (m_detachedWindow)
         return;
@@ -239,27 +384,26 @@ void StatusBarController::ensureDetachedWindowLoaded()
     window->setMaximumSize(10000, 10000);
     window->setContent(makePanel(true));
     window->setPalette(paletteFor(settings));
-    connect(
-        window.get(), &DetachedWindow::closeRequested, this, &StatusBarController::closeDetachedWindowByUser);
+    connect(window.get(), &DetachedWindow::closeRequested, this, &PanelWindows::closeDetachedWindowByUser);
     m_detachedWindow = std::move(window);
 }
 
-void StatusBarController::openDetachedWindow()
+void PanelWindows::openDetachedWindow()
 {
     openDetachedWindowPreferring(nullptr);
 }
 
-void StatusBarController::openDetachedWindow(const QRect& preferringFrame)
+void PanelWindows::openDetachedWindow(const QRect& preferringFrame)
 {
     openDetachedWindowPreferring(&preferringFrame);
 }
 
-void StatusBarController::openDetachedWindowPreferring(const QRect* preferringFrame)
+void PanelWindows::openDetachedWindowPreferring(const QRect* preferringFrame)
 {
     ensureDetachedWindowLoaded();
     if (!m_detachedWindow)
         return;
-    cancelIdleTrim();
+    Q_EMIT panelOpening();
     if (m_model.livePreview().previewBorderedImage().isNull())
         m_model.livePreview().schedulePreviewRefresh(false);
 
@@ -300,7 +444,7 @@ void StatusBarController::openDetachedWindowPreferring(const QRect* preferringFr
     m_detachedWindowHasEverBeenShown = true;
 }
 
-void StatusBarController::setDetachedWindowContentSize(int width, int height)
+void PanelWindows::setDetachedWindowContentSize(int width, int height)
 {
     if (!m_detachedWindow)
         return;
@@ -317,7 +461,7 @@ void StatusBarController::setDetachedWindowContentSize(int width, int height)
     m_detachedWindow->setGeometry(target);
 }
 
-void StatusBarController::positionDetachedWindowNearStatusItem()
+void PanelWindows::positionDetachedWindowNearStatusItem()
 {
     if (!m_detachedWindow)
         return;
@@ -331,21 +475,21 @@ void StatusBarController::positionDetachedWindowNearStatusItem()
         return;
     }
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
-    const std::optional<QRect> anchor = knownAnchorRect(m_statusItem.get(), m_popover->anchor());
+    const std::optional<QRect> anchor = knownAnchorRect(m_statusItem, m_popover->anchor());
     const bool panelAtBottom = panelEdgeOn(screen, anchor) == PopoverPlacement::PanelEdge::bottom;
     m_detachedWindow->move(DetachedWindow::originNearStatusItem(size, available, panelAtBottom));
 }
 
-void StatusBarController::closeDetachedWindow()
+void PanelWindows::closeDetachedWindow()
 {
     if (!m_detachedWindow)
         return;
     m_detachedWindow->hide();
     orderColorPanelOut();
-    scheduleIdleTrim(false);
+    Q_EMIT panelHidden();
 }
 
-void StatusBarController::closeDetachedWindowByUser()
+void PanelWindows::closeDetachedWindowByUser()
 {
     // Hidden without a tray icon to bring it back, the window would leave the process running
     // unseen.
@@ -356,7 +500,7 @@ void StatusBarController::closeDetachedWindowByUser()
     closeDetachedWindow();
 }
 
-void StatusBarController::applyDetachedWindowModeChange(bool enabled)
+void PanelWindows::applyDetachedWindowModeChange(bool enabled)
 {
     // Without a tray the window is the only container, whatever the setting says.
     if (!m_trayAvailable)
@@ -377,7 +521,7 @@ void StatusBarController::applyDetachedWindowModeChange(bool enabled)
     openDetachedWindow(popoverFrame);
 }
 
-void StatusBarController::requestOpenPopover()
+void PanelWindows::requestOpenPopover()
 {
     if (isDetachedWindowModeActive())
         openDetachedWindow();
@@ -385,7 +529,7 @@ void StatusBarController::requestOpenPopover()
         openPopover();
 }
 
-void StatusBarController::requestClosePopover()
+void PanelWindows::requestClosePopover()
 {
     closePopover();
     // Without a tray icon to bring it back the window is all there is: printing, sharing or a
@@ -394,7 +538,7 @@ void StatusBarController::requestClosePopover()
         closeDetachedWindow();
 }
 
-void StatusBarController::requestReopenPopover()
+void PanelWindows::requestReopenPopover()
 {
     if (isDetachedWindowModeActive()) {
         openDetachedWindow();
@@ -407,7 +551,7 @@ void StatusBarController::requestReopenPopover()
     });
 }
 
-void StatusBarController::menuPreferredHeightDidChange(const QVariant& height)
+void PanelWindows::menuPreferredHeightDidChange(const QVariant& height)
 {
     switch (height.typeId()) {
     case QMetaType::Double:
@@ -434,7 +578,7 @@ void StatusBarController::menuPreferredHeightDidChange(const QVariant& height)
         m_model.settings().setPopoverHeight(bounded);
 }
 
-void StatusBarController::applyPopoverSizeFromSettingsIfNeeded()
+void PanelWindows::applyPopoverSizeFromSettingsIfNeeded()
 {
     if (isDetachedWindowModeActive())
         return;
@@ -445,14 +589,14 @@ void StatusBarController::applyPopoverSizeFromSettingsIfNeeded()
         alignPopoverToAnchor();
 }
 
-void StatusBarController::applyInterfaceAppearanceToContainers()
+void PanelWindows::applyInterfaceAppearanceToContainers()
 {
     // The system's scheme first, so a panel that follows it gets the scheme it has now.
     m_model.settings().refreshObservedSystemColorScheme();
     applyPanelPaletteToContainers();
 }
 
-void StatusBarController::applyPanelPaletteToContainers()
+void PanelWindows::applyPanelPaletteToContainers()
 {
     const QPalette palette = paletteFor(m_model.settings());
     m_popover->setPalette(palette);
@@ -460,7 +604,7 @@ void StatusBarController::applyPanelPaletteToContainers()
         m_detachedWindow->setPalette(palette);
 }
 
-void StatusBarController::performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin)
+void PanelWindows::performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin)
 {
     // Started at login the panel stays out of the way; started by the user it shows itself.
     if (isAutoLaunchAtLogin)
@@ -468,25 +612,25 @@ void StatusBarController::performStartupNudgeIfNeeded(bool isAutoLaunchAtLogin)
     Clock::shared().schedule(seconds(0.34), this, [this] { requestOpenPopover(); });
 }
 
-bool StatusBarController::popoverClosesByItself() const
+bool PanelWindows::popoverClosesByItself() const
 {
     return m_autoClose->behavior(m_model.settings().autoCloseEnabled())
         == PopoverAutoClose::Behavior::semitransient;
 }
 
-void StatusBarController::suspendPopoverAutoClose()
+void PanelWindows::suspendPopoverAutoClose()
 {
     m_autoClose->suspend();
 }
 
-void StatusBarController::colorPanelDidOpen()
+void PanelWindows::colorPanelDidOpen()
 {
     // No matching resume: the colour dialog stays open at will, and the popover with it until it
     // is next opened.
     m_autoClose->suspend();
 }
 
-void StatusBarController::resumePopoverAutoClose()
+void PanelWindows::resumePopoverAutoClose()
 {
     m_autoClose->resume(Clock::shared().now());
     // The dialog took activation with it; give it back, or the next click elsewhere would not
@@ -495,14 +639,14 @@ void StatusBarController::resumePopoverAutoClose()
         m_popover->activateWindow();
 }
 
-bool StatusBarController::activationWentToOwnDialog() const
+bool PanelWindows::activationWentToOwnDialog() const
 {
     // Activation that went to an open or save dialog, the colour dialog or an alert stays with us.
     return qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr
         || FilePanelVisibility::hasVisibleFilePanel();
 }
 
-void StatusBarController::popoverDidDeactivate()
+void PanelWindows::popoverDidDeactivate()
 {
     if (!isPopoverShown())
         return;
@@ -529,7 +673,7 @@ void StatusBarController::popoverDidDeactivate()
     closePopover();
 }
 
-void StatusBarController::pollDeactivationRelease()
+void PanelWindows::pollDeactivationRelease()
 {
     m_deactivationReleasePoll.reset();
     // Closed meanwhile (the tray icon's press, a request): nothing left to decide.
@@ -556,12 +700,12 @@ void StatusBarController::pollDeactivationRelease()
     closePopover();
 }
 
-void StatusBarController::setPointerHooks(PointerHooks hooks)
+void PanelWindows::setPointerHooks(PointerHooks hooks)
 {
     m_pointerHooks = std::move(hooks);
 }
 
-bool StatusBarController::isPointerButtonHeld() const
+bool PanelWindows::isPointerButtonHeld() const
 {
     if (m_pointerHooks.isButtonHeld)
         return m_pointerHooks.isButtonHeld();
@@ -582,18 +726,18 @@ bool StatusBarController::isPointerButtonHeld() const
     return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
-QPoint StatusBarController::pointerPosition() const
+QPoint PanelWindows::pointerPosition() const
 {
     return m_pointerHooks.position ? m_pointerHooks.position() : QCursor::pos();
 }
 
-void StatusBarController::popoverDidClose()
+void PanelWindows::popoverDidClose()
 {
     orderColorPanelOut();
-    scheduleIdleTrim(false);
+    Q_EMIT panelHidden();
 }
 
-void StatusBarController::closeVisibleFilePanels()
+void PanelWindows::closeVisibleFilePanels()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
@@ -602,7 +746,7 @@ void StatusBarController::closeVisibleFilePanels()
     }
 }
 
-void StatusBarController::orderColorPanelOut()
+void PanelWindows::orderColorPanelOut()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {

@@ -3,6 +3,8 @@
 // on Linux (neither StatusNotifierItem nor XEmbed icons are drop targets); files dropped on the
 // launcher icon arrive through the desktop file and the single-instance hand-off instead.
 
+#include "DropZone.h"
+
 #include "AppSettings.h"
 #include "BatchQueue.h"
 #include "BorderWorkflowModel.h"
@@ -13,7 +15,6 @@
 #include "DropZoneHooks.h"
 #include "DropZonePanel.h"
 #include "DropZoneRules.h"
-#include "StatusBarController.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -42,7 +43,13 @@ QColor frameColor(int red, int green, int blue)
 
 } // namespace
 
-void StatusBarController::setDropZoneHooks(const DropZoneHooks& hooks)
+DropZone::DropZone(BorderWorkflowModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+void DropZone::setDropZoneHooks(const DropZoneHooks& hooks)
 {
     m_dropZoneHooks = std::make_shared<const DropZoneHooks>(hooks);
 }
@@ -56,7 +63,7 @@ QRect trayIconGeometry(const DropZoneHooks* hooks)
 
 } // namespace
 
-bool StatusBarController::startDropZoneWatcher()
+bool DropZone::startDropZoneWatcher()
 {
     if (m_dropZoneWatcher)
         return m_dropZoneWatcher->isWatching();
@@ -70,14 +77,14 @@ bool StatusBarController::startDropZoneWatcher()
     return true;
 }
 
-bool StatusBarController::dropZoneInDetachedWindowMode() const
+bool DropZone::dropZoneInDetachedWindowMode() const
 {
     if (m_dropZoneHooks && m_dropZoneHooks->isDetachedWindowMode)
         return m_dropZoneHooks->isDetachedWindowMode();
     return m_model.settings().detachedWindowMode();
 }
 
-void StatusBarController::handleGlobalDragProximity(const DropZoneDragState& drag)
+void DropZone::handleGlobalDragProximity(const DropZoneDragState& drag)
 {
     DropZoneRules::Input input;
     input.popoverShown
@@ -107,7 +114,7 @@ void StatusBarController::handleGlobalDragProximity(const DropZoneDragState& dra
     }
 }
 
-void StatusBarController::handleDropZoneDragEnded(const QPoint& lastPointer)
+void DropZone::handleDropZoneDragEnded(const QPoint& lastPointer)
 {
     // A release over the panel is a drop on it: the source's drop message is still on its way, and
     // the window must outlive it or the files are lost. The drop hides the panel itself.
@@ -118,7 +125,7 @@ void StatusBarController::handleDropZoneDragEnded(const QPoint& lastPointer)
     hideDropZonePanel(true);
 }
 
-void StatusBarController::showDropZonePanel()
+void DropZone::showDropZonePanel()
 {
     if (m_dropZonePanel)
         return;
@@ -144,7 +151,7 @@ void StatusBarController::showDropZonePanel()
     appearance.doubleBorderEnabled = settings.doubleBorderEnabled();
 
     auto* panel = new DropZonePanel(placement.frame, appearance);
-    QPointer<StatusBarController> self(this);
+    QPointer<DropZone> self(this);
     panel->view()->onDropURLs = [self](const QList<QUrl>& urls) {
         if (!self)
             return;
@@ -159,17 +166,17 @@ void StatusBarController::showDropZonePanel()
             },
             Qt::QueuedConnection);
     };
-    connect(panel, &QObject::destroyed, this, &StatusBarController::dropZonePanelDestroyed);
+    connect(panel, &QObject::destroyed, this, &DropZone::dropZonePanelDestroyed);
     connect(this, &QObject::destroyed, panel, &QObject::deleteLater);
     m_dropZonePanel = panel;
     panel->present();
 }
 
-void StatusBarController::scheduleDropZoneHide()
+void DropZone::scheduleDropZoneHide()
 {
     if (m_dropZoneHideWorkItem)
         return;
-    QPointer<StatusBarController> self(this);
+    QPointer<DropZone> self(this);
     m_dropZoneHideWorkItem = Clock::shared().schedule(seconds(hideDelaySeconds), this, [self] {
         if (!self)
             return;
@@ -178,7 +185,7 @@ void StatusBarController::scheduleDropZoneHide()
     });
 }
 
-void StatusBarController::hideDropZonePanel(bool animated)
+void DropZone::hideDropZonePanel(bool animated)
 {
     if (m_dropZoneHideWorkItem) {
         Clock::shared().cancel(*m_dropZoneHideWorkItem);
@@ -191,7 +198,7 @@ void StatusBarController::hideDropZonePanel(bool animated)
     panel->dismiss(animated);
 }
 
-void StatusBarController::dropZonePanelDestroyed(QObject* panel)
+void DropZone::dropZonePanelDestroyed(QObject* panel)
 {
     if (m_dropZonePanel == panel)
         m_dropZonePanel = nullptr;
