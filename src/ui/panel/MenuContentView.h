@@ -38,6 +38,7 @@ class QVBoxLayout;
 class PanelWorkingArea;
 class QFrame;
 class ShortcutCheatSheetWorkspace;
+class Theme;
 
 class MenuContentView : public QWidget
 {
@@ -147,7 +148,7 @@ private:
     void mirrorFlag(PanelState::Flag which, bool on);
     void refreshClipboardAvailability();
     void pollClipboard();
-    void applyColors();
+    void applyColors(const Theme& theme);
     PanelKeyActions keyActions();
     // What the look sections may ask of this panel.
     LookPanelHooks lookPanelHooks();
