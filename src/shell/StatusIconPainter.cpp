@@ -1,5 +1,7 @@
 #include "StatusIconPainter.h"
 
+#include "SchemeColor.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -71,7 +73,7 @@ QPainterPath roundedRect(const QRectF& rect, double radius)
 
 QColor inkColor(ColorScheme panelScheme)
 {
-    return panelScheme == ColorScheme::dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    return SchemeColor {QColor(0, 0, 0), QColor(255, 255, 255)}.in(panelScheme);
 }
 
 QColor flashColor()

@@ -5,6 +5,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,10 +51,9 @@ std::optional<QString> present(const char* text)
 
 } // namespace
 
-AboutSheetView::AboutSheetView(qint64 totalProcessedCount, ColorScheme scheme, QWidget* parent)
+AboutSheetView::AboutSheetView(qint64 totalProcessedCount, QWidget* parent)
     : QWidget(parent)
     , m_totalProcessedCount(totalProcessedCount)
-    , m_colorScheme(scheme)
 {
     setFixedWidth(sheetWidth);
     auto* layout = new QVBoxLayout(this);
@@ -84,7 +84,10 @@ AboutSheetView::AboutSheetView(qint64 totalProcessedCount, ColorScheme scheme, Q
     connect(m_close, &QPushButton::clicked, this, &AboutSheetView::dismissRequested);
 
     retranslateWith(this, [this] { words(); });
-    applyColors();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        applyColors();
+    });
 }
 
 QString AboutSheetView::appVersionLine(
@@ -103,12 +106,6 @@ void AboutSheetView::setTotalProcessedCount(qint64 count)
 {
     m_totalProcessedCount = count;
     m_count->setText(L10n::tf(L10nKey::totalProcessedImagesFmt, m_totalProcessedCount));
-}
-
-void AboutSheetView::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    applyColors();
 }
 
 void AboutSheetView::words()

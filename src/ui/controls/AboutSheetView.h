@@ -15,8 +15,7 @@ class AboutSheetView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AboutSheetView(
-        qint64 totalProcessedCount, ColorScheme scheme = ColorScheme::light, QWidget* parent = nullptr);
+    explicit AboutSheetView(qint64 totalProcessedCount, QWidget* parent = nullptr);
 
     // "v" then the version, then the build in brackets; a part that is missing shows as "?".
     static QString appVersionLine(const std::optional<QString>& version, const std::optional<QString>& build);
@@ -24,7 +23,6 @@ public:
     static QString currentVersionLine();
 
     void setTotalProcessedCount(qint64 count);
-    void setColorScheme(ColorScheme scheme);
 
     QPushButton* helpButton() const { return m_help; }
     QPushButton* closeButton() const { return m_close; }
@@ -38,7 +36,7 @@ private:
     void applyColors();
 
     qint64 m_totalProcessedCount;
-    ColorScheme m_colorScheme;
+    ColorScheme m_colorScheme = ColorScheme::light;
     QLabel* m_title;
     QLabel* m_description;
     QLabel* m_version;

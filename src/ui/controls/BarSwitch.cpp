@@ -1,9 +1,17 @@
 #include "BarSwitch.h"
 
 #include "PanelColors.h"
+#include "Theme.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
+
+namespace {
+
+// The track of a switch that is off; on, it takes the accent.
+const SchemeColor offTrack {QColor::fromRgbF(0, 0, 0, 0.14f), QColor::fromRgbF(1, 1, 1, 0.18f)};
+
+} // namespace
 
 BarSwitch::BarSwitch(QWidget* parent)
     : QAbstractButton(parent)
@@ -12,12 +20,10 @@ BarSwitch::BarSwitch(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void BarSwitch::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    update();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void BarSwitch::showValue(bool on)
@@ -37,10 +43,7 @@ void BarSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool dark = m_colorScheme == ColorScheme::dark;
-    QColor trackColor = isChecked()
-        ? PanelColors::accent()
-        : (dark ? QColor::fromRgbF(1, 1, 1, 0.18f) : QColor::fromRgbF(0, 0, 0, 0.14f));
+    QColor trackColor = isChecked() ? PanelColors::accent() : offTrack.in(m_colorScheme);
     if (!isEnabled())
         trackColor.setAlphaF(trackColor.alphaF() * 0.5f);
     painter.setPen(Qt::NoPen);

@@ -12,7 +12,6 @@ class BarSwitch : public QAbstractButton
 public:
     explicit BarSwitch(QWidget* parent = nullptr);
 
-    void setColorScheme(ColorScheme scheme);
     // Shows a setting's value without reporting it as the user's click.
     void showValue(bool on);
 

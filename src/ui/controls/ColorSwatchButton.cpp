@@ -3,6 +3,7 @@
 #include "FocusRing.h"
 #include "PanelColors.h"
 #include "PressableAccessible.h"
+#include "Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,10 @@ ColorSwatchButton::ColorSwatchButton(QWidget* parent)
     PressableAccessible::pressEveryWidgetOfClass(staticMetaObject, "clicked");
     // Clicks must not take the keyboard from a field being typed in; Tab still reaches the well.
     setFocusPolicy(Qt::TabFocus);
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void ColorSwatchButton::setSwatchColor(const QColor& color)
@@ -24,21 +29,15 @@ void ColorSwatchButton::setSwatchColor(const QColor& color)
     update();
 }
 
-void ColorSwatchButton::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    update();
-}
-
 QColor ColorSwatchButton::plateFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.18f, 0.18f, 0.18f, 0.98f)
-                                       : QColor::fromRgbF(1, 1, 1, 0.7f);
+    return SchemeColor {QColor::fromRgbF(1, 1, 1, 0.7f), QColor::fromRgbF(0.18f, 0.18f, 0.18f, 0.98f)}.in(
+        scheme);
 }
 
 QColor ColorSwatchButton::plateStroke(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.15f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.15f), QColor::fromRgbF(1, 1, 1, 0.12f)}.in(scheme);
 }
 
 QColor ColorSwatchButton::swatchEdge(const QColor& swatch, ColorScheme scheme)

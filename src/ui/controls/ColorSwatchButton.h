@@ -15,7 +15,6 @@ public:
 
     QColor swatchColor() const { return m_swatchColor; }
     void setSwatchColor(const QColor& color);
-    void setColorScheme(ColorScheme scheme);
 
     // The plate's fill and outline in each scheme.
     static QColor plateFill(ColorScheme scheme);

@@ -47,11 +47,6 @@ void ColorWell::setSpokenName(const QString& name, const QString& description)
     }
 }
 
-void ColorWell::setColorScheme(ColorScheme scheme)
-{
-    m_button->setColorScheme(scheme);
-}
-
 void ColorWell::openColorPanel()
 {
     if (!window()->isVisible())

@@ -22,7 +22,6 @@ public:
     QColor color() const { return m_color; }
     // A change from the owner: the swatch shows it, nothing is reported.
     void setColor(const QColor& color);
-    void setColorScheme(ColorScheme scheme);
     // What a screen reader calls the well and its swatch, where "Color" alone would not say which
     // of several wells it is.
     void setSpokenName(const QString& name, const QString& description);

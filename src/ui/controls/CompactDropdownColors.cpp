@@ -16,24 +16,23 @@ QColor withOpacity(QColor color, double opacity)
 
 QColor panelFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.19f, 0.20f, 0.23f, 0.98f)
-                                       : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f);
+    return PanelColors::inputBoxFill.in(scheme);
 }
 
 QColor panelBorder(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.16f) : QColor::fromRgbF(0, 0, 0, 0.14f);
+    return PanelColors::raisedEdge.in(scheme);
 }
 
 QColor cardFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.06f)
-                                       : QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f);
+    return SchemeColor {QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f), QColor::fromRgbF(1, 1, 1, 0.06f)}.in(
+        scheme);
 }
 
 QColor cardBorder(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 QColor dimmedText(ColorScheme scheme)

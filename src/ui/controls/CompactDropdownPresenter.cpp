@@ -4,6 +4,7 @@
 #include "DropdownArrowDown.h"
 #include "PanelColors.h"
 #include "PanelKeyWindow.h"
+#include "Theme.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -45,16 +46,15 @@ public:
         layout->setContentsMargins(shadowSide, shadowTop, shadowSide,
             int(std::ceil(CompactDropdownPresenter::arrowHeight)) + shadowBottom);
         layout->setSizeConstraint(QLayout::SetFixedSize);
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
 
     void setArrowLeading(double leading)
     {
         m_arrowLeading = leading;
-        update();
-    }
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
         update();
     }
     QRectF panelRect() const
@@ -128,12 +128,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->setSizeConstraint(QLayout::SetFixedSize);
-    }
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        setPalette(PanelColors::palette(scheme));
-        update();
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            setPalette(theme.palette());
+            update();
+        });
     }
 
 protected:
@@ -179,15 +178,6 @@ CompactDropdownPresenter::~CompactDropdownPresenter()
     delete m_popup;
 }
 
-void CompactDropdownPresenter::setColorScheme(ColorScheme scheme)
-{
-    m_scheme = scheme;
-    if (m_inline)
-        static_cast<InlineDropdownPanel*>(m_inline.data())->setColorScheme(scheme);
-    if (m_popup)
-        static_cast<DropdownPopupWindow*>(m_popup.data())->setColorScheme(scheme);
-}
-
 QWidget* CompactDropdownPresenter::surface() const
 {
     if (m_inline && m_inline->isVisible())
@@ -223,7 +213,6 @@ void CompactDropdownPresenter::show()
             m_popup = new DropdownPopupWindow(window, m_anchor);
             m_popup->installEventFilter(this);
         }
-        static_cast<DropdownPopupWindow*>(m_popup.data())->setColorScheme(m_scheme);
         m_popup->layout()->addWidget(m_content);
         m_content->show();
         m_popup->adjustSize();
@@ -236,7 +225,6 @@ void CompactDropdownPresenter::show()
         m_inline = new InlineDropdownPanel(window);
         m_inline->installEventFilter(this);
     }
-    static_cast<InlineDropdownPanel*>(m_inline.data())->setColorScheme(m_scheme);
     m_inline->layout()->addWidget(m_content);
     m_content->show();
     m_inline->adjustSize();

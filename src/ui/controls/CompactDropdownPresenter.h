@@ -44,7 +44,6 @@ public:
     }
     // The point of the anchor, in fractions of its size, above which the popup window is centred.
     void setPopupAnchorPoint(QPointF unitPoint) { m_popupAnchor = unitPoint; }
-    void setColorScheme(ColorScheme scheme);
 
     // Shows the content inline or in a popup window; while the anchor is not on screen, as soon as
     // it is.
@@ -76,7 +75,6 @@ private:
     QPointer<QWidget> m_popup;
     std::function<InlinePlacement()> m_placement;
     QPointF m_popupAnchor {0.5, 0};
-    ColorScheme m_scheme = ColorScheme::light;
     bool m_presented = false;
     bool m_inPopupWindow = false;
     bool m_hidingOurselves = false;

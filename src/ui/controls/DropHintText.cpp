@@ -21,22 +21,23 @@ constexpr int footnoteMaximumLines = 3;
 // The desktop's red and orange, as the other warnings of the panel use them.
 QColor warningRed(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1.0f, 0.27f, 0.23f, 0.92f)
-                                       : QColor::fromRgbF(1.0f, 0.23f, 0.19f, 0.92f);
+    return SchemeColor {
+        QColor::fromRgbF(1.0f, 0.23f, 0.19f, 0.92f), QColor::fromRgbF(1.0f, 0.27f, 0.23f, 0.92f)}
+        .in(scheme);
 }
 
 QColor orange(ColorScheme scheme, double opacity)
 {
-    QColor color = scheme == ColorScheme::dark ? QColor::fromRgbF(1.0f, 0.62f, 0.04f)
-                                               : QColor::fromRgbF(1.0f, 0.58f, 0);
+    QColor color
+        = SchemeColor {QColor::fromRgbF(1.0f, 0.58f, 0), QColor::fromRgbF(1.0f, 0.62f, 0.04f)}.in(scheme);
     color.setAlphaF(float(opacity));
     return color;
 }
 
 QColor titleColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.92f * 0.86f)
-                                       : QColor::fromRgbF(0, 0, 0, 0.92f * 0.86f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.92f * 0.86f), QColor::fromRgbF(1, 1, 1, 0.92f * 0.86f)}
+        .in(scheme);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)

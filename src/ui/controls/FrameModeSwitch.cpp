@@ -6,6 +6,7 @@
 #include "PanelFonts.h"
 #include "PressableAccessible.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -83,6 +84,10 @@ FrameModeSwitch::FrameModeSwitch(QWidget* parent)
         describeMode();
         update();
     });
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void FrameModeSwitch::setDoubleBorderEnabled(bool enabled)
@@ -91,12 +96,6 @@ void FrameModeSwitch::setDoubleBorderEnabled(bool enabled)
         return;
     m_isDoubleBorderEnabled = enabled;
     describeMode();
-    update();
-}
-
-void FrameModeSwitch::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
     update();
 }
 

@@ -19,7 +19,6 @@ public:
     bool isDoubleBorderEnabled() const { return m_isDoubleBorderEnabled; }
     // The owner's value; shown, not reported.
     void setDoubleBorderEnabled(bool enabled);
-    void setColorScheme(ColorScheme scheme);
     // Asks for the other mode, as a click does (a screen reader's press comes here).
     Q_INVOKABLE void toggle();
 

@@ -59,12 +59,12 @@ QColor outline(ColorScheme scheme)
 {
     // Just opaque enough to reach 3:1 on the lightest card of the dark appearance (an inset tile on a
     // section card, 3.6:1) and on the darkest of the light one (3.9:1).
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.45f) : QColor::fromRgbF(0, 0, 0, 0.5f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.5f), QColor::fromRgbF(1, 1, 1, 0.45f)}.in(scheme);
 }
 
 QColor fill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.08f) : QColor(Qt::white);
+    return SchemeColor {QColor(Qt::white), QColor::fromRgbF(1, 1, 1, 0.08f)}.in(scheme);
 }
 
 void paint(QPainter& painter, const QRectF& box, bool on, ColorScheme scheme)

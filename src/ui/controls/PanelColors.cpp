@@ -13,8 +13,9 @@ namespace PanelColors {
 
 QColor barBackground(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.11f, 0.12f, 0.14f, 0.98f)
-                                       : QColor::fromRgbF(0.95f, 0.96f, 0.98f, 0.98f);
+    return SchemeColor {
+        QColor::fromRgbF(0.95f, 0.96f, 0.98f, 0.98f), QColor::fromRgbF(0.11f, 0.12f, 0.14f, 0.98f)}
+        .in(scheme);
 }
 
 QColor primaryText(ColorScheme scheme)
@@ -35,7 +36,7 @@ QColor withOpacity(QColor color, double factor)
 
 QColor secondaryText(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.6f) : QColor::fromRgbF(0, 0, 0, 0.6f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.6f), QColor::fromRgbF(1, 1, 1, 0.6f)}.in(scheme);
 }
 
 QColor composited(const QColor& over, const QColor& under)
@@ -90,8 +91,9 @@ QColor swatchEdge(const QColor& fill, const QColor& background, const QColor& us
 
 QColor cardFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)
-                                       : QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f);
+    return SchemeColor {
+        QColor::fromRgbF(0.95f, 0.958f, 0.972f, 0.99f), QColor::fromRgbF(0.18f, 0.19f, 0.22f, 0.98f)}
+        .in(scheme);
 }
 
 QColor accent()

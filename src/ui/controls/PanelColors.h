@@ -3,6 +3,7 @@
 // live with the control; these are the ones several of them must agree on.
 
 #include "ColorScheme.h"
+#include "SchemeColor.h"
 
 #include <QColor>
 #include <QPalette>
@@ -39,6 +40,18 @@ QColor reaching(const QColor& color, const QColor& background, double ratio);
 QColor swatchEdge(const QColor& fill, const QColor& background, const QColor& usual);
 // The cards the panels' groups stand on: the frame rows, the sections, the preferences' groups.
 QColor cardFill(ColorScheme scheme);
+// The hairline around the cards, the switches' tracks and the panels' groups.
+inline const SchemeColor hairline {QColor::fromRgbF(0, 0, 0, 0.09f), QColor::fromRgbF(1, 1, 1, 0.10f)};
+// The edge of what stands on a card: the input boxes, the dropdown panels.
+inline const SchemeColor raisedEdge {QColor::fromRgbF(0, 0, 0, 0.14f), QColor::fromRgbF(1, 1, 1, 0.16f)};
+// The sheets and cards that lie over the panel: the preset bar, the review prompt, the shortcut sheet.
+inline const SchemeColor sheetFill {
+    QColor::fromRgbF(0.98f, 0.985f, 0.992f, 0.99f), QColor::fromRgbF(0.15f, 0.16f, 0.18f, 0.98f)};
+// What dims the panel under a sheet: the preferences, the shortcut sheet, the review prompt.
+inline const SchemeColor sheetBackdrop {QColor::fromRgbF(0, 0, 0, 0.18f), QColor::fromRgbF(0, 0, 0, 0.34f)};
+// The input boxes the panels' fields sit in: the hex field, the corner and shadow fields.
+inline const SchemeColor inputBoxFill {
+    QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f), QColor::fromRgbF(0.19f, 0.2f, 0.23f, 0.98f)};
 // The accent of the desktop's palette, for selection and focus.
 QColor accent();
 // The desktop's usual green and red for "in use" and "changed since".

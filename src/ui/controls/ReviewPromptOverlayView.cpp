@@ -6,6 +6,7 @@
 #include "Retranslate.h"
 #include "SelfDrawnText.h"
 #include "SymbolGlyph.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -41,23 +42,22 @@ constexpr int glyphSize = 13;
 
 QColor dimming(ColorScheme scheme)
 {
-    return QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.34f : 0.18f);
+    return PanelColors::sheetBackdrop.in(scheme);
 }
 
 QColor cardFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f, 0.98f)
-                                       : QColor::fromRgbF(0.98f, 0.985f, 0.992f, 0.99f);
+    return PanelColors::sheetFill.in(scheme);
 }
 
 QColor cardStroke(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 QColor laterFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.10f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.10f), QColor::fromRgbF(1, 1, 1, 0.12f)}.in(scheme);
 }
 
 const QColor shopFill = QColor::fromRgbF(0.16f, 0.62f, 0.28f);
@@ -178,12 +178,10 @@ ReviewPromptOverlayView::Links ReviewPromptOverlayView::Links::configured()
         QUrl(QString::fromUtf8(TESSALINE_REVIEW_MAP_URL))};
 }
 
-ReviewPromptOverlayView::ReviewPromptOverlayView(
-    int threshold, bool isGerman, ColorScheme scheme, Links links, QWidget* parent)
+ReviewPromptOverlayView::ReviewPromptOverlayView(int threshold, bool isGerman, Links links, QWidget* parent)
     : QWidget(parent)
     , m_threshold(threshold)
     , m_isGerman(isGerman)
-    , m_colorScheme(scheme)
     , m_links(std::move(links))
     , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
@@ -237,7 +235,10 @@ ReviewPromptOverlayView::ReviewPromptOverlayView(
 
     retranslateWith(this, [this] { words(); });
     updateLinkButtons();
-    applyColors();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        applyColors();
+    });
 }
 
 void ReviewPromptOverlayView::setThreshold(int threshold)
@@ -251,12 +252,6 @@ void ReviewPromptOverlayView::setIsGerman(bool isGerman)
     m_isGerman = isGerman;
     words();
     updateLinkButtons();
-}
-
-void ReviewPromptOverlayView::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    applyColors();
 }
 
 void ReviewPromptOverlayView::setUrlOpener(UrlOpener opener)

@@ -34,12 +34,11 @@ public:
         static Links configured();
     };
 
-    ReviewPromptOverlayView(int threshold, bool isGerman, ColorScheme scheme,
-        Links links = Links::configured(), QWidget* parent = nullptr);
+    ReviewPromptOverlayView(
+        int threshold, bool isGerman, Links links = Links::configured(), QWidget* parent = nullptr);
 
     void setThreshold(int threshold);
     void setIsGerman(bool isGerman);
-    void setColorScheme(ColorScheme scheme);
 
     // Opens a review page; the desktop's browser unless the owner (or a test) puts another in.
     using UrlOpener = std::function<bool(const QUrl&)>;
@@ -67,7 +66,7 @@ private:
 
     int m_threshold;
     bool m_isGerman;
-    ColorScheme m_colorScheme;
+    ColorScheme m_colorScheme = ColorScheme::light;
     Links m_links;
     UrlOpener m_openUrl;
     QWidget* m_card;

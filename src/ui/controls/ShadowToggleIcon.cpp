@@ -1,5 +1,7 @@
 #include "ShadowToggleIcon.h"
 
+#include "SchemeColor.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,13 +21,13 @@ QRectF centredBox(const QRectF& area, QPointF offset)
 
 QColor shadowColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.22f) : QColor::fromRgbF(0, 0, 0, 0.46f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.46f), QColor::fromRgbF(1, 1, 1, 0.22f)}.in(scheme);
 }
 
 QColor boxFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.12f)
-                                       : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f);
+    return SchemeColor {QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f), QColor::fromRgbF(1, 1, 1, 0.12f)}.in(
+        scheme);
 }
 
 QColor boxStroke(ColorScheme scheme)

@@ -1,5 +1,7 @@
 #include "ToggleGlyph.h"
 
+#include "SchemeColor.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ QRectF centredSquare(const QRectF& area)
 
 QColor labelColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(0, 0, 0, 0.85f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.85f), QColor::fromRgbF(1, 1, 1, 0.85f)}.in(scheme);
 }
 
 QColor withOpacity(QColor color, double opacity)

@@ -254,7 +254,6 @@ void ImageEditWorkspaceToolbar::restyle()
     setTextColor(m_title, PanelColors::primaryText(scheme));
     setTextColor(m_imageName, PanelColors::primaryText(scheme, 0.66));
     setTextColor(m_frameCaption, PanelColors::primaryText(scheme, 0.92));
-    m_frameSwitch->setColorScheme(scheme);
     for (EditorLabelButton* button : {m_copy, m_paste})
         button->setLook(EditorLabelButton::borderedLook(scheme));
     EditorLabelButton::Look chip;

@@ -12,6 +12,7 @@
 #include "LookCard.h"
 #include "PanelState.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -30,11 +31,10 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 6, 8, 6);
         layout->setSpacing(0);
-    }
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        update();
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
 
 protected:
@@ -59,6 +59,7 @@ BordersSection::BordersSection(
 {
     setObjectName(QStringLiteral("bordersSection"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Theme::current().follow(model.settings());
     m_column = new QVBoxLayout(this);
     // The panel's middle column gives the inset and the gap to the next section.
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -104,8 +105,6 @@ BordersSection::BordersSection(
         showColor(1);
     });
     connect(&settings, &AppSettings::doubleBorderEnabledChanged, this, &BordersSection::showFrameMode);
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, &BordersSection::applyColors);
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, &BordersSection::applyColors);
 
     connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
         switch (which) {
@@ -142,7 +141,6 @@ BordersSection::BordersSection(
     showFrame(1);
     showVisibilityFlags();
     showSwapAvailability();
-    applyColors();
     refreshRowHeight();
     retranslateWith(this, [this] { showFrameMode(); });
 }
@@ -284,16 +282,6 @@ void BordersSection::showSwapAvailability()
 {
     m_swapButton->setEnabled(!m_panel.flag(Flag::isDoubleBorderSwapAnimating)
         && m_panel.flag(Flag::isDoubleBorderSwapControlVisible));
-}
-
-void BordersSection::applyColors()
-{
-    m_colorScheme = m_model.settings().resolvedColorScheme();
-    m_frameModeSwitch->setColorScheme(m_colorScheme);
-    for (FrameLayerRow* row : m_rows)
-        row->setColorScheme(m_colorScheme);
-    m_swapButton->setColorScheme(m_colorScheme);
-    static_cast<SmartColorBox*>(m_smartColorBox)->setColorScheme(m_colorScheme);
 }
 
 void BordersSection::refreshRowHeight()

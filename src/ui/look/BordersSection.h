@@ -65,13 +65,11 @@ private:
     void showFrameMode();
     void showVisibilityFlags();
     void showSwapAvailability();
-    void applyColors();
     void writeHex(int frame, const QString& text);
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;
     LookPanelHooks m_hooks;
-    ColorScheme m_colorScheme = ColorScheme::light;
     bool m_hadBorderedPreview = false;
 
     QVBoxLayout* m_column = nullptr;

@@ -6,6 +6,7 @@
 #include "FocusRing.h"
 #include "PanelColors.h"
 #include "SlotMarkText.h"
+#include "Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +42,16 @@ ColorSlotButton::ColorSlotButton(QWidget* parent)
     m_ringFill = initial.fill;
     m_ringStroke = initial.stroke;
     m_ringLineWidth = initial.lineWidth;
+    themeWith(this, [this](const Theme& theme) {
+        if (theme.scheme() == m_colorScheme)
+            return;
+        m_colorScheme = theme.scheme();
+        // A new appearance is not a change of the slot: the ring takes its colours at once.
+        const Ring target = ring(m_isActive, m_isModified, m_colorScheme);
+        setRingFill(target.fill);
+        setRingStroke(target.stroke);
+        setRingLineWidth(target.lineWidth);
+    });
 }
 
 ColorSlotButton::Ring ColorSlotButton::ring(bool isActive, bool isModified, ColorScheme scheme)
@@ -86,18 +97,6 @@ void ColorSlotButton::setMarks(bool isActive, bool isModified)
     m_isModified = isModified;
     nameForScreenReader();
     moveRing();
-}
-
-void ColorSlotButton::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_colorScheme)
-        return;
-    m_colorScheme = scheme;
-    // A new appearance is not a change of the slot: the ring takes its colours at once.
-    const Ring target = ring(m_isActive, m_isModified, m_colorScheme);
-    setRingFill(target.fill);
-    setRingStroke(target.stroke);
-    setRingLineWidth(target.lineWidth);
 }
 
 void ColorSlotButton::setTooltipText(const QString& text)

@@ -36,7 +36,6 @@ public:
     bool isModified() const { return m_isModified; }
     // The slot's marks; a change of either moves the ring to its new colours.
     void setMarks(bool isActive, bool isModified);
-    void setColorScheme(ColorScheme scheme);
     // The tooltip's hint lines are also what a screen reader reads as the description.
     void setTooltipText(const QString& text);
     // What a screen reader calls the slot, such as "Frame 2 color slot 3"; it hears the slot's

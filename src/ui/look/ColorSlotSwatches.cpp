@@ -63,12 +63,6 @@ void ColorSlotSwatches::setCurrentColor(const QColor& color)
     m_store.settingsDidChange(color, m_frameIndex, false);
 }
 
-void ColorSlotSwatches::setColorScheme(ColorScheme scheme)
-{
-    for (ColorSlotButton* button : m_buttons)
-        button->setColorScheme(scheme);
-}
-
 void ColorSlotSwatches::setFrameName(const QString& name)
 {
     if (name == m_frameName)

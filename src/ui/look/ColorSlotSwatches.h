@@ -27,7 +27,6 @@ public:
     // The frame's colour as it now is. A change that alters its 8-bit hex text is reported to the
     // store; a finer one is not.
     void setCurrentColor(const QColor& color);
-    void setColorScheme(ColorScheme scheme);
     // The frame's name as its row shows it; a screen reader hears it in each slot's name, so the
     // two frames' slots are told apart.
     void setFrameName(const QString& name);

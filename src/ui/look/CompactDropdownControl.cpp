@@ -4,6 +4,7 @@
 #include "BorderWorkflowModel.h"
 #include "CompactDropdownPresenter.h"
 #include "PanelFonts.h"
+#include "Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,7 +28,8 @@ CompactDropdownControl::CompactDropdownControl(BorderWorkflowModel& model, Panel
     layout->addWidget(m_button);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_button->installEventFilter(this);
-    m_scheme = m_model.settings().resolvedColorScheme();
+    Theme::current().follow(m_model.settings());
+    m_scheme = Theme::current().scheme();
     connect(m_button, &QAbstractButton::clicked, this, &CompactDropdownControl::toggle);
 }
 
@@ -50,18 +52,17 @@ void CompactDropdownControl::setContent(QWidget* content)
 {
     m_content = content;
     m_presenter = new CompactDropdownPresenter(m_button, content, this);
-    m_presenter->setColorScheme(m_scheme);
     connect(m_presenter, &CompactDropdownPresenter::dismissedByItself, this,
         [this] { m_panel.setFlag(m_ownFlag, false); });
     connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
         if (which == m_ownFlag)
             follow();
     });
-    AppSettings& settings = m_model.settings();
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this,
-        &CompactDropdownControl::refreshColors);
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this,
-        &CompactDropdownControl::refreshColors);
+    // The first colours come from the subclass, once its content is built; later ones from here.
+    connect(&Theme::current(), &Theme::schemeChanged, this, [this](ColorScheme scheme) {
+        m_scheme = scheme;
+        applyColors();
+    });
     follow();
 }
 
@@ -84,13 +85,6 @@ void CompactDropdownControl::follow()
         return;
     }
     m_presenter->present(m_hooks.isDetachedWindowContent && m_hooks.isDetachedWindowContent());
-}
-
-void CompactDropdownControl::refreshColors()
-{
-    m_scheme = m_model.settings().resolvedColorScheme();
-    m_presenter->setColorScheme(m_scheme);
-    applyColors();
 }
 
 bool CompactDropdownControl::eventFilter(QObject* watched, QEvent* event)

@@ -54,7 +54,6 @@ protected:
 
 private:
     void follow();
-    void refreshColors();
 
     const PanelState::Flag m_ownFlag;
     const PanelState::Flag m_otherFlag;

@@ -13,6 +13,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "Retranslate.h"
+#include "Theme.h"
 #include "WidthUnitSwitch.h"
 
 #include <QFontDatabase>
@@ -69,11 +70,10 @@ public:
     explicit HexBox(QWidget* parent)
         : QWidget(parent)
     {
-    }
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        update();
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
 
 protected:
@@ -81,14 +81,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = m_scheme == ColorScheme::dark;
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), hexBoxRadius, hexBoxRadius);
-        painter.fillPath(box,
-            dark ? QColor::fromRgbF(0.19f, 0.2f, 0.23f, 0.98f)
-                 : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f));
-        painter.strokePath(
-            box, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.16f) : QColor::fromRgbF(0, 0, 0, 0.14f), 1));
+        painter.fillPath(box, PanelColors::inputBoxFill.in(m_scheme));
+        painter.strokePath(box, QPen(PanelColors::raisedEdge.in(m_scheme), 1));
     }
 
 private:
@@ -124,7 +120,10 @@ FrameLayerRow::FrameLayerRow(ColorSlotStore& store, int frameIndex, QWidget* par
     card->addWidget(m_contentBlock);
     card->addStretch(1);
     showUnit();
-    applyColors();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        applyColors();
+    });
     retranslateWith(this, [this] { words(); });
 }
 
@@ -305,19 +304,7 @@ void FrameLayerRow::applyColors()
     fieldPalette.setColor(QPalette::Text, PanelColors::primaryText(m_colorScheme));
     fieldPalette.setColor(QPalette::PlaceholderText, secondaryLabel(m_colorScheme));
     m_hexField->setPalette(fieldPalette);
-    m_unitSwitch->setColorScheme(m_colorScheme);
-    m_colorWell->setColorScheme(m_colorScheme);
-    m_colorSlots->setColorScheme(m_colorScheme);
-    static_cast<HexBox*>(m_hexBox)->setColorScheme(m_colorScheme);
     update();
-}
-
-void FrameLayerRow::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_colorScheme)
-        return;
-    m_colorScheme = scheme;
-    applyColors();
 }
 
 void FrameLayerRow::setTitle(const QString& title)

@@ -56,7 +56,6 @@ public:
     void setContentTransitionEdge(std::optional<Qt::Edge> edge);
     // A new token slides the controls out and in again; set it before the new values.
     void setContentAnimationToken(int token);
-    void setColorScheme(ColorScheme scheme);
 
     WidthUnit widthUnit() const { return m_widthUnit; }
     QColor color() const { return m_color; }

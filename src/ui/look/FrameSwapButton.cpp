@@ -4,6 +4,7 @@
 #include "L10n.h"
 #include "PanelColors.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,12 +19,10 @@ FrameSwapButton::FrameSwapButton(QWidget* parent)
         setToolTip(L10n::t(L10nKey::swapFrames));
         setAccessibleName(L10n::t(L10nKey::swapFrames));
     });
-}
-
-void FrameSwapButton::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    update();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void FrameSwapButton::setReveal(double reveal)

@@ -19,7 +19,6 @@ public:
 
     explicit FrameSwapButton(QWidget* parent = nullptr);
 
-    void setColorScheme(ColorScheme scheme);
     // 1 shown, 0 gone: its opacity, and its scale from 0.92 up.
     double reveal() const { return m_reveal; }
     void setReveal(double reveal);

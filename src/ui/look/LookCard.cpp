@@ -14,7 +14,7 @@ QColor fill(ColorScheme scheme)
 
 QColor stroke(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 void paint(QPainter& painter, const QRectF& bounds, ColorScheme scheme)

@@ -3,6 +3,7 @@
 #include "OptionsCard.h"
 #include "PanelCheckBox.h"
 #include "PanelColors.h"
+#include "Theme.h"
 #include "ToggleGlyph.h"
 
 #include <QPainter>
@@ -23,13 +24,11 @@ double horizontalInset(LookToggleChip::Kind kind)
 
 } // namespace
 
-LookToggleChip::LookToggleChip(
-    Kind kind, GlyphPainter glyph, double glyphSide, ColorScheme scheme, QWidget* parent)
+LookToggleChip::LookToggleChip(Kind kind, GlyphPainter glyph, double glyphSide, QWidget* parent)
     : QAbstractButton(parent)
     , m_kind(kind)
     , m_glyph(std::move(glyph))
     , m_glyphSide(glyphSide)
-    , m_colorScheme(scheme)
 {
     // Checkable, so a screen reader announces the state; the state itself follows setOn only.
     setCheckable(true);
@@ -44,18 +43,16 @@ LookToggleChip::LookToggleChip(
         if (isChecked() != m_on)
             setChecked(m_on);
     });
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void LookToggleChip::setOn(bool on)
 {
     m_on = on;
     setChecked(on);
-    update();
-}
-
-void LookToggleChip::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
     update();
 }
 
@@ -71,16 +68,14 @@ QColor LookToggleChip::chipFill() const
         return ToggleGlyph::withOpacity(PanelColors::accent(), 0.14);
     if (m_kind == Kind::checkBox)
         return Qt::transparent;
-    return m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(0.19f, 0.2f, 0.23f, 0.98f)
-                                              : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f);
+    return PanelColors::inputBoxFill.in(m_colorScheme);
 }
 
 QColor LookToggleChip::chipOutline() const
 {
     if (m_on)
         return ToggleGlyph::withOpacity(PanelColors::accent(), 0.42);
-    return m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.1f)
-                                              : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(m_colorScheme);
 }
 
 QSize LookToggleChip::sizeHint() const

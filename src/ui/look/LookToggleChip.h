@@ -19,12 +19,10 @@ public:
 
     static constexpr double chipRadius = 7;
 
-    LookToggleChip(
-        Kind kind, GlyphPainter glyph, double glyphSide, ColorScheme scheme, QWidget* parent = nullptr);
+    LookToggleChip(Kind kind, GlyphPainter glyph, double glyphSide, QWidget* parent = nullptr);
 
     bool isOn() const { return m_on; }
     void setOn(bool on);
-    void setColorScheme(ColorScheme scheme);
 
     QColor chipFill() const;
     QColor chipOutline() const;
@@ -49,6 +47,6 @@ private:
     const Kind m_kind;
     const GlyphPainter m_glyph;
     const double m_glyphSide;
-    ColorScheme m_colorScheme;
+    ColorScheme m_colorScheme = ColorScheme::light;
     bool m_on = false;
 };

@@ -1,33 +1,36 @@
 #include "OptionsCard.h"
 
+#include "PanelColors.h"
+#include "Theme.h"
 #include "ToggleGlyph.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-OptionsCard::OptionsCard(ColorScheme scheme, QWidget* parent)
+OptionsCard::OptionsCard(QWidget* parent)
     : QWidget(parent)
-    , m_colorScheme(scheme)
 {
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
-void OptionsCard::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_colorScheme)
-        return;
-    m_colorScheme = scheme;
-    update();
-}
+namespace {
+
+// A faint fill a little apart from the panel's cards.
+const SchemeColor cardTint {QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f), QColor::fromRgbF(1, 1, 1, 0.06f)};
+
+} // namespace
 
 QColor OptionsCard::fill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.06f)
-                                       : QColor::fromRgbF(0.92f, 0.93f, 0.948f, 0.9f);
+    return cardTint.in(scheme);
 }
 
 QColor OptionsCard::outline(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 QColor OptionsCard::divider(ColorScheme scheme)

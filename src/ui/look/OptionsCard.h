@@ -14,9 +14,8 @@ class OptionsCard : public QWidget
 public:
     static constexpr double cornerRadius = 12;
 
-    explicit OptionsCard(ColorScheme scheme, QWidget* parent = nullptr);
+    explicit OptionsCard(QWidget* parent = nullptr);
 
-    virtual void setColorScheme(ColorScheme scheme);
     ColorScheme colorScheme() const { return m_colorScheme; }
 
     static QColor fill(ColorScheme scheme);
@@ -28,5 +27,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ColorScheme m_colorScheme;
+    ColorScheme m_colorScheme = ColorScheme::light;
 };

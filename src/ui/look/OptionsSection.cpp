@@ -19,6 +19,7 @@
 #include "Retranslate.h"
 #include "ShadowCard.h"
 #include "ShadowCompactToggle.h"
+#include "Theme.h"
 #include "ToggleGlyph.h"
 
 #include <QGraphicsOpacityEffect>
@@ -118,13 +119,13 @@ OptionsSection::OptionsSection(
     , m_model(model)
     , m_panel(panel)
     , m_hooks(std::move(hooks))
-    , m_colorScheme(model.settings().resolvedColorScheme())
 {
     setObjectName(QStringLiteral("optionsSection"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Theme::current().follow(model.settings());
     build();
     connectSettings();
-    applyColors();
+    themeWith(this, [this](const Theme& theme) { applyColors(theme); });
     // The corner value and the card are there or not from the start; only later changes animate.
     m_cornerValueShown
         = m_model.settings().roundedCornersEnabled() || m_model.settings().beveledCornersEnabled();
@@ -143,7 +144,7 @@ void OptionsSection::build()
     m_column->setContentsMargins(0, 6, 0, 6);
     m_column->setSpacing(6);
 
-    m_cornersCard = new OptionsCard(m_colorScheme, this);
+    m_cornersCard = new OptionsCard(this);
     m_cornersCard->setObjectName(QStringLiteral("cornersRowCard"));
     m_row = plainRow(m_cornersCard);
 
@@ -152,11 +153,11 @@ void OptionsSection::build()
     m_cornerGroup->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_groupLayout = plainRow(m_cornerGroup);
     m_rounded = new LookToggleChip(
-        LookToggleChip::Kind::checkBox, &paintRoundedGlyph, cornerGlyphSide, m_colorScheme, m_cornerGroup);
-    m_outerStraight = new LookToggleChip(LookToggleChip::Kind::checkBox, &OuterStraightToggleIcon::paint,
-        cornerGlyphSide, m_colorScheme, m_cornerGroup);
-    m_beveled = new LookToggleChip(LookToggleChip::Kind::checkBox, &BeveledToggleIcon::paint, cornerGlyphSide,
-        m_colorScheme, m_cornerGroup);
+        LookToggleChip::Kind::checkBox, &paintRoundedGlyph, cornerGlyphSide, m_cornerGroup);
+    m_outerStraight = new LookToggleChip(
+        LookToggleChip::Kind::checkBox, &OuterStraightToggleIcon::paint, cornerGlyphSide, m_cornerGroup);
+    m_beveled = new LookToggleChip(
+        LookToggleChip::Kind::checkBox, &BeveledToggleIcon::paint, cornerGlyphSide, m_cornerGroup);
 
     m_cornerValueBox = new QWidget(m_cornerGroup);
     m_cornerValueLayout = plainRow(m_cornerValueBox);
@@ -187,7 +188,7 @@ void OptionsSection::build()
     m_row->addWidget(buildCompactRow(), 0, Qt::AlignVCenter);
     m_column->addWidget(m_cornersCard);
 
-    m_shadowCard = new ShadowCard(m_model, m_colorScheme, this);
+    m_shadowCard = new ShadowCard(m_model, this);
     m_shadowCard->setObjectName(QStringLiteral("shadowCard"));
     m_shadowFade = new QGraphicsOpacityEffect(m_shadowCard);
     m_shadowCard->setGraphicsEffect(m_shadowFade);
@@ -214,7 +215,7 @@ QWidget* OptionsSection::buildCompactRow()
     // Keeps its width when the row is short of room; the corner slider gives way instead.
     m_compactRow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_compactLayout = plainRow(m_compactRow);
-    m_shadowToggle = new ShadowCompactToggle(m_model.settings(), m_hooks, m_colorScheme, m_compactRow);
+    m_shadowToggle = new ShadowCompactToggle(m_model.settings(), m_hooks, m_compactRow);
     m_compactLayout->addWidget(m_shadowToggle, 0, Qt::AlignVCenter);
     return m_compactRow;
 }
@@ -229,8 +230,6 @@ void OptionsSection::connectSettings()
     for (auto changed : {&AppSettings::cornerRadiusPercentChanged, &AppSettings::bevelDepthPercentChanged})
         connect(&settings, changed, this, &OptionsSection::showCorners);
     connect(&settings, &AppSettings::shadowEnabledChanged, this, &OptionsSection::showShadowCard);
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, &OptionsSection::applyColors);
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, &OptionsSection::applyColors);
     connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
         if (which == PanelState::Flag::showFormatPopover
             || which == PanelState::Flag::showBlackAndWhitePopover)
@@ -434,19 +433,11 @@ void OptionsSection::words()
     m_cornerField->setAccessibleName(style);
 }
 
-void OptionsSection::applyColors()
+void OptionsSection::applyColors(const Theme& theme)
 {
-    m_colorScheme = m_model.settings().resolvedColorScheme();
-    QPalette palette = PanelColors::palette(m_colorScheme);
+    QPalette palette = theme.palette();
     // The fields sit in the panel's input boxes.
-    palette.setColor(QPalette::Base,
-        m_colorScheme == ColorScheme::dark ? QColor::fromRgbF(0.19f, 0.2f, 0.23f, 0.98f)
-                                           : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f));
+    palette.setColor(QPalette::Base, theme.pick(PanelColors::inputBoxFill));
     setPalette(palette);
-    m_cornersCard->setColorScheme(m_colorScheme);
-    m_shadowCard->setColorScheme(m_colorScheme);
-    for (LookToggleChip* toggle : {m_rounded, m_outerStraight, m_beveled})
-        toggle->setColorScheme(m_colorScheme);
-    m_shadowToggle->setColorScheme(m_colorScheme);
-    static_cast<RowDivider*>(m_divider)->setColor(OptionsCard::divider(m_colorScheme));
+    static_cast<RowDivider*>(m_divider)->setColor(OptionsCard::divider(theme.scheme()));
 }

@@ -24,6 +24,7 @@ class QSpacerItem;
 class QVBoxLayout;
 class ShadowCard;
 class ShadowCompactToggle;
+class Theme;
 
 class OptionsSection : public QWidget
 {
@@ -70,7 +71,7 @@ private:
     QWidget* buildCompactRow();
     void connectSettings();
     void words();
-    void applyColors();
+    void applyColors(const Theme& theme);
     void showCorners();
     void showCornerValue(bool styleOn);
     void showShadowCard();
@@ -83,7 +84,6 @@ private:
     BorderWorkflowModel& m_model;
     PanelState& m_panel;
     LookPanelHooks m_hooks;
-    ColorScheme m_colorScheme = ColorScheme::light;
     OptionsRowMeasures m_measures;
     bool m_cornerValueShown = false;
     double m_shadowReveal = 0;

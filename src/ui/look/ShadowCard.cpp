@@ -8,6 +8,7 @@
 #include "PanelFonts.h"
 #include "Retranslate.h"
 #include "ShadowControl.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,8 +56,8 @@ NumberFormatter formatterFor(ShadowCard::Value which)
 
 } // namespace
 
-ShadowCard::ShadowCard(BorderWorkflowModel& model, ColorScheme scheme, QWidget* parent)
-    : OptionsCard(scheme, parent)
+ShadowCard::ShadowCard(BorderWorkflowModel& model, QWidget* parent)
+    : OptionsCard(parent)
     , m_model(model)
 {
     auto* column = new QVBoxLayout(this);
@@ -91,14 +92,9 @@ ShadowCard::ShadowCard(BorderWorkflowModel& model, ColorScheme scheme, QWidget* 
              &AppSettings::shadowOpacityPercentChanged, &AppSettings::shadowAngleDegreesChanged})
         connect(&settings, changed, this, &ShadowCard::showValues);
 
-    applyColors();
+    // After the card's own colours: the labels take the scheme the card already has.
+    themeWith(this, [this](const Theme&) { applyColors(); });
     retranslateWith(this, [this] { words(); });
-}
-
-void ShadowCard::setColorScheme(ColorScheme scheme)
-{
-    OptionsCard::setColorScheme(scheme);
-    applyColors();
 }
 
 void ShadowCard::words()

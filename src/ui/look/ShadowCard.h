@@ -19,11 +19,10 @@ public:
     enum Value { offset, blur, opacity, angle };
     static constexpr int fieldWidth = 56;
 
-    ShadowCard(BorderWorkflowModel& model, ColorScheme scheme, QWidget* parent = nullptr);
+    explicit ShadowCard(BorderWorkflowModel& model, QWidget* parent = nullptr);
 
     QLabel* header() const { return m_header; }
     ShadowControl* control(Value which) const { return m_controls[std::size_t(which)]; }
-    void setColorScheme(ColorScheme scheme) override;
 
 private:
     void words();

@@ -5,9 +5,8 @@
 #include "Retranslate.h"
 #include "ShadowToggleIcon.h"
 
-ShadowCompactToggle::ShadowCompactToggle(
-    AppSettings& settings, LookPanelHooks hooks, ColorScheme scheme, QWidget* parent)
-    : LookToggleChip(Kind::plainButton, &ShadowToggleIcon::paint, glyphSide, scheme, parent)
+ShadowCompactToggle::ShadowCompactToggle(AppSettings& settings, LookPanelHooks hooks, QWidget* parent)
+    : LookToggleChip(Kind::plainButton, &ShadowToggleIcon::paint, glyphSide, parent)
     , m_settings(settings)
     , m_hooks(std::move(hooks))
 {

@@ -15,8 +15,7 @@ class ShadowCompactToggle : public LookToggleChip
 public:
     static constexpr double glyphSide = 15;
 
-    ShadowCompactToggle(
-        AppSettings& settings, LookPanelHooks hooks, ColorScheme scheme, QWidget* parent = nullptr);
+    ShadowCompactToggle(AppSettings& settings, LookPanelHooks hooks, QWidget* parent = nullptr);
 
 private:
     AppSettings& m_settings;

@@ -6,6 +6,7 @@
 #include "PanelFonts.h"
 #include "Retranslate.h"
 #include "SelfDrawnText.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
@@ -17,6 +18,10 @@ namespace {
 
 constexpr double outerRadius = 6;
 constexpr double segmentRadius = 5;
+// The track both segments lie in, and the plate under the chosen one.
+const SchemeColor trackFill {QColor::fromRgbF(0, 0, 0, 0.06f), QColor::fromRgbF(1, 1, 1, 0.06f)};
+const SchemeColor plateFill {QColor::fromRgbF(1, 1, 1, 1), QColor::fromRgbF(1, 1, 1, 0.16f)};
+const SchemeColor plateStroke {QColor::fromRgbF(0, 0, 0, 0.10f), QColor::fromRgbF(1, 1, 1, 0.12f)};
 constexpr int inset = 2;
 
 // One segment: its label, raised on a plate while it is the chosen one.
@@ -31,17 +36,15 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setFont(panelFont(TypeRole::footnote, QFont::Medium));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
 
     QSize sizeHint() const override
     {
         return {WidthUnitSwitch::width / 2, WidthUnitSwitch::height - 2 * inset};
-    }
-
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        update();
     }
 
     QString drawnText() const override { return text(); }
@@ -70,13 +73,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = m_scheme == ColorScheme::dark;
         if (isChecked()) {
             QPainterPath plate;
             plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), segmentRadius, segmentRadius);
-            painter.fillPath(plate, dark ? QColor::fromRgbF(1, 1, 1, 0.16f) : QColor::fromRgbF(1, 1, 1, 1));
-            painter.strokePath(
-                plate, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.10f), 1));
+            painter.fillPath(plate, plateFill.in(m_scheme));
+            painter.strokePath(plate, QPen(plateStroke.in(m_scheme), 1));
         }
         QColor text = PanelColors::primaryText(m_scheme);
         if (!isChecked())
@@ -120,6 +121,10 @@ WidthUnitSwitch::WidthUnitSwitch(QWidget* parent)
         if (on)
             choose(WidthUnit::percent);
     });
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
     retranslateWith(this, [this] {
         const QString tooltip = L10n::t(L10nKey::unit);
         setToolTip(tooltip);
@@ -151,14 +156,6 @@ void WidthUnitSwitch::setUnit(WidthUnit unit)
     m_percent->update();
 }
 
-void WidthUnitSwitch::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    static_cast<UnitSegment*>(m_pixel)->setColorScheme(scheme);
-    static_cast<UnitSegment*>(m_percent)->setColorScheme(scheme);
-    update();
-}
-
 void WidthUnitSwitch::choose(WidthUnit unit)
 {
     if (unit == m_unit)
@@ -171,10 +168,8 @@ void WidthUnitSwitch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = m_colorScheme == ColorScheme::dark;
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), outerRadius, outerRadius);
-    painter.fillPath(track, dark ? QColor::fromRgbF(1, 1, 1, 0.06f) : QColor::fromRgbF(0, 0, 0, 0.06f));
-    painter.strokePath(
-        track, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f), 1));
+    painter.fillPath(track, trackFill.in(m_colorScheme));
+    painter.strokePath(track, QPen(PanelColors::hairline.in(m_colorScheme), 1));
 }

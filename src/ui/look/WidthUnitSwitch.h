@@ -21,7 +21,6 @@ public:
     WidthUnit unit() const { return m_unit; }
     // The owner's value; shown, not reported.
     void setUnit(WidthUnit unit);
-    void setColorScheme(ColorScheme scheme);
     QAbstractButton* segment(WidthUnit unit) const;
 
 Q_SIGNALS:

@@ -10,6 +10,7 @@
 #include "PanelState.h"
 #include "Retranslate.h"
 #include "SmartLooks.h"
+#include "Theme.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -30,7 +31,7 @@ QColor withOpacity(QColor color, double factor)
 
 QColor hairline(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 constexpr double glyphSpacing = 4;
@@ -118,12 +119,10 @@ AppearanceButton::AppearanceButton(InterfaceAppearanceMode mode, BarGlyph glyph,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void AppearanceButton::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    update();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 bool AppearanceButton::hitButton(const QPoint& position) const
@@ -160,6 +159,7 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     , m_panel(panel)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Theme::current().follow(model.settings());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(7);
@@ -230,15 +230,11 @@ FooterBar::FooterBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     AppSettings& settings = m_model.settings();
     connect(&settings, &AppSettings::totalProcessedCountChanged, this, &FooterBar::words);
     connect(&settings, &AppSettings::randomizeBordersEnabledChanged, this, &FooterBar::showSettings);
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, [this] {
-        showSettings();
-        applyColors();
-    });
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, &FooterBar::applyColors);
+    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, &FooterBar::showSettings);
     connect(&m_model, &BorderWorkflowModel::statusTextChanged, this, &FooterBar::showStatus);
 
     showSettings();
-    applyColors();
+    themeWith(this, [this](const Theme& theme) { applyColors(theme); });
     retranslateWith(this, [this] { words(); });
     // A panel made after the message was written (the detached window) still shows it.
     showStatus(m_model.statusText());
@@ -343,18 +339,15 @@ void FooterBar::showSettings()
     m_randomSwitch->showValue(settings.randomizeBordersEnabled());
 }
 
-void FooterBar::applyColors()
+void FooterBar::applyColors(const Theme& theme)
 {
-    m_colorScheme = m_model.settings().resolvedColorScheme();
-    const QColor primary = PanelColors::primaryText(m_colorScheme);
+    m_colorScheme = theme.scheme();
+    const QColor primary = theme.primaryText();
     m_statistics->setColor(withOpacity(primary, 0.72));
     m_statusLine->setColor(withOpacity(primary, 0.86));
     m_randomCaption->setColor(withOpacity(primary, 0.72));
     m_shortcutSheet->setColor(withOpacity(primary, 0.78));
     m_die->setColor(withOpacity(primary, 0.72));
-    for (AppearanceButton* button : m_appearance)
-        button->setColorScheme(m_colorScheme);
-    m_randomSwitch->setColorScheme(m_colorScheme);
     update();
 }
 

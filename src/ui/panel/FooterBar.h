@@ -18,6 +18,7 @@ class BarLabel;
 class BarSwitch;
 class BorderWorkflowModel;
 class PanelState;
+class Theme;
 
 struct AppearanceButtonLook
 {
@@ -61,7 +62,6 @@ public:
     AppearanceButton(InterfaceAppearanceMode mode, BarGlyph glyph, QWidget* parent = nullptr);
 
     InterfaceAppearanceMode mode() const { return m_mode; }
-    void setColorScheme(ColorScheme scheme);
     QSize sizeHint() const override { return {28, 22}; }
 
 protected:
@@ -108,7 +108,7 @@ private:
     void showStatus(const QString& text);
     void showCount();
     void words();
-    void applyColors();
+    void applyColors(const Theme& theme);
     void showSettings();
     void rollRandomLook();
 

@@ -12,6 +12,7 @@
 #include "PanelKeyWindow.h"
 #include "PanelState.h"
 #include "Retranslate.h"
+#include "Theme.h"
 #include "WindowDragHandleView.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ HeaderBar::HeaderBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     , m_panel(panel)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Theme::current().follow(model.settings());
     m_dragHandle = new WindowDragHandleView(this);
 
     auto* row = new QHBoxLayout(this);
@@ -130,8 +132,6 @@ HeaderBar::HeaderBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
         showSettings();
         arrange();
     });
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, &HeaderBar::applyColors);
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, &HeaderBar::applyColors);
     connect(&settings, &AppSettings::totalProcessedCountChanged, this, [this](qint64 count) {
         if (m_aboutSheet)
             m_aboutSheet->setTotalProcessedCount(count);
@@ -144,7 +144,7 @@ HeaderBar::HeaderBar(BorderWorkflowModel& model, PanelState& panel, QWidget* par
     });
 
     showSettings();
-    applyColors();
+    themeWith(this, [this](const Theme& theme) { applyColors(theme); });
     arrange();
     retranslateWith(this, [this] { words(); });
     presentAboutIfAsked();
@@ -199,19 +199,15 @@ void HeaderBar::showSettings()
     detachSwitch()->showValue(settings.detachedWindowMode());
 }
 
-void HeaderBar::applyColors()
+void HeaderBar::applyColors(const Theme& theme)
 {
-    m_colorScheme = m_model.settings().resolvedColorScheme();
-    m_title->setColor(PanelColors::primaryText(m_colorScheme));
-    for (const SwitchGroup& group : m_switches) {
-        group.caption->setColor(PanelColors::secondaryText(m_colorScheme));
-        group.toggle->setColorScheme(m_colorScheme);
-    }
-    if (m_aboutSheet)
-        m_aboutSheet->setColorScheme(m_colorScheme);
+    m_colorScheme = theme.scheme();
+    m_title->setColor(theme.primaryText());
+    for (const SwitchGroup& group : m_switches)
+        group.caption->setColor(theme.secondaryText());
     // The About popover is a window of its own: it does not inherit the panel window's colours.
     if (m_aboutPopover)
-        m_aboutPopover->setPalette(PanelColors::palette(m_colorScheme));
+        m_aboutPopover->setPalette(theme.palette());
     update();
 }
 
@@ -256,8 +252,7 @@ void HeaderBar::presentAboutIfAsked()
 void HeaderBar::buildAboutSheet()
 {
     delete m_aboutSheet;
-    m_aboutSheet
-        = new AboutSheetView(m_model.settings().totalProcessedCount(), m_colorScheme, m_aboutPopover);
+    m_aboutSheet = new AboutSheetView(m_model.settings().totalProcessedCount(), m_aboutPopover);
     m_aboutPopover->layout()->addWidget(m_aboutSheet);
     connect(m_aboutSheet, &AboutSheetView::dismissRequested, this,
         [this] { m_panel.setFlag(PanelState::Flag::showAbout, false); });

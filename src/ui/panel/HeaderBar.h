@@ -15,6 +15,7 @@ class BarLabel;
 class BarSwitch;
 class BorderWorkflowModel;
 class PanelState;
+class Theme;
 class WindowDragHandleView;
 
 // What the header shows in the current window mode.
@@ -66,7 +67,7 @@ private:
 
     void words();
     void arrange();
-    void applyColors();
+    void applyColors(const Theme& theme);
     void showSettings();
     void presentAboutIfAsked();
     void buildAboutSheet();

@@ -38,6 +38,7 @@
 #include "SmartColorStrip.h"
 #include "SmartColorStripWiring.h"
 #include "SmartLooks.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -67,7 +68,7 @@ QFrame* makeDivider(QWidget* parent)
 
 QColor dividerColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.12f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.12f), QColor::fromRgbF(1, 1, 1, 0.12f)}.in(scheme);
 }
 
 // The panel's background runs from the top-left to the bottom-right corner.
@@ -109,11 +110,12 @@ MenuContentView::MenuContentView(BorderWorkflowModel& model, PanelPresentation* 
     setObjectName(QStringLiteral("menuContentView"));
     // Before any of the panel's buttons is asked what it is.
     ButtonAccessible::giveEveryButton();
+    // The sections take their colours from the theme as they are built.
+    Theme::current().follow(m_settings);
     build();
     connectModel();
     connectPanelState();
     subscribeToRequests();
-    applyColors();
     refreshSizes();
     new ReadingOrderTabChain(this);
 }
@@ -291,8 +293,7 @@ void MenuContentView::connectModel()
         connect(&m_settings, changed, this, &MenuContentView::refreshSizes);
     connect(&m_settings, &AppSettings::popoverHeightChanged, this, &MenuContentView::refreshSizes);
     connect(&m_settings, &AppSettings::detachedWindowModeChanged, this, &MenuContentView::refreshSizes);
-    connect(&m_settings, &AppSettings::interfaceAppearanceModeChanged, this, &MenuContentView::applyColors);
-    connect(&m_settings, &AppSettings::observedSystemColorSchemeChanged, this, &MenuContentView::applyColors);
+    themeWith(this, [this](const Theme& theme) { applyColors(theme); });
 
     // The whole look, as the preset bar and the session's frame remember it: many setters may fire
     // for one edit, so the remembered look is brought up to date once they are all through.
@@ -517,7 +518,7 @@ void MenuContentView::resizeEvent(QResizeEvent* event)
 void MenuContentView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backgroundGradient(m_settings.resolvedColorScheme(), QRectF(rect())));
+    painter.fillRect(rect(), backgroundGradient(Theme::current().scheme(), QRectF(rect())));
 }
 
 void MenuContentView::mousePressEvent(QMouseEvent* event)
@@ -618,11 +619,9 @@ void MenuContentView::refreshReviewPrompt()
         return;
     }
     if (visible) {
-        const int threshold = m_model.batchQueue().reviewPromptState()
-            ? m_model.batchQueue().reviewPromptState()->threshold
-            : m_settings.reviewPromptNextThreshold();
-        m_reviewPrompt = new ReviewPromptOverlayView(
-            threshold, isGerman, m_settings.resolvedColorScheme(), m_actions->reviewLinks());
+        const int threshold = m_model.batchQueue().reviewPromptState() ? m_model.batchQueue().reviewPromptState()->threshold
+                                                          : m_settings.reviewPromptNextThreshold();
+        m_reviewPrompt = new ReviewPromptOverlayView(threshold, isGerman, m_actions->reviewLinks());
         m_reviewPrompt->setParent(this);
         m_reviewPrompt->setGeometry(rect());
         connect(m_reviewPrompt, &ReviewPromptOverlayView::laterRequested, &m_model.batchQueue(),
@@ -677,18 +676,15 @@ void MenuContentView::pollClipboard()
     });
 }
 
-void MenuContentView::applyColors()
+void MenuContentView::applyColors(const Theme& theme)
 {
-    const ColorScheme scheme = m_settings.resolvedColorScheme();
+    const ColorScheme scheme = theme.scheme();
     // Only the panel's own hairlines: a section's frames keep their own colours.
     for (QFrame* divider : m_dividers) {
         QPalette palette = divider->palette();
         palette.setColor(QPalette::WindowText, dividerColor(scheme));
         divider->setPalette(palette);
     }
-    m_workingArea->setColorScheme(scheme);
-    if (m_reviewPrompt)
-        m_reviewPrompt->setColorScheme(scheme);
     update();
 }
 

@@ -39,6 +39,7 @@ class QVBoxLayout;
 class PanelWorkingArea;
 class QFrame;
 class ShortcutCheatSheetWorkspace;
+class Theme;
 
 class MenuContentView : public QWidget
 {
@@ -154,7 +155,7 @@ private:
     void mirrorFlag(PanelState::Flag which, bool on);
     void refreshClipboardAvailability();
     void pollClipboard();
-    void applyColors();
+    void applyColors(const Theme& theme);
     PanelKeyActions keyActions();
     // What the look sections may ask of this panel.
     LookPanelHooks lookPanelHooks();

@@ -1,6 +1,7 @@
 #include "PanelWorkingArea.h"
 
 #include "Animations.h"
+#include "Theme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -21,6 +22,21 @@ PanelWorkingArea::PanelWorkingArea(QWidget* sections, QWidget* parent)
     m_fade->setEnabled(false);
     m_sections->setGraphicsEffect(m_fade);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        // The sections take the new colours in the same turn; the picture of them follows after.
+        if (!m_snapshot.isNull()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_snapshot.isNull())
+                        takeSnapshot();
+                    update();
+                },
+                Qt::QueuedConnection);
+        }
+        update();
+    });
 }
 
 void PanelWorkingArea::setWorkspace(QWidget* workspace)
@@ -61,23 +77,6 @@ void PanelWorkingArea::showLiveSections()
 void PanelWorkingArea::takeSnapshot()
 {
     m_snapshot = m_sections->grab();
-}
-
-void PanelWorkingArea::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    // The sections take the new colours in the same turn; the picture of them follows after.
-    if (!m_snapshot.isNull()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_snapshot.isNull())
-                    takeSnapshot();
-                update();
-            },
-            Qt::QueuedConnection);
-    }
-    update();
 }
 
 void PanelWorkingArea::setBlockedness(double value)

@@ -30,7 +30,6 @@ public:
 
     void setBlocked(bool blocked);
     bool isBlocked() const { return m_blocked; }
-    void setColorScheme(ColorScheme scheme);
 
     // 0 with the sections in full view, 1 with them dimmed under the workspace; animated between.
     double blockedness() const { return m_blockedness; }

@@ -3,6 +3,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "PrefsTile.h"
+#include "Theme.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
@@ -26,6 +27,10 @@ FormatChip::FormatChip(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCheckable(true);
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void FormatChip::setSelected(bool selected)
@@ -33,12 +38,6 @@ void FormatChip::setSelected(bool selected)
     // Checked, so a screen reader tells the chosen chip from the others.
     const QSignalBlocker blocker(this);
     setChecked(selected);
-    update();
-}
-
-void FormatChip::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
     update();
 }
 

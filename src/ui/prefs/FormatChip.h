@@ -14,7 +14,6 @@ public:
     // The owner's value; shown, not reported.
     void setSelected(bool selected);
     bool isSelected() const { return isChecked(); }
-    void setColorScheme(ColorScheme scheme);
 
     QFont drawnFont() const override;
     QSize minimumSizeHint() const override;

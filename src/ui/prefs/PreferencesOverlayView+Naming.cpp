@@ -131,8 +131,6 @@ void PreferencesOverlayView::refreshNaming()
     m_suffixExample->setText(namingSuffixExampleLine());
 
     m_formatSection->setVisible(!overwriting);
-    for (const auto& [chip, mode] : std::as_const(m_formatChips)) {
+    for (const auto& [chip, mode] : std::as_const(m_formatChips))
         chip->setSelected(m_settings.outputFormatMode() == mode);
-        chip->setColorScheme(colorScheme());
-    }
 }

@@ -44,7 +44,6 @@ PrefsTile* PreferencesOverlayView::resolutionGroup()
 
     m_resolutionPicker = new PrefsSegmentedPicker(2);
     m_resolutionPicker->setObjectName(QStringLiteral("prefsResolutionPicker"));
-    m_pickers << m_resolutionPicker;
     connect(m_resolutionPicker, &PrefsSegmentedPicker::indexChosen, this,
         &PreferencesOverlayView::setResolutionMode);
     column->addWidget(m_resolutionPicker);

@@ -134,7 +134,6 @@ PrefsTile* PreferencesOverlayView::storageGroup()
 
     m_saveModePicker = new PrefsSegmentedPicker(3);
     m_saveModePicker->setObjectName(QStringLiteral("prefsSaveModePicker"));
-    m_pickers << m_saveModePicker;
     connect(m_saveModePicker, &PrefsSegmentedPicker::indexChosen, this,
         [this](int index) { setSaveMode(SaveMode(index)); });
     column->addWidget(m_saveModePicker);
@@ -194,7 +193,6 @@ QWidget* PreferencesOverlayView::destinationSection()
     QLabel* caption = makeText(10, QFont::Normal, Tone::secondary);
     m_destinationPicker = new PrefsSegmentedPicker(2);
     m_destinationPicker->setObjectName(QStringLiteral("prefsDestinationPicker"));
-    m_pickers << m_destinationPicker;
     connect(m_destinationPicker, &PrefsSegmentedPicker::indexChosen, this, [this](int index) {
         handleDestinationModeChange(
             index == 1 ? OutputDestinationMode::customFolder : OutputDestinationMode::originalFolder);

@@ -12,6 +12,7 @@
 #include "PrefsSegmentedPicker.h"
 #include "PrefsTile.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,12 +64,13 @@ PreferencesOverlayView::PreferencesOverlayView(BorderWorkflowModel& model, Panel
     , m_panel(panel)
 {
     setObjectName(QStringLiteral("preferencesOverlay"));
+    Theme::current().follow(m_settings);
     // The segment follows the stored limit each time the sheet is made.
     m_resolutionMode = m_settings.outputMaxLongEdge() > 0 ? 1 : 0;
     buildCard();
     retranslateWith(this, [this] { words(); });
     refresh();
-    applyColors();
+    themeWith(this, [this](const Theme&) { applyColors(); });
 
     // Every control shows its setting, whoever changed it: the panel's own save controls, the
     // footer's reset, the folder chooser, a look edit that changes the example name.
@@ -99,10 +101,6 @@ PreferencesOverlayView::PreferencesOverlayView(BorderWorkflowModel& model, Panel
     follow(&AppSettings::sharpenAfterDownscaleChanged);
     follow(&AppSettings::launchAtLoginChanged);
     follow(&AppSettings::preferredLanguageCodeChanged);
-    connect(&m_settings, &AppSettings::interfaceAppearanceModeChanged, this,
-        &PreferencesOverlayView::applyColors);
-    connect(&m_settings, &AppSettings::observedSystemColorSchemeChanged, this,
-        &PreferencesOverlayView::applyColors);
 }
 
 PreferencesOverlayView::~PreferencesOverlayView()
@@ -121,7 +119,6 @@ void PreferencesOverlayView::buildCard()
     // The key-view loop finds the card by this name.
     m_card->setObjectName(QStringLiteral("prefs-card"));
     m_card->setFixedWidth(cardWidth);
-    m_tiles << m_card;
     m_cardColumn = new QVBoxLayout(m_card);
     m_cardColumn->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
     m_cardColumn->setSpacing(cardSpacing);
@@ -196,7 +193,6 @@ QWidget* PreferencesOverlayView::buildFooterRow()
 PrefsTile* PreferencesOverlayView::sectionCard(L10nKey title, std::optional<int> minHeight, QWidget* content)
 {
     auto* card = new PrefsTile(PrefsTile::Kind::section);
-    m_tiles << card;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(sectionPadding, sectionPadding, sectionPadding, sectionPadding);
     column->setSpacing(sectionSpacing);
@@ -213,7 +209,6 @@ PrefsTile* PreferencesOverlayView::sectionCard(L10nKey title, std::optional<int>
 PrefsTile* PreferencesOverlayView::insetTile(QBoxLayout* content, int horizontalPadding, int verticalPadding)
 {
     auto* tile = new PrefsTile(PrefsTile::Kind::inset);
-    m_tiles << tile;
     content->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     tile->setLayout(content);
     return tile;
@@ -261,17 +256,13 @@ void PreferencesOverlayView::words()
 
 ColorScheme PreferencesOverlayView::colorScheme() const
 {
-    return m_settings.resolvedColorScheme();
+    return Theme::current().scheme();
 }
 
 void PreferencesOverlayView::applyColors()
 {
     const ColorScheme scheme = colorScheme();
     setPalette(PanelColors::palette(scheme));
-    for (PrefsTile* tile : std::as_const(m_tiles))
-        tile->setColorScheme(scheme);
-    for (PrefsSegmentedPicker* picker : std::as_const(m_pickers))
-        picker->setColorScheme(scheme);
     for (QCheckBox* box : {m_suffixToggle, m_sharpenToggle})
         if (box->style() != PanelCheckBox::style(scheme))
             box->setStyle(PanelCheckBox::style(scheme));
@@ -372,8 +363,7 @@ bool PreferencesOverlayView::eventFilter(QObject* watched, QEvent* event)
 void PreferencesOverlayView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool dark = colorScheme() == ColorScheme::dark;
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, dark ? 0.34f : 0.18f));
+    painter.fillRect(rect(), PanelColors::sheetBackdrop.in(colorScheme()));
     // The card's shadow: a few widening rounded outlines, fading outwards, dropped downwards.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

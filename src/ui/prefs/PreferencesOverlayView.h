@@ -222,8 +222,6 @@ private:
     ContinuousSlider* m_maxEdgeSlider = nullptr;
     ArrowStepNumberField* m_maxEdgeField = nullptr;
     QCheckBox* m_sharpenToggle = nullptr;
-    QList<PrefsTile*> m_tiles;
-    QList<PrefsSegmentedPicker*> m_pickers;
     // Focus moves while the sheet's widgets are torn down, when it is no longer this view.
     QMetaObject::Connection m_focusFollower;
 };

@@ -5,6 +5,7 @@
 #include "PrefsTile.h"
 #include "PressableAccessible.h"
 #include "SelfDrawnText.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -104,6 +105,12 @@ PrefsSegmentedPicker::PrefsSegmentedPicker(int segmentCount, QWidget* parent)
             Q_EMIT indexChosen(index);
         });
     }
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+        for (QAbstractButton* segment : std::as_const(m_segments))
+            segment->update();
+    });
 }
 
 void PrefsSegmentedPicker::setSegmentText(int index, const QString& text)
@@ -127,14 +134,6 @@ void PrefsSegmentedPicker::setSelectedIndex(int index)
 void PrefsSegmentedPicker::setTint(const QColor& tint)
 {
     m_tint = tint;
-    for (QAbstractButton* segment : std::as_const(m_segments))
-        segment->update();
-}
-
-void PrefsSegmentedPicker::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    update();
     for (QAbstractButton* segment : std::as_const(m_segments))
         segment->update();
 }

@@ -26,7 +26,6 @@ public:
     void setSelectedIndex(int index);
     void setTint(const QColor& tint);
     QColor tint() const { return m_tint; }
-    void setColorScheme(ColorScheme scheme);
 
     static constexpr int height = 24;
 

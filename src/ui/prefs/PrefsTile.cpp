@@ -1,6 +1,7 @@
 #include "PrefsTile.h"
 
 #include "PanelColors.h"
+#include "Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,12 +11,10 @@ PrefsTile::PrefsTile(Kind kind, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
 {
-}
-
-void PrefsTile::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    update();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 double PrefsTile::cornerRadius(Kind kind)
@@ -48,7 +47,7 @@ QColor PrefsTile::fill(Kind kind, ColorScheme scheme)
 
 QColor PrefsTile::outline(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 void PrefsTile::paintTile(QPainter& painter, const QRectF& area, Kind kind, ColorScheme scheme)

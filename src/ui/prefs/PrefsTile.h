@@ -19,7 +19,6 @@ public:
     explicit PrefsTile(Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    void setColorScheme(ColorScheme scheme);
 
     static double cornerRadius(Kind kind);
     static QColor fill(Kind kind, ColorScheme scheme);

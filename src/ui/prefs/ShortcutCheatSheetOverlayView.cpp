@@ -12,6 +12,7 @@
 #include "ShortcutCheatSheetStyle.h"
 #include "ShortcutSheetGlyph.h"
 #include "ShortcutSheetToolbarButton.h"
+#include "Theme.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -187,9 +188,9 @@ private:
 } // namespace
 
 ShortcutCheatSheetOverlayView::ShortcutCheatSheetOverlayView(
-    ColorScheme scheme, const QList<ShortcutCheatSheetGroup>& groups, double keyColumnWidth, QWidget* parent)
+    const QList<ShortcutCheatSheetGroup>& groups, double keyColumnWidth, QWidget* parent)
     : QWidget(parent)
-    , m_scheme(scheme)
+    , m_scheme(Theme::current().scheme())
     , m_groups(groups)
     , m_keyColumnWidth(keyColumnWidth)
     , m_fade(new QGraphicsOpacityEffect(this))
@@ -255,6 +256,12 @@ ShortcutCheatSheetOverlayView::ShortcutCheatSheetOverlayView(
     rebuildGrid();
     retranslateWith(this, [this] { words(); });
     applyColors();
+    // The cards are built in the scheme they show: a new scheme builds them afresh.
+    connect(&Theme::current(), &Theme::schemeChanged, this, [this](ColorScheme scheme) {
+        m_scheme = scheme;
+        applyColors();
+        rebuildGrid();
+    });
     hide();
 }
 
@@ -267,15 +274,6 @@ QSize ShortcutCheatSheetOverlayView::cardSize(const QSize& area)
 int ShortcutCheatSheetOverlayView::columnCount(int cardWidth)
 {
     return cardWidth >= twoColumnCardWidth ? 2 : 1;
-}
-
-void ShortcutCheatSheetOverlayView::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    applyColors();
-    rebuildGrid();
 }
 
 void ShortcutCheatSheetOverlayView::setGroups(const QList<ShortcutCheatSheetGroup>& groups)
@@ -325,24 +323,22 @@ void ShortcutCheatSheetOverlayView::rebuildGrid()
 
 QColor ShortcutCheatSheetOverlayView::backdropColor() const
 {
-    return QColor::fromRgbF(0, 0, 0, m_scheme == ColorScheme::dark ? 0.34f : 0.18f);
+    return PanelColors::sheetBackdrop.in(m_scheme);
 }
 
 QColor ShortcutCheatSheetOverlayView::cardFill() const
 {
-    return m_scheme == ColorScheme::dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f, 0.98f)
-                                         : QColor::fromRgbF(0.98f, 0.985f, 0.992f, 0.99f);
+    return PanelColors::sheetFill.in(m_scheme);
 }
 
 QColor ShortcutCheatSheetOverlayView::cardStroke() const
 {
-    return m_scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.16f)
-                                         : QColor::fromRgbF(0, 0, 0, 0.14f);
+    return PanelColors::raisedEdge.in(m_scheme);
 }
 
 QColor ShortcutCheatSheetOverlayView::cardShadowColor() const
 {
-    return QColor::fromRgbF(0, 0, 0, m_scheme == ColorScheme::dark ? 0.26f : 0.14f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.14f), QColor::fromRgbF(0, 0, 0, 0.26f)}.in(m_scheme);
 }
 
 void ShortcutCheatSheetOverlayView::present()

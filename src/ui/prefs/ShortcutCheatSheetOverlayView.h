@@ -29,15 +29,14 @@ public:
     // How far the card rises while it fades in.
     static constexpr double insertionRise = 12;
 
-    ShortcutCheatSheetOverlayView(ColorScheme scheme, const QList<ShortcutCheatSheetGroup>& groups,
-        double keyColumnWidth, QWidget* parent = nullptr);
+    ShortcutCheatSheetOverlayView(
+        const QList<ShortcutCheatSheetGroup>& groups, double keyColumnWidth, QWidget* parent = nullptr);
 
     // The card for an overlay of `area`: the area less the inset, never below the least side.
     static QSize cardSize(const QSize& area);
     static int columnCount(int cardWidth);
 
     ColorScheme colorScheme() const { return m_scheme; }
-    void setColorScheme(ColorScheme scheme);
     const QList<ShortcutCheatSheetGroup>& groups() const { return m_groups; }
     void setGroups(const QList<ShortcutCheatSheetGroup>& groups);
 

@@ -6,18 +6,29 @@
 #include "ShortcutCheatSheetData.h"
 #include "ShortcutCheatSheetOverlayView.h"
 #include "ShortcutCheatSheetPrinter.h"
+#include "Theme.h"
 
 #include <QEvent>
 #include <QWidget>
 
+namespace {
+
+// The theme follows the settings before the sheet takes its first colours from it.
+ShortcutCheatSheetOverlayView* makeOverlay(AppSettings& settings, QWidget* host)
+{
+    Theme::current().follow(settings);
+    return new ShortcutCheatSheetOverlayView(
+        shortcutCheatSheetGroups(), ShortcutCheatSheetWorkspace::keyColumnWidth, host);
+}
+
+} // namespace
+
 ShortcutCheatSheetWorkspace::ShortcutCheatSheetWorkspace(
     AppSettings& settings, PanelState& panel, QWidget* host)
     : QObject(host)
-    , m_settings(settings)
     , m_panel(panel)
     , m_host(host)
-    , m_overlay(new ShortcutCheatSheetOverlayView(
-          settings.resolvedColorScheme(), shortcutCheatSheetGroups(), keyColumnWidth, host))
+    , m_overlay(makeOverlay(settings, host))
     , m_printer(new ShortcutCheatSheetPrinter(this))
 {
     m_overlay->setGeometry(host->rect());
@@ -31,9 +42,6 @@ ShortcutCheatSheetWorkspace::ShortcutCheatSheetWorkspace(
         if (which == PanelState::Flag::isShortcutCheatSheetVisible)
             follow(on);
     });
-    const auto recolor = [this] { m_overlay->setColorScheme(m_settings.resolvedColorScheme()); };
-    connect(&m_settings, &AppSettings::interfaceAppearanceModeChanged, this, recolor);
-    connect(&m_settings, &AppSettings::observedSystemColorSchemeChanged, this, recolor);
     // The content is words in the current language: a new language builds it afresh.
     retranslateWith(this, [this] { m_overlay->setGroups(shortcutCheatSheetGroups()); });
     follow(m_panel.flag(PanelState::Flag::isShortcutCheatSheetVisible));

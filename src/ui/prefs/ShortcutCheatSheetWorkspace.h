@@ -34,7 +34,6 @@ protected:
 private:
     void follow(bool visible);
 
-    AppSettings& m_settings;
     PanelState& m_panel;
     QWidget* m_host;
     ShortcutCheatSheetOverlayView* m_overlay;

@@ -6,24 +6,23 @@ namespace PresetBarColors {
 
 QColor cardFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.15f, 0.16f, 0.18f, 0.98f)
-                                       : QColor::fromRgbF(0.98f, 0.985f, 0.992f, 0.99f);
+    return PanelColors::sheetFill.in(scheme);
 }
 
 QColor cardStroke(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return PanelColors::hairline.in(scheme);
 }
 
 QColor trayFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.16f)
-                                       : QColor::fromRgbF(0.93f, 0.94f, 0.958f, 0.96f);
+    return SchemeColor {QColor::fromRgbF(0.93f, 0.94f, 0.958f, 0.96f), QColor::fromRgbF(0, 0, 0, 0.16f)}.in(
+        scheme);
 }
 
 QColor trayStroke(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.08f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.09f), QColor::fromRgbF(1, 1, 1, 0.08f)}.in(scheme);
 }
 
 QColor slotIndicatorFill(

@@ -20,6 +20,7 @@
 #include "PresetUnsavedBadge.h"
 #include "Retranslate.h"
 #include "SmartLooks.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +52,7 @@ PresetBarView::PresetBarView(BorderWorkflowModel& model, PanelState& panel, QWid
 {
     setObjectName(QStringLiteral("presetBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Theme::current().follow(model.settings());
     m_card = new QVBoxLayout(this);
     m_card->setContentsMargins(sideInset, openInset, sideInset, openInset);
     // The gap between the header and the tray belongs to the tray, so it folds away with it.
@@ -100,8 +102,6 @@ PresetBarView::PresetBarView(BorderWorkflowModel& model, PanelState& panel, QWid
     connect(&store, &PresetStore::modifiedIndexChanged, this, &PresetBarView::showMarks);
 
     AppSettings& settings = m_model.settings();
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, &PresetBarView::applyColors);
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, &PresetBarView::applyColors);
 
     QPointer<BorderWorkflowModel> watchedModel(&m_model);
     m_invalidator = new PresetInvalidator(settings, this, [watchedModel] {
@@ -111,7 +111,7 @@ PresetBarView::PresetBarView(BorderWorkflowModel& model, PanelState& panel, QWid
 
     showPresets();
     showCollapsed(false);
-    applyColors();
+    themeWith(this, [this](const Theme& theme) { applyColors(theme); });
     retranslateWith(this, [this] {
         m_title->setText(L10n::t(L10nKey::presets));
         m_trayArea->hint()->setText(L10n::t(L10nKey::presetHint));
@@ -197,7 +197,7 @@ void PresetBarView::showMarks()
     const std::optional<int> modified = store.modifiedIndex();
     for (PresetSlotButton* slot : m_trayArea->tray()->slots())
         slot->setMarks(active == slot->index(), modified == slot->index());
-    m_summary->setState(store.presets(), active, modified, m_colorScheme);
+    m_summary->setState(store.presets(), active, modified);
     m_badge->setShown(modified.has_value());
 }
 
@@ -208,9 +208,9 @@ void PresetBarView::showTooltips()
         slot->setTooltipText(presetTooltip(presets.value(slot->index()), slot->index()));
 }
 
-void PresetBarView::applyColors()
+void PresetBarView::applyColors(const Theme& theme)
 {
-    m_colorScheme = m_model.settings().resolvedColorScheme();
+    m_colorScheme = theme.scheme();
     QPalette title = m_title->palette();
     title.setColor(QPalette::WindowText, PanelColors::secondaryText(m_colorScheme));
     m_title->setPalette(title);
@@ -222,9 +222,6 @@ void PresetBarView::applyColors()
             PresetBarColors::cardFill(m_colorScheme));
     hint.setColor(QPalette::WindowText, hintColor);
     m_trayArea->hint()->setPalette(hint);
-    m_collapseButton->setColorScheme(m_colorScheme);
-    m_trayArea->tray()->setColorScheme(m_colorScheme);
-    showMarks();
     update();
 }
 

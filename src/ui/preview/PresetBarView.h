@@ -22,6 +22,7 @@ class PresetUnsavedBadge;
 class QLabel;
 class QMimeData;
 class QVBoxLayout;
+class Theme;
 
 class PresetBarView : public QWidget
 {
@@ -70,7 +71,7 @@ private:
     void showMarks();
     void showTooltips();
     void showCollapsed(bool animated);
-    void applyColors();
+    void applyColors(const Theme& theme);
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;

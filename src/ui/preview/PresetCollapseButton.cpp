@@ -3,6 +3,7 @@
 #include "CompactDropdownColors.h"
 #include "L10n.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,10 @@ PresetCollapseButton::PresetCollapseButton(QWidget* parent)
     setFixedSize(width, height);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
     retranslateWith(this, [this] { retranslate(); });
 }
 
@@ -30,12 +35,6 @@ void PresetCollapseButton::setCollapsed(bool collapsed)
         return;
     m_collapsed = collapsed;
     retranslate();
-    update();
-}
-
-void PresetCollapseButton::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
     update();
 }
 

@@ -18,7 +18,6 @@ public:
     bool isCollapsed() const { return m_collapsed; }
     // What the chevron shows and what a screen reader calls the button.
     void setCollapsed(bool collapsed);
-    void setColorScheme(ColorScheme scheme);
 
     QSize sizeHint() const override { return {width, height}; }
 

@@ -4,6 +4,7 @@
 #include "PanelFonts.h"
 #include "PresetBarColors.h"
 #include "PresetIconView.h"
+#include "Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,6 +25,10 @@ PresetCollapsedSummary::PresetCollapsedSummary(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_icon->resize(miniIconSize.toSize());
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 int PresetCollapsedSummary::visiblePresetIndex(
@@ -32,19 +37,17 @@ int PresetCollapsedSummary::visiblePresetIndex(
     return activeIndex.value_or(modifiedIndex.value_or(0));
 }
 
-void PresetCollapsedSummary::setState(const QList<PresetData>& presets, std::optional<int> activeIndex,
-    std::optional<int> modifiedIndex, ColorScheme scheme)
+void PresetCollapsedSummary::setState(
+    const QList<PresetData>& presets, std::optional<int> activeIndex, std::optional<int> modifiedIndex)
 {
     m_slotCount = int(presets.size());
     m_activeIndex = activeIndex;
     m_modifiedIndex = modifiedIndex;
-    m_colorScheme = scheme;
     m_shownIndex = visiblePresetIndex(activeIndex, modifiedIndex);
     const PresetData shown
         = m_shownIndex >= 0 && m_shownIndex < presets.size() ? presets.at(m_shownIndex) : PresetData {};
     m_roundedPlate = shown.roundedCornersEnabled;
     m_icon->setPreset(shown);
-    m_icon->setColorScheme(scheme);
     QRectF icon(QPointF(), miniIconSize);
     icon.moveCenter(plateRect().center());
     m_icon->move(icon.topLeft().toPoint());

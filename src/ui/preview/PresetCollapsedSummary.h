@@ -29,8 +29,8 @@ public:
 
     explicit PresetCollapsedSummary(QWidget* parent = nullptr);
 
-    void setState(const QList<PresetData>& presets, std::optional<int> activeIndex,
-        std::optional<int> modifiedIndex, ColorScheme scheme);
+    void setState(
+        const QList<PresetData>& presets, std::optional<int> activeIndex, std::optional<int> modifiedIndex);
 
     // The slot the line shows: the active one, else the modified one, else the first.
     static int visiblePresetIndex(std::optional<int> activeIndex, std::optional<int> modifiedIndex);

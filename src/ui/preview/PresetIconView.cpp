@@ -2,6 +2,7 @@
 
 #include "BeveledRectShape.h"
 #include "DiagonalSplitIcon.h"
+#include "Theme.h"
 
 #include <QPainter>
 
@@ -15,6 +16,10 @@ PresetIconView::PresetIconView(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void PresetIconView::setPreset(const PresetData& preset)
@@ -22,14 +27,6 @@ void PresetIconView::setPreset(const PresetData& preset)
     if (preset == m_preset)
         return;
     m_preset = preset;
-    update();
-}
-
-void PresetIconView::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_colorScheme)
-        return;
-    m_colorScheme = scheme;
     update();
 }
 
@@ -49,7 +46,7 @@ QPainterPath PresetIconView::roundedRectPath(const QRectF& area, double radius)
 
 QColor PresetIconView::outlineColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.10f) : QColor::fromRgbF(0, 0, 0, 0.08f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.08f), QColor::fromRgbF(1, 1, 1, 0.10f)}.in(scheme);
 }
 
 void PresetIconView::strokeOutline(QPainter& painter, const QPainterPath& outline, ColorScheme scheme)

@@ -24,7 +24,6 @@ public:
 
     const PresetData& preset() const { return m_preset; }
     void setPreset(const PresetData& preset);
-    void setColorScheme(ColorScheme scheme);
 
     // Draws the swatch of `preset` into `area`; the slot tiles draw it this way inside their plate.
     static void paint(QPainter& painter, const QRectF& area, const PresetData& preset, ColorScheme scheme);

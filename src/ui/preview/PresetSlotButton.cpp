@@ -10,6 +10,7 @@
 #include "PresetIconView.h"
 #include "Retranslate.h"
 #include "SlotMarkText.h"
+#include "Theme.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
@@ -70,13 +71,13 @@ PresetSlotButton::Colors PresetSlotButton::colors(
 
 QColor PresetSlotButton::iconPlateFill(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.18f)
-                                       : QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f);
+    return SchemeColor {QColor::fromRgbF(0.995f, 0.997f, 1.0f, 0.99f), QColor::fromRgbF(0, 0, 0, 0.18f)}.in(
+        scheme);
 }
 
 QColor PresetSlotButton::iconPlateStroke(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.07f) : QColor::fromRgbF(0, 0, 0, 0.09f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.09f), QColor::fromRgbF(1, 1, 1, 0.07f)}.in(scheme);
 }
 
 double PresetSlotButton::iconPlateRadius(const PresetData& preset)
@@ -98,6 +99,10 @@ PresetSlotButton::PresetSlotButton(int index, QWidget* parent)
     // The keyboard and a screen reader press the button as a whole: that is a tap.
     connect(this, &QAbstractButton::clicked, this, &PresetSlotButton::tapped);
     offerToAssistiveTechnology(staticMetaObject);
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
     retranslateWith(this, [this] { nameForScreenReader(); });
 }
 
@@ -135,14 +140,6 @@ void PresetSlotButton::setTooltipText(const QString& text)
     // The first line names the slot; the rest describes the look stored in it.
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     setAccessibleDescription(firstBreak < 0 ? QString() : text.mid(firstBreak + 1).simplified());
-}
-
-void PresetSlotButton::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_colorScheme)
-        return;
-    m_colorScheme = scheme;
-    update();
 }
 
 void PresetSlotButton::setSlotRadius(double radius)

@@ -61,7 +61,6 @@ public:
     void setMarks(bool isActive, bool isModified);
     QString tooltipText() const { return toolTip(); }
     void setTooltipText(const QString& text);
-    void setColorScheme(ColorScheme scheme);
     ColorScheme colorScheme() const { return m_colorScheme; }
     double slotRadius() const { return m_slotRadius; }
     void setSlotRadius(double radius);

@@ -2,6 +2,7 @@
 
 #include "PresetBarColors.h"
 #include "PresetSlotButton.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,14 +28,10 @@ PresetTray::PresetTray(int slotCount, QWidget* parent)
         row->addWidget(slot, 1, Qt::AlignVCenter);
         m_slots.append(slot);
     }
-}
-
-void PresetTray::setColorScheme(ColorScheme scheme)
-{
-    m_colorScheme = scheme;
-    for (PresetSlotButton* slot : std::as_const(m_slots))
-        slot->setColorScheme(scheme);
-    update();
+    themeWith(this, [this](const Theme& theme) {
+        m_colorScheme = theme.scheme();
+        update();
+    });
 }
 
 void PresetTray::paintEvent(QPaintEvent*)

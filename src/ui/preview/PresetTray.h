@@ -20,7 +20,6 @@ public:
     PresetTray(int slotCount, QWidget* parent = nullptr);
 
     const QList<PresetSlotButton*>& slots() const { return m_slots; }
-    void setColorScheme(ColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

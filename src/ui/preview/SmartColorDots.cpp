@@ -3,6 +3,7 @@
 #include "Animations.h"
 #include "PanelColors.h"
 #include "SmartColorStripColors.h"
+#include "Theme.h"
 
 #include <QPainter>
 
@@ -20,6 +21,10 @@ SmartColorDots::SmartColorDots(QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        update();
+    });
 }
 
 void SmartColorDots::setPositions(int count, std::optional<int> current)
@@ -36,12 +41,6 @@ void SmartColorDots::setPositions(int count, std::optional<int> current)
         updateGeometry();
     m_progress = 0;
     Animations::animate(this, "progress", 1.0, moveSeconds, Animations::easeInOut());
-    update();
-}
-
-void SmartColorDots::setColorScheme(ColorScheme scheme)
-{
-    m_scheme = scheme;
     update();
 }
 

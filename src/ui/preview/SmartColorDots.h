@@ -20,7 +20,6 @@ public:
     void setPositions(int count, std::optional<int> current);
     int count() const { return m_count; }
     std::optional<int> current() const { return m_current; }
-    void setColorScheme(ColorScheme scheme);
 
     // How far the highlight has moved from the previous dot to the current one.
     double progress() const { return m_progress; }

@@ -5,6 +5,7 @@
 #include "PanelFonts.h"
 #include "PreviewGlyph.h"
 #include "SmartColorStripColors.h"
+#include "Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -60,6 +61,10 @@ SmartColorPill::SmartColorPill(QWidget* parent)
         m_halves[half] = new PillHalf(this);
     connect(m_halves[0], &QAbstractButton::clicked, this, &SmartColorPill::previousRequested);
     connect(m_halves[1], &QAbstractButton::clicked, this, &SmartColorPill::nextRequested);
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        update();
+    });
 }
 
 void SmartColorPill::setLabel(const QString& label, const QStringList& candidates)
@@ -78,12 +83,6 @@ void SmartColorPill::setActive(bool active)
         return;
     m_active = active;
     Animations::animate(this, "emphasis", active ? 1.0 : 0.0, emphasisSeconds, Animations::easeInOut());
-    update();
-}
-
-void SmartColorPill::setColorScheme(ColorScheme scheme)
-{
-    m_scheme = scheme;
     update();
 }
 

@@ -23,7 +23,6 @@ public:
     QString label() const { return m_label; }
     void setActive(bool active);
     bool isActive() const { return m_active; }
-    void setColorScheme(ColorScheme scheme);
 
     QAbstractButton* previousHalf() const { return m_halves[0]; }
     QAbstractButton* nextHalf() const { return m_halves[1]; }

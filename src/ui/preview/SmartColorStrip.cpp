@@ -11,6 +11,7 @@
 #include "SmartColorDots.h"
 #include "SmartColorPill.h"
 #include "SmartColorStripColors.h"
+#include "Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -40,10 +41,13 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
-    void setLook(ColorScheme scheme, double emphasis)
+    void setEmphasis(double emphasis)
     {
-        m_scheme = scheme;
         m_emphasis = emphasis;
         update();
     }
@@ -111,11 +115,10 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        update();
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
     QSize sizeHint() const override
     {
@@ -228,7 +231,11 @@ SmartColorStrip::SmartColorStrip(QWidget* parent)
     row->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     showContent();
-    applyColors();
+    themeWith(this, [this](const Theme& theme) {
+        QPalette palette = m_hint->palette();
+        palette.setColor(QPalette::WindowText, theme.secondaryText());
+        m_hint->setPalette(palette);
+    });
     retranslateWith(this, [this] { retranslate(); });
 }
 
@@ -247,18 +254,10 @@ void SmartColorStrip::setTooltipKeys(const QList<L10nKey>& keys)
     retranslate();
 }
 
-void SmartColorStrip::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    applyColors();
-}
-
 void SmartColorStrip::setEmphasis(double value)
 {
     m_emphasis = value;
-    static_cast<StripTitleButton*>(m_title)->setLook(m_scheme, m_emphasis);
+    static_cast<StripTitleButton*>(m_title)->setEmphasis(m_emphasis);
 }
 
 QSize SmartColorStrip::sizeHint() const
@@ -336,15 +335,4 @@ void SmartColorStrip::retranslate()
     const QString spoken = m_content.spokenPillLabel();
     m_pill->previousHalf()->setAccessibleDescription(spoken);
     m_pill->nextHalf()->setAccessibleDescription(spoken);
-}
-
-void SmartColorStrip::applyColors()
-{
-    static_cast<StripTitleButton*>(m_title)->setLook(m_scheme, m_emphasis);
-    static_cast<PlaceholderDiscs*>(m_placeholders)->setColorScheme(m_scheme);
-    QPalette palette = m_hint->palette();
-    palette.setColor(QPalette::WindowText, PanelColors::secondaryText(m_scheme));
-    m_hint->setPalette(palette);
-    m_pill->setColorScheme(m_scheme);
-    m_dots->setColorScheme(m_scheme);
 }

@@ -32,7 +32,6 @@ public:
     const SmartColorStripContent& content() const { return m_content; }
     // The tooltip of each chip by position; a chip without a key of its own uses its mode's name.
     void setTooltipKeys(const QList<L10nKey>& keys);
-    void setColorScheme(ColorScheme scheme);
 
     // The seven mode names, in the order of the extracted colours.
     static QList<L10nKey> defaultTooltipKeys();
@@ -67,11 +66,9 @@ Q_SIGNALS:
 private:
     void showContent();
     void retranslate();
-    void applyColors();
 
     SmartColorStripContent m_content;
     QList<L10nKey> m_tooltipKeys = defaultTooltipKeys();
-    ColorScheme m_scheme = ColorScheme::light;
     double m_emphasis = 0;
     bool m_shownActive = false;
     int m_hintedHeight = 0;

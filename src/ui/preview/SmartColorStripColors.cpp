@@ -1,5 +1,7 @@
 #include "SmartColorStripColors.h"
 
+#include "SchemeColor.h"
+
 namespace SmartColorStripColors {
 
 QColor mixed(const QColor& from, const QColor& to, double t)
@@ -11,17 +13,17 @@ QColor mixed(const QColor& from, const QColor& to, double t)
 
 QColor controlBackground(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.12f, 0.12f, 0.13f) : QColor(Qt::white);
+    return SchemeColor {QColor(Qt::white), QColor::fromRgbF(0.12f, 0.12f, 0.13f)}.in(scheme);
 }
 
 QColor separator(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.1f), QColor::fromRgbF(1, 1, 1, 0.1f)}.in(scheme);
 }
 
 QColor placeholder(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.25f) : QColor::fromRgbF(0, 0, 0, 0.26f);
+    return SchemeColor {QColor::fromRgbF(0, 0, 0, 0.26f), QColor::fromRgbF(1, 1, 1, 0.25f)}.in(scheme);
 }
 
 } // namespace SmartColorStripColors

@@ -4,6 +4,7 @@
 #include "BorderWorkflowModel.h"
 #include "SmartColorStrip.h"
 #include "SmartLooks.h"
+#include "Theme.h"
 
 SmartColorStripWiring::SmartColorStripWiring(BorderWorkflowModel& model, SmartColorStrip& strip)
     : QObject(&strip)
@@ -11,13 +12,12 @@ SmartColorStripWiring::SmartColorStripWiring(BorderWorkflowModel& model, SmartCo
     , m_strip(strip)
 {
     AppSettings& settings = m_model.settings();
+    Theme::current().follow(settings);
     const auto show = [this] { showSettings(); };
     connect(&m_model.smartLooks(), &SmartLooks::extractedColorsChanged, this, show);
     connect(&settings, &AppSettings::doubleBorderEnabledChanged, this, show);
     connect(&settings, &AppSettings::smartColorModeChanged, this, show);
     connect(&settings, &AppSettings::smartColorPairIndexChanged, this, show);
-    connect(&settings, &AppSettings::interfaceAppearanceModeChanged, this, show);
-    connect(&settings, &AppSettings::observedSystemColorSchemeChanged, this, show);
 
     // A colour from the strip is a look edit of its own: only the render follows it at once; the
     // preset bar hears of it through the look watch.
@@ -50,6 +50,5 @@ void SmartColorStripWiring::showSettings()
     content.doubleBorderEnabled = settings.doubleBorderEnabled();
     content.autoMode = settings.smartColorMode();
     content.autoPairIndex = settings.smartColorPairIndex();
-    m_strip.setColorScheme(settings.resolvedColorScheme());
     m_strip.setContent(content);
 }

@@ -1,5 +1,6 @@
 #include "FrameModeSwitch.h"
 #include "L10n.h"
+#include "Theme.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -11,7 +12,11 @@ class TestFrameModeSwitch : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { L10n::setManualLanguageCode(std::nullopt); }
+    void cleanup()
+    {
+        L10n::setManualLanguageCode(std::nullopt);
+        Theme::current().setScheme(ColorScheme::light);
+    }
     void aClickAnywhereSwitches_data();
     void aClickAnywhereSwitches();
     void twoClicksReturnToTheFirstMode();
@@ -97,7 +102,7 @@ void TestFrameModeSwitch::theSchemeRecoloursAllButTheHighlight()
     modeSwitch.resize(240, FrameModeSwitch::height);
     const QPoint inactiveSpot(228, 17);
     const QColor before = modeSwitch.grab().toImage().pixelColor(inactiveSpot);
-    modeSwitch.setColorScheme(ColorScheme::dark);
+    Theme::current().setScheme(ColorScheme::dark);
     const QColor after = modeSwitch.grab().toImage().pixelColor(inactiveSpot);
     QVERIFY(before != after);
 }

@@ -1,5 +1,6 @@
 #include "L10n.h"
 #include "ReviewPromptOverlayView.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     {
         L10n::setManualLanguageCode(std::nullopt);
         L10n::setTableFolder(QStringLiteral(":/l10n"));
+        Theme::current().setScheme(ColorScheme::light);
     }
     void theShopButtonFollowsTheGermanFlag_data();
     void theShopButtonFollowsTheGermanFlag();
@@ -60,7 +62,7 @@ void TestReviewPromptOverlayView::theShopButtonFollowsTheGermanFlag()
     L10n::setTableFolder(folder.path());
     L10n::setManualLanguageCode(QStringLiteral("en"));
 
-    ReviewPromptOverlayView view(100, isGerman, ColorScheme::light, links());
+    ReviewPromptOverlayView view(100, isGerman, links());
     QList<QUrl> opened;
     view.setUrlOpener([&opened](const QUrl& url) {
         opened << url;
@@ -75,7 +77,8 @@ void TestReviewPromptOverlayView::theShopButtonFollowsTheGermanFlag()
 
 void TestReviewPromptOverlayView::showsTheThresholdInTheBody()
 {
-    ReviewPromptOverlayView view(350, false, ColorScheme::dark, links());
+    Theme::current().setScheme(ColorScheme::dark);
+    ReviewPromptOverlayView view(350, false, links());
     QVERIFY(view.bodyLabel()->text().contains(QStringLiteral("350")));
     QCOMPARE(view.bodyLabel()->text(), L10n::tf(L10nKey::reviewPromptBodyFmt, 350));
     L10n::setManualLanguageCode(QStringLiteral("de"));
@@ -85,7 +88,7 @@ void TestReviewPromptOverlayView::showsTheThresholdInTheBody()
 
 void TestReviewPromptOverlayView::buttonsOpenTheirPagesOrReportTheAnswer()
 {
-    ReviewPromptOverlayView view(200, false, ColorScheme::light, links());
+    ReviewPromptOverlayView view(200, false, links());
     QList<QUrl> opened;
     view.setUrlOpener([&opened](const QUrl& url) {
         opened << url;
@@ -133,7 +136,7 @@ void TestReviewPromptOverlayView::onlyTheButtonsWithAnAddressShow()
         chosen.shopEnglish = links().shopEnglish;
     if (addresses.contains(QLatin1Char('m')))
         chosen.mapReview = links().mapReview;
-    ReviewPromptOverlayView view(100, isGerman, ColorScheme::light, chosen);
+    ReviewPromptOverlayView view(100, isGerman, chosen);
     view.resize(600, 500);
     view.show();
     QCOMPARE(view.shopButton()->isVisible(), shop);
@@ -158,7 +161,7 @@ void TestReviewPromptOverlayView::longTextsWrapAndTheCardKeepsItsWidth()
     L10n::setTableFolder(folder.path());
     L10n::setManualLanguageCode(QStringLiteral("en"));
 
-    ReviewPromptOverlayView view(100, false, ColorScheme::light, links());
+    ReviewPromptOverlayView view(100, false, links());
     view.resize(700, 700);
     view.show();
     QCoreApplication::processEvents();

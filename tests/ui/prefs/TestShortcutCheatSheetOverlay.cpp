@@ -6,6 +6,7 @@
 #include "ShortcutCheatSheetOverlayView.h"
 #include "ShortcutKeyCap.h"
 #include "ShortcutSheetToolbarButton.h"
+#include "Theme.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -23,7 +24,11 @@ class TestShortcutCheatSheetOverlay : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Animations::setEnabled(false); }
-    void cleanup() { L10n::setManualLanguageCode(std::nullopt); }
+    void cleanup()
+    {
+        L10n::setManualLanguageCode(std::nullopt);
+        Theme::current().setScheme(ColorScheme::light);
+    }
 
     void theCardFollowsTheArea_data();
     void theCardFollowsTheArea();
@@ -42,8 +47,9 @@ namespace {
 std::unique_ptr<ShortcutCheatSheetOverlayView> shownOverlay(
     const QSize& area, ColorScheme scheme = ColorScheme::dark)
 {
+    Theme::current().setScheme(scheme);
     auto overlay
-        = std::make_unique<ShortcutCheatSheetOverlayView>(scheme, shortcutCheatSheetGroups(), 138.0, nullptr);
+        = std::make_unique<ShortcutCheatSheetOverlayView>(shortcutCheatSheetGroups(), 138.0, nullptr);
     overlay->resize(area);
     overlay->present();
     QCoreApplication::processEvents();
@@ -165,7 +171,7 @@ void TestShortcutCheatSheetOverlay::theAppearanceRecoloursTheSheet()
     QCOMPARE(overlay->printButton()->labelColor(), QColor(Qt::white));
     QCOMPARE(overlay->closeButton()->fill(), QColor::fromRgbF(1, 1, 1, 0.08f));
 
-    overlay->setColorScheme(ColorScheme::light);
+    Theme::current().setScheme(ColorScheme::light);
     const QList<QColor> light = colours();
     QCOMPARE(overlay->backdropColor(), QColor::fromRgbF(0, 0, 0, 0.18f));
     for (int i = 0; i < dark.size(); ++i)

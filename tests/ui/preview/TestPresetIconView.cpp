@@ -1,5 +1,6 @@
 #include "PresetData.h"
 #include "PresetIconView.h"
+#include "Theme.h"
 
 #include <QPainter>
 #include <QTest>
@@ -48,16 +49,17 @@ PresetData look(bool twoFrames, bool rounded, bool beveled)
 // The widget as the panel shows it, rendered at `zoom` without a background.
 QImage render(const PresetData& preset, QSize size, ColorScheme scheme)
 {
+    Theme::current().setScheme(scheme);
     PresetIconView view;
     view.resize(size);
     view.setPreset(preset);
-    view.setColorScheme(scheme);
     QImage image(size * zoom, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(zoom, zoom);
     view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
+    Theme::current().setScheme(ColorScheme::light);
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 

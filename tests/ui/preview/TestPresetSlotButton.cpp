@@ -2,6 +2,7 @@
 #include "L10n.h"
 #include "PanelColors.h"
 #include "PresetSlotButton.h"
+#include "Theme.h"
 #include "VirtualClock.h"
 
 #include <QMimeData>
@@ -66,6 +67,7 @@ void TestPresetSlotButton::cleanup()
     m_tile.reset();
     m_clock.reset();
     L10n::setManualLanguageCode(std::nullopt);
+    Theme::current().setScheme(ColorScheme::light);
 }
 
 void TestPresetSlotButton::aReleaseInTimeIsATap_data()
@@ -197,7 +199,7 @@ void TestPresetSlotButton::colorsFollowTheMarks()
     QFETCH(QColor, fill);
     QFETCH(QColor, stroke);
     QFETCH(double, lineWidth);
-    m_tile->setColorScheme(scheme);
+    Theme::current().setScheme(scheme);
     m_tile->setMarks(active, modified);
     const PresetSlotButton::Colors shown = m_tile->shownColors();
     QCOMPARE(shown.fill, fill);
@@ -208,7 +210,7 @@ void TestPresetSlotButton::colorsFollowTheMarks()
 
 void TestPresetSlotButton::aPressShrinksTheTile()
 {
-    m_tile->setColorScheme(ColorScheme::dark);
+    Theme::current().setScheme(ColorScheme::dark);
     const QColor restingFill = m_tile->shownColors().fill;
     press();
     QCOMPARE(m_tile->pressScale(), PresetSlotButton::pressedScale);
