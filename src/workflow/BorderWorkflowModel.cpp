@@ -18,19 +18,6 @@
 
 #include <QThreadPool>
 
-namespace {
-
-template <typename Value, typename Signal>
-void publishFlag(BorderWorkflowModel* model, Value& field, const Value& value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(model->*changed)(value);
-}
-
-} // namespace
-
 BorderWorkflowModel::BorderWorkflowModel(QObject* parent)
     : QObject(parent)
     , m_statusText(L10n::t(L10nKey::statusReady))
@@ -55,12 +42,6 @@ BorderWorkflowModel::~BorderWorkflowModel()
     // would see: the pools' destructors wait for everything still in them. The batch queue goes
     // first and waits for its thread; no queued preview render may start meanwhile.
     m_livePreview->dropQueuedRenders();
-}
-
-void BorderWorkflowModel::setPreviewImageEditComparePresented(bool presented)
-{
-    publishFlag(this, m_previewImageEditComparePresented, presented,
-        &BorderWorkflowModel::previewImageEditComparePresentedChanged);
 }
 
 void BorderWorkflowModel::setStatusText(const QString& text)

@@ -57,7 +57,6 @@ class BorderWorkflowModel : public QObject
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
 
 public:
-
     // What an alert of the model shows. The first button is the default one.
     struct Alert
     {
@@ -122,21 +121,6 @@ public:
     void setAlertPresenter(AlertPresenter presenter);
     // Posts the popover's suspension and resumption around the presenter.
     int presentAlert(const Alert& alert);
-    // ==== What the main panel shows ====
-    Q_PROPERTY(bool previewImageEditComparePresented READ previewImageEditComparePresented WRITE
-            setPreviewImageEditComparePresented NOTIFY previewImageEditComparePresentedChanged)
-
-public:
-    // Whether the open editor shows its before picture: while it does, restoring a session item
-    // does not keep the old picture on screen. Only the panel writes it.
-    bool previewImageEditComparePresented() const { return m_previewImageEditComparePresented; }
-    void setPreviewImageEditComparePresented(bool presented);
-
-Q_SIGNALS:
-    void previewImageEditComparePresentedChanged(bool presented);
-
-public:
-    // ==== end of what the main panel shows ====
 
     // ==== Open panels and the preview drop (BorderWorkflowModel+OpenPanels.cpp, BatchQueue+Drops.cpp) ====
     // What an open panel asks for.
@@ -222,9 +206,6 @@ private:
     bool m_statusIsReady = true;
 
     AlertPresenter m_alertPresenter;
-    // ==== what the main panel shows: private ====
-    bool m_previewImageEditComparePresented = false;
-    // ==== end ====
 
     // ==== open panels: private ====
     OpenPanelRunner m_openPanelRunner; // empty: every panel is answered as cancelled

@@ -42,6 +42,14 @@ void LivePreview::setPreviewImageEditWorkspacePresented(bool presented)
     Q_EMIT previewImageEditWorkspacePresentedChanged(presented);
 }
 
+void LivePreview::setPreviewImageEditComparePresented(bool presented)
+{
+    if (m_previewImageEditComparePresented == presented)
+        return;
+    m_previewImageEditComparePresented = presented;
+    Q_EMIT previewImageEditComparePresentedChanged(presented);
+}
+
 void LivePreview::setPreviewImageContentTransform(
     const std::optional<ImageContentTransform>& transform, bool interactive)
 {

@@ -35,6 +35,8 @@ class LivePreview : public QObject
     Q_PROPERTY(QRect previewContentRect READ previewContentRect NOTIFY previewContentRectChanged)
     Q_PROPERTY(bool previewImageEditWorkspacePresented READ previewImageEditWorkspacePresented NOTIFY
             previewImageEditWorkspacePresentedChanged)
+    Q_PROPERTY(bool previewImageEditComparePresented READ previewImageEditComparePresented WRITE
+            setPreviewImageEditComparePresented NOTIFY previewImageEditComparePresentedChanged)
     Q_PROPERTY(ImageEditSettings previewImageEditSettings READ previewImageEditSettings NOTIFY
             previewImageEditSettingsChanged)
     Q_PROPERTY(std::optional<ImageEditSettings> previewImageEditRenderOverride READ
@@ -97,6 +99,10 @@ public:
     QRect previewContentRect() const { return m_previewContentRect; }
     bool previewImageEditWorkspacePresented() const { return m_previewImageEditWorkspacePresented; }
     void setPreviewImageEditWorkspacePresented(bool presented);
+    // Whether the open editor shows its before picture: while it does, restoring a session item
+    // does not keep the old picture on screen. Only the panel writes it.
+    bool previewImageEditComparePresented() const { return m_previewImageEditComparePresented; }
+    void setPreviewImageEditComparePresented(bool presented);
     ImageEditSettings previewImageEditSettings() const { return m_previewImageEditSettings; }
     // Clamps; a change goes to the selected preview image. Always requests a refresh.
     void setPreviewImageEditSettings(const ImageEditSettings& settings, bool interactive);
@@ -194,6 +200,7 @@ Q_SIGNALS:
     void previewBorderedImageChanged(const QImage& image);
     void previewContentRectChanged(const QRect& rect);
     void previewImageEditWorkspacePresentedChanged(bool presented);
+    void previewImageEditComparePresentedChanged(bool presented);
     void previewImageEditSettingsChanged(const ImageEditSettings& settings);
     void previewImageEditRenderOverrideChanged(const std::optional<ImageEditSettings>& settings);
 
@@ -211,6 +218,7 @@ private:
     QImage m_previewBorderedImage;
     QRect m_previewContentRect;
     bool m_previewImageEditWorkspacePresented = false;
+    bool m_previewImageEditComparePresented = false;
     ImageEditSettings m_previewImageEditSettings;
     std::optional<ImageEditSettings> m_previewImageEditRenderOverride;
     std::optional<Clock::TaskId> m_previewRefreshWorkItem;

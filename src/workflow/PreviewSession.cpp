@@ -146,7 +146,7 @@ void PreviewSession::applySelectedPreviewSessionItem()
     // the workspace does not flash empty.
     if (!m_model.livePreview().showCachedPreview(item->sourceURL)
         && !(m_model.livePreview().previewImageEditWorkspacePresented()
-            && !m_model.previewImageEditComparePresented()))
+            && !m_model.livePreview().previewImageEditComparePresented()))
         m_model.livePreview().clearVisiblePreview(false);
 
     m_model.smartLooks().applyCachedExtractedColors(item->sourceURL.toLocalFile());

@@ -89,17 +89,18 @@ void TestPreviewSession::presentationFlagsPublishChanges_data()
 void TestPreviewSession::presentationFlagsPublishChanges()
 {
     QFETCH(QByteArray, property);
-    const QMetaObject* meta = m_model->metaObject();
+    QObject* owner = &m_model->livePreview();
+    const QMetaObject* meta = owner->metaObject();
     const QMetaProperty flag = meta->property(meta->indexOfProperty(property.constData()));
     QVERIFY(flag.isValid() && flag.isWritable() && flag.hasNotifySignal());
-    QCOMPARE(flag.read(m_model.get()).toBool(), false);
-    QSignalSpy changes(m_model.get(), flag.notifySignal());
-    flag.write(m_model.get(), true);
-    flag.write(m_model.get(), true); // unchanged: no second announcement
-    QCOMPARE(flag.read(m_model.get()).toBool(), true);
+    QCOMPARE(flag.read(owner).toBool(), false);
+    QSignalSpy changes(owner, flag.notifySignal());
+    flag.write(owner, true);
+    flag.write(owner, true); // unchanged: no second announcement
+    QCOMPARE(flag.read(owner).toBool(), true);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.first().first().toBool(), true);
-    flag.write(m_model.get(), false);
+    flag.write(owner, false);
     QCOMPARE(changes.count(), 2);
 }
 
@@ -250,12 +251,13 @@ void TestPreviewSession::restoreShowsAKeptRenderAtOnce()
     settle();
     QVERIFY(!m_model->livePreview().previewBorderedImage().isNull());
     const QImage first = m_model->livePreview().previewBorderedImage();
-    const PreviewSignature firstSignature = m_model->livePreview().previewSignature(m_photos[0], std::nullopt);
+    const PreviewSignature firstSignature
+        = m_model->livePreview().previewSignature(m_photos[0], std::nullopt);
     m_model->previewSession().setPreviewSources({m_photos[1]});
     settle();
     const QImage second = m_model->livePreview().previewBorderedImage();
     m_model->livePreview().setPreviewImageEditWorkspacePresented(workspace);
-    m_model->setPreviewImageEditComparePresented(compare);
+    m_model->livePreview().setPreviewImageEditComparePresented(compare);
 
     m_model->previewSession().setPreviewSources({cached ? m_photos[0] : m_photos[2]});
 

@@ -216,7 +216,7 @@ void ImageEditCompareBaselineDriver::mirrorComparisonIntoModel(bool showingBefor
     // As the session does: a hidden second panel never overwrites what the shown one told the model.
     if (!m_session.isPanelShown())
         return;
-    m_model.setPreviewImageEditComparePresented(showingBefore);
+    m_model.livePreview().setPreviewImageEditComparePresented(showingBefore);
     m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
 }
 

@@ -63,7 +63,7 @@ void PreviewImageEditSession::setPreviewImageEditDraft(const ImageEditSettings& 
 void PreviewImageEditSession::setPreviewImageEditComparisonVisible(bool visible)
 {
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, visible);
-    m_model.setPreviewImageEditComparePresented(visible);
+    m_model.livePreview().setPreviewImageEditComparePresented(visible);
     m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
     if (!visible)
         return;
@@ -143,7 +143,7 @@ void PreviewImageEditSession::endComparisonForClose()
 {
     m_panel.setFlag(Flag::previewImageEditResetToFitPending, false);
     m_panel.setFlag(Flag::isPreviewImageEditShowingBefore, false);
-    m_model.setPreviewImageEditComparePresented(false);
+    m_model.livePreview().setPreviewImageEditComparePresented(false);
     m_model.livePreview().setPreviewImageEditRenderOverride(std::nullopt);
 }
 
@@ -187,7 +187,7 @@ void PreviewImageEditSession::editorVisibilityChanged(bool visible)
     m_panel.setFlag(Flag::previewImageEditFullscreenPresented, false);
     m_panel.setFlag(Flag::previewImageEditFullscreenWindowVisible, false);
     if (m_panelShown) {
-        m_model.setPreviewImageEditComparePresented(false);
+        m_model.livePreview().setPreviewImageEditComparePresented(false);
         m_model.livePreview().schedulePreviewRefresh(false);
     }
 }

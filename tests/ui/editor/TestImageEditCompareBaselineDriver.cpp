@@ -252,7 +252,7 @@ void TestImageEditCompareBaselineDriver::closingEndsTheComparisonAndKeepsTheBase
     const Completion running = m_waiting.takeFirst();
     m_session->commitPreviewImageEditDraftAndClose();
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
-    QVERIFY(!m_model->previewImageEditComparePresented());
+    QVERIFY(!m_model->livePreview().previewImageEditComparePresented());
     QVERIFY(!m_controller->requestInFlight());
     QVERIFY(!m_controller->hasPendingTimeout());
     running(neutralSnapshot());
@@ -294,7 +294,7 @@ void TestImageEditCompareBaselineDriver::aHiddenPanelLeavesTheModelAlone()
 {
     openEditor();
     showBefore();
-    QVERIFY(m_model->previewImageEditComparePresented());
+    QVERIFY(m_model->livePreview().previewImageEditComparePresented());
     // The other panel (popover or detached window) is not shown; its editor closing is its own affair.
     PanelState otherPanel;
     PreviewImageEditSession otherSession(*m_model, otherPanel);
@@ -302,7 +302,7 @@ void TestImageEditCompareBaselineDriver::aHiddenPanelLeavesTheModelAlone()
     ImageEditCompareBaselineDriver otherDriver(*m_model, otherPanel, otherSession, otherController);
     otherPanel.setFlag(Flag::isPreviewImageEditVisible, true);
     otherPanel.setFlag(Flag::isPreviewImageEditVisible, false);
-    QVERIFY(m_model->previewImageEditComparePresented());
+    QVERIFY(m_model->livePreview().previewImageEditComparePresented());
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditShowingBefore));
 }
 

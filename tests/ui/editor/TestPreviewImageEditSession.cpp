@@ -153,7 +153,7 @@ void TestPreviewImageEditSession::cancelRestoresTheOpeningAdjustments()
     QVERIFY(!m_panel->flag(Flag::previewImageEditResetToFitPending));
     QVERIFY(!m_panel->flag(Flag::previewImageEditFullscreenPresented));
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
-    QCOMPARE(m_model->previewImageEditComparePresented(), false);
+    QCOMPARE(m_model->livePreview().previewImageEditComparePresented(), false);
     QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), false);
 }
 
@@ -170,7 +170,7 @@ void TestPreviewImageEditSession::commitKeepsTheDraft()
     QCOMPARE(m_model->livePreview().previewImageEditSettings().exposure, 2.0);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditVisible));
-    QCOMPARE(m_model->previewImageEditComparePresented(), false);
+    QCOMPARE(m_model->livePreview().previewImageEditComparePresented(), false);
 }
 
 void TestPreviewImageEditSession::theComparisonSetsItsFlagsAndAsksForABaseline()
@@ -182,7 +182,7 @@ void TestPreviewImageEditSession::theComparisonSetsItsFlagsAndAsksForABaseline()
 
     m_session->setPreviewImageEditComparisonVisible(true);
     QVERIFY(m_panel->flag(Flag::isPreviewImageEditShowingBefore));
-    QCOMPARE(m_model->previewImageEditComparePresented(), true);
+    QCOMPARE(m_model->livePreview().previewImageEditComparePresented(), true);
     QVERIFY(!m_model->livePreview().previewImageEditRenderOverride());
     QCOMPARE(rearms.count(), 1);
     QCOMPARE(rearms.first().at(0).toBool(), true);
@@ -192,7 +192,7 @@ void TestPreviewImageEditSession::theComparisonSetsItsFlagsAndAsksForABaseline()
     m_model->livePreview().setPreviewImageEditRenderOverride(ImageEditSettings::neutral());
     m_session->setPreviewImageEditComparisonVisible(false);
     QVERIFY(!m_panel->flag(Flag::isPreviewImageEditShowingBefore));
-    QCOMPARE(m_model->previewImageEditComparePresented(), false);
+    QCOMPARE(m_model->livePreview().previewImageEditComparePresented(), false);
     QVERIFY(!m_model->livePreview().previewImageEditRenderOverride());
     QCOMPARE(rearms.count(), 1);
     m_session->setPreviewImageEditDraft(withExposure(1.2), true);
@@ -264,7 +264,7 @@ void TestPreviewImageEditSession::onlyTheShownPanelTellsTheModelTheEditorClosed(
 
     QVERIFY(!hiddenPanel.flag(Flag::previewImageEditFullscreenWindowVisible));
     QCOMPARE(m_model->livePreview().previewImageEditWorkspacePresented(), true);
-    QCOMPARE(m_model->previewImageEditComparePresented(), true);
+    QCOMPARE(m_model->livePreview().previewImageEditComparePresented(), true);
 }
 
 void TestPreviewImageEditSession::aPendingFitWaitsForTheFramedPreview()

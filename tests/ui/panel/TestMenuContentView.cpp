@@ -247,10 +247,10 @@ void TestMenuContentView::editorRequestsActOnlyWhileTheEditorIsOpen()
     QVERIFY(state.flag(Flag::previewImageEditFullscreenPresented));
 
     // Closing the editor takes its large window and comparison with it.
-    m_model->setPreviewImageEditComparePresented(true);
+    m_model->livePreview().setPreviewImageEditComparePresented(true);
     state.setFlag(Flag::isPreviewImageEditVisible, false);
     QVERIFY(!state.flag(Flag::previewImageEditFullscreenPresented));
-    QVERIFY(!m_model->previewImageEditComparePresented());
+    QVERIFY(!m_model->livePreview().previewImageEditComparePresented());
 }
 
 void TestMenuContentView::tabInTheEditorShowsTheStyleItStores()
