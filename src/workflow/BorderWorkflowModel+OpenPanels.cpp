@@ -25,9 +25,9 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-} // namespace
-
-QString BorderWorkflowModel::defaultOpenPanelFolder()
+// The Pictures folder where the desktop names one of its own (not home itself) and it exists;
+// else the home folder.
+QString defaultOpenPanelFolder()
 {
     const QString home = QDir::homePath();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -36,6 +36,8 @@ QString BorderWorkflowModel::defaultOpenPanelFolder()
         return QDir::cleanPath(pictures);
     return home;
 }
+
+} // namespace
 
 QString BorderWorkflowModel::openPanelStartingFolder(OpenPanelKind kind) const
 {

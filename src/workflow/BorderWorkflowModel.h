@@ -150,9 +150,6 @@ public:
     // the output folder the stored custom folder; else the desktop's Pictures folder, else home. A
     // folder that is gone since is passed over.
     QString openPanelStartingFolder(OpenPanelKind kind) const;
-    // The Pictures folder where the desktop names one of its own (not home itself) and it exists;
-    // else the home folder.
-    static QString defaultOpenPanelFolder();
     // The shell installs the file dialog (tests one that answers at once); without a runner every
     // panel is answered as cancelled, as nobody could be asked.
     void setOpenPanelRunner(OpenPanelRunner runner);
