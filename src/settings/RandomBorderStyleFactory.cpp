@@ -195,23 +195,16 @@ void setFrame(
 BorderConfiguration randomizedBorderConfiguration(const BorderConfiguration& base, quint64 seed,
     OutputAspectRatioPreset baseAspectPreset, OutputAspectMode baseAspectMode)
 {
+    // The look's values the engine takes as they are start as the base's; the draw replaces the
+    // corners, the shadow and the aspect mode, the rest (black and white, nimbus) stays.
     BorderLook drawn;
+    static_cast<EngineLook&>(drawn) = base;
     BorderConfiguration result = base;
     result.layers = drawLook(drawn, seed, baseAspectPreset, baseAspectMode);
-    // The drawn fields of the look, as the engine takes them; the frames above keep their colours
-    // exactly as drawn, finer than the settings' whole components.
-    result.roundedCornersEnabled = drawn.roundedCornersEnabled;
-    result.beveledCornersEnabled = drawn.beveledCornersEnabled;
-    result.cornerRadiusPercent = drawn.cornerRadiusPercent;
-    result.bevelDepthPercent = drawn.bevelDepthPercent;
-    result.roundedCornersOuterBorderStraight = drawn.roundedCornersOuterBorderStraight;
-    result.shadowEnabled = drawn.shadowEnabled;
-    result.shadowOffsetPercent = drawn.shadowOffsetPercent;
-    result.shadowBlurPercent = drawn.shadowBlurPercent;
-    result.shadowOpacityPercent = drawn.shadowOpacityPercent;
-    result.shadowAngleDegrees = drawn.shadowAngleDegrees;
+    // The frames above keep their colours exactly as drawn, finer than the settings' whole
+    // components.
+    static_cast<EngineLook&>(result) = drawn;
     result.outputAspectRatio = aspectRatio(drawn.outputAspectRatioPreset);
-    result.outputAspectMode = drawn.outputAspectMode;
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include "LivePreview.h"
 #include "OutputActions.h"
 #include "PresetStore.h"
-#include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "RenderConfigurationBuilder.h"
 

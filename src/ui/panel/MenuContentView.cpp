@@ -7,7 +7,6 @@
 #include "BorderWorkflowModel.h"
 #include "BordersSection.h"
 #include "ButtonAccessible.h"
-#include "ClipboardIntake.h"
 #include "DropAndSaveSection.h"
 #include "DropzoneProcessingFeedback.h"
 #include "DropzoneProcessingOverlay.h"
