@@ -1,13 +1,19 @@
 #include "PanelState.h"
 
 PanelState::PanelState(QObject* parent)
-    : PanelState(m_ownPresentation, parent)
+    : QObject(parent)
 {
+    setInitialMeasures();
 }
 
 PanelState::PanelState(PanelPresentation& presentation, QObject* parent)
     : QObject(parent)
-    , m_presentation(presentation)
+    , m_presentation(&presentation)
+{
+    setInitialMeasures();
+}
+
+void PanelState::setInitialMeasures()
 {
     m_measures[std::size_t(Measure::measuredContentHeight)] = 760;
     m_measures[std::size_t(Measure::previewPaneFraction)] = 0.65;

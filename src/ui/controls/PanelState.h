@@ -82,7 +82,7 @@ public:
     explicit PanelState(PanelPresentation& presentation, QObject* parent = nullptr);
 
     // Written by this panel only while it is on screen.
-    PanelPresentation& presentation() const { return m_presentation; }
+    PanelPresentation& presentation() const { return *m_presentation; }
 
     bool flag(Flag which) const { return m_flags[std::size_t(which)]; }
     // Announces the change only when the value changes.
@@ -112,8 +112,11 @@ Q_SIGNALS:
     void measureChanged(PanelState::Measure which, double value);
 
 private:
+    void setInitialMeasures();
+
     PanelPresentation m_ownPresentation;
-    PanelPresentation& m_presentation;
+    // Its own or the shared one; a pointer, so it can point at the member once that exists.
+    PanelPresentation* m_presentation = &m_ownPresentation;
     std::array<bool, flagCount> m_flags {};
     std::array<double, measureCount> m_measures {};
 };
