@@ -41,7 +41,10 @@ void TestBorderLook::everyRowStartsAtItsDefault()
     const AppSettings settings;
     QCOMPARE(settings.look(), BorderLook {});
     forEachLookField([&settings](const auto& field) {
-        QVERIFY2(settingValue(settings, field.key) == QVariant::fromValue(field.defaultValue), field.key);
+        QVERIFY2(settings.look().*field.member == field.defaultValue, field.key);
+        // A setting with a property of its own shows the same value there.
+        const QVariant property = settingValue(settings, field.key);
+        QVERIFY2(!property.isValid() || property == QVariant::fromValue(field.defaultValue), field.key);
     });
 }
 

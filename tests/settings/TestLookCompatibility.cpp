@@ -222,7 +222,14 @@ void TestLookCompatibility::writingTheLookBackGivesTheSameFile()
 
     QJsonObject written = file.writtenFile();
     written.remove(QStringLiteral("randomizeBordersSeed")); // drawn afresh, as the file has none
-    QCOMPARE(written.keys(), stored.keys());
+    // A setting of the look newer than the file is written too; nothing else is added.
+    QStringList expectedKeys = stored.keys();
+    forEachLookField([&](const auto& field) {
+        if (!stored.contains(QLatin1String(field.key)))
+            expectedKeys.append(QLatin1String(field.key));
+    });
+    expectedKeys.sort();
+    QCOMPARE(written.keys(), expectedKeys);
     for (const QString& key : stored.keys()) {
         if (key == QLatin1String("presetSlots_v1"))
             compareSlots(storedSlots(written), storedSlots(stored));
