@@ -241,7 +241,6 @@ void ImageEditWorkspaceView::setColorScheme(ColorScheme scheme)
     m_scheme = scheme;
     m_toolbar->setColorScheme(scheme);
     m_previewCard->setColorScheme(scheme);
-    m_controlsCard->setColorScheme(scheme);
     static_cast<ControlsColumn*>(m_controlsColumn)->scheme = scheme;
     m_controlsColumn->update();
     update();
