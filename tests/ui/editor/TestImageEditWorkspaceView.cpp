@@ -333,7 +333,6 @@ void TestImageEditWorkspaceView::unchangedValuesDoNotRedrawThePhoto()
         screen->setSelectedTab(ImageEditWorkspaceTab::basics);
         screen->setSettings(ImageEditSettings::neutral());
         screen->setCanPasteSettings(true);
-        screen->setColorScheme(ColorScheme::dark);
     };
     struct PaintCounter : QObject
     {
