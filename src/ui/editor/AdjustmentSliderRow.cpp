@@ -6,6 +6,7 @@
 #include "ResettableSlider.h"
 #include "ResettableSliderTrack.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -193,7 +194,10 @@ AdjustmentSliderRow::AdjustmentSliderRow(SliderDefinition::Field field, double v
         // The value text is read as it shows; the title names the slider.
         m_slider->setAccessibleLabel(m_definition.title);
     });
-    restyle();
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        restyle();
+    });
 }
 
 SliderDefinition AdjustmentSliderRow::definition() const
@@ -205,12 +209,6 @@ void AdjustmentSliderRow::setValue(double value)
 {
     m_value = value;
     m_slider->setValue(value);
-    restyle();
-}
-
-void AdjustmentSliderRow::setColorScheme(ColorScheme scheme)
-{
-    m_scheme = scheme;
     restyle();
 }
 

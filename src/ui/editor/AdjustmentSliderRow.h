@@ -25,7 +25,6 @@ public:
     double value() const { return m_value; }
     // The adjustment's value from the owner: shown, restyled, reported nowhere.
     void setValue(double value);
-    void setColorScheme(ColorScheme scheme);
     void setAutoButtonShown(bool shown);
 
     QLabel* titleLabel() const { return m_title; }

@@ -2,6 +2,7 @@
 
 #include "PanelColors.h"
 #include "PanelFonts.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,11 @@ EditorSectionHeader::EditorSectionHeader(int spacing, QWidget* parent)
     m_title->setFont(panelFont(10, QFont::Bold));
     m_row->addWidget(m_bar, 0, Qt::AlignVCenter);
     m_row->addWidget(m_title, 0, Qt::AlignVCenter);
-    setColorScheme(ColorScheme::dark);
+    themeWith(this, [this](const Theme& theme) {
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::WindowText, PanelColors::primaryText(theme.scheme(), 0.48));
+        m_title->setPalette(palette);
+    });
 }
 
 void EditorSectionHeader::setTitle(const QString& title)
@@ -53,11 +58,4 @@ void EditorSectionHeader::setTitle(const QString& title)
     m_titleText = title;
     m_title->setText(title.toUpper());
     m_title->setAccessibleName(title);
-}
-
-void EditorSectionHeader::setColorScheme(ColorScheme scheme)
-{
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, PanelColors::primaryText(scheme, 0.48));
-    m_title->setPalette(palette);
 }

@@ -19,7 +19,6 @@ public:
     // Shown upper-cased.
     void setTitle(const QString& title);
     QString title() const { return m_titleText; }
-    void setColorScheme(ColorScheme scheme);
     QHBoxLayout* row() const { return m_row; }
     QLabel* titleLabel() const { return m_title; }
 

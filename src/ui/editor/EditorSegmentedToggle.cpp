@@ -4,6 +4,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -87,20 +88,18 @@ EditorSegmentedToggle::EditorSegmentedToggle(QList<QVariant> options, Title titl
         for (QAbstractButton* segment : m_segments)
             segment->update();
     });
+    themeWith(this, [this](const Theme& theme) {
+        m_isDark = theme.isDark();
+        update();
+        for (QAbstractButton* segment : m_segments)
+            segment->update();
+    });
     setSelection(m_options.value(0));
 }
 
 void EditorSegmentedToggle::setIcon(Icon icon)
 {
     m_icon = std::move(icon);
-    for (QAbstractButton* segment : m_segments)
-        segment->update();
-}
-
-void EditorSegmentedToggle::setColorScheme(ColorScheme scheme)
-{
-    m_isDark = scheme == ColorScheme::dark;
-    update();
     for (QAbstractButton* segment : m_segments)
         segment->update();
 }

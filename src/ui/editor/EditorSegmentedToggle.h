@@ -30,7 +30,6 @@ public:
 
     // By default no option has an icon.
     void setIcon(Icon icon);
-    void setColorScheme(ColorScheme scheme);
 
     QList<QVariant> options() const { return m_options; }
     QVariant selection() const { return m_selection; }

@@ -3,6 +3,7 @@
 #include "ImageEditText.h"
 #include "PanelColors.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QPainter>
 
@@ -27,6 +28,10 @@ HistogramView::HistogramView(QWidget* parent)
     retranslateWith(this, [this] {
         setAccessibleName(ImageEditText::value(QStringLiteral("Histogramm"), QStringLiteral("Histogram")));
     });
+    themeWith(this, [this](const Theme& theme) {
+        m_isDark = theme.isDark();
+        update();
+    });
 }
 
 void HistogramView::setBins(const QList<float>& red, const QList<float>& green, const QList<float>& blue)
@@ -34,12 +39,6 @@ void HistogramView::setBins(const QList<float>& red, const QList<float>& green, 
     m_rBins = red;
     m_gBins = green;
     m_bBins = blue;
-    update();
-}
-
-void HistogramView::setColorScheme(ColorScheme scheme)
-{
-    m_isDark = scheme == ColorScheme::dark;
     update();
 }
 

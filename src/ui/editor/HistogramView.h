@@ -21,7 +21,6 @@ public:
     QList<float> bBins() const { return m_bBins; }
     void setBins(const QList<float>& red, const QList<float>& green, const QList<float>& blue);
     bool isDark() const { return m_isDark; }
-    void setColorScheme(ColorScheme scheme);
     bool isBlackAndWhite() const { return m_isBlackAndWhite; }
     void setBlackAndWhite(bool on);
 

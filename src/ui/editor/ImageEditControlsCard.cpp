@@ -11,6 +11,7 @@
 #include "PanelColors.h"
 #include "PanelFonts.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -143,7 +144,10 @@ ImageEditControlsCard::ImageEditControlsCard(QWidget* parent)
         &ImageEditControlsCard::runAutoExposure);
 
     relayout();
-    restyle();
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        restyle();
+    });
     retranslateWith(this, [this] { retranslate(); });
 }
 
@@ -188,15 +192,6 @@ void ImageEditControlsCard::setImageOnlyPreview(const QImage& image)
 void ImageEditControlsCard::setBeforeImageOnlyPreview(const QImage& image)
 {
     m_beforeImageOnlyPreview = image;
-}
-
-void ImageEditControlsCard::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    m_controls->setColorScheme(scheme);
-    restyle();
 }
 
 QString ImageEditControlsCard::currentBlackAndWhitePresetTitle() const
@@ -307,7 +302,6 @@ void ImageEditControlsCard::updatePresetPickerShown(bool animated)
 void ImageEditControlsCard::restyle()
 {
     const ColorScheme scheme = m_scheme;
-    m_tabPicker->setColorScheme(scheme);
     static_cast<Divider*>(m_divider)->scheme = scheme;
     m_divider->update();
 

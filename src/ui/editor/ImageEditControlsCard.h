@@ -40,7 +40,6 @@ public:
     ImageEditWorkspaceTab selectedTab() const { return m_selectedTab; }
     void setImageOnlyPreview(const QImage& image);
     void setBeforeImageOnlyPreview(const QImage& image);
-    void setColorScheme(ColorScheme scheme);
 
     // The localized name of the adjustments' black-and-white preset.
     QString currentBlackAndWhitePresetTitle() const;

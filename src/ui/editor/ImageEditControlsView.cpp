@@ -10,6 +10,7 @@
 #include "PanelFonts.h"
 #include "Retranslate.h"
 #include "SymbolGlyph.h"
+#include "Theme.h"
 #include "ToneCurveEditorView.h"
 #include "ToneCurvePreset.h"
 
@@ -111,11 +112,10 @@ public:
         setFixedSize(16, 16);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-    }
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        update();
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
 
 protected:
@@ -155,6 +155,13 @@ ImageEditControlsView::ImageEditControlsView(bool singleColumn, QWidget* parent)
     connect(m_histogram, &HistogramData::bBinsChanged, this, [this] {
         if (m_histogramView)
             m_histogramView->setBins(m_histogram->rBins(), m_histogram->gBins(), m_histogram->bBins());
+    });
+    // The rows, headers, histogram and curve take their colours themselves; the first content
+    // below is styled as it is built.
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        if (m_content)
+            restyle();
     });
     rebuild();
 }
@@ -197,12 +204,6 @@ void ImageEditControlsView::setPreviewImage(const QImage& image)
     m_previewImage = image;
     if (isVisible())
         m_histogram->update(m_previewImage);
-}
-
-void ImageEditControlsView::setColorScheme(ColorScheme scheme)
-{
-    m_scheme = scheme;
-    restyle();
 }
 
 void ImageEditControlsView::setAutoExposureAvailable(bool available)
@@ -354,7 +355,6 @@ QWidget* ImageEditControlsView::buildSliderGrid(QWidget* parent, const QList<Sli
 AdjustmentSliderRow* ImageEditControlsView::buildRow(QWidget* parent, SliderDefinition::Field field)
 {
     auto* row = new AdjustmentSliderRow(field, m_settings.*field, parent);
-    row->setColorScheme(m_scheme);
     connect(row, &AdjustmentSliderRow::valueEdited, this, [this, field](double value) {
         ImageEditSettings edited = m_settings;
         edited.*field = value;
@@ -462,16 +462,6 @@ void ImageEditControlsView::refresh()
 void ImageEditControlsView::restyle()
 {
     setTextColor(this, PanelColors::primaryText(m_scheme));
-    for (AdjustmentSliderRow* row : m_rows)
-        row->setColorScheme(m_scheme);
-    for (EditorSectionHeader* header : m_headers)
-        header->setColorScheme(m_scheme);
-    if (m_histogramView)
-        m_histogramView->setColorScheme(m_scheme);
-    if (m_curve)
-        m_curve->setColorScheme(m_scheme);
-    if (m_curveReset)
-        static_cast<CurveResetButton*>(m_curveReset)->setColorScheme(m_scheme);
     if (m_curveHint)
         setTextColor(m_curveHint, PanelColors::primaryText(m_scheme, 0.46));
     refresh();

@@ -42,7 +42,6 @@ public:
     void setSingleColumn(bool singleColumn);
     // The picture whose histogram is shown; a null picture empties it.
     void setPreviewImage(const QImage& image);
-    void setColorScheme(ColorScheme scheme);
     // Whether the exposure row offers the Auto button, which asks autoExposureRequested.
     void setAutoExposureAvailable(bool available);
 

@@ -10,6 +10,7 @@
 #include "PreviewGlyph.h"
 #include "ResettableZoomSlider.h"
 #include "Retranslate.h"
+#include "Theme.h"
 #include "ZoomableEditPreview.h"
 
 #include <QFontDatabase>
@@ -141,7 +142,10 @@ ImageEditPreviewCard::ImageEditPreviewCard(QWidget* parent)
     });
 
     relayout();
-    restyle();
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        restyle();
+    });
     retranslateWith(this, [this] { retranslate(); });
     refresh();
 }
@@ -320,14 +324,6 @@ void ImageEditPreviewCard::setDisplayScale(double scale)
         return;
     m_displayScale = scale;
     refresh();
-}
-
-void ImageEditPreviewCard::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    restyle();
 }
 
 void ImageEditPreviewCard::refresh()

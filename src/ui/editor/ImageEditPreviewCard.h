@@ -39,7 +39,6 @@ public:
     void setPreviewZoom(double zoom);
     double previewZoom() const { return m_zoom; }
     void setDisplayScale(double scale);
-    void setColorScheme(ColorScheme scheme);
 
     // The fit scale: the smaller of the viewport's side ratios to the picture's size in image points
     // (pixels over the display scale, when that is above 1); 1 for an empty picture or viewport.

@@ -9,6 +9,7 @@
 #include "PanelFonts.h"
 #include "PreviewGlyph.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -185,7 +186,10 @@ ImageEditWorkspaceToolbar::ImageEditWorkspaceToolbar(QWidget* parent)
     m_frameSwitch->showValue(false);
     m_paste->setEnabled(false);
     relayout();
-    restyle();
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        restyle();
+    });
     retranslateWith(this, [this] { retranslate(); });
 }
 
@@ -217,14 +221,6 @@ void ImageEditWorkspaceToolbar::setCanPasteSettings(bool canPaste)
 void ImageEditWorkspaceToolbar::setPreviewStyle(ImageEditPreviewStyle style)
 {
     m_frameSwitch->showValue(style == ImageEditPreviewStyle::withFrame);
-}
-
-void ImageEditWorkspaceToolbar::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    restyle();
 }
 
 void ImageEditWorkspaceToolbar::relayout()

@@ -30,7 +30,6 @@ public:
     void setImageName(const QString& name);
     void setCanPasteSettings(bool canPaste);
     void setPreviewStyle(ImageEditPreviewStyle style);
-    void setColorScheme(ColorScheme scheme);
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* imageNameLabel() const { return m_imageName; }

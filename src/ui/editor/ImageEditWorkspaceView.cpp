@@ -4,6 +4,7 @@
 #include "ImageEditControlsCard.h"
 #include "ImageEditPreviewCard.h"
 #include "ImageEditWorkspaceToolbar.h"
+#include "Theme.h"
 #include "WindowDisplayScaleReader.h"
 #include "ZoomableEditPreview.h"
 
@@ -102,6 +103,13 @@ ImageEditWorkspaceView::ImageEditWorkspaceView(QWidget* parent)
     connect(m_controlsCard, &ImageEditControlsCard::resetSettingsRequested, this,
         &ImageEditWorkspaceView::resetSettingsRequested);
 
+    // The toolbar and the cards take their colours themselves; the column paints their shadows.
+    themeWith(this, [this](const Theme& theme) {
+        m_scheme = theme.scheme();
+        static_cast<ControlsColumn*>(m_controlsColumn)->scheme = m_scheme;
+        m_controlsColumn->update();
+        update();
+    });
     m_previewCard->setDisplayScale(m_displayScale);
     relayout();
 }
@@ -232,19 +240,6 @@ void ImageEditWorkspaceView::setCanPasteSettings(bool canPaste)
 {
     m_canPasteSettings = canPaste;
     m_toolbar->setCanPasteSettings(canPaste);
-}
-
-void ImageEditWorkspaceView::setColorScheme(ColorScheme scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    m_toolbar->setColorScheme(scheme);
-    m_previewCard->setColorScheme(scheme);
-    m_controlsCard->setColorScheme(scheme);
-    static_cast<ControlsColumn*>(m_controlsColumn)->scheme = scheme;
-    m_controlsColumn->update();
-    update();
 }
 
 void ImageEditWorkspaceView::setDisplayScale(double scale)

@@ -74,7 +74,6 @@ public:
     ImageEditSettings settings() const;
     void setCanPasteSettings(bool canPaste);
     bool canPasteSettings() const { return m_canPasteSettings; }
-    void setColorScheme(ColorScheme scheme);
     ColorScheme colorScheme() const { return m_scheme; }
     // The starting value; afterwards the screen follows the screen it is shown on. Below 1 counts as
     // 1, and a change of 0.001 or less is no change.

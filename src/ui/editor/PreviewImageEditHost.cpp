@@ -16,6 +16,7 @@
 #include "PreviewSession.h"
 #include "PreviewSessionStore.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -36,12 +37,10 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("imageEditWindowBackdrop"));
-    }
-
-    void setColorScheme(ColorScheme scheme)
-    {
-        m_scheme = scheme;
-        update();
+        themeWith(this, [this](const Theme& theme) {
+            m_scheme = theme.scheme();
+            update();
+        });
     }
 
 protected:
@@ -90,7 +89,9 @@ PreviewImageEditHost::PreviewImageEditHost(
         [this](bool visible) { m_session.setFullscreenWindowVisible(visible); });
 
     connectSources();
-    restyle();
+    // The editor looks as the rest of the application does, in the panel and in its own window.
+    Theme::current().follow(m_settings);
+    themeWith(this, [this](const Theme& theme) { m_presenter->setAppearance(theme.scheme()); });
     refresh();
     followVisibility();
 }
@@ -163,9 +164,6 @@ void PreviewImageEditHost::connectSources()
             break;
         }
     });
-    connect(&m_settings, &AppSettings::interfaceAppearanceModeChanged, this, &PreviewImageEditHost::restyle);
-    connect(
-        &m_settings, &AppSettings::observedSystemColorSchemeChanged, this, &PreviewImageEditHost::restyle);
     // "Live preview" stands in for a photo without a name, in the current language.
     retranslateWith(this, [this] { refresh(); });
 }
@@ -203,13 +201,11 @@ void PreviewImageEditHost::ensureWindowWorkspace()
     if (m_windowWorkspace)
         return;
     auto* backdrop = new WindowBackdrop;
-    backdrop->setColorScheme(colorScheme());
     auto* column = new QVBoxLayout(backdrop);
     const int inset = int(expandedInset + expandedInset);
     column->setContentsMargins(inset, inset, inset, inset);
     m_windowWorkspace = new ImageEditWorkspaceView(backdrop);
     m_windowWorkspace->setDisplayScale(mainScreenScale());
-    m_windowWorkspace->setColorScheme(colorScheme());
     column->addWidget(m_windowWorkspace);
     m_windowContent = backdrop;
     connectWorkspace(m_windowWorkspace);
@@ -290,20 +286,4 @@ void PreviewImageEditHost::resetSettings()
 {
     // What Cancel returns to stays: a reset can still be undone by cancelling the session.
     m_session.setPreviewImageEditDraft(ImageEditSettings::neutral(), false);
-}
-
-ColorScheme PreviewImageEditHost::colorScheme() const
-{
-    return m_settings.resolvedColorScheme();
-}
-
-void PreviewImageEditHost::restyle()
-{
-    const ColorScheme scheme = colorScheme();
-    embeddedWorkspace()->setColorScheme(scheme);
-    if (m_windowWorkspace) {
-        m_windowWorkspace->setColorScheme(scheme);
-        static_cast<WindowBackdrop*>(m_windowContent)->setColorScheme(scheme);
-    }
-    m_presenter->setAppearance(scheme);
 }

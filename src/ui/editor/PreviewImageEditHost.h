@@ -63,8 +63,6 @@ private:
     void copySettings();
     void pasteSettings();
     void resetSettings();
-    ColorScheme colorScheme() const;
-    void restyle();
 
     BorderWorkflowModel& m_model;
     AppSettings& m_settings;

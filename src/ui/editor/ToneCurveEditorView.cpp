@@ -2,6 +2,7 @@
 
 #include "ImageEditText.h"
 #include "Retranslate.h"
+#include "Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +46,10 @@ ToneCurveEditorView::ToneCurveEditorView(QWidget* parent)
     retranslateWith(this, [this] {
         setAccessibleName(ImageEditText::value(QStringLiteral("Kurve"), QStringLiteral("Curve")));
     });
+    themeWith(this, [this](const Theme& theme) {
+        m_isDark = theme.isDark();
+        update();
+    });
 }
 
 void ToneCurveEditorView::setPoints(const QList<ToneCurvePoint>& points)
@@ -55,12 +60,6 @@ void ToneCurveEditorView::setPoints(const QList<ToneCurvePoint>& points)
     // A drag of a point the new list no longer has ends here.
     if (m_draggingIndex && *m_draggingIndex >= m_points.size())
         m_draggingIndex.reset();
-    update();
-}
-
-void ToneCurveEditorView::setColorScheme(ColorScheme scheme)
-{
-    m_isDark = scheme == ColorScheme::dark;
     update();
 }
 

@@ -24,7 +24,6 @@ public:
     // Points set from elsewhere (a preset, a reset, pasted adjustments); reports nothing.
     void setPoints(const QList<ToneCurvePoint>& points);
     bool isDark() const { return m_isDark; }
-    void setColorScheme(ColorScheme scheme);
 
     std::optional<int> draggingIndex() const { return m_draggingIndex; }
     static constexpr double snapRadius = 16;

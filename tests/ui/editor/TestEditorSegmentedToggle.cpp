@@ -1,6 +1,7 @@
 #include "Animations.h"
 #include "EditorSegmentedToggle.h"
 #include "ImageEditEnums.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -32,6 +33,9 @@ class TestEditorSegmentedToggle : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The editor is built on its own here, as it looks in a dark appearance.
+    void init() { Theme::current().setScheme(ColorScheme::dark); }
+    void cleanup() { Theme::current().setScheme(ColorScheme::light); }
     void initTestCase() { Animations::setEnabled(false); }
 
     void theHighlightSitsTwoPointsInsideItsSegment_data();

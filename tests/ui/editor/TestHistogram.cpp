@@ -1,5 +1,6 @@
 #include "HistogramData.h"
 #include "HistogramView.h"
+#include "Theme.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -43,6 +44,9 @@ class TestHistogram : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The editor is built on its own here, as it looks in a dark appearance.
+    void init() { Theme::current().setScheme(ColorScheme::dark); }
+    void cleanup() { Theme::current().setScheme(ColorScheme::light); }
     void picturesAreCountedAtMost512Wide_data();
     void picturesAreCountedAtMost512Wide();
     void oneColourFillsOneBinOfEachChannel_data();
@@ -198,7 +202,7 @@ void TestHistogram::emptyBinsDrawOnlyTheBackground()
 {
     HistogramView view;
     view.resize(120, 60);
-    view.setColorScheme(ColorScheme::light);
+    Theme::current().setScheme(ColorScheme::light);
     const QImage drawn = view.grab().toImage();
     // The rounded background at grey 0.92, without the border's darker edge.
     const QColor middle = drawn.pixelColor(60, 30);
@@ -210,7 +214,7 @@ void TestHistogram::blackAndWhiteDrawsTheRedBinsInWhite()
 {
     HistogramView view;
     view.resize(256, 60);
-    view.setColorScheme(ColorScheme::light);
+    Theme::current().setScheme(ColorScheme::light);
     view.setBlackAndWhite(true);
     QList<float> full(256, 1.0f);
     QList<float> none(256, 0.0f);

@@ -9,6 +9,7 @@
 #include "L10n.h"
 #include "RunningAnimation.h"
 #include "TestDefaults.h"
+#include "Theme.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -96,11 +97,14 @@ void TestImageEditControlsCard::initTestCase()
 
 void TestImageEditControlsCard::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     L10n::setManualLanguageCode(QStringLiteral("en"));
 }
 
 void TestImageEditControlsCard::cleanup()
 {
+    Theme::current().setScheme(ColorScheme::light);
     L10n::setManualLanguageCode(std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 #include "PreviewImageEditSession.h"
 #include "ResettableSlider.h"
 #include "ResettableSliderTrack.h"
+#include "Theme.h"
 #include "ToneCurvePreset.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,8 @@ private:
 
 void TestImageEditControlsSession::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     setUpModelTest();
     makePixelModel();
     m_panel = std::make_unique<PanelState>();
@@ -60,6 +63,7 @@ void TestImageEditControlsSession::init()
 
 void TestImageEditControlsSession::cleanup()
 {
+    Theme::current().setScheme(ColorScheme::light);
     m_view.reset();
     m_session.reset();
     m_panel.reset();

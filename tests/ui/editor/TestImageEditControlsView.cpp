@@ -8,6 +8,7 @@
 #include "ResettableSlider.h"
 #include "ResettableSliderTrack.h"
 #include "TestDefaults.h"
+#include "Theme.h"
 #include "ToneCurveEditorView.h"
 #include "ToneCurvePreset.h"
 
@@ -91,11 +92,14 @@ void TestImageEditControlsView::initTestCase()
 
 void TestImageEditControlsView::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     L10n::setManualLanguageCode(QStringLiteral("en"));
 }
 
 void TestImageEditControlsView::cleanup()
 {
+    Theme::current().setScheme(ColorScheme::light);
     L10n::setManualLanguageCode(std::nullopt);
 }
 

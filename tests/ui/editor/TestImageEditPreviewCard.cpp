@@ -5,6 +5,7 @@
 #include "PointerEvents.h"
 #include "ResettableZoomSlider.h"
 #include "TestDefaults.h"
+#include "Theme.h"
 #include "ZoomableEditPreview.h"
 
 #include <QLabel>
@@ -78,11 +79,14 @@ void TestImageEditPreviewCard::initTestCase()
 
 void TestImageEditPreviewCard::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     L10n::setManualLanguageCode(QStringLiteral("en"));
 }
 
 void TestImageEditPreviewCard::cleanup()
 {
+    Theme::current().setScheme(ColorScheme::light);
     L10n::setManualLanguageCode(std::nullopt);
 }
 

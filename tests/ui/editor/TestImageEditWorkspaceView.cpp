@@ -9,6 +9,7 @@
 #include "ImageEditWorkspaceView.h"
 #include "L10n.h"
 #include "TestDefaults.h"
+#include "Theme.h"
 #include "WindowDisplayScaleReader.h"
 #include "ZoomableEditPreview.h"
 
@@ -96,11 +97,14 @@ void TestImageEditWorkspaceView::initTestCase()
 
 void TestImageEditWorkspaceView::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     L10n::setManualLanguageCode(QStringLiteral("en"));
 }
 
 void TestImageEditWorkspaceView::cleanup()
 {
+    Theme::current().setScheme(ColorScheme::light);
     L10n::setManualLanguageCode(std::nullopt);
 }
 
@@ -329,7 +333,6 @@ void TestImageEditWorkspaceView::unchangedValuesDoNotRedrawThePhoto()
         screen->setSelectedTab(ImageEditWorkspaceTab::basics);
         screen->setSettings(ImageEditSettings::neutral());
         screen->setCanPasteSettings(true);
-        screen->setColorScheme(ColorScheme::dark);
     };
     struct PaintCounter : QObject
     {

@@ -2,6 +2,7 @@
 #include "Animations.h"
 #include "ResettableSlider.h"
 #include "ResettableSliderTrack.h"
+#include "Theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -64,6 +65,8 @@ private:
 
 void TestResettableSlider::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     m_slider = std::make_unique<ResettableSlider>();
     m_slider->resize(216, 18);
     m_slider->setRange(-40, 40);
@@ -73,6 +76,7 @@ void TestResettableSlider::init()
 
 void TestResettableSlider::cleanup()
 {
+    Theme::current().setScheme(ColorScheme::light);
     m_slider.reset();
     Animations::setEnabled(true);
 }

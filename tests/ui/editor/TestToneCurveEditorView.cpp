@@ -1,4 +1,5 @@
 #include "PointerEvents.h"
+#include "Theme.h"
 #include "ToneCurveEditorView.h"
 
 #include <QApplication>
@@ -56,7 +57,11 @@ class TestToneCurveEditorView : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_view.reset();
+        Theme::current().setScheme(ColorScheme::light);
+    }
 
     void aPressTakesTheNearestPointWithinSixteen_data();
     void aPressTakesTheNearestPointWithinSixteen();
@@ -78,6 +83,8 @@ private:
 
 void TestToneCurveEditorView::init()
 {
+    // The editor is built on its own here, as it looks in a dark appearance.
+    Theme::current().setScheme(ColorScheme::dark);
     m_view = std::make_unique<ToneCurveEditorView>();
     m_view->setFixedSize(width, height);
 }
