@@ -1,41 +1,20 @@
 #pragma once
 // The application model the panels and the shell call: it owns the settings and the stores,
-// publishes the status line and hands out its parts (the batch queue takes files in, runs the
-// batches and publishes the progress). Main thread only.
-// files in, runs the batches and publishes the status line and the progress. The preview session
-// and the clipboard intake are parts of their own that it makes and hands out. Main thread only.
+// publishes the status line and hands out its parts (the live preview, the preview session, the
+// clipboard intake, the smart looks, the output actions and the batch queue). Main thread only.
 
-#include "BorderConfiguration.h"
-#include "Clock.h"
-#include "ImageContentTransform.h"
-#include "ImageEditSettings.h"
-#include "L10nKey.h"
 #include "LookEdit.h"
-#include "OutputAspectRatioPreset.h"
-#include "PreviewSignature.h"
-#include "ProcessingNotice.h"
-#include "SettingEnums.h"
-#include "SmartColorMode.h"
-#include "SmartColorTarget.h"
 
-#include <QByteArray>
-#include <QColor>
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QObject>
-#include <QRect>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <atomic>
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <type_traits>
 
 class AppSettings;
