@@ -39,10 +39,22 @@ void PanelState::setMeasure(Measure which, double value)
     Q_EMIT measureChanged(which, value);
 }
 
-bool PanelState::isAnyCompactPopoverOpen() const
+void PanelState::setOpenDropdown(std::optional<Dropdown> which)
 {
-    return flag(Flag::showFormatPopover) || flag(Flag::showAuraPopover)
-        || flag(Flag::showBlackAndWhitePopover);
+    if (m_openDropdown == which)
+        return;
+    if (m_openDropdown && which) {
+        m_openDropdown.reset();
+        Q_EMIT openDropdownChanged(m_openDropdown);
+    }
+    m_openDropdown = which;
+    Q_EMIT openDropdownChanged(m_openDropdown);
+}
+
+void PanelState::closeDropdown(Dropdown which)
+{
+    if (m_openDropdown == which)
+        setOpenDropdown(std::nullopt);
 }
 
 bool PanelState::isPreviewCropWorkspaceVisible(bool hasBorderedPreview) const

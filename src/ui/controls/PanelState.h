@@ -40,10 +40,6 @@ public:
         isPreviewToolOverlayHovered,
         // the keyboard focus is on the preview zone or on one of its overlays' buttons
         isPreviewFocused,
-        // compact dropdowns
-        showFormatPopover,
-        showAuraPopover,
-        showBlackAndWhitePopover,
         // frame-mode transition
         isDoubleBorderSwapAnimating,
         isDoubleBorderSecondaryVisible,
@@ -76,6 +72,13 @@ public:
     };
     static constexpr int measureCount = int(Measure::previewImageEditWorkspaceZoom) + 1;
 
+    // The compact dropdowns, of which one at most is open.
+    enum class Dropdown {
+        format,
+        aura,
+        blackAndWhite,
+    };
+
     // With its own presentation, for a panel that speaks for nobody else.
     explicit PanelState(QObject* parent = nullptr);
     // With the presentation that the application's panels share and the tray controller reads.
@@ -90,8 +93,16 @@ public:
     double measure(Measure which) const { return m_measures[std::size_t(which)]; }
     void setMeasure(Measure which, double value);
 
+    std::optional<Dropdown> openDropdown() const { return m_openDropdown; }
+    bool isDropdownOpen(Dropdown which) const { return m_openDropdown == which; }
+    // Opening one first closes the one that is open, each change announced in that order, so the
+    // old dropdown is gone before the new one shows.
+    void setOpenDropdown(std::optional<Dropdown> which);
+    // Closes it if it is the open one; another stays open.
+    void closeDropdown(Dropdown which);
+
     // Derived, computed on each read.
-    bool isAnyCompactPopoverOpen() const;
+    bool isAnyCompactPopoverOpen() const { return m_openDropdown.has_value(); }
     // The crop workspace only shows over a framed preview; the panel passes whether there is one.
     bool isPreviewCropWorkspaceVisible(bool hasBorderedPreview) const;
     bool isOverlayWorkspaceVisible(bool hasBorderedPreview) const;
@@ -110,6 +121,7 @@ public:
 Q_SIGNALS:
     void flagChanged(PanelState::Flag which, bool on);
     void measureChanged(PanelState::Measure which, double value);
+    void openDropdownChanged(std::optional<PanelState::Dropdown> open);
 
 private:
     void setInitialMeasures();
@@ -119,4 +131,5 @@ private:
     PanelPresentation* m_presentation = &m_ownPresentation;
     std::array<bool, flagCount> m_flags {};
     std::array<double, measureCount> m_measures {};
+    std::optional<Dropdown> m_openDropdown;
 };

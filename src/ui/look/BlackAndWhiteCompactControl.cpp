@@ -100,9 +100,8 @@ DropdownChip::Colors chipColors(
 
 BlackAndWhiteCompactControl::BlackAndWhiteCompactControl(
     BorderWorkflowModel& model, PanelState& panel, LookPanelHooks hooks, QWidget* parent)
-    : CompactDropdownControl(model, panel, std::move(hooks), PanelState::Flag::showBlackAndWhitePopover,
-        PanelState::Flag::showFormatPopover, PanelState::Measure::bwCompactButtonWidth,
-        CompactDropdownButton::Style {9, 4, 0.72}, parent)
+    : CompactDropdownControl(model, panel, std::move(hooks), PanelState::Dropdown::blackAndWhite,
+        PanelState::Measure::bwCompactButtonWidth, CompactDropdownButton::Style {9, 4, 0.72}, parent)
 {
     setObjectName(QStringLiteral("blackAndWhiteCompactControl"));
     setContent(buildContent());

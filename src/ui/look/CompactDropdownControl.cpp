@@ -12,14 +12,13 @@
 #include <QVBoxLayout>
 
 CompactDropdownControl::CompactDropdownControl(BorderWorkflowModel& model, PanelState& panel,
-    LookPanelHooks hooks, PanelState::Flag ownFlag, PanelState::Flag otherFlag,
-    PanelState::Measure widthMeasure, CompactDropdownButton::Style buttonStyle, QWidget* parent)
+    LookPanelHooks hooks, PanelState::Dropdown dropdown, PanelState::Measure widthMeasure,
+    CompactDropdownButton::Style buttonStyle, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_panel(panel)
     , m_hooks(std::move(hooks))
-    , m_ownFlag(ownFlag)
-    , m_otherFlag(otherFlag)
+    , m_dropdown(dropdown)
     , m_widthMeasure(widthMeasure)
     , m_button(new CompactDropdownButton(buttonStyle, this))
 {
@@ -53,9 +52,9 @@ void CompactDropdownControl::setContent(QWidget* content)
     m_content = content;
     m_presenter = new CompactDropdownPresenter(m_button, content, this);
     connect(m_presenter, &CompactDropdownPresenter::dismissedByItself, this,
-        [this] { m_panel.setFlag(m_ownFlag, false); });
-    connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
-        if (which == m_ownFlag)
+        [this] { m_panel.closeDropdown(m_dropdown); });
+    connect(&m_panel, &PanelState::openDropdownChanged, this, [this] {
+        if (isOpen() != m_presented)
             follow();
     });
     // The first colours come from the subclass, once its content is built; later ones from here.
@@ -68,19 +67,19 @@ void CompactDropdownControl::setContent(QWidget* content)
 
 void CompactDropdownControl::toggle()
 {
-    if (m_panel.flag(m_ownFlag)) {
-        m_panel.setFlag(m_ownFlag, false);
+    if (isOpen()) {
+        m_panel.closeDropdown(m_dropdown);
         return;
     }
     if (m_hooks.clearTextFocusAcrossWindows)
         m_hooks.clearTextFocusAcrossWindows();
-    m_panel.setFlag(m_otherFlag, false);
-    m_panel.setFlag(m_ownFlag, true);
+    m_panel.setOpenDropdown(m_dropdown);
 }
 
 void CompactDropdownControl::follow()
 {
-    if (!m_panel.flag(m_ownFlag)) {
+    m_presented = isOpen();
+    if (!m_presented) {
         m_presenter->dismiss();
         return;
     }

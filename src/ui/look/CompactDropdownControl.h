@@ -29,14 +29,14 @@ public:
     // The content of the dropdown, wherever it shows.
     QWidget* panelContent() const { return m_content; }
     CompactDropdownPresenter& presenter() const { return *m_presenter; }
-    bool isOpen() const { return m_panel.flag(m_ownFlag); }
+    bool isOpen() const { return m_panel.isDropdownOpen(m_dropdown); }
     // The button's action: closes an open dropdown; else ends text editing in every window, closes
-    // the other dropdown and opens this one.
+    // the open one and opens this one.
     void toggle();
 
 protected:
     CompactDropdownControl(BorderWorkflowModel& model, PanelState& panel, LookPanelHooks hooks,
-        PanelState::Flag ownFlag, PanelState::Flag otherFlag, PanelState::Measure widthMeasure,
+        PanelState::Dropdown dropdown, PanelState::Measure widthMeasure,
         CompactDropdownButton::Style buttonStyle, QWidget* parent);
     // Lays out `content` as every dropdown's panel is, 286 points wide, and puts `title` at its
     // head; the rest of the content follows in the returned column.
@@ -55,8 +55,9 @@ protected:
 private:
     void follow();
 
-    const PanelState::Flag m_ownFlag;
-    const PanelState::Flag m_otherFlag;
+    const PanelState::Dropdown m_dropdown;
+    // Whether the presenter was last told to show, so a change to another dropdown leaves it be.
+    bool m_presented = false;
     const PanelState::Measure m_widthMeasure;
     CompactDropdownButton* m_button;
     QWidget* m_content = nullptr;

@@ -47,9 +47,8 @@ const std::array<OutputAspectRatioPreset, 8> FormatCompactControl::aspectMenuPre
 
 FormatCompactControl::FormatCompactControl(
     BorderWorkflowModel& model, PanelState& panel, LookPanelHooks hooks, QWidget* parent)
-    : CompactDropdownControl(model, panel, std::move(hooks), PanelState::Flag::showFormatPopover,
-        PanelState::Flag::showBlackAndWhitePopover, PanelState::Measure::formatCompactButtonWidth,
-        CompactDropdownButton::Style {9, 5, 0.9}, parent)
+    : CompactDropdownControl(model, panel, std::move(hooks), PanelState::Dropdown::format,
+        PanelState::Measure::formatCompactButtonWidth, CompactDropdownButton::Style {9, 5, 0.9}, parent)
 {
     setObjectName(QStringLiteral("formatCompactControl"));
     setContent(buildContent());

@@ -230,11 +230,7 @@ void OptionsSection::connectSettings()
     for (auto changed : {&AppSettings::cornerRadiusPercentChanged, &AppSettings::bevelDepthPercentChanged})
         connect(&settings, changed, this, &OptionsSection::showCorners);
     connect(&settings, &AppSettings::shadowEnabledChanged, this, &OptionsSection::showShadowCard);
-    connect(&m_panel, &PanelState::flagChanged, this, [this](PanelState::Flag which) {
-        if (which == PanelState::Flag::showFormatPopover
-            || which == PanelState::Flag::showBlackAndWhitePopover)
-            followDropdowns();
-    });
+    connect(&m_panel, &PanelState::openDropdownChanged, this, &OptionsSection::followDropdowns);
 }
 
 double OptionsSection::cornerValue() const

@@ -25,8 +25,11 @@ void MenuContentView::updateReviewPromptAutoCloseSuspension(bool isVisible)
 void MenuContentView::presentShortcutCheatSheet()
 {
     // Until the shortcut sheet is built there is nothing to show over the dimmed sections.
-    if (hasShortcutSheet())
-        m_actions->presentShortcutCheatSheet();
+    // It opens in place of the crop workspace and of an open dropdown.
+    if (!hasShortcutSheet())
+        return;
+    m_crop->close();
+    m_actions->presentShortcutCheatSheet();
 }
 
 void MenuContentView::dismissShortcutCheatSheet()

@@ -329,6 +329,11 @@ void MenuContentView::connectPanelState()
             break;
         }
     });
+    connect(&m_panel, &PanelState::openDropdownChanged, this, [this] {
+        // A hidden instance keeps its own state but must not speak for the one on screen.
+        if (m_onScreen)
+            m_panel.presentation().setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
+    });
     connect(&m_panel, &PanelState::measureChanged, this, [this](PanelState::Measure which) {
         if (which == PanelState::Measure::measuredContentHeight)
             refreshSizes();
@@ -351,11 +356,6 @@ void MenuContentView::mirrorFlag(PanelState::Flag which, bool on)
     case Flag::isShortcutCheatSheetVisible:
         m_panel.presentation().setShortcutCheatSheetPresented(on);
         break;
-    case Flag::showFormatPopover:
-    case Flag::showAuraPopover:
-    case Flag::showBlackAndWhitePopover:
-        m_panel.presentation().setCompactDropdownPresented(m_panel.isAnyCompactPopoverOpen());
-        break;
     default:
         break;
     }
@@ -376,8 +376,7 @@ void MenuContentView::subscribeToRequests()
     // pop up where that window was, or wait there for its next showing.
     on(Notifications::requestOpenAbout, true, [this] { m_header->requestAbout(); });
     on(Notifications::requestOpenPreferences, true, [this] { presentPreferencesOverlay(); });
-    on(Notifications::requestClosePreferences, false,
-        [this] { m_panel.setFlag(Flag::showPreferences, false); });
+    on(Notifications::requestClosePreferences, false, [this] { m_preferences->dismiss(); });
     on(Notifications::requestOpenPopover, false, [this] {
         m_model.batchQueue().presentPendingReviewPromptIfNeeded();
         restoreCompactPopoverIfNeeded(0.16);
@@ -437,7 +436,8 @@ void MenuContentView::appear()
     if (m_settings.outputBackgroundStyle() != OutputBackgroundStyle::solid)
         m_settings.setOutputBackgroundStyle(OutputBackgroundStyle::solid);
     m_actions->closeAuraDropdown();
-    if (m_model.smartLooks().extractedColors().isEmpty() && !m_model.livePreview().previewSourceURL().isEmpty())
+    if (m_model.smartLooks().extractedColors().isEmpty()
+        && !m_model.livePreview().previewSourceURL().isEmpty())
         m_model.smartLooks().extractColorsFromPreview(m_model.livePreview().previewSourceURL());
     refreshClipboardAvailability();
     // The draft crop, the editor's adjustments and style, and whether the editor is open.
@@ -445,7 +445,8 @@ void MenuContentView::appear()
     m_edit->panelDidAppear();
     // A test hook, not a control: the application offers nothing that opens the image editor, so
     // with this variable set, showing the panel over a loaded preview opens it.
-    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR") && !m_model.livePreview().previewBorderedImage().isNull())
+    if (qEnvironmentVariableIsSet("TESSALINE_OPEN_IMAGE_EDITOR")
+        && !m_model.livePreview().previewBorderedImage().isNull())
         m_edit->open();
     // The shared presentation held the other instance's flags, or this one's from before it hid:
     // the tray controller's keys must see what this panel shows now.
@@ -618,8 +619,9 @@ void MenuContentView::refreshReviewPrompt()
         return;
     }
     if (visible) {
-        const int threshold = m_model.batchQueue().reviewPromptState() ? m_model.batchQueue().reviewPromptState()->threshold
-                                                          : m_settings.reviewPromptNextThreshold();
+        const int threshold = m_model.batchQueue().reviewPromptState()
+            ? m_model.batchQueue().reviewPromptState()->threshold
+            : m_settings.reviewPromptNextThreshold();
         m_reviewPrompt = new ReviewPromptOverlayView(threshold, isGerman, m_actions->reviewLinks());
         m_reviewPrompt->setParent(this);
         m_reviewPrompt->setGeometry(rect());
@@ -705,7 +707,7 @@ void MenuContentView::presentPreferencesOverlay()
         return;
     clearTextFocusAcrossWindows();
     QMetaObject::invokeMethod(
-        this, [this] { m_panel.setFlag(PanelState::Flag::showPreferences, true); }, Qt::QueuedConnection);
+        this, [this] { m_preferences->present(); }, Qt::QueuedConnection);
 }
 
 void MenuContentView::handleAppDidBecomeActive()

@@ -44,31 +44,29 @@ bool PanelActions::isAnyCompactDropdownPresented() const
 
 QString PanelActions::compactDropdownPresentationKey() const
 {
-    const auto part = [this](Flag which, const char* name) {
-        return m_panel.flag(which) ? QString::fromLatin1(name) : QString();
+    const auto part = [this](PanelState::Dropdown which, const char* name) {
+        return m_panel.isDropdownOpen(which) ? QString::fromLatin1(name) : QString();
     };
-    return QStringList {part(Flag::showFormatPopover, "format"), part(Flag::showAuraPopover, "aura"),
-        part(Flag::showBlackAndWhitePopover, "bw")}
+    return QStringList {part(PanelState::Dropdown::format, "format"),
+        part(PanelState::Dropdown::aura, "aura"), part(PanelState::Dropdown::blackAndWhite, "bw")}
         .join(QLatin1Char('|'));
 }
 
 void PanelActions::closeCompactDropdowns()
 {
-    m_panel.setFlag(Flag::showFormatPopover, false);
-    closeAuraDropdown();
-    m_panel.setFlag(Flag::showBlackAndWhitePopover, false);
+    m_panel.setOpenDropdown(std::nullopt);
 }
 
 void PanelActions::closeAuraDropdown()
 {
-    m_panel.setFlag(Flag::showAuraPopover, false);
+    m_panel.closeDropdown(PanelState::Dropdown::aura);
 }
 
 std::optional<QString> PanelActions::currentCompactPopoverRestoreID() const
 {
-    if (m_panel.flag(Flag::showBlackAndWhitePopover))
+    if (m_panel.isDropdownOpen(PanelState::Dropdown::blackAndWhite))
         return blackAndWhiteRestoreID;
-    if (m_panel.flag(Flag::showFormatPopover))
+    if (m_panel.isDropdownOpen(PanelState::Dropdown::format))
         return formatRestoreID;
     return std::nullopt;
 }
@@ -84,9 +82,9 @@ void PanelActions::restoreCompactPopoverIfNeeded(double afterSeconds)
         if (m_panel.flag(Flag::showPreferences) || isAnyCompactDropdownPresented())
             return;
         if (id == formatRestoreID)
-            m_panel.setFlag(Flag::showFormatPopover, true);
+            m_panel.setOpenDropdown(PanelState::Dropdown::format);
         else if (id == blackAndWhiteRestoreID)
-            m_panel.setFlag(Flag::showBlackAndWhitePopover, true);
+            m_panel.setOpenDropdown(PanelState::Dropdown::blackAndWhite);
     });
 }
 
@@ -177,7 +175,6 @@ void PanelActions::updateReviewPromptAutoCloseSuspension(bool isVisible)
 void PanelActions::presentShortcutCheatSheet()
 {
     closeCompactDropdowns();
-    m_panel.setFlag(Flag::isPreviewCropEditorVisible, false);
     m_panel.setFlag(Flag::isShortcutCheatSheetVisible, true);
 }
 

@@ -86,8 +86,8 @@ void PanelHeightPublisher::publishPreferredHeightIfNeeded(bool force)
             return;
     } else {
         // An open dropdown is anchored to the panel; resizing under it would move it away.
-        if (m_panel.flag(PanelState::Flag::showFormatPopover)
-            || m_panel.flag(PanelState::Flag::showBlackAndWhitePopover))
+        if (m_panel.isDropdownOpen(PanelState::Dropdown::format)
+            || m_panel.isDropdownOpen(PanelState::Dropdown::blackAndWhite))
             return;
         if (in.hasBorderedPreview)
             return;

@@ -235,7 +235,7 @@ void PreferencesOverlayView::tone(QWidget* widget, Tone tone, double opacity)
 
 void PreferencesOverlayView::dismiss()
 {
-    m_panel.setFlag(PanelState::Flag::showPreferences, false);
+    Q_EMIT dismissRequested();
 }
 
 void PreferencesOverlayView::refresh()

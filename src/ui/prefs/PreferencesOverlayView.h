@@ -55,11 +55,11 @@ public:
     // The limit the long-edge segment starts from when there was none.
     static constexpr int defaultMaxEdge = 1500;
 
-    // `panel` holds the flag that presents the sheet; the sheet clears it to close.
+    // `panel` holds the flag that presents the sheet; the sheet asks its presenter to clear it.
     PreferencesOverlayView(BorderWorkflowModel& model, PanelState& panel, QWidget* parent = nullptr);
     ~PreferencesOverlayView() override;
 
-    // Closes the sheet; the host fades it out.
+    // Asks to close the sheet; the presenter clears the flag and fades it out.
     void dismiss();
     QWidget* card() const;
     // The card's whole height at its fixed width; it never scrolls inside.
@@ -93,6 +93,7 @@ public:
     static int snappedMaxEdge(double value);
 
 Q_SIGNALS:
+    void dismissRequested();
     // The card grew or shrank, as groups appeared or went.
     void cardHeightChanged(int height);
 

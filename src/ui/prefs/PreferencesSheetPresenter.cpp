@@ -22,6 +22,16 @@ PreferencesSheetPresenter::PreferencesSheetPresenter(
     });
 }
 
+void PreferencesSheetPresenter::present()
+{
+    m_panel.setFlag(PanelState::Flag::showPreferences, true);
+}
+
+void PreferencesSheetPresenter::dismiss()
+{
+    m_panel.setFlag(PanelState::Flag::showPreferences, false);
+}
+
 PreferencesOverlayView* PreferencesSheetPresenter::sheet() const
 {
     return m_sheet;
@@ -42,6 +52,8 @@ void PreferencesSheetPresenter::presentedChanged(bool presented)
             setSheetOpacity(0);
             connect(m_sheet, &PreferencesOverlayView::cardHeightChanged, this,
                 &PreferencesSheetPresenter::requiredHeightChanged);
+            connect(m_sheet, &PreferencesOverlayView::dismissRequested, this,
+                &PreferencesSheetPresenter::dismiss);
         }
         m_sheet->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         m_sheet->show();

@@ -1,5 +1,6 @@
 #pragma once
-// Lays the preferences sheet over the panel while the panel's flag asks for it: a new sheet each
+// Lays the preferences sheet over the panel while the panel's flag asks for it, and is the flag's
+// one writer: present() and dismiss() set it, the sheet asks to close through it. A new sheet each
 // time it opens, so its own states start fresh, faded in; faded out when the flag clears, however
 // it was closed (the backdrop, a close button, Esc), and removed once the fade is over.
 
@@ -23,6 +24,8 @@ public:
     // The sheet covers `host`, whose PanelState `panel` holds the flag.
     PreferencesSheetPresenter(BorderWorkflowModel& model, PanelState& panel, QWidget* host);
 
+    void present();
+    void dismiss();
     // The sheet on screen, also while it fades out; else null.
     PreferencesOverlayView* sheet() const;
     double sheetOpacity() const { return m_opacity; }

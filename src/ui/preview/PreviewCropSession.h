@@ -37,6 +37,8 @@ public:
     // The model keeps the draft, which becomes the crop to return to; closes the workspace.
     void commitPreviewCropDraftAndClose();
     void cancelPendingCommit();
+    // Closes the workspace as it stands, for a sheet that opens in its place; the draft is kept.
+    void close();
     bool hasPendingCommit() const { return m_commit.isPending(); }
     // A new preview source: nothing of the old image's crop may reach the new one.
     void resetForSourceChange();
@@ -52,7 +54,6 @@ Q_SIGNALS:
 
 private:
     void setDraftAndInitial(const ImageContentTransform& draft, const ImageContentTransform& initial);
-    void close();
 
     BorderWorkflowModel& m_model;
     PanelState& m_panel;

@@ -43,8 +43,8 @@ LookPanelHooks LookControlHost::hooks()
 {
     LookPanelHooks hooks;
     hooks.closeCompactDropdowns = [this] {
-        m_panel.setFlag(PanelState::Flag::showFormatPopover, false);
-        m_panel.setFlag(PanelState::Flag::showBlackAndWhitePopover, false);
+        m_panel.closeDropdown(PanelState::Dropdown::format);
+        m_panel.closeDropdown(PanelState::Dropdown::blackAndWhite);
     };
     hooks.isDetachedWindowContent = [this] { return m_detached; };
     hooks.clearTextFocusAcrossWindows = [this] { ++textFocusClears; };

@@ -296,9 +296,9 @@ void TestBlackAndWhiteCompactControl::theButtonOpensAndClosesAndEndsTextEditing(
     QCOMPARE(m_host->textFocusClears, 1);
 
     // With the other dropdown open, one click on the button closes that one and opens this one.
-    m_host->panel().setFlag(Flag::showFormatPopover, true);
+    m_host->panel().setOpenDropdown(PanelState::Dropdown::format);
     m_host->click(m_control->button(), QPoint(10, 10));
-    QVERIFY(!m_host->panel().flag(Flag::showFormatPopover));
+    QVERIFY(!m_host->panel().isDropdownOpen(PanelState::Dropdown::format));
     QVERIFY(m_control->isOpen());
     QCOMPARE(m_host->textFocusClears, 2);
 }

@@ -76,8 +76,8 @@ void TestOptionsSection::init()
     m_model->presetStore().setActive(0);
     settle(1);
     m_panel.suppressHeightPublishUntil = Clock::distantPast();
-    m_panel.setFlag(PanelState::Flag::showFormatPopover, false);
-    m_panel.setFlag(PanelState::Flag::showBlackAndWhitePopover, false);
+    m_panel.closeDropdown(PanelState::Dropdown::format);
+    m_panel.closeDropdown(PanelState::Dropdown::blackAndWhite);
     m_shadowRequests.clear();
 }
 
@@ -385,12 +385,12 @@ void TestOptionsSection::openDropdownLiesOverTheShadowCard()
     auto section = makeSection();
     const auto stackIndex = [&section](QWidget* w) { return section->children().indexOf(w); };
     QVERIFY(stackIndex(section->shadowCard()) > stackIndex(section->cornersCard()));
-    m_panel.setFlag(PanelState::Flag::showBlackAndWhitePopover, true);
+    m_panel.setOpenDropdown(PanelState::Dropdown::blackAndWhite);
     QVERIFY(stackIndex(section->cornersCard()) > stackIndex(section->shadowCard()));
-    m_panel.setFlag(PanelState::Flag::showBlackAndWhitePopover, false);
-    m_panel.setFlag(PanelState::Flag::showFormatPopover, true);
+    m_panel.closeDropdown(PanelState::Dropdown::blackAndWhite);
+    m_panel.setOpenDropdown(PanelState::Dropdown::format);
     QVERIFY(stackIndex(section->cornersCard()) > stackIndex(section->shadowCard()));
-    m_panel.setFlag(PanelState::Flag::showFormatPopover, false);
+    m_panel.closeDropdown(PanelState::Dropdown::format);
     QVERIFY(stackIndex(section->shadowCard()) > stackIndex(section->cornersCard()));
 }
 

@@ -169,7 +169,7 @@ void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstan
     MenuContentView popover(*m_model, *m_presentation, false);
     MenuContentView detached(*m_model, *m_presentation, true);
     for (MenuContentView* panel : {&popover, &detached}) {
-        panel->panelState().setFlag(Flag::showBlackAndWhitePopover, true);
+        panel->panelState().setOpenDropdown(PanelState::Dropdown::blackAndWhite);
         panel->panelState().setFlag(Flag::isPreviewImageEditVisible, true);
     }
 
@@ -177,9 +177,9 @@ void TestMenuContentView::requestsWithTheModeCheckReachOnlyTheCurrentModesInstan
     NotificationHub::shared().post(QString::fromLatin1(Notifications::requestTogglePreviewImageEditZoom));
     MenuContentView& current = detachedMode ? detached : popover;
     MenuContentView& other = detachedMode ? popover : detached;
-    QVERIFY(!current.panelState().flag(Flag::showBlackAndWhitePopover));
+    QVERIFY(!current.panelState().isDropdownOpen(PanelState::Dropdown::blackAndWhite));
     QCOMPARE(current.panelState().previewImageEditZoomToggleToken, 1);
-    QVERIFY(other.panelState().flag(Flag::showBlackAndWhitePopover));
+    QVERIFY(other.panelState().isDropdownOpen(PanelState::Dropdown::blackAndWhite));
     QCOMPARE(other.panelState().previewImageEditZoomToggleToken, 0);
 }
 
@@ -277,14 +277,14 @@ void TestMenuContentView::onlyTheInstanceOnScreenWritesTheMirroredFlags()
     MenuContentView detached(*m_model, *m_presentation, true);
 
     detached.panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
-    detached.panelState().setFlag(Flag::showFormatPopover, true);
+    detached.panelState().setOpenDropdown(PanelState::Dropdown::format);
     detached.panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
     QVERIFY(!m_presentation->shortcutCheatSheetPresented());
     QVERIFY(!m_presentation->compactDropdownPresented());
     QVERIFY(!m_presentation->previewCropEditorPresented());
 
     popover->panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
-    popover->panelState().setFlag(Flag::showFormatPopover, true);
+    popover->panelState().setOpenDropdown(PanelState::Dropdown::format);
     popover->panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
     QVERIFY(m_presentation->shortcutCheatSheetPresented());
     QVERIFY(m_presentation->compactDropdownPresented());
@@ -371,7 +371,7 @@ void TestMenuContentView::hidingThePanelClearsTheSheetAndTheDropdownMirror()
 {
     auto panel = shownPanel(false);
     panel->panelState().setFlag(Flag::isShortcutCheatSheetVisible, true);
-    panel->panelState().setFlag(Flag::showBlackAndWhitePopover, true);
+    panel->panelState().setOpenDropdown(PanelState::Dropdown::blackAndWhite);
     panel->panelState().setFlag(Flag::isPreviewCropEditorVisible, true);
     panel->hide();
     QVERIFY(!panel->panelState().flag(Flag::isShortcutCheatSheetVisible));
@@ -544,9 +544,9 @@ void TestMenuContentView::aClickOnAnEmptySpotClosesAnOpenDropdown()
     QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(!panel->panelState().isAnyCompactPopoverOpen());
 
-    panel->panelState().setFlag(Flag::showFormatPopover, true);
+    panel->panelState().setOpenDropdown(PanelState::Dropdown::format);
     QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(2, 2));
-    QVERIFY(!panel->panelState().flag(Flag::showFormatPopover));
+    QVERIFY(!panel->panelState().isDropdownOpen(PanelState::Dropdown::format));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 using Flag = PanelState::Flag;
 using Measure = PanelState::Measure;
+using Dropdown = PanelState::Dropdown;
 
 enum class AtFireTime { nothing, preferencesOpen, auraOpen };
 
@@ -56,7 +57,7 @@ private Q_SLOTS:
 
     void reviewHoldStaysBalanced_data();
     void reviewHoldStaysBalanced();
-    void cheatSheetClosesDropdownsAndTheCropEditor();
+    void cheatSheetClosesTheDropdown();
 
 private:
     // A framed preview of the test photo on screen.
@@ -114,9 +115,11 @@ void TestPanelActions::renderPreview()
 
 void TestPanelActions::setDropdowns(bool format, bool aura, bool blackAndWhite)
 {
-    m_panel->setFlag(Flag::showFormatPopover, format);
-    m_panel->setFlag(Flag::showAuraPopover, aura);
-    m_panel->setFlag(Flag::showBlackAndWhitePopover, blackAndWhite);
+    QVERIFY(int(format) + int(aura) + int(blackAndWhite) <= 1);
+    m_panel->setOpenDropdown(format ? std::optional(Dropdown::format)
+            : aura                  ? std::optional(Dropdown::aura)
+            : blackAndWhite         ? std::optional(Dropdown::blackAndWhite)
+                                    : std::nullopt);
 }
 
 void TestPanelActions::namesTheOpenDropdowns_data()
@@ -134,12 +137,6 @@ void TestPanelActions::namesTheOpenDropdowns_data()
                                               << "";
     QTest::newRow("black and white") << false << false << true << "||bw"
                                      << "blackAndWhite";
-    QTest::newRow("aura and black and white") << false << true << true << "|aura|bw"
-                                              << "blackAndWhite";
-    QTest::newRow("black and white before format") << true << false << true << "format||bw"
-                                                   << "blackAndWhite";
-    QTest::newRow("all three") << true << true << true << "format|aura|bw"
-                               << "blackAndWhite";
 }
 
 void TestPanelActions::namesTheOpenDropdowns()
@@ -158,8 +155,11 @@ void TestPanelActions::namesTheOpenDropdowns()
 
 void TestPanelActions::closesEveryDropdown()
 {
-    setDropdowns(true, true, true);
-    m_actions->closeCompactDropdowns();
+    for (const Dropdown open : {Dropdown::format, Dropdown::aura, Dropdown::blackAndWhite}) {
+        m_panel->setOpenDropdown(open);
+        m_actions->closeCompactDropdowns();
+        QVERIFY(!m_actions->isAnyCompactDropdownPresented());
+    }
     QVERIFY(!m_actions->isAnyCompactDropdownPresented());
     QCOMPARE(m_actions->compactDropdownPresentationKey(), QStringLiteral("||"));
 }
@@ -193,14 +193,15 @@ void TestPanelActions::restoresTheRememberedDropdown()
     // Consumed at once, whatever happens when it fires.
     QCOMPARE(m_panel->presentation().pendingCompactPopoverRestoreID(), std::nullopt);
     m_panel->setFlag(Flag::showPreferences, atFireTime == AtFireTime::preferencesOpen);
-    m_panel->setFlag(Flag::showAuraPopover, atFireTime == AtFireTime::auraOpen);
+    if (atFireTime == AtFireTime::auraOpen)
+        m_panel->setOpenDropdown(Dropdown::aura);
     m_clock.advanceSeconds(0.099);
-    QVERIFY(!m_panel->flag(Flag::showFormatPopover) && !m_panel->flag(Flag::showBlackAndWhitePopover));
+    QVERIFY(!m_panel->isDropdownOpen(Dropdown::format) && !m_panel->isDropdownOpen(Dropdown::blackAndWhite));
 
     m_clock.advanceSeconds(0.001);
-    QCOMPARE(m_panel->flag(Flag::showFormatPopover), format);
-    QCOMPARE(m_panel->flag(Flag::showBlackAndWhitePopover), blackAndWhite);
-    QCOMPARE(m_panel->flag(Flag::showAuraPopover), atFireTime == AtFireTime::auraOpen);
+    QCOMPARE(m_panel->isDropdownOpen(Dropdown::format), format);
+    QCOMPARE(m_panel->isDropdownOpen(Dropdown::blackAndWhite), blackAndWhite);
+    QCOMPARE(m_panel->isDropdownOpen(Dropdown::aura), atFireTime == AtFireTime::auraOpen);
 }
 
 void TestPanelActions::frameModeSwitchesInSteps_data()
@@ -397,7 +398,7 @@ void TestPanelActions::shadowSwitch()
 void TestPanelActions::quickLookWithoutAFramedPreviewDoesNothing()
 {
     m_panel->presentation().setPendingCompactPopoverRestoreID(QStringLiteral("format"));
-    m_panel->setFlag(Flag::showBlackAndWhitePopover, true);
+    m_panel->setOpenDropdown(Dropdown::blackAndWhite);
     const QString status = m_model->statusText();
 
     m_actions->openQuickLookPreview(false);
@@ -438,9 +439,9 @@ void TestPanelActions::quickLookRemembersTheOpenDropdown()
     m_actions->closeCompactDropdowns();
     m_actions->restoreCompactPopoverIfNeeded(0.05);
     m_clock.advanceSeconds(0.05);
-    QCOMPARE(m_panel->flag(Flag::showFormatPopover), remembered == QLatin1String("format"));
-    QCOMPARE(m_panel->flag(Flag::showBlackAndWhitePopover), remembered == QLatin1String("blackAndWhite"));
-    QVERIFY(!m_panel->flag(Flag::showAuraPopover));
+    QCOMPARE(m_panel->isDropdownOpen(Dropdown::format), remembered == QLatin1String("format"));
+    QCOMPARE(m_panel->isDropdownOpen(Dropdown::blackAndWhite), remembered == QLatin1String("blackAndWhite"));
+    QVERIFY(!m_panel->isDropdownOpen(Dropdown::aura));
 }
 
 void TestPanelActions::reviewHoldStaysBalanced_data()
@@ -471,14 +472,12 @@ void TestPanelActions::reviewHoldStaysBalanced()
         !detached && visibility.endsWith(QLatin1Char('v')));
 }
 
-void TestPanelActions::cheatSheetClosesDropdownsAndTheCropEditor()
+void TestPanelActions::cheatSheetClosesTheDropdown()
 {
-    setDropdowns(true, true, true);
-    m_panel->setFlag(Flag::isPreviewCropEditorVisible, true);
+    setDropdowns(true, false, false);
 
     m_actions->presentShortcutCheatSheet();
     QVERIFY(!m_actions->isAnyCompactDropdownPresented());
-    QVERIFY(!m_panel->flag(Flag::isPreviewCropEditorVisible));
     QVERIFY(m_panel->flag(Flag::isShortcutCheatSheetVisible));
 
     m_actions->dismissShortcutCheatSheet();

@@ -183,13 +183,13 @@ void TestPanelHeightPublisher::unforcedPostsAreHeldBack()
     case HoldBack::nothing:
         break;
     case HoldBack::formatDropdown:
-        m_panel->setFlag(PanelState::Flag::showFormatPopover, true);
+        m_panel->setOpenDropdown(PanelState::Dropdown::format);
         break;
     case HoldBack::blackAndWhiteDropdown:
-        m_panel->setFlag(PanelState::Flag::showBlackAndWhitePopover, true);
+        m_panel->setOpenDropdown(PanelState::Dropdown::blackAndWhite);
         break;
     case HoldBack::auraDropdown:
-        m_panel->setFlag(PanelState::Flag::showAuraPopover, true);
+        m_panel->setOpenDropdown(PanelState::Dropdown::aura);
         break;
     case HoldBack::suppressed:
         m_panel->suppressHeightPublishUntil = m_clock.now() + seconds(0.1);

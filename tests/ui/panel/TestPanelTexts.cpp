@@ -512,9 +512,9 @@ void TestPanelTexts::showScene(const QString& language, Scene scene, Split split
     if (scene == Scene::about)
         panel.panelState().setFlag(PanelState::Flag::showAbout, true);
     if (scene == Scene::formatDropdown)
-        panel.panelState().setFlag(PanelState::Flag::showFormatPopover, true);
+        panel.panelState().setOpenDropdown(PanelState::Dropdown::format);
     if (scene == Scene::blackAndWhiteDropdown)
-        panel.panelState().setFlag(PanelState::Flag::showBlackAndWhitePopover, true);
+        panel.panelState().setOpenDropdown(PanelState::Dropdown::blackAndWhite);
     if (scene == Scene::preferences || scene == Scene::preferencesExport) {
         panel.panelState().setFlag(PanelState::Flag::showPreferences, true);
         // The window follows the height the panel asks for while the sheet shows.

@@ -11,6 +11,9 @@ PreferencesSheetHost::PreferencesSheetHost(BorderWorkflowModel& model)
     m_panel.setFlag(PanelState::Flag::showPreferences, true);
     m_sheet = new PreferencesOverlayView(model, m_panel, m_window.get());
     m_sheet->setGeometry(m_window->rect());
+    // In the panel the presenter answers the sheet's request to close.
+    QObject::connect(m_sheet, &PreferencesOverlayView::dismissRequested, m_sheet,
+        [this] { m_panel.setFlag(PanelState::Flag::showPreferences, false); });
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qWarning("the sheet's window was not exposed");

@@ -82,7 +82,7 @@ void TestShortcutCheatSheetInPanel::theFootersButtonAndTheRequestOpenIt()
     QFETCH(bool, fromTheTray);
     auto panel = shownPanel();
     PanelState& state = panel->panelState();
-    state.setFlag(Flag::showFormatPopover, true);
+    state.setOpenDropdown(PanelState::Dropdown::format);
     state.setFlag(Flag::isPreviewCropEditorVisible, true);
     ShortcutCheatSheetOverlayView* overlay = overlayOf(*panel);
     QVERIFY(overlay);

@@ -351,7 +351,8 @@ void TestPreviewOverlays::clipboardLoadsItsImageAndLooksAgain()
     QCOMPARE(shownSourceButtons(), QStringList {QStringLiteral("previewClipboardButton")});
     QTest::mouseClick(m_source->clipboardButton(), Qt::LeftButton);
     QVERIFY(!m_model->livePreview().previewSourceURL().isEmpty());
-    QCOMPARE(state.flag(Flag::canLoadPreviewFromClipboard), m_model->clipboardIntake().canLoadPreviewFromClipboard());
+    QCOMPARE(state.flag(Flag::canLoadPreviewFromClipboard),
+        m_model->clipboardIntake().canLoadPreviewFromClipboard());
 
     // Once the clipboard is empty, the look right after the paste hides the button.
     QGuiApplication::clipboard()->clear();
@@ -460,7 +461,7 @@ void TestPreviewOverlays::quickLookRemembersTheDropdownAndShows()
     showPanel(true);
     PanelState& state = m_panel->panelState();
     state.setFlag(Flag::isPreviewHovered, true);
-    state.setFlag(Flag::showBlackAndWhitePopover, true);
+    state.setOpenDropdown(PanelState::Dropdown::blackAndWhite);
     QTest::mouseClick(m_tools->quickLookButton(), Qt::LeftButton);
     QCOMPARE(m_panel->panelState().presentation().pendingCompactPopoverRestoreID(),
         std::optional<QString>(QStringLiteral("blackAndWhite")));
@@ -477,7 +478,7 @@ void TestPreviewOverlays::quickLookDoesNothingWithoutAPreview()
 {
     showPanel(false);
     PanelState& state = m_panel->panelState();
-    state.setFlag(Flag::showFormatPopover, true);
+    state.setOpenDropdown(PanelState::Dropdown::format);
     // Hidden, the column takes no click; the button itself refuses one too.
     m_tools->quickLookButton()->click();
     QCOMPARE(m_panel->panelState().presentation().pendingCompactPopoverRestoreID(), std::nullopt);
