@@ -24,7 +24,10 @@
 // SIGTERM. app_ratio is the best launch-to-last-output time over the best codec floor of the same
 // run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
 // child's peak resident size (its rusage), the largest over the rounds; app_quit_ms the slowest
-// time from SIGTERM to the child's end.
+// time from SIGTERM to the child's end. Each round then launches it once more as a desktop starts
+// it, on the X display and the session bus of the bench's own desktop with its system tray (as
+// --idle below): the application puts its icon in that tray and, started by the user, opens its
+// panel while the batch runs. Its figures are the same, named app_tray_*, over the same floor.
 //
 // --histogram asks the editor's histogram for the bins of a made-up 2200 x 1467 photo-like preview,
 // as the editor does whenever its preview changes; histogram_ms is the median time from the request
@@ -104,6 +107,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -599,14 +603,112 @@ std::optional<pid_t> spawnLogged(const QString& executable, const QStringList& a
     return child;
 }
 
-// One launch of `executable` on `photos` (a folder of `expected` JPEGs) under a fresh `root`;
-// none when it ended early or did not finish within `seconds`.
-std::optional<AppRound> launchApp(
-    const QString& executable, const QString& photos, int expected, const QString& root, double seconds)
+// A program the bench runs beside the application (a display server, a session bus): stopped when
+// the bench is done with it, however the measure ends.
+class HelperProcess : public QProcess
+{
+public:
+    ~HelperProcess() override
+    {
+        terminate();
+        waitForFinished(3000);
+    }
+};
+
+// Starts `program` and returns the first line it prints, or none within `seconds`.
+std::optional<QByteArray> startAndReadLine(
+    QProcess& process, const QString& program, const QStringList& arguments, double seconds)
+{
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(int(seconds * 1000)))
+        return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
+    while (!process.canReadLine()) {
+        if (timer.elapsed() > seconds * 1000 || process.state() != QProcess::Running)
+            return std::nullopt;
+        process.waitForReadyRead(100);
+    }
+    return process.readLine().trimmed();
+}
+
+// A desktop of the bench's own, as a user's session offers it to the application: an X server
+// (Xvfb, no window manager) and a session bus (dbus-daemon) on which the bench serves a system tray
+// (StatusNotifierWatcherHost). The tray answers the application only while the bench runs its
+// event loop.
+class TrayDesktop
+{
+public:
+    // False, said on stderr, when a part of it cannot be started.
+    bool start()
+    {
+        const std::optional<QByteArray> displayNumber = startAndReadLine(m_server, QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")},
+            10);
+        if (!displayNumber) {
+            std::fprintf(stderr, "cannot start Xvfb (is it installed?)\n");
+            return false;
+        }
+        m_display = ":" + *displayNumber;
+        const std::optional<QByteArray> busAddress = startAndReadLine(m_busDaemon,
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
+            10);
+        if (!busAddress) {
+            std::fprintf(stderr, "cannot start dbus-daemon\n");
+            return false;
+        }
+        m_busAddress = *busAddress;
+        const QDBusConnection bus = QDBusConnection::connectToBus(
+            QString::fromUtf8(m_busAddress), QStringLiteral("tessaline-bench-tray"));
+        m_tray = std::make_unique<StatusNotifierWatcherHost>(bus);
+        if (!bus.isConnected() || !m_tray->serve()) {
+            std::fprintf(stderr, "cannot serve the tray on the private bus\n");
+            return false;
+        }
+        return true;
+    }
+
+    const QByteArray& display() const { return m_display; }
+    StatusNotifierWatcherHost& tray() { return *m_tray; }
+
+    // The isolated environment of a launch under `root`, on this desktop's display and bus.
+    std::vector<QByteArray> environment(const QString& root) const
+    {
+        std::vector<QByteArray> environment;
+        for (const QByteArray& variable : isolatedEnvironment(root)) {
+            if (!variable.startsWith("QT_QPA_PLATFORM=") && !variable.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+                environment.push_back(variable);
+        }
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        environment.push_back("DISPLAY=" + m_display);
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+        return environment;
+    }
+
+private:
+    // Declared first so they go last: the tray leaves the bus before the bus and the display go.
+    HelperProcess m_server;
+    HelperProcess m_busDaemon;
+    QByteArray m_display;
+    QByteArray m_busAddress;
+    std::unique_ptr<StatusNotifierWatcherHost> m_tray;
+};
+
+// One launch of `executable` on `photos` (a folder of `expected` JPEGs) under a fresh `root`, on
+// the offscreen platform or, given a `desktop`, on its display with its tray; none when it ended
+// early, did not finish within `seconds` or put no icon in the desktop's tray.
+std::optional<AppRound> launchApp(const QString& executable, const QString& photos, int expected,
+    const QString& root, double seconds, TrayDesktop* desktop = nullptr)
 {
     const QString outputs = QDir(root).filePath(QStringLiteral("out"));
     QDir().mkpath(outputs);
-    const std::vector<QByteArray> environment = isolatedEnvironment(root);
+    const std::vector<QByteArray> environment
+        = desktop ? desktop->environment(root) : isolatedEnvironment(root);
+    const qsizetype traysBefore = desktop ? desktop->tray().registeredStatusNotifierItems().size() : 0;
     {
         UserDefaults defaults(QDir(root).filePath(QStringLiteral("config/Tessaline")));
         UserDefaults::setStandard(&defaults);
@@ -645,14 +747,22 @@ std::optional<AppRound> launchApp(
             exited = true;
             break;
         }
+        // The tray's calls from the application wait for the bench's event loop.
+        if (desktop)
+            QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // A batch that ends very early may end before the icon's registration reached the tray.
+    const bool trayIconShown = !desktop || exited
+        || waitFor([&] { return desktop->tray().registeredStatusNotifierItems().size() > traysBefore; }, 10);
     if (!exited) {
         const qint64 signalled = timer.nsecsElapsed();
         kill(child, SIGTERM);
         // A clean quit writes the settings and returns; one that hangs is not the bench's to wait for.
         for (int wait = 0; wait < 1000 && !exited; ++wait) {
             exited = wait4(child, &status, WNOHANG, &usage) == child;
+            if (!exited && desktop)
+                QCoreApplication::processEvents();
             if (!exited)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -668,6 +778,10 @@ std::optional<AppRound> launchApp(
     if (!finished) {
         std::fprintf(stderr, "tessaline wrote %d of %d outputs; its log: %s\n", finishedOutputs(outputs),
             expected, log.constData());
+        return std::nullopt;
+    }
+    if (!trayIconShown) {
+        std::fprintf(stderr, "tessaline put no icon in the tray; its log: %s\n", log.constData());
         return std::nullopt;
     }
     return round;
@@ -706,73 +820,70 @@ int runApp(const QStringList& arguments)
     const QString floorOutputs = scratch.filePath(QStringLiteral("floor"));
     QDir().mkpath(floorOutputs);
 
+    TrayDesktop desktop;
+    if (!desktop.start())
+        return 1;
+
     // The application may use every processor (its last files take the idle ones), so its floor is
     // the codec on every processor too, not on the batch's worker count.
     const int floorWorkers = std::max(1, QThread::idealThreadCount());
     double floorSeconds = 0;
-    std::optional<AppRound> best;
-    double peak = 0;
-    double slowestQuit = 0;
-    QStringList perRound;
+    // The launches of one mode over the rounds.
+    struct Launches
+    {
+        std::optional<AppRound> best;
+        double peak = 0;
+        double slowestQuit = 0;
+        QStringList perRound;
+
+        void add(const AppRound& app, double floorRound)
+        {
+            if (!best || app.lastOutputSeconds < best->lastOutputSeconds)
+                best = app;
+            peak = std::max(peak, app.peakResidentMegabytes);
+            slowestQuit = std::max(slowestQuit, app.quitMilliseconds);
+            perRound.append(QStringLiteral("%1/%2/%3/%4")
+                                .arg(app.lastOutputSeconds, 0, 'f', 3)
+                                .arg(floorRound, 0, 'f', 3)
+                                .arg(app.firstOutputMilliseconds, 0, 'f', 0)
+                                .arg(app.peakResidentMegabytes, 0, 'f', 0));
+        }
+    };
+    Launches offscreen;
+    Launches tray;
     for (int round = 0; round < rounds; ++round) {
         const double floorRound = files.size() / codecFloor(files, floorWorkers, floorOutputs);
-        const QString root = scratch.filePath(QStringLiteral("launch-%1").arg(round + 1));
-        const std::optional<AppRound> app = launchApp(executable, folder, int(files.size()), root, 600);
-        if (!app)
-            return 1;
-        QDir(root).removeRecursively();
         floorSeconds = round == 0 ? floorRound : std::min(floorSeconds, floorRound);
-        if (!best || app->lastOutputSeconds < best->lastOutputSeconds)
-            best = app;
-        peak = std::max(peak, app->peakResidentMegabytes);
-        slowestQuit = std::max(slowestQuit, app->quitMilliseconds);
-        perRound.append(QStringLiteral("%1/%2/%3/%4")
-                            .arg(app->lastOutputSeconds, 0, 'f', 3)
-                            .arg(floorRound, 0, 'f', 3)
-                            .arg(app->firstOutputMilliseconds, 0, 'f', 0)
-                            .arg(app->peakResidentMegabytes, 0, 'f', 0));
+        // Alternated, so neither mode always runs straight after the floor.
+        const std::array<Launches*, 2> order
+            = round % 2 == 0 ? std::array {&offscreen, &tray} : std::array {&tray, &offscreen};
+        for (Launches* launches : order) {
+            const bool onDesktop = launches == &tray;
+            const QLatin1String mode(onDesktop ? "tray" : "offscreen");
+            const QString root = scratch.filePath(QStringLiteral("launch-%1-%2").arg(round + 1).arg(mode));
+            const std::optional<AppRound> app
+                = launchApp(executable, folder, int(files.size()), root, 600, onDesktop ? &desktop : nullptr);
+            if (!app)
+                return 1;
+            QDir(root).removeRecursively();
+            launches->add(*app, floorRound);
+        }
     }
     std::printf("files=%lld\n", static_cast<long long>(files.size()));
     std::printf("floor_workers=%d\n", floorWorkers);
-    std::printf("app_s=%.3f\n", best->lastOutputSeconds);
     std::printf("floor_s=%.3f\n", floorSeconds);
-    std::printf("app_ratio=%.3f\n", best->lastOutputSeconds / floorSeconds);
-    std::printf("app_first_output_ms=%.0f\n", best->firstOutputMilliseconds);
-    std::printf("app_peak_rss_mb=%.1f\n", peak);
-    std::printf("app_quit_ms=%.0f\n", slowestQuit);
-    // Each round as app seconds / floor seconds / first output ms / peak MB.
-    std::printf("app_rounds=%s\n", qPrintable(perRound.join(QLatin1Char(','))));
+    const auto print = [floorSeconds](const char* prefix, const Launches& launches) {
+        std::printf("%s_s=%.3f\n", prefix, launches.best->lastOutputSeconds);
+        std::printf("%s_ratio=%.3f\n", prefix, launches.best->lastOutputSeconds / floorSeconds);
+        std::printf("%s_first_output_ms=%.0f\n", prefix, launches.best->firstOutputMilliseconds);
+        std::printf("%s_peak_rss_mb=%.1f\n", prefix, launches.peak);
+        std::printf("%s_quit_ms=%.0f\n", prefix, launches.slowestQuit);
+        // Each round as app seconds / floor seconds / first output ms / peak MB.
+        std::printf("%s_rounds=%s\n", prefix, qPrintable(launches.perRound.join(QLatin1Char(','))));
+    };
+    print("app", offscreen);
+    print("app_tray", tray);
     return 0;
-}
-
-// Starts `program` and returns the first line it prints, or none within `seconds`.
-// A program the bench runs beside the application (a display server, a session bus): stopped when
-// the bench is done with it, however the measure ends.
-class HelperProcess : public QProcess
-{
-public:
-    ~HelperProcess() override
-    {
-        terminate();
-        waitForFinished(3000);
-    }
-};
-
-std::optional<QByteArray> startAndReadLine(
-    QProcess& process, const QString& program, const QStringList& arguments, double seconds)
-{
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(int(seconds * 1000)))
-        return std::nullopt;
-    QElapsedTimer timer;
-    timer.start();
-    while (!process.canReadLine()) {
-        if (timer.elapsed() > seconds * 1000 || process.state() != QProcess::Running)
-            return std::nullopt;
-        process.waitForReadyRead(100);
-    }
-    return process.readLine().trimmed();
 }
 
 // Processor time of `pid` so far (user and system, every thread), in seconds; none once it is gone.
@@ -830,40 +941,14 @@ int runIdle()
         return 1;
     const QString executable = *found;
     QTemporaryDir scratch;
-    HelperProcess server;
-    const std::optional<QByteArray> displayNumber = startAndReadLine(server, QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-        10);
-    if (!displayNumber) {
-        std::fprintf(stderr, "cannot start Xvfb (is it installed?)\n");
+    TrayDesktop desktop;
+    if (!desktop.start())
         return 1;
-    }
-    const QByteArray display = ":" + *displayNumber;
-    HelperProcess busDaemon;
-    const std::optional<QByteArray> busAddress = startAndReadLine(busDaemon, QStringLiteral("dbus-daemon"),
-        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")}, 10);
-    if (!busAddress) {
-        std::fprintf(stderr, "cannot start dbus-daemon\n");
-        return 1;
-    }
-    const QDBusConnection bus = QDBusConnection::connectToBus(
-        QString::fromUtf8(*busAddress), QStringLiteral("tessaline-bench-tray"));
-    StatusNotifierWatcherHost tray(bus);
-    if (!bus.isConnected() || !tray.serve()) {
-        std::fprintf(stderr, "cannot serve the tray on the private bus\n");
-        return 1;
-    }
+    StatusNotifierWatcherHost& tray = desktop.tray();
+    const QByteArray& display = desktop.display();
 
     const QString root = scratch.filePath(QStringLiteral("launch"));
-    std::vector<QByteArray> environment;
-    for (const QByteArray& variable : isolatedEnvironment(root)) {
-        if (!variable.startsWith("QT_QPA_PLATFORM=") && !variable.startsWith("DBUS_SESSION_BUS_ADDRESS="))
-            environment.push_back(variable);
-    }
-    environment.push_back("QT_QPA_PLATFORM=xcb");
-    environment.push_back("DISPLAY=" + display);
-    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + *busAddress);
+    const std::vector<QByteArray> environment = desktop.environment(root);
     const QByteArray log = QFile::encodeName(QDir(root).filePath(QStringLiteral("tessaline.log")));
     const std::optional<pid_t> launched = spawnLogged(executable, {}, environment, log);
     if (!launched)

@@ -8,13 +8,20 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <exception>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <vips/vips8>
 
 namespace {
@@ -219,29 +226,76 @@ std::optional<QUrl> resolvePotentialTextClipping(const QUrl& url)
     return std::nullopt;
 }
 
-// Symbolic links to folders are not descended into: a link back up the tree would otherwise make
-// the scan endless, and a link elsewhere would pull in photos the user never dropped.
-void appendDirectoryImages(const QString& folder, QList<QUrl>& result, QSet<QString>& seenPaths,
+// One entry of a folder scan, as the scan met it.
+struct FolderEntry
+{
+    QString path;
+    bool isDirectory = false;
+    bool isSymLink = false;
+    bool isFile = false;
+};
+
+// Every entry below `root`, hidden ones aside, in the order of the scan. Symbolic links to folders
+// are not descended into: a link back up the tree would otherwise make the scan endless, and a link
+// elsewhere would pull in photos the user never dropped.
+QList<FolderEntry> folderEntries(const QString& root)
+{
+    QList<FolderEntry> entries;
+    QDirIterator iterator(
+        root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (iterator.hasNext()) {
+        const QString path = iterator.next();
+        const QFileInfo& info = iterator.fileInfo();
+        entries.append({path, info.isDir(), info.isSymLink(), info.isFile()});
+    }
+    return entries;
+}
+
+// Which of `paths` are images it can read. Each check reads a file's header; they run several at
+// once, so that a large folder does not hold up the start of its batch one header after another.
+QHash<QString, bool> usableImages(const QStringList& paths)
+{
+    std::vector<char> usable(std::size_t(paths.size()), 0);
+    std::atomic<qsizetype> next {0};
+    const auto check = [&] {
+        for (qsizetype index = next++; index < paths.size(); index = next++)
+            usable[std::size_t(index)] = isUsableImage(paths.at(index));
+    };
+    const qsizetype threadCount = std::min<qsizetype>(paths.size(), std::max(1, QThread::idealThreadCount()));
+    std::vector<std::thread> helpers;
+    for (qsizetype i = 1; i < threadCount; ++i) {
+        try {
+            helpers.emplace_back(check);
+        } catch (const std::system_error&) {
+            break; // out of threads: those started and this one share the rest
+        }
+    }
+    check();
+    for (std::thread& helper : helpers)
+        helper.join();
+    QHash<QString, bool> byPath;
+    for (qsizetype index = 0; index < paths.size(); ++index)
+        byPath.insert(paths.at(index), usable[std::size_t(index)] != 0);
+    return byPath;
+}
+
+void appendDirectoryImages(const QString& root, const QList<FolderEntry>& entries,
+    const QHash<QString, bool>& usable, QList<QUrl>& result, QSet<QString>& seenPaths,
     QList<QUrl>* unreadable, QList<QUrl>* notImages)
 {
-    QString root = folder;
-    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-        root.chop(1);
     appendUnreadableImages(root, unreadable);
-    QDirIterator entries(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        if (!isUsableImage(path)) {
-            if (entries.fileInfo().isDir() && !entries.fileInfo().isSymLink())
-                appendUnreadableImages(path, unreadable);
+    for (const FolderEntry& entry : entries) {
+        if (!usable.value(entry.path)) {
+            if (entry.isDirectory && !entry.isSymLink)
+                appendUnreadableImages(entry.path, unreadable);
             // Other files of a folder are no one's business; one that calls itself an image is.
-            else if (notImages && entries.fileInfo().isFile() && hasSupportedExtension(path))
-                notImages->append(QUrl::fromLocalFile(path));
+            else if (notImages && entry.isFile && hasSupportedExtension(entry.path))
+                notImages->append(QUrl::fromLocalFile(entry.path));
             continue;
         }
-        if (!seenPaths.contains(path)) {
-            seenPaths.insert(path);
-            result.append(QUrl::fromLocalFile(path));
+        if (!seenPaths.contains(entry.path)) {
+            seenPaths.insert(entry.path);
+            result.append(QUrl::fromLocalFile(entry.path));
         }
     }
 }
@@ -296,16 +350,48 @@ QList<QUrl> ImageInputResolver::sanitizeInputURLs(const QList<QUrl>& urls) const
 QList<QUrl> ImageInputResolver::resolveImageFiles(
     const QList<QUrl>& urls, QList<QUrl>* unreadable, QList<QUrl>* notImages) const
 {
+    // Every input and every entry of its folders first, then all their headers at once, then the
+    // list in the order the inputs and the scans gave.
+    struct Input
+    {
+        QUrl target;
+        QString path;
+        std::optional<QString> folder; // without trailing slashes
+        QList<FolderEntry> entries;
+    };
+    QList<Input> inputs;
+    QStringList probed;
+    for (const QUrl& url : urls) {
+        Input input;
+        input.target = targetOf(url);
+        input.path = localPath(input.target);
+        if (isFolder(input.path)) {
+            QString root = input.path;
+            while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+                root.chop(1);
+            input.entries = folderEntries(root);
+            for (const FolderEntry& entry : std::as_const(input.entries))
+                probed.append(entry.path);
+            input.folder = root;
+        } else {
+            probed.append(input.path);
+        }
+        inputs.append(std::move(input));
+    }
+    probed.removeDuplicates();
+    const QHash<QString, bool> usable = usableImages(probed);
+
     QList<QUrl> result;
     QSet<QString> seenPaths;
-    for (const QUrl& url : urls) {
-        const QUrl target = targetOf(url);
-        const QString path = localPath(target);
-        if (isFolder(path)) {
-            appendDirectoryImages(path, result, seenPaths, unreadable, notImages);
+    for (const Input& input : std::as_const(inputs)) {
+        if (input.folder) {
+            appendDirectoryImages(
+                *input.folder, input.entries, usable, result, seenPaths, unreadable, notImages);
             continue;
         }
-        if (!isUsableImage(path)) {
+        const QString& path = input.path;
+        const QUrl& target = input.target;
+        if (!usable.value(path)) {
             if (unreadable && isUnreadableImageName(path) && !unreadable->contains(target))
                 unreadable->append(target);
             else if (notImages && isRegularFile(path) && !notImages->contains(target))

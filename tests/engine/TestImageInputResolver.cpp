@@ -3,6 +3,7 @@
 #include "VipsRuntime.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void acceptsEverySupportedFormat();
     void scansFoldersWithoutHiddenEntriesOrLinkedFolders();
     void keepsAFileAtItsFirstPlace();
+    void keepsTheScanOrderOfALargeFolder();
     void oddFilesAreNeitherWaitedOnNorReadWithoutEnd_data();
     void oddFilesAreNeitherWaitedOnNorReadWithoutEnd();
     void namesWhatIsNotAnImage_data();
@@ -392,6 +394,36 @@ void TestImageInputResolver::keepsAFileAtItsFirstPlace()
     QCOMPARE(found.count(url("tree/sub/c.png")), 1);
     QCOMPARE(found.count(url("tree/a.png")), 1);
     QCOMPARE(found.last(), url("photo.jpg"));
+}
+
+void TestImageInputResolver::keepsTheScanOrderOfALargeFolder()
+{
+    // Far more files than a machine has processors, photos and broken ones mixed, some a level down:
+    // however the headers are read, the lists keep the order of the scan.
+    for (int i = 0; i < 48; ++i) {
+        const QString folder = i % 3 == 0 ? QStringLiteral("large/sub/") : QStringLiteral("large/");
+        if (i % 4 == 1)
+            writeBytes(folder + QStringLiteral("broken-%1.jpg").arg(i), "not a picture");
+        else
+            writePicture(folder + QStringLiteral("photo-%1.png").arg(i));
+    }
+    QList<QUrl> photos;
+    QList<QUrl> broken;
+    QDirIterator scan(
+        path("large"), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (scan.hasNext()) {
+        const QString file = scan.next();
+        if (scan.fileInfo().isFile())
+            (scan.fileName().startsWith(QLatin1String("broken")) ? broken : photos)
+                .append(QUrl::fromLocalFile(file));
+    }
+    QCOMPARE(photos.size(), 36);
+
+    QList<QUrl> unreadable;
+    QList<QUrl> notImages;
+    QCOMPARE(ImageInputResolver().resolveImageFiles({url("large")}, &unreadable, &notImages), photos);
+    QCOMPARE(notImages, broken);
+    QVERIFY(unreadable.isEmpty());
 }
 
 void TestImageInputResolver::oddFilesAreNeitherWaitedOnNorReadWithoutEnd_data()
