@@ -57,11 +57,22 @@ template <typename Load>
 EngineImage cachedReducedSource(const SourceInfo& source, int edge, bool fullResolution, Load load)
 {
     const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(source.path, edge, fullResolution);
-    if (std::optional<EngineImage> cached = PreviewSourceCache::shared().find(key))
-        return *cached;
-    EngineImage image = load();
-    PreviewSourceCache::shared().insert(key, image);
-    return image;
+    return PreviewSourceCache::shared().findOrLoad(key, load);
+}
+
+// The reduced source a live-preview render at `edge` (already raised to its minimum) reads.
+EngineImage previewSource(const SourceInfo& source, int edge, bool preferFullResolutionSource)
+{
+    const bool fullDecode = preferFullResolutionSource || sourceLikelyHighBitDepth(source);
+    return cachedReducedSource(source, edge, fullDecode, [&] {
+        return fullDecode ? inMemory(downscaled(loadImage(source, true), edge))
+                          : loadOrDownscaleThumbnail(source, edge);
+    });
+}
+
+int previewEdge(int maxEdge)
+{
+    return std::max(maxEdge, 320);
 }
 
 template <typename Body>
@@ -82,13 +93,9 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
 {
     prepareEngine();
     return mappingVipsErrors([&] {
-        const int edge = std::max(maxEdge, 320);
+        const int edge = previewEdge(maxEdge);
         const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
-        const bool fullDecode = preferFullResolutionSource || sourceLikelyHighBitDepth(source);
-        const EngineImage loaded = cachedReducedSource(source, edge, fullDecode, [&] {
-            return fullDecode ? inMemory(downscaled(loadImage(source, true), edge))
-                              : loadOrDownscaleThumbnail(source, edge);
-        });
+        const EngineImage loaded = previewSource(source, edge, preferFullResolutionSource);
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
         int rings = 0;
@@ -100,6 +107,20 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
         result.contentRect = picture.contentRect.adjusted(rings, rings, -rings, -rings);
         return result;
     });
+}
+
+void BorderProcessor::preparePreviewSource(
+    const QUrl& sourceURL, int maxEdge, bool preferFullResolutionSource) const
+{
+    prepareEngine();
+    try {
+        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        if (source.readable)
+            previewSource(source, previewEdge(maxEdge), preferFullResolutionSource);
+    } catch (const ProcessorError&) {
+    } catch (const vips::VError&) {
+        VipsRuntime::forgetError();
+    }
 }
 
 void BorderProcessor::exportQuickLook(

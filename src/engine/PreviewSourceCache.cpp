@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 PreviewSourceCache::Key PreviewSourceCache::Key::forFile(const QString& path, int edge, bool fullResolution)
 {
     const QFileInfo info(path);
@@ -20,6 +22,11 @@ std::optional<EngineImage> PreviewSourceCache::find(const Key& key)
     if (key.size < 0)
         return std::nullopt;
     QMutexLocker locker(&m_lock);
+    return findLocked(key);
+}
+
+std::optional<EngineImage> PreviewSourceCache::findLocked(const Key& key)
+{
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->key == key) {
             m_entries.splice(m_entries.begin(), m_entries, it);
@@ -33,11 +40,16 @@ void PreviewSourceCache::insert(const Key& key, const EngineImage& image)
 {
     if (key.size < 0)
         return;
+    QMutexLocker locker(&m_lock);
+    insertLocked(key, image);
+}
+
+void PreviewSourceCache::insertLocked(const Key& key, const EngineImage& image)
+{
     const qint64 bytes
         = qint64(image.width()) * image.height() * image.pixels.bands() * (image.isDeep() ? 2 : 1);
     if (bytes > budgetBytes / 2)
         return; // a picture this large would push out everything else
-    QMutexLocker locker(&m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->key == key) {
             m_bytes -= it->bytes;
@@ -51,6 +63,38 @@ void PreviewSourceCache::insert(const Key& key, const EngineImage& image)
         m_bytes -= m_entries.back().bytes;
         m_entries.pop_back();
     }
+}
+
+EngineImage PreviewSourceCache::findOrLoad(const Key& key, const std::function<EngineImage()>& load)
+{
+    if (key.size < 0)
+        return load();
+    QMutexLocker locker(&m_lock);
+    while (true) {
+        if (std::optional<EngineImage> cached = findLocked(key))
+            return *cached;
+        if (!m_loading.contains(key))
+            break;
+        m_loaded.wait(&m_lock);
+    }
+    m_loading.append(key);
+    locker.unlock();
+    std::optional<EngineImage> image;
+    std::exception_ptr failure;
+    try {
+        image = load();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    locker.relock();
+    if (image)
+        insertLocked(key, *image);
+    m_loading.removeOne(key);
+    m_loaded.wakeAll();
+    locker.unlock();
+    if (failure)
+        std::rethrow_exception(failure);
+    return *image;
 }
 
 void PreviewSourceCache::clear()

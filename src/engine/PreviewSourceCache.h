@@ -8,9 +8,12 @@
 #include "EngineImage.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -35,6 +38,10 @@ public:
     std::optional<EngineImage> find(const Key& key);
     // `image` must hold its pixels in memory.
     void insert(const Key& key, const EngineImage& image);
+    // The kept picture, else the one `load` makes (in memory), which is kept. A file is decoded once
+    // for a key: a caller that comes while another one's `load` runs waits for its picture. What
+    // `load` throws reaches its own caller only; a waiting caller then loads for itself.
+    EngineImage findOrLoad(const Key& key, const std::function<EngineImage()>& load);
     void clear();
 
     static constexpr qint64 budgetBytes = 96LL * 1024 * 1024;
@@ -46,7 +53,12 @@ private:
         EngineImage image;
         qint64 bytes;
     };
+    std::optional<EngineImage> findLocked(const Key& key);
+    void insertLocked(const Key& key, const EngineImage& image);
+
     QMutex m_lock;
     std::list<Entry> m_entries; // most recently used first
     qint64 m_bytes = 0;
+    QList<Key> m_loading; // keys whose picture a caller is decoding now
+    QWaitCondition m_loaded;
 };
