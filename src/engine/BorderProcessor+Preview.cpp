@@ -75,6 +75,20 @@ int previewEdge(int maxEdge)
     return std::max(maxEdge, 320);
 }
 
+// The source's header, read again only when the file has changed.
+SourceInfo previewSourceInfo(const QUrl& url)
+{
+    const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(url.toLocalFile(), 0, false);
+    if (std::optional<SourceInfo> kept = PreviewSourceCache::shared().findSource(key)) {
+        kept->url = url;
+        kept->path = url.toLocalFile();
+        return *kept;
+    }
+    const SourceInfo source = loadImagePropertiesAndMetadata(url);
+    PreviewSourceCache::shared().insertSource(key, source);
+    return source;
+}
+
 template <typename Body>
 auto mappingVipsErrors(Body body)
 {
@@ -94,7 +108,7 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
     prepareEngine();
     return mappingVipsErrors([&] {
         const int edge = previewEdge(maxEdge);
-        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const SourceInfo source = previewSourceInfo(sourceURL);
         const EngineImage loaded = previewSource(source, edge, preferFullResolutionSource);
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
@@ -114,7 +128,7 @@ void BorderProcessor::preparePreviewSource(
 {
     prepareEngine();
     try {
-        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const SourceInfo source = previewSourceInfo(sourceURL);
         if (source.readable)
             previewSource(source, previewEdge(maxEdge), preferFullResolutionSource);
     } catch (const ProcessorError&) {
@@ -129,7 +143,7 @@ void BorderProcessor::exportQuickLook(
     prepareEngine();
     mappingVipsErrors([&] {
         const int edge = std::max(maxEdge, 800);
-        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const SourceInfo source = previewSourceInfo(sourceURL);
         const EngineImage loaded = cachedReducedSource(
             source, edge, false, [&] { return loadOrDownscaleThumbnail(source, edge); });
         const RenderedPicture picture

@@ -97,9 +97,48 @@ EngineImage PreviewSourceCache::findOrLoad(const Key& key, const std::function<E
     return *image;
 }
 
+namespace {
+constexpr std::size_t keptSources = 8;
+
+PreviewSourceCache::Key fileOnly(PreviewSourceCache::Key key)
+{
+    key.edge = 0;
+    key.fullResolution = false;
+    return key;
+}
+} // namespace
+
+std::optional<SourceInfo> PreviewSourceCache::findSource(const Key& key)
+{
+    if (key.size < 0)
+        return std::nullopt;
+    const Key file = fileOnly(key);
+    QMutexLocker locker(&m_lock);
+    for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
+        if (it->first == file) {
+            m_sources.splice(m_sources.begin(), m_sources, it);
+            return m_sources.front().second;
+        }
+    }
+    return std::nullopt;
+}
+
+void PreviewSourceCache::insertSource(const Key& key, const SourceInfo& source)
+{
+    if (key.size < 0 || !source.readable)
+        return;
+    const Key file = fileOnly(key);
+    QMutexLocker locker(&m_lock);
+    m_sources.remove_if([&file](const std::pair<Key, SourceInfo>& kept) { return kept.first == file; });
+    m_sources.emplace_front(file, source);
+    if (m_sources.size() > keptSources)
+        m_sources.pop_back();
+}
+
 void PreviewSourceCache::clear()
 {
     QMutexLocker locker(&m_lock);
     m_entries.clear();
     m_bytes = 0;
+    m_sources.clear();
 }

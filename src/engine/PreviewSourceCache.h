@@ -6,6 +6,7 @@
 // megabytes. Thread-safe.
 
 #include "EngineImage.h"
+#include "SourceInfo.h"
 
 #include <QDateTime>
 #include <QList>
@@ -42,6 +43,12 @@ public:
     // for a key: a caller that comes while another one's `load` runs waits for its picture. What
     // `load` throws reaches its own caller only; a waiting caller then loads for itself.
     EngineImage findOrLoad(const Key& key, const std::function<EngineImage()>& load);
+    // The header a render read of the file the key names (its edge and decode aside): the renders
+    // that follow a slider read the same file again and again, and finding its loader among all
+    // of libvips's costs as much as a small render's pixels.
+    std::optional<SourceInfo> findSource(const Key& key);
+    // Only a readable source is kept.
+    void insertSource(const Key& key, const SourceInfo& source);
     void clear();
 
     static constexpr qint64 budgetBytes = 96LL * 1024 * 1024;
@@ -60,5 +67,6 @@ private:
     std::list<Entry> m_entries; // most recently used first
     qint64 m_bytes = 0;
     QList<Key> m_loading; // keys whose picture a caller is decoding now
+    std::list<std::pair<Key, SourceInfo>> m_sources; // most recently used first, a few
     QWaitCondition m_loaded;
 };

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void smallSourceIsNeverEnlarged();
     void deepSourceTakesTheFullDecode();
     void changedFileIsDecodedAfresh();
+    void replacedFileScalesItsRingsAnew();
     void preparedSourceServesTheSameRender_data();
     void preparedSourceServesTheSameRender();
     void preparingAnUnreadableSourceLeavesTheErrorToTheRender();
@@ -111,6 +112,19 @@ void TestPreviewRender::changedFileIsDecodedAfresh()
     const QImage changed
         = processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered;
     QCOMPARE(changed.size(), QSize(300, 400));
+}
+
+void TestPreviewRender::replacedFileScalesItsRingsAnew()
+{
+    // Pixel rings scale by the source's stored size: a file replaced by a smaller photo of the same
+    // shape draws them wider in the same preview.
+    const QString source = ImageFixtures::jpeg(m_folder->path(), "replaced.jpg", 4000, 3000);
+    const BorderProcessor processor;
+    QCOMPARE(processor.makePreviewImage(QUrl::fromLocalFile(source), rings({40}), 1000, false).contentRect,
+        QRect(10, 10, 1000, 750));
+    QVERIFY(ImageFixtures::write(ImageFixtures::photo(2000, 1500), source));
+    QCOMPARE(processor.makePreviewImage(QUrl::fromLocalFile(source), rings({40}), 1000, false).contentRect,
+        QRect(20, 20, 1000, 750));
 }
 
 void TestPreviewRender::preparedSourceServesTheSameRender_data()
