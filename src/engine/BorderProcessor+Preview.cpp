@@ -8,6 +8,7 @@
 #include "PreviewSourceCache.h"
 #include "VipsRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace BorderStages;
@@ -129,8 +130,14 @@ void BorderProcessor::preparePreviewSource(
     prepareEngine();
     try {
         const SourceInfo source = previewSourceInfo(sourceURL);
-        if (source.readable)
-            previewSource(source, previewEdge(maxEdge), preferFullResolutionSource);
+        // A reduced source too large to keep would be decoded twice, here and by its render.
+        const int edge = previewEdge(maxEdge);
+        const double scale = std::min(1.0, double(edge) / std::max({1, source.width, source.height}));
+        const qint64 bytes = qint64(std::ceil(source.width * scale))
+            * qint64(std::ceil(source.height * scale)) * std::clamp(source.bands, 3, 4)
+            * (source.bitsPerSample > 8 ? 2 : 1);
+        if (source.readable && PreviewSourceCache::keeps(bytes))
+            previewSource(source, edge, preferFullResolutionSource);
     } catch (const ProcessorError&) {
     } catch (const vips::VError&) {
         VipsRuntime::forgetError();

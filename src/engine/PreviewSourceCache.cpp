@@ -48,8 +48,8 @@ void PreviewSourceCache::insertLocked(const Key& key, const EngineImage& image)
 {
     const qint64 bytes
         = qint64(image.width()) * image.height() * image.pixels.bands() * (image.isDeep() ? 2 : 1);
-    if (bytes > budgetBytes / 2)
-        return; // a picture this large would push out everything else
+    if (!keeps(bytes))
+        return;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->key == key) {
             m_bytes -= it->bytes;

@@ -52,6 +52,9 @@ public:
     void clear();
 
     static constexpr qint64 budgetBytes = 96LL * 1024 * 1024;
+    // Whether a picture of this many bytes is kept at all: a larger one would push out everything
+    // else.
+    static constexpr bool keeps(qint64 bytes) { return bytes <= budgetBytes / 2; }
 
 private:
     struct Entry
