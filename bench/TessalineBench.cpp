@@ -2,7 +2,8 @@
 // takes, and how fast the live preview renders.
 //
 //   tessaline-bench [--workers N] [--files N] [--rounds N] [FOLDER]   batch against the codec floor
-//   tessaline-bench --preview [FILE.jpg]                             preview at 460 and 1000 pixels
+//   tessaline-bench --preview [FILE.jpg]                             preview at 460 and 1000 pixels,
+//                                                                    against a bare 1/8-scale decode
 //   tessaline-bench --make FOLDER [N]                                 only write N test photos
 //   tessaline-bench --model-preview [FILE.jpg]                        100 look changes through the model
 //   tessaline-bench --model-batch [--files N] [FOLDER]                a batch through the model vs the engine
@@ -353,6 +354,7 @@ int runPreview(const QStringList& arguments)
     std::printf("preview_source_mb=%.1f\n", QFileInfo(file).size() / (1024.0 * 1024.0));
     // First renders of a file decode it (cold); renders that follow, as while a slider moves, reuse
     // the reduced decode (warm). Each figure is the median of nine renders.
+    double cold1000 = 0;
     for (const int edge : {460, 1000}) {
         for (const bool warm : {false, true}) {
             QList<double> times;
@@ -369,8 +371,28 @@ int runPreview(const QStringList& arguments)
             }
             std::sort(times.begin(), times.end());
             std::printf("preview_%d%s_ms=%.1f\n", edge, warm ? "_warm" : "", times.at(times.size() / 2));
+            if (edge == 1000 && !warm)
+                cold1000 = times.at(times.size() / 2);
         }
     }
+    // The codec's own floor under a cold preview: the same file decoded by libjpeg-turbo at 1/8
+    // scale into memory and nothing else. The renders above have turned libvips's operation cache
+    // off, so every decode is a real one.
+    QList<double> decodes;
+    for (int run = 0; run < 9; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const vips::VImage decoded = vips::VImage::jpegload(QFile::encodeName(file).constData(),
+            vips::VImage::option()->set("shrink", 8)->set("access", VIPS_ACCESS_SEQUENTIAL))
+                                         .copy_memory();
+        decodes.append(timer.nsecsElapsed() / 1e6);
+        if (decoded.width() < 1)
+            return 1;
+    }
+    std::sort(decodes.begin(), decodes.end());
+    const double decode = decodes.at(decodes.size() / 2);
+    std::printf("preview_decode_1_8_ms=%.1f\n", decode);
+    std::printf("preview_1000_over_decode=%.3f\n", cold1000 / decode);
     return 0;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace BorderStages {
 
 namespace {
@@ -304,8 +306,13 @@ QImage displayImage(const EngineImage& image)
         pixels = (pixels >> 8).cast(VIPS_FORMAT_UCHAR);
     else if (pixels.format() != VIPS_FORMAT_UCHAR)
         pixels = pixels.cast(VIPS_FORMAT_UCHAR);
-    if (pixels.bands() == 3)
-        pixels = pixels.bandjoin_const({255});
+    // A header of its own for the field below, never the caller's picture.
+    pixels = pixels.bands() == 3 ? pixels.bandjoin_const({255}) : pixels.copy();
+    // A preview-sized picture is written before a whole pool of threads has woken up: it takes a
+    // thread per so many pixels. Any number of threads writes the same pixels.
+    constexpr double pixelsPerThread = 160000;
+    const int threads = int(double(pixels.width()) * pixels.height() / pixelsPerThread);
+    pixels.set(VIPS_META_CONCURRENCY, std::min(std::max(2, threads), std::max(1, vips_concurrency_get())));
     size_t size = 0;
     void* memory = pixels.write_to_memory(&size);
     return QImage(

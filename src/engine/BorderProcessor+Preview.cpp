@@ -8,6 +8,7 @@
 #include "PreviewSourceCache.h"
 #include "VipsRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace BorderStages;
@@ -57,11 +58,36 @@ template <typename Load>
 EngineImage cachedReducedSource(const SourceInfo& source, int edge, bool fullResolution, Load load)
 {
     const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(source.path, edge, fullResolution);
-    if (std::optional<EngineImage> cached = PreviewSourceCache::shared().find(key))
-        return *cached;
-    EngineImage image = load();
-    PreviewSourceCache::shared().insert(key, image);
-    return image;
+    return PreviewSourceCache::shared().findOrLoad(key, load);
+}
+
+// The reduced source a live-preview render at `edge` (already raised to its minimum) reads.
+EngineImage previewSource(const SourceInfo& source, int edge, bool preferFullResolutionSource)
+{
+    const bool fullDecode = preferFullResolutionSource || sourceLikelyHighBitDepth(source);
+    return cachedReducedSource(source, edge, fullDecode, [&] {
+        return fullDecode ? inMemory(downscaled(loadImage(source, true), edge))
+                          : loadOrDownscaleThumbnail(source, edge);
+    });
+}
+
+int previewEdge(int maxEdge)
+{
+    return std::max(maxEdge, 320);
+}
+
+// The source's header, read again only when the file has changed.
+SourceInfo previewSourceInfo(const QUrl& url)
+{
+    const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(url.toLocalFile(), 0, false);
+    if (std::optional<SourceInfo> kept = PreviewSourceCache::shared().findSource(key)) {
+        kept->url = url;
+        kept->path = url.toLocalFile();
+        return *kept;
+    }
+    const SourceInfo source = loadImagePropertiesAndMetadata(url);
+    PreviewSourceCache::shared().insertSource(key, source);
+    return source;
 }
 
 template <typename Body>
@@ -82,13 +108,9 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
 {
     prepareEngine();
     return mappingVipsErrors([&] {
-        const int edge = std::max(maxEdge, 320);
-        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
-        const bool fullDecode = preferFullResolutionSource || sourceLikelyHighBitDepth(source);
-        const EngineImage loaded = cachedReducedSource(source, edge, fullDecode, [&] {
-            return fullDecode ? inMemory(downscaled(loadImage(source, true), edge))
-                              : loadOrDownscaleThumbnail(source, edge);
-        });
+        const int edge = previewEdge(maxEdge);
+        const SourceInfo source = previewSourceInfo(sourceURL);
+        const EngineImage loaded = previewSource(source, edge, preferFullResolutionSource);
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
         int rings = 0;
@@ -102,13 +124,33 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
     });
 }
 
+void BorderProcessor::preparePreviewSource(
+    const QUrl& sourceURL, int maxEdge, bool preferFullResolutionSource) const
+{
+    prepareEngine();
+    try {
+        const SourceInfo source = previewSourceInfo(sourceURL);
+        // A reduced source too large to keep would be decoded twice, here and by its render.
+        const int edge = previewEdge(maxEdge);
+        const double scale = std::min(1.0, double(edge) / std::max({1, source.width, source.height}));
+        const qint64 bytes = qint64(std::ceil(source.width * scale))
+            * qint64(std::ceil(source.height * scale)) * std::clamp(source.bands, 3, 4)
+            * (source.bitsPerSample > 8 ? 2 : 1);
+        if (source.readable && PreviewSourceCache::keeps(bytes))
+            previewSource(source, edge, preferFullResolutionSource);
+    } catch (const ProcessorError&) {
+    } catch (const vips::VError&) {
+        VipsRuntime::forgetError();
+    }
+}
+
 void BorderProcessor::exportQuickLook(
     const QUrl& sourceURL, const Configuration& configuration, const QUrl& destination, int maxEdge) const
 {
     prepareEngine();
     mappingVipsErrors([&] {
         const int edge = std::max(maxEdge, 800);
-        const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
+        const SourceInfo source = previewSourceInfo(sourceURL);
         const EngineImage loaded = cachedReducedSource(
             source, edge, false, [&] { return loadOrDownscaleThumbnail(source, edge); });
         const RenderedPicture picture

@@ -45,6 +45,10 @@ public:
     // pixels are scaled so the reduced render looks like the full one.
     PreviewResult makePreviewImage(const QUrl& source, const Configuration& configuration, int maxEdge,
         bool preferFullResolutionSource) const;
+    // Decodes ahead the reduced source that makePreviewImage with these arguments reads, so that a
+    // render asked for a moment later finds it kept, or waits for this decode rather than starting
+    // one of its own. What cannot be read is left for that render to report.
+    void preparePreviewSource(const QUrl& source, int maxEdge, bool preferFullResolutionSource) const;
     // A reduced JPEG copy (at least 800 pixels on the long side) for the Quick Look window.
     void exportQuickLook(
         const QUrl& source, const Configuration& configuration, const QUrl& destination, int maxEdge) const;

@@ -200,6 +200,8 @@ void LivePreview::schedulePreviewRefresh(bool interactive)
     // Fixed now: the render must show the look of the moment it was asked for.
     const BorderConfiguration configuration
         = RenderConfigurationBuilder::buildConfiguration(m_model.settings());
+    // The debounce is time the decode can use: the render after it finds its source ready.
+    preparePreviewSource(source, quality, maxEdge);
     // The clock drops the item when the live preview goes first.
     m_previewRefreshWorkItem
         = Clock::shared().schedule(seconds(interactive ? interactiveRefreshDelay : fullRefreshDelay), this,

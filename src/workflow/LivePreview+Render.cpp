@@ -100,6 +100,35 @@ void LivePreview::renderPreviewAsync(const QUrl& sourceURL, const BorderConfigur
         {m_livePreviewStop.get_token(), [this, revision] { return m_previewRevision == revision; }});
 }
 
+void LivePreview::preparePreviewSource(const QUrl& sourceURL, PreviewRenderQuality quality, int renderMaxEdge)
+{
+    // A render function of the caller's own reads nothing the engine could decode ahead.
+    if (m_previewRender)
+        return;
+    const bool workspace = m_previewImageEditWorkspacePresented;
+    const bool full = quality == PreviewRenderQuality::full;
+    QList<PreparedPreviewSource> wanted {{sourceURL, renderMaxEdge, full && workspace}};
+    // A photo shown in the panel is soon dragged over: its small decode is made beside the full
+    // one, so the first move of a slider does not wait for the decoder. The editor's interactive
+    // edge is a large decode of its own, made only when asked for.
+    if (full && !workspace)
+        wanted.append({sourceURL,
+            previewRenderEdges(quickLookTargetMaxEdge(), std::nullopt, false).interactive, false});
+    if (!m_preparedPreviewSources.isEmpty() && m_preparedPreviewSources.first().url != sourceURL)
+        m_preparedPreviewSources.clear();
+    for (const PreparedPreviewSource& prepared : wanted) {
+        if (m_preparedPreviewSources.contains(prepared))
+            continue;
+        m_preparedPreviewSources.append(prepared);
+        // The render this serves waits behind its debounce; the decode need not.
+        runInBackground(
+            *m_previewPool, full ? TaskPriority::utility : TaskPriority::userInitiated, [prepared] {
+                BorderProcessor().preparePreviewSource(
+                    prepared.url, prepared.maxEdge, prepared.fullResolution);
+            });
+    }
+}
+
 void LivePreview::applyPreviewResult(const QImage& original, const QImage& bordered, const QRect& contentRect)
 {
     m_previewOriginalImage = original;

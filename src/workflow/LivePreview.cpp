@@ -40,6 +40,7 @@ void LivePreview::clearPreviewSource()
     // A render cannot be interrupted; a new revision makes its result stale on arrival.
     ++m_previewRevision;
     m_previewSourcePixelMaxEdgeCache.clear();
+    m_preparedPreviewSources.clear();
     setPreviewSourceURL(QUrl());
 }
 

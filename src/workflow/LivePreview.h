@@ -11,6 +11,7 @@
 #include "PreviewSignature.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <QSet>
@@ -209,6 +210,7 @@ private:
     void renderPreviewAsync(const QUrl& sourceURL, const BorderConfiguration& configuration,
         const PreviewSignature& signature, qint64 revision, PreviewRenderQuality quality, int renderMaxEdge);
     void applyPreviewResult(const QImage& original, const QImage& bordered, const QRect& contentRect);
+    void preparePreviewSource(const QUrl& sourceURL, PreviewRenderQuality quality, int renderMaxEdge);
 
     BorderWorkflowModel& m_model;
 
@@ -234,6 +236,16 @@ private:
     PreviewCache m_previewCache;
     QHash<QString, int> m_previewSourcePixelMaxEdgeCache;
     QSet<PreviewSignature> m_previewSnapshotPrewarmTasks;
+    // The reduced sources of the current preview source decoded ahead of its renders: a drag asks
+    // for the same one every few milliseconds, and it is decoded once.
+    struct PreparedPreviewSource
+    {
+        QUrl url;
+        int maxEdge = 0;
+        bool fullResolution = false;
+        friend bool operator==(const PreparedPreviewSource&, const PreparedPreviewSource&) = default;
+    };
+    QList<PreparedPreviewSource> m_preparedPreviewSources;
 
     // Live-preview and snapshot renders; the destructor drops the queued ones and waits for those
     // still running, which touch nothing of the model, so no render outlives the application's

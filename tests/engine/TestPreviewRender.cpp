@@ -1,5 +1,6 @@
 #include "BorderProcessor.h"
 #include "ImageFixtures.h"
+#include "PreviewSourceCache.h"
 #include "TestDefaults.h"
 
 #include <QFileInfo>
@@ -18,6 +19,10 @@ private Q_SLOTS:
     void smallSourceIsNeverEnlarged();
     void deepSourceTakesTheFullDecode();
     void changedFileIsDecodedAfresh();
+    void replacedFileScalesItsRingsAnew();
+    void preparedSourceServesTheSameRender_data();
+    void preparedSourceServesTheSameRender();
+    void preparingAnUnreadableSourceLeavesTheErrorToTheRender();
     void quickLookCopyIsAtLeast800Pixels();
     void exportWritesTheGivenFileOnly();
     void exportIntoAMissingFolderFails();
@@ -107,6 +112,62 @@ void TestPreviewRender::changedFileIsDecodedAfresh()
     const QImage changed
         = processor.makePreviewImage(QUrl::fromLocalFile(source), rings({}), 400, false).bordered;
     QCOMPARE(changed.size(), QSize(300, 400));
+}
+
+void TestPreviewRender::replacedFileScalesItsRingsAnew()
+{
+    // Pixel rings scale by the source's stored size: a file replaced by a smaller photo of the same
+    // shape draws them wider in the same preview.
+    const QString source = ImageFixtures::jpeg(m_folder->path(), "replaced.jpg", 4000, 3000);
+    const BorderProcessor processor;
+    QCOMPARE(processor.makePreviewImage(QUrl::fromLocalFile(source), rings({40}), 1000, false).contentRect,
+        QRect(10, 10, 1000, 750));
+    QVERIFY(ImageFixtures::write(ImageFixtures::photo(2000, 1500), source));
+    QCOMPARE(processor.makePreviewImage(QUrl::fromLocalFile(source), rings({40}), 1000, false).contentRect,
+        QRect(20, 20, 1000, 750));
+}
+
+void TestPreviewRender::preparedSourceServesTheSameRender_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<bool>("fullResolution");
+    QTest::addColumn<int>("keptEdge");
+    QTest::newRow("interactive edge, reduced decode") << 460 << false << 460;
+    QTest::newRow("full edge, reduced decode") << 1000 << false << 1000;
+    QTest::newRow("full edge, whole decode") << 1000 << true << 1000;
+    QTest::newRow("below the smallest edge") << 200 << false << 320;
+}
+
+void TestPreviewRender::preparedSourceServesTheSameRender()
+{
+    QFETCH(int, edge);
+    QFETCH(bool, fullResolution);
+    QFETCH(int, keptEdge);
+    const QString source = ImageFixtures::jpeg(m_folder->path(), "photo.jpg", 3000, 2000);
+    const QUrl url = QUrl::fromLocalFile(source);
+    const BorderConfiguration configuration = rings({24, 8});
+    const BorderProcessor processor;
+    PreviewSourceCache::shared().clear();
+    const BorderProcessor::PreviewResult fresh
+        = processor.makePreviewImage(url, configuration, edge, fullResolution);
+
+    PreviewSourceCache::shared().clear();
+    processor.preparePreviewSource(url, edge, fullResolution);
+    QVERIFY(PreviewSourceCache::shared().find(
+        PreviewSourceCache::Key::forFile(source, keptEdge, fullResolution)));
+    const BorderProcessor::PreviewResult prepared
+        = processor.makePreviewImage(url, configuration, edge, fullResolution);
+    QCOMPARE(prepared.original, fresh.original);
+    QCOMPARE(prepared.bordered, fresh.bordered);
+    QCOMPARE(prepared.contentRect, fresh.contentRect);
+}
+
+void TestPreviewRender::preparingAnUnreadableSourceLeavesTheErrorToTheRender()
+{
+    const QUrl url = QUrl::fromLocalFile(ImageFixtures::truncatedJpeg(m_folder->path(), "cut.jpg", 800, 600));
+    const BorderProcessor processor;
+    processor.preparePreviewSource(url, 460, false); // says nothing
+    QVERIFY_THROWS_EXCEPTION(ProcessorError, processor.makePreviewImage(url, rings({}), 460, false));
 }
 
 void TestPreviewRender::quickLookCopyIsAtLeast800Pixels()

@@ -1,10 +1,13 @@
 #include "AppSettings.h"
+#include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "FakeSystemAppearance.h"
 #include "ImageFixtures.h"
 #include "L10n.h"
 #include "LivePreview.h"
 #include "ModelTestFixture.h"
+#include "PreviewSourceCache.h"
+#include "RenderConfigurationBuilder.h"
 #include "TestDefaults.h"
 #include "VirtualClock.h"
 
@@ -31,6 +34,9 @@ private Q_SLOTS:
     void debounceDelays();
     void finalizeFollowsTheLastGestureCall();
     void workspaceGestureWithoutFinalize();
+    void debounceDecodesTheSourceAhead_data();
+    void debounceDecodesTheSourceAhead();
+    void fullRenderAfterAGestureEqualsAFreshOne();
     void dropRules_data();
     void dropRules();
     void staleRenderIsNeitherShownNorCached();
@@ -165,6 +171,59 @@ void TestPreviewRefresh::workspaceGestureWithoutFinalize()
     QCOMPARE(m_clock.pendingTaskCountWithin(1), 1); // the refresh only
     m_model->livePreview().scheduleInteractivePreviewRefresh(true);
     QCOMPARE(m_clock.pendingTaskCountWithin(1), 2);
+}
+
+void TestPreviewRefresh::debounceDecodesTheSourceAhead_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QList<int>>("keptEdges");
+    QTest::newRow("interactive") << true << 460 << QList<int> {460};
+    QTest::newRow("full, and the drag that may follow") << false << 1000 << QList<int> {1000, 460};
+}
+
+void TestPreviewRefresh::debounceDecodesTheSourceAhead()
+{
+    QFETCH(bool, interactive);
+    QFETCH(int, edge);
+    QFETCH(QList<int>, keptEdges);
+    const QUrl photo = photoFixture("large.jpg", 2400, 1600);
+    PreviewSourceCache::shared().clear();
+    m_model->livePreview().setPreviewSourceURL(photo);
+    m_model->livePreview().schedulePreviewRefresh(interactive);
+    m_model->livePreview().waitForPreviewRenders(); // the debounce has not ended
+    QVERIFY(m_model->livePreview().previewBorderedImage().isNull());
+    for (const int kept : keptEdges) {
+        QVERIFY2(PreviewSourceCache::shared().find(
+                     PreviewSourceCache::Key::forFile(photo.toLocalFile(), kept, false)),
+            qPrintable(QString::number(kept)));
+    }
+    settle(interactive ? 0.015 : 0.12);
+    QTRY_VERIFY(!m_model->livePreview().previewBorderedImage().isNull());
+    QCOMPARE(m_model->livePreview().lastRenderedPreviewMaxEdge(), edge);
+}
+
+void TestPreviewRefresh::fullRenderAfterAGestureEqualsAFreshOne()
+{
+    const QUrl photo = photoFixture("large.jpg", 2400, 1600);
+    m_model->livePreview().setPreviewSourceURL(photo);
+    m_model->livePreview().schedulePreviewRefresh(false);
+    settle(0.12);
+    for (const int width : {30, 44, 52, 40}) {
+        m_model->settings().setPrimaryWidthPixel(width);
+        m_model->livePreview().scheduleInteractivePreviewRefresh(false);
+        settle(0.015);
+        QCOMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::interactive);
+    }
+    settle(0.2);
+    settle(0.12);
+    QTRY_COMPARE(m_model->livePreview().lastRenderedPreviewQuality(), Quality::full);
+    const QImage afterGesture = m_model->livePreview().previewBorderedImage();
+
+    PreviewSourceCache::shared().clear();
+    const BorderProcessor::PreviewResult fresh = BorderProcessor().makePreviewImage(
+        photo, RenderConfigurationBuilder::buildConfiguration(m_model->settings()), 1000, false);
+    QCOMPARE(afterGesture, fresh.bordered);
 }
 
 void TestPreviewRefresh::dropRules_data()
