@@ -133,6 +133,8 @@ vips::VImage withOutputMetadata(
     if (source.xResolution > 0 && source.yResolution > 0)
         options->set("xres", source.xResolution)->set("yres", source.yResolution);
     vips::VImage out = pixels.copy(options);
+    // Read before the loader's fields go: a render that may use more threads says so on its picture.
+    const int allowedThreads = vips_image_get_concurrency(out.get_image(), 0);
 
     gchar** fields = vips_image_get_fields(out.get_image());
     for (gchar** field = fields; *field; ++field)
@@ -146,7 +148,8 @@ vips::VImage withOutputMetadata(
     setBlob(out, VIPS_META_IPTC_NAME, source.iptc);
     out.set(VIPS_META_ORIENTATION, 1);
     // libvips sizes the thread pool of the write by this field of the image it writes.
-    if (const int threads = VipsRuntime::threadsPerImage(); threads > 0)
+    const int threads = VipsRuntime::threadsPerImage() > 0 ? VipsRuntime::threadsPerImage() : allowedThreads;
+    if (threads > 0)
         out.set(VIPS_META_CONCURRENCY, threads);
     return out;
 }

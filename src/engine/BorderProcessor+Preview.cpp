@@ -32,10 +32,13 @@ QList<BorderLayer> scaledLayers(const QList<BorderLayer>& layers, const SourceIn
 }
 
 // A reduced picture is read several times (the preview shows it before and after the frame), so it
-// is kept in memory once made; at this size that is cheap.
+// is kept in memory once made; at this size that is cheap. Its renders run one at a time and may use
+// every processor.
 EngineImage inMemory(EngineImage image)
 {
-    image.pixels = image.pixels.copy_memory();
+    // A copy of its own: copy_memory hands back the very image it was given when that is in memory.
+    image.pixels = image.pixels.copy_memory().copy();
+    VipsRuntime::allowSoloRenderThreads(image.pixels);
     return image;
 }
 
@@ -166,7 +169,9 @@ void BorderProcessor::exportImage(
     prepareEngine();
     mappingVipsErrors([&] {
         const SourceInfo source = loadImagePropertiesAndMetadata(sourceURL);
-        const EngineImage loaded = loadImage(source, true);
+        // Decoded whole, so its render, which runs alone, may use every processor.
+        EngineImage loaded = loadImage(source, true);
+        VipsRuntime::allowSoloRenderThreads(loaded.pixels);
         const RenderedPicture picture = renderCore(loaded, configuration, configuration.layers);
         const EngineImage limited = downscaleAndSharpenIfNeeded(picture.finished, configuration, source);
         writeImageFile(limited, destination, source, configuration, false);
