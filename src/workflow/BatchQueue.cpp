@@ -11,6 +11,7 @@
 #include "BorderProcessor.h"
 #include "BorderWorkflowModel.h"
 #include "L10n.h"
+#include "LivePreview.h"
 #include "ParallelBatchRunner.h"
 #include "ProcessorError.h"
 #include "RenderConfigurationBuilder.h"
@@ -446,17 +447,31 @@ void BatchQueue::finishProcessingRun(quint64 generation, qint64 processedCount,
 
 void BatchQueue::scheduleFreeMemoryRelease()
 {
+    scheduleFreeMemoryReleaseAfter(seconds(freeMemoryReleaseDelaySeconds));
+}
+
+void BatchQueue::scheduleFreeMemoryReleaseAfter(Clock::Duration delay)
+{
     // After a quiet moment rather than at once: the trim holds each malloc arena while it walks it,
-    // and the main thread's allocations for the run's last updates on screen (the flash, the card
-    // going, the counters) would wait for it, 30 to 80 ms. A run started meanwhile trims at its end.
+    // over 100 ms after a large batch, and every allocation of the main thread waits for it: the
+    // run's last updates on screen (the flash, the card going, the counters), and a slider being
+    // dragged, whose every move paints and asks for a preview. So the trim also waits until no
+    // preview has been asked for as long. A run started meanwhile trims at its end.
     if (m_freeMemoryReleaseWorkItem)
         Clock::shared().cancel(*m_freeMemoryReleaseWorkItem);
-    m_freeMemoryReleaseWorkItem
-        = Clock::shared().schedule(seconds(freeMemoryReleaseDelaySeconds), this, [this] {
-              m_freeMemoryReleaseWorkItem.reset();
-              if (!m_isProcessing)
-                  releaseFreeMemory();
-          });
+    m_freeMemoryReleaseWorkItem = Clock::shared().schedule(delay, this, [this] {
+        m_freeMemoryReleaseWorkItem.reset();
+        if (m_isProcessing)
+            return;
+        const Clock::TimePoint quietFrom
+            = m_model.livePreview().lastPreviewRefreshRequestAt() + seconds(freeMemoryReleaseDelaySeconds);
+        const Clock::TimePoint now = Clock::shared().now();
+        if (now < quietFrom) {
+            scheduleFreeMemoryReleaseAfter(quietFrom - now);
+            return;
+        }
+        releaseFreeMemory();
+    });
 }
 
 void BatchQueue::resetProgress()

@@ -227,6 +227,7 @@ private:
         const std::optional<QString>& failure, int unreachedCount);
     void resetProgress();
     void scheduleFreeMemoryRelease();
+    void scheduleFreeMemoryReleaseAfter(Clock::Duration delay);
     // Shows the notices and errors of a run that ended; the status line is the caller's.
     void presentRunAlert(qint64 processedCount, const QList<ProcessingNotice>& notices,
         const QList<ProcessingError>& errors, const QList<QUrl>& unstarted);

@@ -158,6 +158,7 @@ std::optional<int> LivePreview::currentPreviewSourcePixelMaxEdge()
 
 void LivePreview::schedulePreviewRefresh(bool interactive)
 {
+    m_lastPreviewRefreshRequestAt = Clock::shared().now();
     if (m_previewSourceURL.isEmpty()) {
         m_model.outputActions().cancelQuickLookPrewarm();
         return;

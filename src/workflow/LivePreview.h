@@ -128,6 +128,8 @@ public:
     PreviewSignature previewSignature(
         const QUrl& sourceURL, const std::optional<ImageEditSettings>& imageEditSettingsOverride) const;
     qint64 previewRevision() const { return m_previewRevision; }
+    // When a refresh was last asked for: the look is being worked on, and the main thread with it.
+    Clock::TimePoint lastPreviewRefreshRequestAt() const { return m_lastPreviewRefreshRequestAt; }
     std::optional<PreviewSignature> lastRenderedPreviewSignature() const
     {
         return m_lastRenderedPreviewSignature;
@@ -226,6 +228,7 @@ private:
     std::optional<Clock::TaskId> m_previewRefreshWorkItem;
     std::optional<Clock::TaskId> m_previewFinalizeWorkItem;
     qint64 m_previewRevision = 0;
+    Clock::TimePoint m_lastPreviewRefreshRequestAt = Clock::distantPast();
     // The revision whose answer is on screen, and the signature of the newest scheduled request:
     // while they differ from the current ones, a request is still pending or rendering.
     qint64 m_shownPreviewRevision = 0;
