@@ -237,12 +237,11 @@ QStringList makePhotos(const QString& folder, int count)
     std::fprintf(stderr, "making %d photo-like 24-megapixel JPEGs...\n", count);
     QDir().mkpath(folder);
     QStringList files;
-    for (int i = 0; i < count; ++i) {
-        const QString path
-            = QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
-        makePhoto(path, 6000, 4000, i);
-        files.append(path);
-    }
+    for (int i = 0; i < count; ++i)
+        files.append(QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'))));
+    // One photo per processor at a time: libvips gives each write a single thread.
+    throughput(files, std::max(1, QThread::idealThreadCount()),
+        [&files](const QString& path) { makePhoto(path, 6000, 4000, int(files.indexOf(path))); });
     return files;
 }
 
@@ -1432,12 +1431,7 @@ int main(int argc, char* argv[])
         if (!arguments.isEmpty() && arguments.first() == QLatin1String("--idle"))
             return runIdle();
         if (arguments.size() >= 2 && arguments.first() == QLatin1String("--make")) {
-            QDir().mkpath(arguments[1]);
-            const int count = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1;
-            for (int i = 0; i < count; ++i)
-                makePhoto(QDir(arguments[1])
-                              .filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'))),
-                    6000, 4000, i);
+            makePhotos(arguments[1], arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 1);
             return 0;
         }
         return runBatch(arguments);
