@@ -1390,8 +1390,10 @@ int runHistogram()
 int main(int argc, char* argv[])
 {
     // Batch workers each take a malloc arena of their own by default; over a long batch the arenas
-    // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
-    mallopt(M_ARENA_MAX, 2);
+    // fragment and the resident size keeps creeping up. A few arenas keep it flat at the same speed;
+    // with only two, the main thread shares its arena with half the workers and waits on its lock
+    // long enough to miss frames while a batch runs.
+    mallopt(M_ARENA_MAX, 8);
     // The histogram draws its picture with QPainter, which needs a GUI application as the model does.
     const bool modelMode
         = argc > 1 && (QByteArray(argv[1]).startsWith("--model-") || QByteArray(argv[1]) == "--histogram");

@@ -49,8 +49,10 @@ void quitOnTerminationSignals(QCoreApplication& app)
 int main(int argc, char* argv[])
 {
     // Batch workers each take a malloc arena of their own by default; over a long batch the arenas
-    // fragment and the resident size keeps creeping up. Two arenas keep it flat at the same speed.
-    mallopt(M_ARENA_MAX, 2);
+    // fragment and the resident size keeps creeping up. A few arenas keep it flat at the same speed;
+    // with only two, the main thread shares its arena with half the workers and waits on its lock
+    // long enough to miss frames while a batch runs.
+    mallopt(M_ARENA_MAX, 8);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setDesktopFileName(QStringLiteral("org.tessaline.Tessaline"));
     // The popover's placement and the drop-zone panel need X11; a Wayland session that also offers
