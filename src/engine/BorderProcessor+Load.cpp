@@ -309,10 +309,11 @@ QImage displayImage(const EngineImage& image)
     // A header of its own for the field below, never the caller's picture.
     pixels = pixels.bands() == 3 ? pixels.bandjoin_const({255}) : pixels.copy();
     // A preview-sized picture is written before a whole pool of threads has woken up: it takes a
-    // thread per so many pixels. Any number of threads writes the same pixels.
+    // thread per so many pixels, up to what a lone render may use (libvips' own count is one, for
+    // the batch). Any number of threads writes the same pixels.
     constexpr double pixelsPerThread = 160000;
     const int threads = int(double(pixels.width()) * pixels.height() / pixelsPerThread);
-    pixels.set(VIPS_META_CONCURRENCY, std::min(std::max(2, threads), std::max(1, vips_concurrency_get())));
+    pixels.set(VIPS_META_CONCURRENCY, std::min(std::max(2, threads), VipsRuntime::soloRenderThreads()));
     size_t size = 0;
     void* memory = pixels.write_to_memory(&size);
     return QImage(
