@@ -56,19 +56,45 @@ EngineImage loadOrDownscaleThumbnail(const SourceInfo& source, int maxEdge)
     return inMemory(downscaled(loadImage(source, true), maxEdge));
 }
 
+// A render's source file: its size and date, looked up once per render so that its header and its
+// reduced pixels are found for the same state of the file, and its header, read again only when the
+// file has changed.
+struct PreviewFile
+{
+    PreviewSourceCache::Key key;
+    SourceInfo source;
+};
+
+PreviewFile previewFile(const QUrl& url)
+{
+    PreviewFile file {PreviewSourceCache::Key::forFile(url.toLocalFile(), 0, false), {}};
+    if (std::optional<SourceInfo> kept = PreviewSourceCache::shared().findSource(file.key)) {
+        kept->url = url;
+        kept->path = url.toLocalFile();
+        file.source = *kept;
+        return file;
+    }
+    file.source = loadImagePropertiesAndMetadata(url);
+    PreviewSourceCache::shared().insertSource(file.key, file.source);
+    return file;
+}
+
 // The reduced source of a render, from the cache when this file was just decoded at this size.
 template <typename Load>
-EngineImage cachedReducedSource(const SourceInfo& source, int edge, bool fullResolution, Load load)
+EngineImage cachedReducedSource(const PreviewFile& file, int edge, bool fullResolution, Load load)
 {
-    const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(source.path, edge, fullResolution);
+    PreviewSourceCache::Key key = file.key;
+    key.edge = edge;
+    key.fullResolution = fullResolution;
     return PreviewSourceCache::shared().findOrLoad(key, load);
 }
 
 // The reduced source a live-preview render at `edge` (already raised to its minimum) reads.
-EngineImage previewSource(const SourceInfo& source, int edge, bool preferFullResolutionSource)
+EngineImage previewSource(const PreviewFile& file, int edge, bool preferFullResolutionSource)
 {
+    const SourceInfo& source = file.source;
     const bool fullDecode = preferFullResolutionSource || sourceLikelyHighBitDepth(source);
-    return cachedReducedSource(source, edge, fullDecode, [&] {
+    return cachedReducedSource(file, edge, fullDecode, [&] {
         return fullDecode ? inMemory(downscaled(loadImage(source, true), edge))
                           : loadOrDownscaleThumbnail(source, edge);
     });
@@ -77,20 +103,6 @@ EngineImage previewSource(const SourceInfo& source, int edge, bool preferFullRes
 int previewEdge(int maxEdge)
 {
     return std::max(maxEdge, 320);
-}
-
-// The source's header, read again only when the file has changed.
-SourceInfo previewSourceInfo(const QUrl& url)
-{
-    const PreviewSourceCache::Key key = PreviewSourceCache::Key::forFile(url.toLocalFile(), 0, false);
-    if (std::optional<SourceInfo> kept = PreviewSourceCache::shared().findSource(key)) {
-        kept->url = url;
-        kept->path = url.toLocalFile();
-        return *kept;
-    }
-    const SourceInfo source = loadImagePropertiesAndMetadata(url);
-    PreviewSourceCache::shared().insertSource(key, source);
-    return source;
 }
 
 template <typename Body>
@@ -112,8 +124,9 @@ BorderProcessor::PreviewResult BorderProcessor::makePreviewImage(const QUrl& sou
     prepareEngine();
     return mappingVipsErrors([&] {
         const int edge = previewEdge(maxEdge);
-        const SourceInfo source = previewSourceInfo(sourceURL);
-        const EngineImage loaded = previewSource(source, edge, preferFullResolutionSource);
+        const PreviewFile file = previewFile(sourceURL);
+        const SourceInfo& source = file.source;
+        const EngineImage loaded = previewSource(file, edge, preferFullResolutionSource);
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
         int rings = 0;
@@ -132,15 +145,16 @@ void BorderProcessor::preparePreviewSource(
 {
     prepareEngine();
     try {
-        const SourceInfo source = previewSourceInfo(sourceURL);
+        const PreviewFile file = previewFile(sourceURL);
+        const SourceInfo& source = file.source;
         // A reduced source too large to keep would be decoded twice, here and by its render.
         const int edge = previewEdge(maxEdge);
         const double scale = std::min(1.0, double(edge) / std::max({1, source.width, source.height}));
-        const qint64 bytes = qint64(std::ceil(source.width * scale))
-            * qint64(std::ceil(source.height * scale)) * std::clamp(source.bands, 3, 4)
-            * (source.bitsPerSample > 8 ? 2 : 1);
+        const qint64 bytes = PreviewSourceCache::pictureBytes(qint64(std::ceil(source.width * scale)),
+            qint64(std::ceil(source.height * scale)), std::clamp(source.bands, 3, 4),
+            source.bitsPerSample > 8);
         if (source.readable && PreviewSourceCache::keeps(bytes))
-            previewSource(source, edge, preferFullResolutionSource);
+            previewSource(file, edge, preferFullResolutionSource);
     } catch (const ProcessorError&) {
     } catch (const vips::VError&) {
         VipsRuntime::forgetError();
@@ -153,9 +167,10 @@ void BorderProcessor::exportQuickLook(
     prepareEngine();
     mappingVipsErrors([&] {
         const int edge = std::max(maxEdge, 800);
-        const SourceInfo source = previewSourceInfo(sourceURL);
-        const EngineImage loaded = cachedReducedSource(
-            source, edge, false, [&] { return loadOrDownscaleThumbnail(source, edge); });
+        const PreviewFile file = previewFile(sourceURL);
+        const SourceInfo& source = file.source;
+        const EngineImage loaded
+            = cachedReducedSource(file, edge, false, [&] { return loadOrDownscaleThumbnail(source, edge); });
         const RenderedPicture picture
             = renderCore(loaded, configuration, scaledLayers(configuration.layers, source, edge));
         writeImageFile(picture.finished, destination, source, configuration, true);

@@ -2,7 +2,31 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+
+namespace {
+constexpr std::size_t keptSources = 8;
+
+PreviewSourceCache::Key fileOnly(PreviewSourceCache::Key key)
+{
+    key.edge = 0;
+    key.fullResolution = false;
+    return key;
+}
+
+// Moves the first element of a most-recently-used list that `matches` to its front; false when none
+// does.
+template <typename List, typename Matches>
+bool moveToFront(List& list, Matches matches)
+{
+    const auto found = std::find_if(list.begin(), list.end(), matches);
+    if (found == list.end())
+        return false;
+    list.splice(list.begin(), list, found);
+    return true;
+}
+} // namespace
 
 PreviewSourceCache::Key PreviewSourceCache::Key::forFile(const QString& path, int edge, bool fullResolution)
 {
@@ -27,35 +51,19 @@ std::optional<EngineImage> PreviewSourceCache::find(const Key& key)
 
 std::optional<EngineImage> PreviewSourceCache::findLocked(const Key& key)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->key == key) {
-            m_entries.splice(m_entries.begin(), m_entries, it);
-            return m_entries.front().image;
-        }
-    }
-    return std::nullopt;
-}
-
-void PreviewSourceCache::insert(const Key& key, const EngineImage& image)
-{
-    if (key.size < 0)
-        return;
-    QMutexLocker locker(&m_lock);
-    insertLocked(key, image);
+    if (!moveToFront(m_entries, [&key](const Entry& entry) { return entry.key == key; }))
+        return std::nullopt;
+    return m_entries.front().image;
 }
 
 void PreviewSourceCache::insertLocked(const Key& key, const EngineImage& image)
 {
-    const qint64 bytes
-        = qint64(image.width()) * image.height() * image.pixels.bands() * (image.isDeep() ? 2 : 1);
+    const qint64 bytes = pictureBytes(image.width(), image.height(), image.pixels.bands(), image.isDeep());
     if (!keeps(bytes))
         return;
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->key == key) {
-            m_bytes -= it->bytes;
-            m_entries.erase(it);
-            break;
-        }
+    if (moveToFront(m_entries, [&key](const Entry& entry) { return entry.key == key; })) {
+        m_bytes -= m_entries.front().bytes;
+        m_entries.pop_front();
     }
     m_entries.push_front({key, image, bytes});
     m_bytes += bytes;
@@ -97,30 +105,16 @@ EngineImage PreviewSourceCache::findOrLoad(const Key& key, const std::function<E
     return *image;
 }
 
-namespace {
-constexpr std::size_t keptSources = 8;
-
-PreviewSourceCache::Key fileOnly(PreviewSourceCache::Key key)
-{
-    key.edge = 0;
-    key.fullResolution = false;
-    return key;
-}
-} // namespace
-
 std::optional<SourceInfo> PreviewSourceCache::findSource(const Key& key)
 {
     if (key.size < 0)
         return std::nullopt;
     const Key file = fileOnly(key);
     QMutexLocker locker(&m_lock);
-    for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
-        if (it->first == file) {
-            m_sources.splice(m_sources.begin(), m_sources, it);
-            return m_sources.front().second;
-        }
-    }
-    return std::nullopt;
+    if (!moveToFront(
+            m_sources, [&file](const std::pair<Key, SourceInfo>& kept) { return kept.first == file; }))
+        return std::nullopt;
+    return m_sources.front().second;
 }
 
 void PreviewSourceCache::insertSource(const Key& key, const SourceInfo& source)

@@ -37,8 +37,6 @@ public:
     static PreviewSourceCache& shared();
 
     std::optional<EngineImage> find(const Key& key);
-    // `image` must hold its pixels in memory.
-    void insert(const Key& key, const EngineImage& image);
     // The kept picture, else the one `load` makes (in memory), which is kept. A file is decoded once
     // for a key: a caller that comes while another one's `load` runs waits for its picture. What
     // `load` throws reaches its own caller only; a waiting caller then loads for itself.
@@ -55,6 +53,11 @@ public:
     // Whether a picture of this many bytes is kept at all: a larger one would push out everything
     // else.
     static constexpr bool keeps(qint64 bytes) { return bytes <= budgetBytes / 2; }
+    // What a picture of these measures takes in memory.
+    static constexpr qint64 pictureBytes(qint64 width, qint64 height, int bands, bool deep)
+    {
+        return width * height * bands * (deep ? 2 : 1);
+    }
 
 private:
     struct Entry
@@ -64,6 +67,7 @@ private:
         qint64 bytes;
     };
     std::optional<EngineImage> findLocked(const Key& key);
+    // `image` must hold its pixels in memory.
     void insertLocked(const Key& key, const EngineImage& image);
 
     QMutex m_lock;
