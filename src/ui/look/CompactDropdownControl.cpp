@@ -53,8 +53,9 @@ void CompactDropdownControl::setContent(QWidget* content)
     m_presenter = new CompactDropdownPresenter(m_button, content, this);
     connect(m_presenter, &CompactDropdownPresenter::dismissedByItself, this,
         [this] { m_panel.closeDropdown(m_dropdown); });
+    // A change to another dropdown leaves this one be.
     connect(&m_panel, &PanelState::openDropdownChanged, this, [this] {
-        if (isOpen() != m_presented)
+        if (isOpen() != m_presenter->isPresented())
             follow();
     });
     // The first colours come from the subclass, once its content is built; later ones from here.
@@ -78,8 +79,7 @@ void CompactDropdownControl::toggle()
 
 void CompactDropdownControl::follow()
 {
-    m_presented = isOpen();
-    if (!m_presented) {
+    if (!isOpen()) {
         m_presenter->dismiss();
         return;
     }

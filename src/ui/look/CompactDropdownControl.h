@@ -56,8 +56,6 @@ private:
     void follow();
 
     const PanelState::Dropdown m_dropdown;
-    // Whether the presenter was last told to show, so a change to another dropdown leaves it be.
-    bool m_presented = false;
     const PanelState::Measure m_widthMeasure;
     CompactDropdownButton* m_button;
     QWidget* m_content = nullptr;
