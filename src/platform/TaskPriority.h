@@ -1,6 +1,7 @@
 #pragma once
 // How urgent a piece of background work is, and the one place that turns it into a thread-pool
-// priority: work the user is waiting for starts before work that only helps later.
+// priority: work the user is waiting for starts before work that only helps later. Also how a
+// thread that only renders a batch lets the interface have the processors first.
 
 enum class TaskPriority {
     background, // guesses and caches the user may never need
@@ -21,3 +22,9 @@ constexpr int poolPriority(TaskPriority priority)
     }
     return 0;
 }
+
+// For a thread that does nothing but batch work, for the rest of its life: it, and every thread it
+// starts, gives way to the interface's threads (the main thread and the painting helpers Qt runs on
+// its global pool) whenever they want a processor. A batch keeps every processor busy, and at equal
+// priority the interface waited behind it for whole frames.
+void yieldProcessorsToInterface();

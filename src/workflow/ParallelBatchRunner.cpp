@@ -6,6 +6,7 @@
 #include "SecurityScopedAccess.h"
 #include "SmartColorApplication.h"
 #include "SmartColorPair.h"
+#include "TaskPriority.h"
 #include "VipsRuntime.h"
 
 #include <QThread>
@@ -114,6 +115,8 @@ bool ParallelBatchRunner::shouldStop() const
 void ParallelBatchRunner::runWorker()
 {
     const ThreadsPerImageReset threadsReset;
+    // Also when run() falls back to its own thread: that is the batch's, and runs nothing else.
+    yieldProcessorsToInterface();
     WorkerResult result;
     try {
         qsizetype filesLeft = 0;

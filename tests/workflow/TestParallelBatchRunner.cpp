@@ -15,9 +15,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 using Outcome = ParallelBatchRunner::Outcome;
@@ -181,6 +183,7 @@ private Q_SLOTS:
     void throttledExtensions();
     void progressRisesOnlyWithOutputs();
     void lastFilesGetTheIdleProcessors();
+    void rendersGiveWayToTheInterface();
     void randomLookFollowsSeedAndPath();
     void smartColoursFollowTheFilesOwnRings_data();
     void smartColoursFollowTheFilesOwnRings();
@@ -350,6 +353,32 @@ void TestParallelBatchRunner::lastFilesGetTheIdleProcessors()
     QCOMPARE(threadsByFile.value(files.first()), std::max(1, processors / 3));
     QCOMPARE(threadsByFile.value(files.last()), processors);
     QCOMPARE(VipsRuntime::threadsPerImage(), 0); // this thread never rendered
+}
+
+void TestParallelBatchRunner::rendersGiveWayToTheInterface()
+{
+    errno = 0;
+    const int interfaceNiceness = getpriority(PRIO_PROCESS, 0);
+    QCOMPARE(errno, 0);
+    std::mutex mutex;
+    QList<int> renderNiceness;
+    const auto render = [&](const QUrl&, const BorderConfiguration&) {
+        const int niceness = getpriority(PRIO_PROCESS, 0);
+        std::lock_guard lock(mutex);
+        renderNiceness.append(niceness);
+        return ProcessingReport {};
+    };
+    ParallelBatchRunner runner(photos(4), plainValues(), 2, 2, {}, render);
+    const std::atomic_bool cancel {false};
+    QCOMPARE(runner.run(cancel).status, Status::completed);
+
+    QCOMPARE(renderNiceness.size(), 4);
+    // A test run already niced that far has no room left below it.
+    for (const int niceness : renderNiceness)
+        QVERIFY2(niceness > interfaceNiceness || interfaceNiceness >= 10,
+            qPrintable(QStringLiteral("render at %1, interface at %2").arg(niceness).arg(interfaceNiceness)));
+    // The caller, here the interface's thread, keeps its place.
+    QCOMPARE(getpriority(PRIO_PROCESS, 0), interfaceNiceness);
 }
 
 void TestParallelBatchRunner::randomLookFollowsSeedAndPath()
