@@ -211,6 +211,20 @@ DropzoneProcessingOverlay::DropzoneProcessingOverlay(
     const bool shown = m_panel.flag(PanelState::Flag::showDropzoneProcessingOverlay);
     m_opacity = shown ? 1 : 0;
     setVisible(shown);
+    prepareFirstShowing();
+}
+
+void DropzoneProcessingOverlay::prepareFirstShowing()
+{
+    // The card first shows well into a batch, when every processor is busy: loading its fonts,
+    // styling its bar and laying it out then cost the interface a frame or more. The panel is built
+    // ahead of use, so they are paid here instead.
+    ensurePolished();
+    const QString digits = QStringLiteral("0123456789/:");
+    for (const QWidget* part :
+        std::initializer_list<const QWidget*> {m_title, m_count, m_estimate, m_queueHint, m_stop})
+        QFontMetrics(part->font()).horizontalAdvance(digits);
+    heightForWidth(sizeHint().width());
 }
 
 QSize DropzoneProcessingOverlay::sizeHint() const
@@ -310,7 +324,24 @@ void DropzoneProcessingOverlay::setCardOpacity(double opacity)
 
 void DropzoneProcessingOverlay::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    // The card repaints on every frame of its fade and with every file done. Its rounded outlines
+    // are antialiased fills, which Qt spreads over its thread pool and waits for; with a batch on
+    // every processor that wait alone took longer than a frame. The picture is drawn again only
+    // when the card's size or the screen's scale changes.
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (m_background.size() != pixels || m_background.devicePixelRatio() != scale) {
+        m_background = QPixmap(pixels);
+        m_background.setDevicePixelRatio(scale);
+        m_background.fill(Qt::transparent);
+        paintBackground(m_background);
+    }
+    QPainter(this).drawPixmap(0, 0, m_background);
+}
+
+void DropzoneProcessingOverlay::paintBackground(QPaintDevice& device) const
+{
+    QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card
         = QRectF(rect()).adjusted(shadowReach, shadowReach, -shadowReach, -shadowReach - shadowDrop);

@@ -7,6 +7,7 @@
 #include "BorderWorkflowModel.h"
 #include "PanelState.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -41,6 +42,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void prepareFirstShowing();
+    void paintBackground(QPaintDevice& device) const;
     void refresh();
     void shownChanged(bool shown);
 
@@ -55,4 +58,6 @@ private:
     StopProcessingButton* m_stop;
     QGraphicsOpacityEffect* m_fade = nullptr;
     double m_opacity = 0;
+    // The card and its shadow as last painted, for as long as the size and the scale stay.
+    QPixmap m_background;
 };
