@@ -24,8 +24,9 @@
 // writes under a hidden temporary name and renames); the bench then ends the application with
 // SIGTERM. app_ratio is the best launch-to-last-output time over the best codec floor of the same
 // run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
-// child's peak resident size (its rusage), the largest over the rounds; app_quit_ms the slowest
-// time from SIGTERM to the child's end. Each round then launches it once more as a desktop starts
+// child's peak resident size when its last output is done, the largest over the rounds (read from
+// its status: its rusage would count the bench's own memory, where a child's maximum starts);
+// app_quit_ms the slowest time from SIGTERM to the child's end. Each round then launches it once more as a desktop starts
 // it, on the X display and the session bus of the bench's own desktop with its system tray (as
 // --idle below): the application puts its icon in that tray and, started by the user, opens its
 // panel while the batch runs. Its figures are the same, named app_tray_*, over the same floor.
@@ -134,6 +135,20 @@ double peakResidentMegabytes()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// The peak resident size of a process that still runs, from its own status. Its rusage would not
+// do: a child's maximum starts at the size of the process that spawned it, and keeps the bench's.
+double peakResidentMegabytesOf(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
 }
 
 double currentResidentMegabytes()
@@ -761,6 +776,7 @@ std::optional<AppRound> launchApp(const QString& executable, const QString& phot
             round.firstOutputMilliseconds = timer.nsecsElapsed() / 1e6;
         if (done >= expected) {
             round.lastOutputSeconds = timer.nsecsElapsed() / 1e9;
+            round.peakResidentMegabytes = peakResidentMegabytesOf(child);
             finished = true;
             break;
         }
@@ -795,7 +811,6 @@ std::optional<AppRound> launchApp(const QString& executable, const QString& phot
             return std::nullopt;
         }
     }
-    round.peakResidentMegabytes = usage.ru_maxrss / 1024.0;
     if (!finished) {
         std::fprintf(stderr, "tessaline wrote %d of %d outputs; its log: %s\n", finishedOutputs(outputs),
             expected, log.constData());
