@@ -26,10 +26,11 @@
 // run; app_first_output_ms is the launch to the first output of that round; app_peak_rss_mb is the
 // child's peak resident size when its last output is done, the largest over the rounds (read from
 // its status: its rusage would count the bench's own memory, where a child's maximum starts);
-// app_quit_ms the slowest time from SIGTERM to the child's end. Each round then launches it once more as a desktop starts
-// it, on the X display and the session bus of the bench's own desktop with its system tray (as
-// --idle below): the application puts its icon in that tray and, started by the user, opens its
-// panel while the batch runs. Its figures are the same, named app_tray_*, over the same floor.
+// app_quit_ms the slowest time from SIGTERM to the child's end. Each round then launches it once
+// more as a desktop starts it, on the X display and the session bus of the bench's own desktop with
+// its system tray (as --idle below): the application puts its icon in that tray and, started by the
+// user, opens its panel while the batch runs. Its figures are the same, named app_tray_*, over the
+// same floor.
 //
 // --histogram asks the editor's histogram for the bins of a made-up 2200 x 1467 photo-like preview,
 // as the editor does whenever its preview changes; histogram_ms is the median time from the request
@@ -253,7 +254,8 @@ QStringList makePhotos(const QString& folder, int count)
     QDir().mkpath(folder);
     QStringList files;
     for (int i = 0; i < count; ++i)
-        files.append(QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'))));
+        files.append(
+            QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'))));
     // One photo per processor at a time: libvips gives each write a single thread.
     throughput(files, std::max(1, QThread::idealThreadCount()),
         [&files](const QString& path) { makePhoto(path, 6000, 4000, int(files.indexOf(path))); });
@@ -769,7 +771,6 @@ std::optional<AppRound> launchApp(const QString& executable, const QString& phot
     bool finished = false;
     bool exited = false;
     int status = 0;
-    rusage usage {};
     while (timer.elapsed() < seconds * 1000) {
         const int done = finishedOutputs(outputs);
         if (done > 0 && round.firstOutputMilliseconds == 0)
@@ -780,7 +781,7 @@ std::optional<AppRound> launchApp(const QString& executable, const QString& phot
             finished = true;
             break;
         }
-        if (wait4(child, &status, WNOHANG, &usage) == child) {
+        if (wait4(child, &status, WNOHANG, nullptr) == child) {
             exited = true;
             break;
         }
@@ -797,7 +798,7 @@ std::optional<AppRound> launchApp(const QString& executable, const QString& phot
         kill(child, SIGTERM);
         // A clean quit writes the settings and returns; one that hangs is not the bench's to wait for.
         for (int wait = 0; wait < 1000 && !exited; ++wait) {
-            exited = wait4(child, &status, WNOHANG, &usage) == child;
+            exited = wait4(child, &status, WNOHANG, nullptr) == child;
             if (!exited && desktop)
                 QCoreApplication::processEvents();
             if (!exited)
@@ -807,7 +808,7 @@ std::optional<AppRound> launchApp(const QString& executable, const QString& phot
         if (!exited) {
             std::fprintf(stderr, "tessaline did not quit within a second of SIGTERM; killed\n");
             kill(child, SIGKILL);
-            wait4(child, &status, 0, &usage);
+            wait4(child, &status, 0, nullptr);
             return std::nullopt;
         }
     }
